@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+namespace physics {
+struct Collision;
+class Collider;
+}  // namespace physics
+
+// Which per-frame calls a component takes part in; set in the constructor with Wants().
+enum Callbacks : std::uint32_t {
+    kNoCallbacks = 0,
+    kUpdate = 1u << 0,
+    kLateUpdate = 1u << 1,
+    kFixedUpdate = 1u << 2,
+    kApplicationEvents = 1u << 3,  // focus, pause, quit
+};
+
+// A piece of behaviour or data on one scene object. The object owns it. Lifecycle, in order:
+// Awake (the first time the object is active), OnEnable, Start (before its first update), the
+// per-frame calls it Wants(), OnDisable (object deactivated, component disabled or destroyed), and
+// OnDestroy (only when Awake ran).
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a routine owned by this component: it runs now up to its first wait, then resumes
+    // once per frame after the update step. It ends with the routine, StopRoutine, or when the
+    // object is deactivated or destroyed.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnCollisionEnter(const physics::Collision&) {}
+    virtual void OnCollisionStay(const physics::Collision&) {}
+    virtual void OnCollisionExit(const physics::Collision&) {}
+    virtual void OnTriggerEnter(physics::Collider&) {}
+    virtual void OnTriggerStay(physics::Collider&) {}
+    virtual void OnTriggerExit(physics::Collider&) {}
+
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    void Wants(std::uint32_t callbacks) { callbacks_ |= callbacks; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* object_ = nullptr;
+    std::uint32_t callbacks_ = kNoCallbacks;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // between OnEnable and OnDisable
+    bool destroyed_ = false;
+    // Positions in the world's per-frame lists, -1 when absent.
+    int listSlot_[4] = {-1, -1, -1, -1};
+};
+
+}  // namespace engine
+
+// Components are always used with their objects; this keeps either include order complete.
+#include "engine/core/scene_object.h"

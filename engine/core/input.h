@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+// One pointer event of this frame. Positions are screen pixels, origin at the bottom left.
+struct PointerEvent {
+    enum class Type { Down, Move, Up };
+    Type type;
+    glm::vec2 position;
+};
+
+enum class Key { Escape, Space, Enter, Backspace, Left, Right, Up, Down, F1, F12, Other };
+
+// Pointer (mouse = finger) and keyboard state, fed by the platform before the frame's updates.
+class Input {
+public:
+    static glm::vec2 pointerPosition() { return position_; }
+    static bool pointerHeld() { return held_; }
+    // Went down / up during this frame.
+    static bool pointerDown() { return down_; }
+    static bool pointerUp() { return up_; }
+    static std::span<const PointerEvent> pointerEvents() { return events_; }
+    static bool keyDown(Key key);
+
+    // Platform use.
+    static void BeginFrame();
+    static void PushPointer(PointerEvent::Type type, glm::vec2 position);
+    static void PushKey(Key key);
+    static void ResetForTests();
+
+private:
+    static inline glm::vec2 position_{0.f};
+    static inline bool held_ = false, down_ = false, up_ = false;
+    static inline std::vector<PointerEvent> events_;
+    static inline std::uint32_t keys_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/assert.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, ObjectId id, std::string name)
+    : world_(&world), id_(id), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    return World::Current().CreateObject(std::move(name), parent);
+}
+
+void SceneObject::Destroy(SceneObject* object) {
+    if (object) object->world_->Destroy(object);
+}
+
+void SceneObject::DestroyImmediate(SceneObject* object) {
+    if (object) object->world_->DestroyImmediate(object);
+}
+
+namespace {
+SceneObject* FindActive(SceneObject* o, std::string_view name) {
+    if (!o->activeInHierarchy() || o->isDestroyed()) return nullptr;
+    if (o->name() == name) return o;
+    for (SceneObject* child : o->children())
+        if (SceneObject* found = FindActive(child, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* SceneObject::Find(std::string_view name) {
+    for (SceneObject* root : World::Current().roots())
+        if (SceneObject* found = FindActive(root, name)) return found;
+    return nullptr;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active || pendingDestroy_) return;
+    activeSelf_ = active;
+    PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::PropagateActive(bool parentActive) {
+    const bool nowActive = parentActive && activeSelf_;
+    if (nowActive == activeInHierarchy_) return;
+    activeInHierarchy_ = nowActive;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroyed_) continue;
+        if (nowActive) {
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.Awake();
+            }
+            if (c.enabled_ && !c.live_ && activeInHierarchy_) world_->Enable(c);
+        } else {
+            if (c.live_) world_->Disable(c);
+            world_->StopRoutines(c);
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInHierarchy_);
+}
+
+void SceneObject::SetLayerRecursively(int layer) {
+    layer_ = layer;
+    for (SceneObject* child : children_) child->SetLayerRecursively(layer);
+}
+
+SceneObject* SceneObject::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void SceneObject::RemoveChild(SceneObject* child) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) children_.erase(it);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    ENGINE_ASSERT(!parent || !parent->IsChildOf(this), "an object cannot become its own descendant");
+    glm::vec3 position{}, scale{};
+    glm::quat rotation{};
+    if (worldPositionStays) {
+        position = transform_.position();
+        rotation = transform_.rotation();
+        scale = transform_.lossyScale();
+    }
+    if (parent_)
+        parent_->RemoveChild(this);
+    else
+        world_->RemoveRoot(this);
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        world_->AddRoot(this);
+    if (worldPositionStays) {
+        transform_.SetPosition(position);
+        transform_.SetRotation(rotation);
+        glm::vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.f);
+        for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.f ? scale[i] / parentScale[i] : scale[i];
+        transform_.SetLocalScale(scale);
+    } else {
+        transform_.MarkDirty();
+    }
+    PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+int SceneObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        list.push_back(this);
+    else
+        list.insert(list.begin() + index, this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const SceneObject* current = this;
+    while (!path.empty() && current) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (SceneObject* child : current->children_)
+            if (child->name_ == part) {
+                next = child;
+                break;
+            }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(current == this ? nullptr : current);
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_ && !pendingDestroy_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.enabled_ && !c.live_ && !c.destroyed_) world_->Enable(c);
+    }
+    return c;
+}
+
+void SceneObject::DestroyComponent(Component* component) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const auto& c) { return c.get() == component; });
+    if (it == components_.end() || component->destroyed_) return;
+    if (component->live_) world_->Disable(*component);
+    component->destroyed_ = true;
+    if (component->awoken_) component->OnDestroy();
+    world_->StopRoutines(*component);
+    std::replace(world_->pendingStart_.begin(), world_->pendingStart_.end(), component,
+                 static_cast<Component*>(nullptr));
+    // Erase by search again: OnDestroy may have added components.
+    it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });
+    components_.erase(it);
+}
+
+}  // namespace engine

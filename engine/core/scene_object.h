@@ -1,0 +1,160 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object_id.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+// A node of the scene graph: name, parent and children, transform, active flag, layer, tag and the
+// components it owns. Created and destroyed through the world; pointers stay valid until the end of
+// the frame in which the object is destroyed, ids stay safe forever.
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    // New active object in the current world, appended under parent (or as a root).
+    static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+    // Destroys the object and its children at the end of the frame.
+    static void Destroy(SceneObject* object);
+    // Destroys the object and its children now.
+    static void DestroyImmediate(SceneObject* object);
+    // First active object with that name, roots first in creation order, depth first.
+    static SceneObject* Find(std::string_view name);
+
+    ObjectId id() const { return id_; }
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    // Scheduled for destruction (Destroy called) or already torn down.
+    bool isDestroyed() const { return pendingDestroy_; }
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    // Sets the layer here and on every descendant.
+    void SetLayerRecursively(int layer);
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    SceneObject* parent() const { return parent_; }
+    std::span<SceneObject* const> children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* GetChild(int index) const;
+    // Re-parents (nullptr: to the roots). worldPositionStays keeps the world pose.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    // Child by name, or a "/"-separated path of child names.
+    SceneObject* FindChild(std::string_view path) const;
+    bool IsChildOf(const SceneObject* ancestor) const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    // Appends matches of this object and its descendants, depth first, to out.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    std::span<const std::unique_ptr<Component>> components() const { return components_; }
+    // Runs OnDisable/OnDestroy and removes the component now.
+    void DestroyComponent(Component* component);
+
+private:
+    friend class World;
+    friend class Component;
+    SceneObject(World& world, ObjectId id, std::string name);
+
+    Component& Attach(std::unique_ptr<Component> component);
+    void PropagateActive(bool parentActive);
+    void RemoveChild(SceneObject* child);
+
+    World* world_;
+    ObjectId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool pendingDestroy_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_{*this};
+};
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (SceneObject* child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents<T>(out);
+    for (SceneObject* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/core/transform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 QuatToEuler(const glm::quat& qIn) {
+    glm::quat q = glm::normalize(qIn);
+    glm::mat3 m = glm::mat3_cast(q);
+    // m = Ry * Rx * Rz; m[col][row].
+    float sx = -m[2][1];
+    sx = std::fmax(-1.f, std::fmin(1.f, sx));
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: fold z into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.f;
+    }
+    glm::vec3 e = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        e[i] = std::fmod(e[i], 360.f);
+        if (e[i] < 0.f) e[i] += 360.f;
+        if (e[i] >= 359.9999f) e[i] = 0.f;
+    }
+    return e;
+}
+
+void Transform::MarkDirty() {
+    dirty_ = true;
+    ++version_;
+    for (SceneObject* child : owner_->children()) child->transform().MarkDirty();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+const glm::mat4& Transform::localToWorld() const {
+    if (dirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.f), localScale_);
+        SceneObject* parent = owner_->parent();
+        world_ = parent ? parent->transform().localToWorld() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+void Transform::SetPosition(const glm::vec3& p) {
+    SceneObject* parent = owner_->parent();
+    SetLocalPosition(parent ? parent->transform().InverseTransformPoint(p) : p);
+}
+
+glm::quat Transform::rotation() const {
+    SceneObject* parent = owner_->parent();
+    return parent ? parent->transform().rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+    SceneObject* parent = owner_->parent();
+    SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * q : q);
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+
+glm::vec3 Transform::lossyScale() const {
+    SceneObject* parent = owner_->parent();
+    return parent ? parent->transform().lossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    dir = glm::normalize(dir);
+    glm::vec3 up = worldUp;
+    if (std::fabs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+    glm::vec3 right = glm::normalize(glm::cross(up, dir));
+    glm::vec3 realUp = glm::cross(dir, right);
+    glm::mat3 m(right, realUp, dir);
+    SetRotation(glm::quat_cast(m));
+}
+
+}  // namespace engine

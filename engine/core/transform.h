@@ -1,0 +1,70 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class SceneObject;
+
+// Position, rotation and scale of one scene object relative to its parent. The game's axes:
+// +x right, +y up, +z forward (down the track); Euler angles are degrees applied z, then x, then y.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+    SceneObject& object() const { return *owner_; }
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q);
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s);
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    // World scale, ignoring any skew a rotated parent introduces.
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    const glm::mat4& localToWorld() const;
+    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1)); }
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    // Rotates so that forward points at the target, with up as close to worldUp as possible.
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+
+    // Bumped on every change of this transform or an ancestor; renderers and bodies compare it.
+    std::uint64_t version() const { return version_; }
+
+    // Called by the owner when the parent changes.
+    void MarkDirty();
+
+private:
+    SceneObject* owner_;
+    glm::vec3 localPosition_{0.f};
+    glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
+    mutable glm::mat4 world_{1.f};
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 1;
+};
+
+// Euler conversions in the game's convention (degrees, z then x then y).
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& q);
+
+}  // namespace engine

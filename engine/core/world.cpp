@@ -1,0 +1,294 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/assert.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}  // namespace
+
+World::World() : previous_(g_current) { g_current = this; }
+
+World::~World() {
+    while (!roots_.empty()) DestroyImmediate(roots_.back());
+    for (auto& slot : routines_)
+        if (slot.handle) slot.handle.destroy();
+    if (g_current == this) g_current = previous_;
+}
+
+World& World::Current() {
+    ENGINE_ASSERT(g_current, "no world is current");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+        generations_.push_back(0);
+    }
+    std::uint32_t generation = ++generations_[index];
+    if (generation == 0) generation = ++generations_[index];  // 0 stays the null id
+    slots_[index].reset(new SceneObject(*this, ObjectId{index, generation}, std::move(name)));
+    SceneObject* object = slots_[index].get();
+    ++liveObjects_;
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+        object->activeInHierarchy_ = parent->activeInHierarchy_;
+        object->layer_ = parent->layer_;
+    } else {
+        AddRoot(object);
+    }
+    return object;
+}
+
+SceneObject* World::Resolve(ObjectId id) const {
+    if (!id.IsValid() || id.index >= slots_.size() || generations_[id.index] != id.generation) return nullptr;
+    return slots_[id.index].get();
+}
+
+void World::AddRoot(SceneObject* o) { roots_.push_back(o); }
+
+void World::RemoveRoot(SceneObject* o) {
+    auto it = std::find(roots_.begin(), roots_.end(), o);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::Destroy(SceneObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    object->pendingDestroy_ = true;
+    pendingDestroy_.push_back(object->id());
+}
+
+void World::DestroyImmediate(SceneObject* object) {
+    if (!object) return;
+    object->pendingDestroy_ = true;
+    // Leave the hierarchy first so OnDisable sees the object as going away.
+    if (object->activeInHierarchy_) {
+        object->activeSelf_ = false;
+        object->PropagateActive(false);
+    }
+    struct Walk {
+        static void Destroy(SceneObject* o) {
+            for (auto& c : o->components_) {
+                if (c->destroyed_) continue;
+                c->destroyed_ = true;
+                if (c->awoken_) c->OnDestroy();
+            }
+            for (std::size_t i = 0; i < o->children_.size(); ++i) Destroy(o->children_[i]);
+        }
+    };
+    Walk::Destroy(object);
+    if (object->parent_)
+        object->parent_->RemoveChild(object);
+    else
+        RemoveRoot(object);
+    object->parent_ = nullptr;
+    Free(object);
+}
+
+void World::Free(SceneObject* o) {
+    for (SceneObject* child : o->children_) {
+        child->parent_ = nullptr;
+        Free(child);
+    }
+    o->children_.clear();
+    for (auto& c : o->components_) {
+        StopRoutines(*c);
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    std::uint32_t index = o->id().index;
+    slots_[index].reset();
+    ++generations_[index];
+    freeSlots_.push_back(index);
+    --liveObjects_;
+}
+
+void World::FlushDestroyed() {
+    // Destroying may schedule more destruction; take the list as it grows.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+        if (SceneObject* o = Resolve(pendingDestroy_[i])) DestroyImmediate(o);
+    pendingDestroy_.clear();
+}
+
+void World::Register(Component& c) {
+    static constexpr std::uint32_t kBits[kListCount] = {kUpdate, kLateUpdate, kFixedUpdate, kApplicationEvents};
+    for (int k = 0; k < kListCount; ++k) {
+        if ((c.callbacks_ & kBits[k]) && c.listSlot_[k] < 0) {
+            c.listSlot_[k] = static_cast<int>(lists_[k].size());
+            lists_[k].push_back(&c);
+        }
+    }
+}
+
+void World::Unregister(Component& c) {
+    for (int k = 0; k < kListCount; ++k) {
+        if (c.listSlot_[k] >= 0) {
+            lists_[k][c.listSlot_[k]] = nullptr;
+            c.listSlot_[k] = -1;
+            listDirty_[k] = true;
+        }
+    }
+}
+
+void World::Compact(List list) {
+    auto& v = lists_[list];
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i]) continue;
+        v[i]->listSlot_[list] = static_cast<int>(out);
+        v[out++] = v[i];
+    }
+    v.resize(out);
+    listDirty_[list] = false;
+}
+
+void World::Enable(Component& c) {
+    c.live_ = true;
+    Register(c);
+    if (!c.started_) pendingStart_.push_back(&c);
+    c.OnEnable();
+}
+
+void World::Disable(Component& c) {
+    c.live_ = false;
+    Unregister(c);
+    c.OnDisable();
+}
+
+template <class Fn>
+void World::ForEachIn(List list, Fn&& fn) {
+    auto& v = lists_[list];
+    const std::size_t n = v.size();
+    for (std::size_t i = 0; i < n && i < v.size(); ++i)
+        if (Component* c = v[i]) fn(*c);
+    if (listDirty_[list]) Compact(list);
+}
+
+void World::RunStarts() {
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || !c->live_ || c->started_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.clear();
+}
+
+void World::RunFixedUpdate() {
+    ForEachIn(kFixedList, [](Component& c) { c.FixedUpdate(); });
+}
+
+void World::RunUpdate() {
+    ForEachIn(kUpdateList, [](Component& c) { c.Update(); });
+}
+
+void World::RunLateUpdate() {
+    ForEachIn(kLateList, [](Component& c) { c.LateUpdate(); });
+}
+
+void World::BroadcastFocus(bool hasFocus) {
+    ForEachIn(kAppList, [&](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void World::BroadcastPause(bool paused) {
+    ForEachIn(kAppList, [&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::BroadcastQuit() {
+    ForEachIn(kAppList, [](Component& c) { c.OnApplicationQuit(); });
+}
+
+RoutineId World::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    std::size_t index;
+    if (!freeRoutines_.empty()) {
+        index = freeRoutines_.back();
+        freeRoutines_.pop_back();
+    } else {
+        index = routines_.size();
+        routines_.emplace_back();
+    }
+    RoutineSlot& slot = routines_[index];
+    slot.handle = handle;
+    slot.owner = &owner;
+    ++liveRoutines_;
+    RoutineId id{static_cast<std::uint32_t>(index), slot.generation};
+    Step(index);
+    return id;
+}
+
+void World::Step(std::size_t index) {
+    Routine::Handle handle = routines_[index].handle;
+    routines_[index].running = true;
+    handle.resume();
+    RoutineSlot& slot = routines_[index];
+    slot.running = false;
+    auto& promise = handle.promise();
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            spdlog::error("routine on <b>{}</b> failed: {}", slot.owner ? slot.owner->object().name() : "?",
+                          e.what());
+        } catch (...) {
+            spdlog::error("routine on <b>{}</b> failed", slot.owner ? slot.owner->object().name() : "?");
+        }
+        EndRoutine(index);
+    } else if (handle.done() || slot.stopRequested) {
+        EndRoutine(index);
+    }
+}
+
+void World::EndRoutine(std::size_t index) {
+    RoutineSlot& slot = routines_[index];
+    if (!slot.handle) return;
+    if (slot.running) {
+        // Stopped from inside itself: finish once it suspends.
+        slot.stopRequested = true;
+        return;
+    }
+    slot.handle.destroy();
+    slot.handle = {};
+    slot.owner = nullptr;
+    slot.stopRequested = false;
+    if (++slot.generation == 0) slot.generation = 1;
+    freeRoutines_.push_back(static_cast<std::uint32_t>(index));
+    --liveRoutines_;
+}
+
+void World::StopRoutine(RoutineId id) {
+    if (id.index < routines_.size() && routines_[id.index].generation == id.generation) EndRoutine(id.index);
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].handle && routines_[i].owner == &owner) EndRoutine(i);
+}
+
+void World::RunRoutines() {
+    const std::int64_t frame = Time::frameCount();
+    const double time = Time::time();
+    const double unscaled = Time::unscaledTime();
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineSlot& slot = routines_[i];
+        if (slot.handle && !slot.running && slot.handle.promise().Ready(frame, time, unscaled)) Step(i);
+    }
+}
+
+}  // namespace engine
