@@ -1,1 +1,25 @@
-int main() { return 0; }
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <memory>
+
+#include "app/options.h"
+#include "app/startup.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    CLI::App cli{"Tavrin Racer: glide, parachute and run to the finish."};
+    cli.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time");
+    cli.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    cli.add_option("--data-dir", options.dataDir, "Folder for saved progress");
+    CLI11_PARSE(cli, argc, argv);
+
+    try {
+        return app::Run(options);
+    } catch (const std::exception& e) {
+        spdlog::critical("{}", e.what());
+        return EXIT_FAILURE;
+    }
+}

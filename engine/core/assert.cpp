@@ -1,7 +1,7 @@
 #include "engine/core/assert.h"
 
-#include <cstdlib>
 #include <spdlog/spdlog.h>
+#include <cstdlib>
 
 namespace engine {
 namespace {

@@ -16,7 +16,7 @@ AssertHandler SetAssertHandler(AssertHandler handler);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                      \
-    do {                                                              \
+#define ENGINE_ASSERT(cond, msg)                                             \
+    do {                                                                     \
         if (!(cond)) ::engine::AssertFailed(#cond, msg, __FILE__, __LINE__); \
     } while (0)

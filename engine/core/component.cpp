@@ -5,11 +5,17 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -21,10 +27,16 @@ void Component::SetEnabled(bool enabled) {
         object_->world().Disable(*this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return object_->world().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return object_->world().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineId id) { object_->world().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+    object_->world().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { object_->world().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    object_->world().StopRoutines(*this);
+}
 
 }  // namespace engine

@@ -28,7 +28,7 @@ enum Callbacks : std::uint32_t {
 // per-frame calls it Wants(), OnDisable (object deactivated, component disabled or destroyed), and
 // OnDestroy (only when Awake ran).
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -73,10 +73,10 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-protected:
+  protected:
     void Wants(std::uint32_t callbacks) { callbacks_ |= callbacks; }
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
 

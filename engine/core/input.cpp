@@ -2,7 +2,9 @@
 
 namespace engine {
 
-bool Input::keyDown(Key key) { return keys_ & (1u << static_cast<int>(key)); }
+bool Input::keyDown(Key key) {
+    return keys_ & (1u << static_cast<int>(key));
+}
 
 void Input::BeginFrame() {
     down_ = up_ = false;
@@ -20,7 +22,9 @@ void Input::PushPointer(PointerEvent::Type type, glm::vec2 position) {
     events_.push_back({type, position});
 }
 
-void Input::PushKey(Key key) { keys_ |= 1u << static_cast<int>(key); }
+void Input::PushKey(Key key) {
+    keys_ |= 1u << static_cast<int>(key);
+}
 
 void Input::ResetForTests() {
     BeginFrame();

@@ -19,7 +19,7 @@ enum class Key { Escape, Space, Enter, Backspace, Left, Right, Up, Down, F1, F12
 
 // Pointer (mouse = finger) and keyboard state, fed by the platform before the frame's updates.
 class Input {
-public:
+  public:
     static glm::vec2 pointerPosition() { return position_; }
     static bool pointerHeld() { return held_; }
     // Went down / up during this frame.
@@ -34,7 +34,7 @@ public:
     static void PushKey(Key key);
     static void ResetForTests();
 
-private:
+  private:
     static inline glm::vec2 position_{0.f};
     static inline bool held_ = false, down_ = false, up_ = false;
     static inline std::vector<PointerEvent> events_;

@@ -8,7 +8,7 @@ namespace engine {
 
 // 32 named layers; objects carry one, cameras and casts filter by masks of them.
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr int kDefault = 0;
     static constexpr int kUI = 5;

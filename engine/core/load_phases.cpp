@@ -1,7 +1,7 @@
 #include "engine/core/load_phases.h"
 
-#include <array>
 #include <spdlog/spdlog.h>
+#include <array>
 
 namespace engine {
 namespace {
@@ -13,10 +13,14 @@ std::array<std::vector<LoadPhases::Hook>, kLoadPhaseCount>& Tables() {
 
 const char* ToString(LoadPhase phase) {
     switch (phase) {
-        case LoadPhase::Earliest: return "earliest";
-        case LoadPhase::AfterCodeLoaded: return "after code loaded";
-        case LoadPhase::BeforeFirstScene: return "before first scene";
-        case LoadPhase::AfterFirstScene: return "after first scene";
+        case LoadPhase::Earliest:
+            return "earliest";
+        case LoadPhase::AfterCodeLoaded:
+            return "after code loaded";
+        case LoadPhase::BeforeFirstScene:
+            return "before first scene";
+        case LoadPhase::AfterFirstScene:
+            return "after first scene";
     }
     return "?";
 }
@@ -25,7 +29,9 @@ void LoadPhases::Register(LoadPhase phase, std::string name, std::function<void(
     Tables()[static_cast<int>(phase)].push_back(Hook{std::move(name), std::move(run)});
 }
 
-const std::vector<LoadPhases::Hook>& LoadPhases::Hooks(LoadPhase phase) { return Tables()[static_cast<int>(phase)]; }
+const std::vector<LoadPhases::Hook>& LoadPhases::Hooks(LoadPhase phase) {
+    return Tables()[static_cast<int>(phase)];
+}
 
 void LoadPhases::Run(LoadPhase phase) {
     for (const Hook& hook : Hooks(phase)) {

@@ -20,7 +20,7 @@ const char* ToString(LoadPhase phase);
 // Explicit registration tables: each layer contributes its hooks and the app runs the phases.
 // Hooks of one phase run in registration order.
 class LoadPhases {
-public:
+  public:
     struct Hook {
         std::string name;
         std::function<void()> run;

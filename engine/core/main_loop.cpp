@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 std::atomic<bool> g_signalQuit{false};
-extern "C" void OnQuitSignal(int) { g_signalQuit.store(true); }
+extern "C" void OnQuitSignal(int) {
+    g_signalQuit.store(true);
+}
 }  // namespace
 
 MainLoop::MainLoop(World& world, Platform& platform, LoopSettings settings)
@@ -23,7 +25,9 @@ void MainLoop::InstallSignalHandlers() {
     std::signal(SIGTERM, OnQuitSignal);
 }
 
-bool MainLoop::quitRequested() const { return quitRequested_ || g_signalQuit.load(); }
+bool MainLoop::quitRequested() const {
+    return quitRequested_ || g_signalQuit.load();
+}
 
 void MainLoop::AddHook(Stage stage, std::string name, std::function<void()> hook) {
     hooks_[static_cast<int>(stage)].push_back(Hook{std::move(name), std::move(hook)});
@@ -38,12 +42,23 @@ void MainLoop::HandleEvents() {
     platform_.PollEvents(events_);
     for (const PlatformEvent& e : events_) {
         switch (e.type) {
-            case PlatformEvent::Type::Quit: quitRequested_ = true; break;
-            case PlatformEvent::Type::FocusGained: world_.BroadcastFocus(true); break;
-            case PlatformEvent::Type::FocusLost: world_.BroadcastFocus(false); break;
-            case PlatformEvent::Type::Paused: world_.BroadcastPause(true); break;
-            case PlatformEvent::Type::Resumed: world_.BroadcastPause(false); break;
-            case PlatformEvent::Type::Resized: break;
+            case PlatformEvent::Type::Quit:
+                quitRequested_ = true;
+                break;
+            case PlatformEvent::Type::FocusGained:
+                world_.BroadcastFocus(true);
+                break;
+            case PlatformEvent::Type::FocusLost:
+                world_.BroadcastFocus(false);
+                break;
+            case PlatformEvent::Type::Paused:
+                world_.BroadcastPause(true);
+                break;
+            case PlatformEvent::Type::Resumed:
+                world_.BroadcastPause(false);
+                break;
+            case PlatformEvent::Type::Resized:
+                break;
         }
     }
 }

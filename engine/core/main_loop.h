@@ -24,7 +24,18 @@ class World;
 //   Render       cameras draw
 //   Present      the frame is shown
 //   EndOfFrame   destroyed objects are freed
-enum class Stage { Input, FixedUpdate, Physics, Update, Routines, LateUpdate, Tweens, Render, Present, EndOfFrame };
+enum class Stage {
+    Input,
+    FixedUpdate,
+    Physics,
+    Update,
+    Routines,
+    LateUpdate,
+    Tweens,
+    Render,
+    Present,
+    EndOfFrame
+};
 inline constexpr int kStageCount = 10;
 
 struct LoopSettings {
@@ -38,7 +49,7 @@ struct LoopSettings {
 };
 
 class MainLoop {
-public:
+  public:
     MainLoop(World& world, Platform& platform, LoopSettings settings);
 
     // Engine modules hook into the frame here at start-up; hooks of a stage run in order.
@@ -56,7 +67,7 @@ public:
     Platform& platform() { return platform_; }
     const LoopSettings& settings() const { return settings_; }
 
-private:
+  private:
     void RunHooks(Stage stage);
     void HandleEvents();
 

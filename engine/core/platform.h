@@ -15,7 +15,7 @@ struct PlatformEvent {
 
 // The window (or its absence) under the main loop.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     // Pumps pending OS events: pointer and keys into Input, the rest appended to out.
     virtual void PollEvents(std::vector<PlatformEvent>& out) = 0;
@@ -30,7 +30,7 @@ public:
 
 // No window and no events: for tests, simulation and autoplay.
 class HeadlessPlatform : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(glm::ivec2 size = {540, 960}) : size_(size) {}
     void PollEvents(std::vector<PlatformEvent>&) override {}
     void Present() override {}
@@ -38,7 +38,7 @@ public:
     glm::ivec2 screenSize() const override { return size_; }
     bool hasWindow() const override { return false; }
 
-private:
+  private:
     glm::ivec2 size_;
 };
 

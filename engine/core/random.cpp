@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void Random::InitState(std::uint64_t seed) { state_ = seed ^ 0x9E3779B97F4A7C15ull; }
+void Random::InitState(std::uint64_t seed) {
+    state_ = seed ^ 0x9E3779B97F4A7C15ull;
+}
 
 // splitmix64: small, fast and good enough for gameplay randomness.
 std::uint64_t Random::Next() {
@@ -12,9 +14,13 @@ std::uint64_t Random::Next() {
     return z ^ (z >> 31);
 }
 
-float Random::Value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+    return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -19,10 +19,14 @@ Routine::~Routine() {
 bool Routine::promise_type::Ready(std::int64_t currentFrame, double time, double unscaledTime) const {
     if (currentFrame < frame) return false;
     switch (wait) {
-        case Wait::Frame: return true;
-        case Wait::Seconds: return time >= until;
-        case Wait::Realtime: return unscaledTime >= until;
-        case Wait::Until: return !predicate || predicate();
+        case Wait::Frame:
+            return true;
+        case Wait::Seconds:
+            return time >= until;
+        case Wait::Realtime:
+            return unscaledTime >= until;
+        case Wait::Until:
+            return !predicate || predicate();
     }
     return true;
 }

@@ -19,13 +19,13 @@ struct RoutineId {
 // A per-frame routine: a coroutine that waits with co_await NextFrame{}, WaitSeconds{s},
 // WaitRealtime{s}, WaitFrames{n} or WaitUntil{predicate}. Start it with Component::StartRoutine.
 class Routine {
-public:
+  public:
     enum class Wait { Frame, Seconds, Realtime, Until };
 
     struct promise_type {
         Wait wait = Wait::Frame;
-        double until = 0.0;        // Seconds / Realtime: time to resume at
-        std::int64_t frame = 0;    // earliest frame to resume in
+        double until = 0.0;      // Seconds / Realtime: time to resume at
+        std::int64_t frame = 0;  // earliest frame to resume in
         std::function<bool()> predicate;
         std::exception_ptr error;
 
@@ -49,7 +49,7 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     bool IsValid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };

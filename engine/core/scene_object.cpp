@@ -176,7 +176,8 @@ void SceneObject::DestroyComponent(Component* component) {
     std::replace(world_->pendingStart_.begin(), world_->pendingStart_.end(), component,
                  static_cast<Component*>(nullptr));
     // Erase by search again: OnDestroy may have added components.
-    it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });
+    it = std::find_if(components_.begin(), components_.end(),
+                      [&](const auto& c) { return c.get() == component; });
     components_.erase(it);
 }
 

@@ -16,7 +16,7 @@ namespace engine {
 // components it owns. Created and destroyed through the world; pointers stay valid until the end of
 // the frame in which the object is destroyed, ids stay safe forever.
 class SceneObject {
-public:
+  public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
@@ -83,7 +83,7 @@ public:
     // Runs OnDisable/OnDestroy and removes the component now.
     void DestroyComponent(Component* component);
 
-private:
+  private:
     friend class World;
     friend class Component;
     SceneObject(World& world, ObjectId id, std::string name);

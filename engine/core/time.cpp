@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Time::SetFixedDeltaTime(float step) { fixedDelta_ = std::max(step, 0.0001f); }
+void Time::SetFixedDeltaTime(float step) {
+    fixedDelta_ = std::max(step, 0.0001f);
+}
 
 void Time::BeginFrame(float unscaledDelta) {
     unscaledDelta_ = std::clamp(unscaledDelta, 0.f, maxDelta_);

@@ -6,7 +6,7 @@ namespace engine {
 
 // Frame timing, read by everything that moves. All values in seconds.
 class Time {
-public:
+  public:
     // Scaled time of the current frame (unscaled delta × time scale, capped by maximumDeltaTime).
     static float deltaTime() { return delta_; }
     // Real time of the current frame, capped by maximumDeltaTime, ignoring the time scale.
@@ -37,7 +37,7 @@ public:
     // Back to start-up values; for tests that run several loops in one process.
     static void Reset();
 
-private:
+  private:
     static inline float delta_ = 0.f;
     static inline float frameDelta_ = 0.f;
     static inline float unscaledDelta_ = 0.f;

@@ -54,9 +54,13 @@ void Transform::SetLocalRotation(const glm::quat& q) {
     MarkDirty();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
@@ -74,7 +78,9 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     SceneObject* parent = owner_->parent();
@@ -91,9 +97,13 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * q : q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     SceneObject* parent = owner_->parent();

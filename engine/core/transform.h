@@ -10,7 +10,7 @@ class SceneObject;
 // Position, rotation and scale of one scene object relative to its parent. The game's axes:
 // +x right, +y up, +z forward (down the track); Euler angles are degrees applied z, then x, then y.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     SceneObject& object() const { return *owner_; }
@@ -53,7 +53,7 @@ public:
     // Called by the owner when the parent changes.
     void MarkDirty();
 
-private:
+  private:
     SceneObject* owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};

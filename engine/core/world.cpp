@@ -1,7 +1,7 @@
 #include "engine/core/world.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
@@ -13,7 +13,9 @@ namespace {
 World* g_current = nullptr;
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+    g_current = this;
+}
 
 World::~World() {
     while (!roots_.empty()) DestroyImmediate(roots_.back());
@@ -27,7 +29,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     std::uint32_t index;
@@ -60,7 +64,9 @@ SceneObject* World::Resolve(ObjectId id) const {
     return slots_[id.index].get();
 }
 
-void World::AddRoot(SceneObject* o) { roots_.push_back(o); }
+void World::AddRoot(SceneObject* o) {
+    roots_.push_back(o);
+}
 
 void World::RemoveRoot(SceneObject* o) {
     auto it = std::find(roots_.begin(), roots_.end(), o);
@@ -125,7 +131,8 @@ void World::FlushDestroyed() {
 }
 
 void World::Register(Component& c) {
-    static constexpr std::uint32_t kBits[kListCount] = {kUpdate, kLateUpdate, kFixedUpdate, kApplicationEvents};
+    static constexpr std::uint32_t kBits[kListCount] = {kUpdate, kLateUpdate, kFixedUpdate,
+                                                        kApplicationEvents};
     for (int k = 0; k < kListCount; ++k) {
         if ((c.callbacks_ & kBits[k]) && c.listSlot_[k] < 0) {
             c.listSlot_[k] = static_cast<int>(lists_[k].size());

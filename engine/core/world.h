@@ -17,7 +17,7 @@ class SceneObject;
 // Owns every scene object and drives the component lifecycle and the routines. One world is
 // current at a time; SceneObject::Create and friends use it.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -50,7 +50,7 @@ public:
     void BroadcastPause(bool paused);
     void BroadcastQuit();
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 

@@ -50,17 +50,29 @@ SdlPlatform::~SdlPlatform() {
 namespace {
 Key MapKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_F1: return Key::F1;
-        case SDLK_F12: return Key::F12;
-        default: return Key::Other;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_F1:
+            return Key::F1;
+        case SDLK_F12:
+            return Key::F12;
+        default:
+            return Key::Other;
     }
 }
 }  // namespace
@@ -78,7 +90,9 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.push_back({PlatformEvent::Type::Quit}); break;
+            case SDL_QUIT:
+                out.push_back({PlatformEvent::Type::Quit});
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseHeld_ = true;
@@ -99,7 +113,9 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({PlatformEvent::Type::FocusGained}); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        out.push_back({PlatformEvent::Type::FocusGained});
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         out.push_back({PlatformEvent::Type::FocusLost});
                         // A release outside the window never arrives; end the touch here.
@@ -108,23 +124,32 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
                             Input::PushPointer(PointerEvent::Type::Up, Input::pointerPosition());
                         }
                         break;
-                    case SDL_WINDOWEVENT_MINIMIZED: out.push_back({PlatformEvent::Type::Paused}); break;
-                    case SDL_WINDOWEVENT_RESTORED: out.push_back({PlatformEvent::Type::Resumed}); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.push_back({PlatformEvent::Type::Paused});
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.push_back({PlatformEvent::Type::Resumed});
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         out.push_back({PlatformEvent::Type::Resized, screenSize()});
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
 
-void SdlPlatform::Present() { SDL_GL_SwapWindow(window_); }
+void SdlPlatform::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 double SdlPlatform::Seconds() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 glm::ivec2 SdlPlatform::screenSize() const {

@@ -18,7 +18,7 @@ struct WindowDef {
 
 // A desktop window with an OpenGL 3.3 core context; the mouse stands in for the finger.
 class SdlPlatform : public Platform {
-public:
+  public:
     // Throws std::runtime_error with SDL's reason when no window or context can be had.
     explicit SdlPlatform(const WindowDef& def);
     ~SdlPlatform() override;
@@ -33,7 +33,7 @@ public:
     // True when a display can be reached at all (the app picks headless otherwise).
     static bool DisplayAvailable();
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool mouseHeld_ = false;

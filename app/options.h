@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::int64_t frames = 0;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+};
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "app/startup.h"
+
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "engine/core/load_phases.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/platform/sdl_platform.h"
+#include "framework/core/director.h"
+#include "framework/core/events.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/startup.h"
+#include "game/startup.h"
+
+namespace app {
+namespace {
+
+std::unique_ptr<engine::Platform> MakePlatform(bool& headless) {
+    if (!headless) {
+        try {
+            return std::make_unique<engine::SdlPlatform>(engine::WindowDef{});
+        } catch (const std::exception& e) {
+            spdlog::warn("{}; running headless", e.what());
+            headless = true;
+        }
+    }
+    return std::make_unique<engine::HeadlessPlatform>();
+}
+
+// Stands in for the loading screen until it exists: the walk's reports go to the console.
+void LoadFirstScene(bool& started) {
+    Tavrin::Directors::Director::Initialize([](float progress, std::string_view name) {
+        std::printf("loading %3d%% %.*s\n", static_cast<int>(progress * 100.f), static_cast<int>(name.size()),
+                    name.data());
+        std::fflush(stdout);
+    });
+    (void)Tavrin::Events::ApplicationStarted.Add([&started] {
+        started = true;
+        std::printf("started\n");
+        std::fflush(stdout);
+    });
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    spdlog::set_pattern("[%l] %v");
+    bool headless = options.headless || !engine::SdlPlatform::DisplayAvailable();
+    // Sound hardware is optional; headless runs never touch it.
+    if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
+
+    const std::uint64_t seed = options.seed ? *options.seed : headless ? 1u : std::random_device{}();
+    engine::Random::InitState(seed);
+    if (!options.dataDir.empty()) Tavrin::Managers::StorageManager::SetFolder(options.dataDir);
+
+    engine::World world;
+    std::unique_ptr<engine::Platform> platform = MakePlatform(headless);
+    engine::LoopSettings settings;
+    settings.deterministic = headless;
+    settings.maxFrames = options.frames;
+    engine::MainLoop loop(world, *platform, settings);
+    engine::MainLoop::InstallSignalHandlers();
+    if (platform->hasWindow()) {
+        loop.AddHook(engine::Stage::Render, "clear", [] {
+            glClearColor(0.53f, 0.81f, 0.92f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        });
+    }
+
+    Tavrin::RegisterFrameworkStartup();
+    Tavrin::Application::RegisterGameStartup();
+    engine::LoadPhases::Run(engine::LoadPhase::Earliest);
+    engine::LoadPhases::Run(engine::LoadPhase::AfterCodeLoaded);
+    engine::LoadPhases::Run(engine::LoadPhase::BeforeFirstScene);
+    bool started = false;
+    LoadFirstScene(started);
+    engine::LoadPhases::Run(engine::LoadPhase::AfterFirstScene);
+
+    const std::int64_t frames = loop.Run();
+    if (!started && frames == options.frames) {
+        spdlog::error("start-up did not finish within {} frames", options.frames);
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "framework/core/initialization_table.h"
+#include "framework/entities/base.h"
+
+namespace Tavrin::Directors {
+
+// Owns start-up and the framework's per-frame heartbeat. Start-up initializes every registered
+// class one per frame pair with progress reports, then raises ApplicationLoaded, ApplicationStarted
+// and the first reset; from then on every frame is relayed as Update and LateUpdate.
+class Director : public Entities::Base {
+  public:
+    // (index / count, bare class name) of the class about to be initialized; 1 is never reported.
+    using InitStepDelegate = std::function<void(float progress, std::string_view name)>;
+
+    Director();
+    ~Director() override;
+
+    static Director* instance() { return instance_; }
+    // Starts the walk as a routine on the director; the first report comes before this returns.
+    static void Initialize(InitStepDelegate delegate);
+    static bool IsApplicationLoaded() { return isApplicationLoaded_; }
+    static bool IsApplicationStarted() { return isApplicationStarted_; }
+    static bool IsApplicationStartedAndReset() { return isApplicationStarted_ && isApplicationReset_; }
+
+    // The director's start-up hook: a scene object "director" carrying the director.
+    static void CreateInstance();
+    // Registers CreateInstance for the phase before the first scene.
+    static void RegisterLoadPhase();
+    // Forgets the flags and the instance; tests only.
+    static void ResetForTests();
+
+    virtual std::vector<InitializationType> GetInitializationTypes();
+    // The walk. Finding no class fails here, before the routine exists.
+    virtual engine::Routine InitializeEnumerator(InitStepDelegate delegate);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    virtual void Subscribe();
+    virtual void OnApplicationLoaded();
+    virtual void OnApplicationStarted();
+    virtual void OnApplicationFinished();
+    virtual void OnPostReset();
+
+  private:
+    static engine::Routine Walk(std::vector<InitializationType> types, InitStepDelegate delegate);
+
+    static inline Director* instance_ = nullptr;
+    static inline bool isApplicationLoaded_ = false;
+    static inline bool isApplicationStarted_ = false;
+    static inline bool isApplicationReset_ = false;
+};
+
+}  // namespace Tavrin::Directors

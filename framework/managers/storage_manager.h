@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine::prefs {
+class PrefsStore;
+}
+
+namespace Tavrin::Managers {
+
+// The game's only door to saved progress. Writes change the store in memory; nothing reaches the
+// disk until Save() (or Clear()). Booleans are stored as 1 and 0.
+class StorageManager {
+  public:
+    // Folder of the save file; takes effect when the store is first opened. Default: the user's
+    // data folder.
+    static void SetFolder(std::string folder);
+    // Opens the store on first use; every entry below calls it.
+    static void EnsureInitialized();
+
+    static int GetInt(std::string_view key, int value = 0);
+    static float GetFloat(std::string_view key, float value = 0.f);
+    static std::string GetString(std::string_view key, std::string_view value = {});
+    static bool GetBool(std::string_view key, bool value = false);
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static void SetBool(std::string_view key, bool value);
+    // Stored integer (0 when absent) plus / minus value, wrapping like 32-bit arithmetic.
+    static void IncreaseInt(std::string_view key, int value);
+    static void DecreaseInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+    static void Remove(std::string_view key);
+    // Deletes every key and writes the empty store at once.
+    static void Clear();
+    // Writes the store to disk; false (and an error in the log) when that failed.
+    static bool Save();
+
+    // The engine store behind the wrapper.
+    static engine::prefs::PrefsStore& store();
+    // Drops the open store so the next use opens it again; tests only.
+    static void ResetForTests();
+};
+
+}  // namespace Tavrin::Managers

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace {
+
+using engine::SceneObject;
+
+// Records every lifecycle call as "<tag>:<call>".
+struct Recorder : engine::Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    Recorder(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {
+        Wants(engine::kUpdate | engine::kLateUpdate | engine::kFixedUpdate | engine::kApplicationEvents);
+    }
+    void Say(const char* what) { log->push_back(tag + ":" + what); }
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void Update() override { Say("Update"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void FixedUpdate() override { Say("FixedUpdate"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+    void OnApplicationQuit() override { Say("Quit"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Time::Reset(); }
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    engine::World world;
+    engine::HeadlessPlatform platform;
+};
+
+TEST_F(LifecycleTest, ActiveObjectAwakesAndEnablesAtOnceAndStartsBeforeFirstUpdate) {
+    SceneObject* o = SceneObject::Create("a");
+    o->AddComponent<Recorder>(&log, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    log.clear();
+    world.RunStarts();
+    world.RunUpdate();
+    world.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "a:Update", "a:Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->SetActive(false);
+    SceneObject* child = SceneObject::Create("child", parent);
+    child->AddComponent<Recorder>(&log, "c");
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
+    world.RunUpdate();
+    EXPECT_EQ(log.size(), 1u) << "an inactive component must not update";
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButNeverEnablesOrStarts) {
+    SceneObject* o = SceneObject::Create("a");
+    o->SetActive(false);
+    auto& r = o->AddComponent<Recorder>(&log, "a");
+    r.SetEnabled(false);
+    o->SetActive(true);
+    world.RunStarts();
+    world.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake"}));
+    r.SetEnabled(true);
+    world.RunStarts();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndStaleIdsResolveToNothing) {
+    SceneObject* o = SceneObject::Create("a");
+    o->AddComponent<Recorder>(&log, "a");
+    SceneObject* child = SceneObject::Create("b", o);
+    child->AddComponent<Recorder>(&log, "b");
+    engine::ObjectId id = o->id(), childId = child->id();
+    log.clear();
+    SceneObject::Destroy(o);
+    EXPECT_EQ(world.Resolve(id), o) << "still there until the frame ends";
+    world.FlushDestroyed();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy"}));
+    EXPECT_EQ(world.Resolve(id), nullptr);
+    EXPECT_EQ(world.Resolve(childId), nullptr);
+    SceneObject* reused = SceneObject::Create("c");
+    EXPECT_EQ(world.Resolve(id), nullptr) << "a reused slot must not answer an old id";
+    EXPECT_EQ(world.Resolve(reused->id()), reused);
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentRemovedDuringUpdateIsNotCalledAgain) {
+    struct Killer : engine::Component {
+        SceneObject* victim;
+        explicit Killer(SceneObject* v) : victim(v) { Wants(engine::kUpdate); }
+        void Update() override { victim->SetActive(false); }
+    };
+    SceneObject* victim = SceneObject::Create("victim");
+    SceneObject* killer = SceneObject::Create("killer");
+    killer->AddComponent<Killer>(victim);
+    victim->AddComponent<Recorder>(&log, "v");
+    log.clear();
+    world.RunStarts();
+    world.RunUpdate();
+    world.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"v:Start", "v:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsAndChildPathsResolve) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* a = SceneObject::Create("a", root);
+    SceneObject* b = SceneObject::Create("b", a);
+    EXPECT_EQ(SceneObject::Find("b"), b);
+    EXPECT_EQ(root->FindChild("a/b"), b);
+    EXPECT_EQ(root->FindChild("a/x"), nullptr);
+    a->SetActive(false);
+    EXPECT_EQ(SceneObject::Find("b"), nullptr);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetLocalScale({2, 2, 2});
+    parent->transform().SetLocalEulerAngles({0, 90, 0});
+    SceneObject* o = SceneObject::Create("o");
+    o->transform().SetPosition({1, 2, 3});
+    o->SetParent(parent);
+    glm::vec3 p = o->transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, 3, 1e-4);
+    EXPECT_NEAR(o->transform().lossyScale().x, 1, 1e-4);
+    o->SetParent(nullptr, false);
+    EXPECT_EQ(world.roots().back(), o);
+}
+
+TEST(TransformEuler, AnglesRoundTripInTheGameConvention) {
+    const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 270, 5}};
+    for (glm::vec3 e : cases) {
+        glm::vec3 back = engine::QuatToEuler(engine::EulerToQuat(e));
+        glm::quat q1 = engine::EulerToQuat(e), q2 = engine::EulerToQuat(back);
+        EXPECT_GT(std::abs(glm::dot(q1, q2)), 0.99999f) << e.x << "," << e.y << "," << e.z;
+    }
+    // Yaw turns forward (+z) toward +x, pitch turns it down.
+    glm::vec3 f = engine::EulerToQuat({0, 90, 0}) * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    glm::vec3 down = engine::EulerToQuat({90, 0, 0}) * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(down.y, -1, 1e-5);
+}
+
+}  // namespace
