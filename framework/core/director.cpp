@@ -15,6 +15,10 @@ Director::Director() {
 }
 
 Director::~Director() {
+    Events::ApplicationLoaded -= Bind<&Director::OnApplicationLoaded>(this);
+    Events::ApplicationStarted -= Bind<&Director::OnApplicationStarted>(this);
+    Events::ApplicationFinished -= Bind<&Director::OnApplicationFinished>(this);
+    Events::PostReset -= Bind<&Director::OnPostReset>(this);
     if (instance_ == this) instance_ = nullptr;
 }
 

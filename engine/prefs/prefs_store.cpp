@@ -1,0 +1,272 @@
+#include "engine/prefs/prefs_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/data/float_format.h"
+
+namespace engine::prefs {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr std::string_view kAppFolder = "tavrin-racer";
+constexpr int kFormatVersion = 1;
+
+std::string Errno(std::string_view what, const fs::path& path) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// JSON has no infinities or NaN; keep them as text so a saved value still reads back.
+Json FloatToJson(float value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    return engine::data::ShortestDouble(value);
+}
+
+std::optional<float> FloatFromJson(const Json& json) {
+    if (json.is_number()) {
+        double value = json.get<double>();
+        if (std::abs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+        return static_cast<float>(value);
+    }
+    if (json == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (json == "inf") return std::numeric_limits<float>::infinity();
+    if (json == "-inf") return -std::numeric_limits<float>::infinity();
+    return std::nullopt;
+}
+
+// Writes all of text to fd, through short writes and interruptions.
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+}  // namespace
+
+fs::path DataFolder(const fs::path& override) {
+    if (!override.empty()) return override;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / kAppFolder;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        if (const passwd* user = getpwuid(getuid()); user != nullptr) home = user->pw_dir;
+    }
+    if (home == nullptr || *home == '\0') return fs::current_path() / ".local/share" / kAppFolder;
+    return fs::path(home) / ".local/share" / kAppFolder;
+}
+
+PrefsStore::PrefsStore(fs::path folder)
+    : folder_(std::move(folder)),
+      file_(folder_ / kFileName),
+      temp_(folder_ / (std::string(kFileName) + ".tmp")) {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (error) spdlog::error("cannot create the data folder {}: {}", folder_.string(), error.message());
+    // A temp file is only ever an unfinished save; the real file is still the good one.
+    fs::remove(temp_, error);
+    Load();
+}
+
+void PrefsStore::Load() {
+    std::error_code error;
+    if (!fs::exists(file_, error)) {
+        if (error) {
+            spdlog::error("cannot look for the preferences file {}: {}", file_.string(), error.message());
+            protectFile_ = true;
+        }
+        return;
+    }
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return MoveAside(std::string("it cannot be opened: ") + std::strerror(errno));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return MoveAside("it cannot be read");
+    if (text.empty()) return MoveAside("it is empty");
+
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) return MoveAside("it is not valid JSON (truncated?)");
+    auto version = root.is_object() ? root.find("version") : root.end();
+    auto stored = root.is_object() ? root.find("values") : root.end();
+    if (version == root.end() || *version != kFormatVersion || stored == root.end() || !stored->is_object()) {
+        return MoveAside("it is not a version " + std::to_string(kFormatVersion) + " preferences file");
+    }
+    std::map<std::string, Value, std::less<>> loaded;
+    for (const auto& [key, entry] : stored->items()) {
+        std::optional<Value> value;
+        if (entry.is_object() && entry.size() == 1) {
+            auto only = entry.begin();
+            const std::string& type = only.key();
+            const Json& json = only.value();
+            if (type == "int" && json.is_number_integer()) {
+                auto number = json.get<std::int64_t>();
+                if (std::in_range<std::int32_t>(number)) value = static_cast<std::int32_t>(number);
+            } else if (type == "float") {
+                if (std::optional<float> number = FloatFromJson(json)) value = *number;
+            } else if (type == "string" && json.is_string()) {
+                value = json.get<std::string>();
+            }
+        }
+        if (!value) return MoveAside("the value of \"" + key + "\" is malformed");
+        loaded.emplace(key, std::move(*value));
+    }
+    values_ = std::move(loaded);
+}
+
+void PrefsStore::MoveAside(const std::string& reason) {
+    fs::path target = folder_ / (std::string(kFileName) + ".corrupt-" + UtcStamp());
+    std::error_code error;
+    for (int n = 2; fs::exists(target, error); ++n)
+        target = folder_ / (std::string(kFileName) + ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
+    fs::rename(file_, target, error);
+    if (error) {
+        protectFile_ = true;
+        spdlog::error(
+            "the preferences file {} is unusable ({}) and cannot be moved aside ({}); starting on defaults "
+            "and leaving it untouched",
+            file_.string(), reason, error.message());
+        return;
+    }
+    movedAside_ = target;
+    spdlog::warn("the preferences file {} is unusable ({}); kept it as {} and started on defaults",
+                 file_.string(), reason, target.filename().string());
+}
+
+template <class T>
+const T* PrefsStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t fallback) const {
+    const std::int32_t* value = Find<std::int32_t>(key);
+    return value ? *value : fallback;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float fallback) const {
+    const float* value = Find<float>(key);
+    return value ? *value : fallback;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) const {
+    const std::string* value = Find<std::string>(key);
+    return value ? *value : std::string(fallback);
+}
+
+void PrefsStore::SetInt(std::string_view key, std::int32_t value) {
+    values_.insert_or_assign(std::string(key), value);
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    values_.insert_or_assign(std::string(key), value);
+}
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool PrefsStore::Has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void PrefsStore::Remove(std::string_view key) {
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
+void PrefsStore::Clear() {
+    values_.clear();
+}
+
+SaveResult PrefsStore::Fail(std::string error) const {
+    spdlog::error("saving preferences to {} failed: {}", file_.string(), error);
+    return SaveResult{false, std::move(error)};
+}
+
+SaveResult PrefsStore::Save() {
+    std::optional<CrashPoint> crash = std::exchange(crashAt_, std::nullopt);
+    if (protectFile_)
+        return Fail("the existing file could not be read or moved aside, so it is not replaced");
+
+    Json values = Json::object();
+    for (const auto& [key, value] : values_) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            values[key] = {{"int", *i}};
+        else if (const auto* f = std::get_if<float>(&value))
+            values[key] = {{"float", FloatToJson(*f)}};
+        else
+            values[key] = {{"string", std::get<std::string>(value)}};
+    }
+    Json root = {
+        {"format", "tavrin-racer preferences"}, {"version", kFormatVersion}, {"values", std::move(values)}};
+    std::string text = root.dump(2) + "\n";
+
+    std::error_code folderError;
+    fs::create_directories(folder_, folderError);
+    int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(Errno("cannot create", temp_));
+    auto abandon = [&](std::string error) {
+        ::close(fd);
+        ::unlink(temp_.c_str());
+        return Fail(std::move(error));
+    };
+    if (crash == CrashPoint::MidWrite) {
+        (void)WriteAll(fd, std::string_view(text).substr(0, text.size() / 2));
+        ::close(fd);
+        return SaveResult{false, "simulated crash while writing"};
+    }
+    if (!WriteAll(fd, text)) return abandon(Errno("cannot write", temp_));
+    if (crash == CrashPoint::BeforeSync) {
+        ::close(fd);
+        return SaveResult{false, "simulated crash before the flush"};
+    }
+    if (::fsync(fd) != 0) return abandon(Errno("cannot flush", temp_));
+    if (::close(fd) != 0) {
+        ::unlink(temp_.c_str());
+        return Fail(Errno("cannot close", temp_));
+    }
+    if (crash == CrashPoint::BeforeRename) return SaveResult{false, "simulated crash before the rename"};
+    if (::rename(temp_.c_str(), file_.c_str()) != 0) {
+        std::string error = Errno("cannot replace", file_);
+        ::unlink(temp_.c_str());
+        return Fail(std::move(error));
+    }
+    if (crash == CrashPoint::BeforeFolderSync)
+        return SaveResult{false, "simulated crash before the folder flush"};
+    // The rename is only durable once the folder entry is on disk too.
+    int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return Fail(Errno("cannot open folder", folder_));
+    int synced = ::fsync(folderFd);
+    ::close(folderFd);
+    if (synced != 0) return Fail(Errno("cannot flush folder", folder_));
+    return SaveResult{};
+}
+
+}  // namespace engine::prefs

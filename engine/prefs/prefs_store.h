@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The preference store: 32-bit integers, floats and strings under string keys, kept in memory and
+// written to one file in the user's data folder only by Save(). Saving is atomic (temp file, fsync,
+// rename, fsync of the folder), so a crash leaves either the old file or the new one. Main thread only.
+namespace engine::prefs {
+
+// ---- Data folder ----------------------------------------------------------------------------
+// Where saved data lives: `override` when not empty (the app's --data-dir), else
+// $XDG_DATA_HOME/tavrin-racer (when set and absolute), else ~/.local/share/tavrin-racer.
+// Computes the path only; the store creates it.
+std::filesystem::path DataFolder(const std::filesystem::path& override = {});
+
+// ---- Save result ----------------------------------------------------------------------------
+// The outcome of a Save: on failure the file on disk is the previous good one and error says why.
+struct [[nodiscard]] SaveResult {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+// Where a simulated crash stops a Save, in the order a Save goes.
+enum class CrashPoint {
+    MidWrite,          // half of the temp file written
+    BeforeSync,        // temp file written, not flushed to disk
+    BeforeRename,      // temp file complete and flushed, old file still in place
+    BeforeFolderSync,  // renamed, folder entry not yet flushed
+};
+
+class PrefsStore {
+  public:
+    static constexpr std::string_view kFileName = "prefs.json";
+
+    // ---- Lifetime ---------------------------------------------------------------------------
+    // Opens the store in folder (created when missing) and loads its file. A corrupt, truncated or
+    // unreadable file is moved aside next to it (prefs.json.corrupt-<UTC time>), logged as a
+    // warning, and the store starts empty. Never throws for I/O; Save reports what went wrong.
+    explicit PrefsStore(std::filesystem::path folder);
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // ---- Values (memory only) -----------------------------------------------------------------
+    // The stored value, or fallback when the key is absent or holds another type.
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    // Stores the value under key, replacing whatever the key held.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    // Whether the key holds a value of any type.
+    bool Has(std::string_view key) const;
+    void Remove(std::string_view key);
+    // Removes every key (memory only, like every change until Save).
+    void Clear();
+    std::size_t size() const { return values_.size(); }
+
+    // ---- Disk -------------------------------------------------------------------------------
+    // Writes the whole store atomically. Failures are logged and returned, never thrown.
+    SaveResult Save();
+    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& file() const { return file_; }
+    // Where opening moved a bad file; empty when it did not.
+    const std::filesystem::path& movedAside() const { return movedAside_; }
+
+    // ---- Tests ------------------------------------------------------------------------------
+    // The next Save stops at point as if the process died there: it returns a failure and leaves
+    // behind whatever a real crash would.
+    void SimulateCrashForTests(CrashPoint point) { crashAt_ = point; }
+
+  private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    void Load();
+    void MoveAside(const std::string& reason);
+    SaveResult Fail(std::string error) const;
+    template <class T>
+    const T* Find(std::string_view key) const;
+
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    std::filesystem::path temp_;
+    std::filesystem::path movedAside_;
+    // Set when a file exists that could neither be read nor moved aside: Save must not replace it.
+    bool protectFile_ = false;
+    std::optional<CrashPoint> crashAt_;
+    std::map<std::string, Value, std::less<>> values_;  // ordered, so saved files diff cleanly
+};
+
+}  // namespace engine::prefs

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "framework/core/event.h"
+#include "framework/core/event_list.h"
+#include "framework/core/item_data.h"
+#include "framework/entities/base.h"
+
+namespace Tavrin {
+
+// The framework's named events, and the one name map over them and the game's events (data
+// assets subscribe by name). The events are constant-initialized statics, so they exist before
+// any other code can subscribe. The scene object "events" carries this as its component.
+class Events : public Entities::Base {
+  public:
+    // Name of the scene object that receives the native side's messages.
+    static constexpr std::string_view instanceName = "events";
+
+#define TAVRIN_DECLARE_EVENT(eventName, ...) static Event<__VA_ARGS__> eventName;
+    TAVRIN_FRAMEWORK_EVENTS(TAVRIN_DECLARE_EVENT)
+#undef TAVRIN_DECLARE_EVENT
+
+    // The event of that name; fails when there is none.
+    static IEvent& Get(std::string_view name);
+    static bool Contains(std::string_view name);
+    // Every named event in map order: the game's (once registered), then the framework's.
+    static std::span<IEvent* const> All();
+
+    // PreReset, Reset and PostReset, in one go.
+    static void RequestReset();
+
+  protected:
+    // The game's registry hands over its events, in declaration order, once at start-up; they
+    // enter the name map ahead of the framework's. Fails on a name that is already taken.
+    static void RegisterGameEvents(std::span<IEvent* const> events);
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/core/state.h"
+
+namespace Tavrin {
+
+namespace Presentations {
+class Presentation;
+}
+
+// A state of the UI machine, usually linked to the screen or popup of the same name.
+class UIState : public State {
+  public:
+    // Leaves the state; by default back to the machine's previous state.
+    virtual void CloseState();
+
+    // The presentation linked to this state, or null.
+    Presentations::Presentation* screen = nullptr;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,293 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/prefs/prefs_store.h"
+
+namespace {
+
+// Test names and failure messages show a case's label rather than its bytes.
+template <class Case>
+requires requires(const Case& c) {
+    c.label;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.label;
+}
+
+namespace fs = std::filesystem;
+using engine::prefs::CrashPoint;
+using engine::prefs::PrefsStore;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A fresh data folder per test, and the log lines the store wrote.
+class PrefsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // parameterized names carry a '/'
+        folder_ = fs::temp_directory_path() / ("tavrin-prefs-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(folder_);
+        log_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(32);
+        previous_ = spdlog::default_logger();
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", log_));
+    }
+    void TearDown() override {
+        spdlog::set_default_logger(previous_);
+        fs::remove_all(folder_);
+    }
+    std::string Log() const {
+        std::string text;
+        for (const std::string& line : log_->last_formatted()) text += line;
+        return text;
+    }
+    fs::path file() const { return folder_ / PrefsStore::kFileName; }
+    int FilesInFolder() const { return static_cast<int>(std::distance(fs::directory_iterator(folder_), {})); }
+
+    fs::path folder_;
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log_;
+    std::shared_ptr<spdlog::logger> previous_;
+};
+
+TEST_F(PrefsStoreTest, SavedValuesSurviveAFreshOpen) {
+    const std::string tricky = "quote\" back\\slash\nline \xC3\xA9t\xC3\xA9";
+    {
+        PrefsStore store(folder_);
+        store.SetInt("values.level", 7);
+        store.SetInt("min", std::numeric_limits<std::int32_t>::min());
+        store.SetInt("max", std::numeric_limits<std::int32_t>::max());
+        store.SetFloat("volume", 0.1f);
+        store.SetFloat("tiny", 1e-38f);
+        store.SetFloat("huge", std::numeric_limits<float>::infinity());
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store.SetString("name", tricky);
+        store.SetString("", "empty key");
+        store.SetInt("removed", 1);
+        store.Remove("removed");
+        ASSERT_TRUE(store.Save());
+    }
+    PrefsStore reopened(folder_);
+    EXPECT_EQ(reopened.size(), 9u);
+    EXPECT_EQ(reopened.GetInt("values.level"), 7);
+    EXPECT_EQ(reopened.GetInt("min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(reopened.GetInt("max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(reopened.GetFloat("volume"), 0.1f);  // exact, not merely near
+    EXPECT_EQ(reopened.GetFloat("tiny"), 1e-38f);
+    EXPECT_EQ(reopened.GetFloat("huge"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(reopened.GetFloat("nan")));
+    EXPECT_EQ(reopened.GetString("name"), tricky);
+    EXPECT_EQ(reopened.GetString(""), "empty key");
+    EXPECT_FALSE(reopened.Has("removed"));
+    EXPECT_TRUE(reopened.movedAside().empty());
+    EXPECT_NE(ReadAll(file()).find("\"volume\": {\n      \"float\": 0.1\n"), std::string::npos)
+        << ReadAll(file());
+}
+
+TEST_F(PrefsStoreTest, ChangesReachTheDiskOnlyOnSave) {
+    {
+        PrefsStore store(folder_);
+        store.SetInt("coins", 10);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("coins", 99);
+        store.Clear();  // memory only too
+        EXPECT_FALSE(store.Has("coins"));
+    }
+    EXPECT_EQ(PrefsStore(folder_).GetInt("coins"), 10);
+}
+
+TEST_F(PrefsStoreTest, GettersFallBackWhenAbsentOrOfAnotherType) {
+    PrefsStore store(folder_);
+    store.SetFloat("speed", 2.5f);
+    EXPECT_EQ(store.GetInt("speed", -1), -1);
+    EXPECT_EQ(store.GetString("speed", "none"), "none");
+    EXPECT_EQ(store.GetFloat("absent", 4.f), 4.f);
+    store.SetString("speed", "fast");  // a set replaces whatever type was there
+    EXPECT_EQ(store.GetFloat("speed", 0.f), 0.f);
+    EXPECT_EQ(store.GetString("speed"), "fast");
+}
+
+// A crash anywhere before the rename must leave the previous file, byte for byte, as the one the
+// next start loads; after the rename the new file is complete.
+struct CrashCase {
+    const char* label;
+    CrashPoint point;
+    bool newValuesSurvive;
+};
+
+class PrefsCrashTest : public PrefsStoreTest, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(PrefsCrashTest, OldFileSurvivesUntilTheRename) {
+    std::string before;
+    {
+        PrefsStore store(folder_);
+        store.SetInt("level", 1);
+        store.SetString("skin", "red");
+        ASSERT_TRUE(store.Save());
+        before = ReadAll(file());
+
+        store.SetInt("level", 2);
+        store.Remove("skin");
+        store.SimulateCrashForTests(GetParam().point);
+        EXPECT_FALSE(store.Save());
+    }
+    PrefsStore reopened(folder_);
+    EXPECT_TRUE(reopened.movedAside().empty()) << Log();
+    if (GetParam().newValuesSurvive) {
+        EXPECT_EQ(reopened.GetInt("level"), 2);
+        EXPECT_FALSE(reopened.Has("skin"));
+    } else {
+        EXPECT_EQ(ReadAll(file()), before);
+        EXPECT_EQ(reopened.GetInt("level"), 1);
+        EXPECT_EQ(reopened.GetString("skin"), "red");
+    }
+    // The leftover temp file is cleared on open and the next save goes through.
+    EXPECT_EQ(FilesInFolder(), 1);
+    reopened.SetInt("level", 3);
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_EQ(PrefsStore(folder_).GetInt("level"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, PrefsCrashTest,
+                         ::testing::Values(CrashCase{"MidWrite", CrashPoint::MidWrite, false},
+                                           CrashCase{"BeforeSync", CrashPoint::BeforeSync, false},
+                                           CrashCase{"BeforeRename", CrashPoint::BeforeRename, false},
+                                           CrashCase{"BeforeFolderSync", CrashPoint::BeforeFolderSync, true}),
+                         [](const ::testing::TestParamInfo<CrashCase>& param) { return param.param.label; });
+
+// A file the store cannot use is kept beside it under a telling name, logged, and the game starts
+// on defaults; the next save writes a good file without touching the kept one.
+struct CorruptCase {
+    const char* label;
+    std::string text;
+};
+
+class PrefsCorruptTest : public PrefsStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+const char* const kGoodFile = R"({"format": "tavrin-racer preferences", "version": 1,
+  "values": {"coins": {"int": 5}, "volume": {"float": 0.5}, "name": {"string": "Ann"}}})";
+
+TEST_P(PrefsCorruptTest, MovedAsideAndStartsOnDefaults) {
+    fs::create_directories(folder_);
+    WriteAll(file(), GetParam().text);
+
+    PrefsStore store(folder_);
+    EXPECT_EQ(store.size(), 0u);
+    ASSERT_FALSE(store.movedAside().empty());
+    EXPECT_EQ(store.movedAside().parent_path(), folder_);
+    EXPECT_EQ(store.movedAside().filename().string().rfind("prefs.json.corrupt-", 0), 0u);
+    EXPECT_EQ(ReadAll(store.movedAside()), GetParam().text);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_NE(Log().find("[warning]"), std::string::npos) << Log();
+    EXPECT_NE(Log().find(store.movedAside().filename().string()), std::string::npos) << Log();
+
+    store.SetInt("coins", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PrefsStore(folder_).GetInt("coins"), 1);
+    EXPECT_EQ(ReadAll(store.movedAside()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsCorruptTest,
+    ::testing::Values(
+        CorruptCase{"truncated", std::string(kGoodFile).substr(0, 60)}, CorruptCase{"empty", ""},
+        CorruptCase{"binary", "\x01\x02\xff garbage"}, CorruptCase{"not_an_object", "[1, 2, 3]"},
+        CorruptCase{"unknown_version", R"({"version": 2, "values": {}})"},
+        CorruptCase{"version_as_text", R"({"version": "1", "values": {}})"},
+        CorruptCase{"int_out_of_range", R"({"version": 1, "values": {"a": {"int": 4000000000}}})"},
+        CorruptCase{"value_of_wrong_type", R"({"version": 1, "values": {"a": {"string": 3}}})"},
+        CorruptCase{"unknown_value_type", R"({"version": 1, "values": {"a": {"bool": true}}})"}),
+    [](const ::testing::TestParamInfo<CorruptCase>& param) { return param.param.label; });
+
+TEST_F(PrefsStoreTest, TwoCorruptFilesAreBothKept) {
+    fs::create_directories(folder_);
+    WriteAll(file(), "first");
+    fs::path first = PrefsStore(folder_).movedAside();
+    WriteAll(file(), "second");
+    fs::path second = PrefsStore(folder_).movedAside();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ReadAll(first), "first");
+    EXPECT_EQ(ReadAll(second), "second");
+}
+
+TEST_F(PrefsStoreTest, GoodHandWrittenFileLoads) {
+    fs::create_directories(folder_);
+    WriteAll(file(), kGoodFile);
+    PrefsStore store(folder_);
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(store.GetString("name"), "Ann");
+}
+
+TEST_F(PrefsStoreTest, WriteFailureIsReportedAndKeepsTheOldFile) {
+    PrefsStore store(folder_);
+    store.SetInt("coins", 5);
+    ASSERT_TRUE(store.Save());
+    std::string before = ReadAll(file());
+    // A directory where the temp file goes makes the create fail, as a full or read-only disk would.
+    fs::create_directory(folder_ / "prefs.json.tmp");
+
+    store.SetInt("coins", 6);
+    engine::prefs::SaveResult result = store.Save();
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("prefs.json.tmp"), std::string::npos) << result.error;
+    EXPECT_NE(Log().find("[error]"), std::string::npos) << Log();
+    EXPECT_EQ(ReadAll(file()), before);
+}
+
+TEST_F(PrefsStoreTest, CreatesAMissingDataFolder) {
+    fs::path nested = folder_ / "a" / "b";
+    PrefsStore store(nested);
+    EXPECT_TRUE(fs::is_directory(nested));
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::exists(nested / PrefsStore::kFileName));
+}
+
+struct FolderCase {
+    const char* label;
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    const char* override;
+    const char* expected;
+};
+
+class DataFolderTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(DataFolderTest, FollowsOverrideThenXdgThenHome) {
+    const FolderCase& c = GetParam();
+    if (c.xdg)
+        ::setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", c.home, 1);
+    EXPECT_EQ(engine::prefs::DataFolder(c.override), fs::path(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFolderTest,
+    ::testing::Values(FolderCase{"override", "/xdg", "/home/u", "/tmp/run", "/tmp/run"},
+                      FolderCase{"xdg", "/xdg", "/home/u", "", "/xdg/tavrin-racer"},
+                      FolderCase{"xdg_unset", nullptr, "/home/u", "", "/home/u/.local/share/tavrin-racer"},
+                      FolderCase{"xdg_empty", "", "/home/u", "", "/home/u/.local/share/tavrin-racer"},
+                      FolderCase{"xdg_relative_ignored", "data", "/home/u", "",
+                                 "/home/u/.local/share/tavrin-racer"}),
+    [](const ::testing::TestParamInfo<FolderCase>& param) { return param.param.label; });
+
+}  // namespace

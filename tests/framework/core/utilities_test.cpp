@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "framework/core/collections.h"
+#include "framework/core/times.h"
+
+namespace {
+
+std::int64_t g_now = 0;
+std::int64_t FakeClock() { return g_now; }
+
+class TimesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Tavrin::Times::SetClockForTests(&FakeClock); }
+    void TearDown() override { Tavrin::Times::SetClockForTests(nullptr); }
+};
+
+TEST_F(TimesTest, TimeLeftSplitsIntoHoursMinutesSecondsTruncatingTowardZero) {
+    g_now = 1'000'000'000LL * 1000;
+    const int now = Tavrin::Times::NowSeconds();
+    struct Case {
+        std::int64_t ahead;
+        int hours, minutes, seconds;
+    };
+    const Case cases[] = {{3725, 1, 2, 5}, {59, 0, 0, 59}, {0, 0, 0, 0}, {-3725, -1, -2, -5}, {90000, 25, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tavrin::Times::HoursLeft(now + c.ahead), c.hours) << c.ahead;
+        EXPECT_EQ(Tavrin::Times::MinutesLeft(now + c.ahead), c.minutes) << c.ahead;
+        EXPECT_EQ(Tavrin::Times::SecondsLeft(now + c.ahead), c.seconds) << c.ahead;
+    }
+    EXPECT_TRUE(Tavrin::Times::IsDaysElapsedSince(now - 86400, 1));
+    EXPECT_FALSE(Tavrin::Times::IsDaysElapsedSince(now - 86399, 1));
+}
+
+TEST(Times, DecorateUsesTwoDigits) {
+    EXPECT_EQ(Tavrin::Times::Decorate(0), "00");
+    EXPECT_EQ(Tavrin::Times::Decorate(5), "05");
+    EXPECT_EQ(Tavrin::Times::Decorate(10), "10");
+    EXPECT_EQ(Tavrin::Times::Decorate(123), "123");
+    EXPECT_EQ(Tavrin::Times::Decorate(-5), "00") << "a passed deadline shows zeros";
+}
+
+TEST(Collections, ShuffleIsACyclicPermutation) {
+    engine::Random::InitState(7);
+    std::vector<int> two{1, 2};
+    Tavrin::Shuffle(two);
+    EXPECT_EQ(two, (std::vector<int>{2, 1}));
+    std::vector<int> one{1};
+    Tavrin::Shuffle(one);
+    EXPECT_EQ(one, (std::vector<int>{1}));
+    for (int round = 0; round < 50; ++round) {
+        std::vector<int> items(7);
+        std::iota(items.begin(), items.end(), 0);
+        Tavrin::Shuffle(items);
+        for (int i = 0; i < 7; ++i) EXPECT_NE(items[i], i) << "no element may stay in place";
+        EXPECT_TRUE(std::is_permutation(items.begin(), items.end(), std::vector<int>{0, 1, 2, 3, 4, 5, 6}.begin()));
+    }
+}
+
+TEST(Collections, RandomPickFromEmptyFails) {
+    std::vector<int> empty;
+    EXPECT_THROW(Tavrin::RandomElement(empty), std::out_of_range);
+    std::vector<int> three{4, 5, 6};
+    for (int i = 0; i < 20; ++i) EXPECT_NE(std::find(three.begin(), three.end(), Tavrin::RandomElement(three)), three.end());
+}
+
+TEST(Collections, QueryStringKeepsKeyOrderAndEncodes) {
+    Tavrin::QueryParameters parameters{{"zeta", "a b"}, {"alpha", "x&y"}, {"zeta", "é~"}};
+    EXPECT_EQ(Tavrin::ToQueryString(parameters), "?zeta=a%20b&zeta=%C3%A9~&alpha=x%26y");
+    EXPECT_EQ(Tavrin::ToQueryString({}), "?");
+}
+
+}  // namespace
