@@ -181,7 +181,13 @@ class StateMachine : public IStateMachine {
     explicit StateMachine(StateTables<T> tables = {}) {
         statesHistory_.reserve(kHistoryCapacity + 1);
         Subscribe();
-        CollectStates(tables, nullptr);
+        try {
+            CollectStates(tables, nullptr);
+        } catch (...) {
+            // No destructor runs for a machine that failed to construct: drop the subscription here.
+            Events::PreReset -= Handler<>::Of<&StateMachine::OnPreReset>(this);
+            throw;
+        }
     }
 
     void Subscribe() { Events::PreReset += Handler<>::Of<&StateMachine::OnPreReset>(this); }

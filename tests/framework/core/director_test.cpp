@@ -38,6 +38,7 @@ class DirectorTest : public ::testing::Test {
         Director::CreateInstance();
     }
     void TearDown() override {
+        for (auto& [event, handler] : listeners) *event -= handler;
         InitializationTable::ClearForTests();
         Director::ResetForTests();
     }
@@ -49,7 +50,9 @@ class DirectorTest : public ::testing::Test {
         InitializationTable::Register({"Tavrin.Banner", secondInit});
     }
     void ListenToStartUpEvents() {
-        auto on = [this](Tavrin::Event<>& e) { (void)e.Add([n = std::string(e.name())] { Note(n); }); };
+        auto on = [this](Tavrin::Event<>& e) {
+            listeners.emplace_back(&e, e.Add([n = std::string(e.name())] { Note(n); }));
+        };
         on(Events::ApplicationLoaded);
         on(Events::ApplicationStarted);
         on(Events::PreReset);
@@ -67,6 +70,8 @@ class DirectorTest : public ::testing::Test {
 
     std::vector<std::string> log;
     std::vector<float> reports;
+    // Handlers this test added, removed again so later tests in the same process never see them.
+    std::vector<std::pair<Tavrin::Event<>*, Tavrin::Event<>::Subscriber>> listeners;
     engine::World world;
     engine::HeadlessPlatform platform;
     engine::MainLoop loop{world, platform, [] {
@@ -148,10 +153,12 @@ TEST_F(DirectorTest, NoClassToInitializeFailsBeforeAnyStartUpEvent) {
 
 TEST_F(DirectorTest, FocusPauseAndQuitBecomeFrameworkEvents) {
     std::vector<std::string> seen;
-    (void)Events::ApplicationPaused.Add(
+    auto paused = Events::ApplicationPaused.Add(
         [&](bool audio) { seen.push_back(audio ? "paused(true)" : "paused(false)"); });
-    (void)Events::ApplicationResumed.Add([&] { seen.push_back("resumed"); });
-    (void)Events::ApplicationFinished.Add([&] { seen.push_back("finished"); });
+    listeners.emplace_back(&Events::ApplicationResumed,
+                           Events::ApplicationResumed.Add([&] { seen.push_back("resumed"); }));
+    listeners.emplace_back(&Events::ApplicationFinished,
+                           Events::ApplicationFinished.Add([&] { seen.push_back("finished"); }));
     Director& director = *Director::instance();
     director.OnApplicationFocus(false);
     director.OnApplicationPause(true);
@@ -171,6 +178,7 @@ TEST_F(DirectorTest, FocusPauseAndQuitBecomeFrameworkEvents) {
     ListenToStartUpEvents();
     loop.RunFrame();
     EXPECT_TRUE(log.empty()) << "no relay after the application finished";
+    Events::ApplicationPaused -= paused;
 }
 
 }  // namespace
