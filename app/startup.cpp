@@ -4,9 +4,11 @@
 #include <spdlog/spdlog.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/load_phases.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
@@ -47,6 +49,13 @@ void LoadFirstScene(bool& started) {
     });
 }
 
+// The content folder the build lays beside the binary.
+std::filesystem::path AssetFolder() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("assets") : exe.parent_path() / "assets";
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -59,6 +68,8 @@ int Run(const Options& options) {
     engine::Random::InitState(seed);
     if (!options.dataDir.empty()) Tavrin::Managers::StorageManager::SetFolder(options.dataDir);
 
+    engine::assets::AssetStore assets(AssetFolder());
+    engine::assets::AssetStore::SetMain(&assets);
     engine::World world;
     std::unique_ptr<engine::Platform> platform = MakePlatform(headless);
     engine::LoopSettings settings;

@@ -197,4 +197,17 @@ std::vector<std::uint8_t> AssetStore::Bytes(std::string_view path) const {
     return ReadFile<std::vector<std::uint8_t>>(entry->file, std::string(path));
 }
 
+namespace {
+AssetStore* g_main = nullptr;
+}  // namespace
+
+AssetStore& AssetStore::Main() {
+    ENGINE_ASSERT(g_main, "no main asset store was set");
+    return *g_main;
+}
+
+bool AssetStore::HasMain() { return g_main != nullptr; }
+
+void AssetStore::SetMain(AssetStore* store) { g_main = store; }
+
 }  // namespace engine::assets

@@ -64,6 +64,14 @@ class AssetStore {
 
     const std::filesystem::path& root() const { return root_; }
 
+    // ---- The game's store -----------------------------------------------------------------
+    // The store the app opened on the build's asset folder, for code that loads by resource path
+    // without being handed a store. Asserts when none was set.
+    static AssetStore& Main();
+    static bool HasMain();
+    // Set by the app at start-up (and by tests); nullptr clears it. The store is not owned.
+    static void SetMain(AssetStore* store);
+
     // ---- Loaders --------------------------------------------------------------------------
     // Registers the loader of T. typeName is for messages ("Texture"); extensions (lower case,
     // no dot) are the files T can be made from, empty = any file. One loader per type.
