@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/tween/tweens.h"
 #include "framework/core/director.h"
 #include "framework/core/events.h"
 #include "framework/managers/storage_manager.h"
@@ -77,6 +78,7 @@ int Run(const Options& options) {
     settings.maxFrames = options.frames;
     engine::MainLoop loop(world, *platform, settings);
     engine::MainLoop::InstallSignalHandlers();
+    engine::tween::Install(loop);
     if (platform->hasWindow()) {
         loop.AddHook(engine::Stage::Render, "clear", [] {
             glClearColor(0.53f, 0.81f, 0.92f, 1.f);

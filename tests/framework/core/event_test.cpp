@@ -1,5 +1,7 @@
 #include "framework/core/event.h"
 
+#include "support/allocation_counter.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,58 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// Replacing the global allocation functions with malloc/free is what this is about.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-// Counts heap allocations while armed, to show that a call allocates nothing.
-std::size_t allocations = 0;
-bool countAllocations = false;
-
-}  // namespace
-
-namespace {
-void* CountedAllocate(std::size_t size) noexcept {
-    if (countAllocations) ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-// The whole unaligned family, so every pointer is freed by the allocator that made it.
-void* operator new(std::size_t size) {
-    if (void* p = CountedAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = CountedAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -303,12 +253,10 @@ TEST(Event, CallAllocatesNothing) {
     for (Counter& counter : counters) event += Bind<&Counter::Count>(&counter);
     int sum = 0;
     const auto lambda = event.Add([&sum](int v) { sum += v; });
-    allocations = 0;
-    countAllocations = true;
+    const std::size_t before = tavrin::test::AllocationCount();
     event.Call(1);
     event.Call(2);
-    countAllocations = false;
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
     EXPECT_EQ(sum, 3);
     (void)lambda;
 }

@@ -1,0 +1,156 @@
+#pragma once
+
+// Inside of the tween module: pools and the timeline walk. Use engine/tween/tweens.h instead.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/tween/sequence.h"
+#include "engine/tween/tween_def.h"
+
+namespace engine::tween::detail {
+
+inline constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// Fixed-address slots in chunks, so a callback that creates sequences mid-update never moves the
+// slot being walked. Growing is the only allocation.
+template <class T>
+class SlotPool {
+  public:
+    void Reserve(std::uint32_t count) {
+        while (capacity() < count) AddChunk();
+    }
+    std::uint32_t Acquire() {
+        if (free_.empty()) AddChunk();
+        const std::uint32_t i = free_.back();
+        free_.pop_back();
+        return i;
+    }
+    void Release(std::uint32_t i) { free_.push_back(i); }
+    T& operator[](std::uint32_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    std::uint32_t capacity() const { return static_cast<std::uint32_t>(chunks_.size()) * kChunk; }
+    std::uint32_t inUse() const { return capacity() - static_cast<std::uint32_t>(free_.size()); }
+    int growths() const { return growths_; }
+
+  private:
+    static constexpr std::uint32_t kChunk = 128;
+    void AddChunk() {
+        const std::uint32_t base = capacity();
+        chunks_.push_back(std::make_unique<T[]>(kChunk));
+        free_.reserve(capacity());
+        // Lowest index handed out first.
+        for (std::uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
+        ++growths_;
+    }
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::vector<std::uint32_t> free_;
+    int growths_ = 0;
+};
+
+struct Step {
+    std::uint32_t generation = 1;
+    std::uint32_t owner = kNone;
+    std::uint32_t prev = kNone;
+    std::uint32_t next = kNone;
+    bool isCallback = false;
+    bool done = false;      // passed in the current loop
+    bool captured = false;  // start (and end) values read
+    float start = 0.f;
+    glm::vec4 applied{0.f};  // By and Shake: what the increments have added so far
+    TweenDef tween;
+    Callback callback;
+    float end() const { return start + tween.duration; }
+};
+
+struct SequenceSlot {
+    std::uint32_t generation = 1;
+    bool inUse = false;
+    bool killed = false;
+    bool started = false;  // had its first update: takes no more steps
+    bool begun = false;    // has advanced at least once
+    bool paused = false;
+    bool unscaled = false;
+    bool finishing = false;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;
+    int completedLoops = 0;
+    float duration = 0.f;
+    float position = 0.f;
+    float timeScale = 1.f;
+    std::uint32_t head = kNone;
+    std::uint32_t tail = kNone;
+    std::uint32_t lastTween = kNone;
+    std::uint32_t callbacks = 0;  // callback steps; with none a pass needs no stops
+    std::string id;
+    const void* target = nullptr;
+    Callback onComplete;
+    Callback onKill;
+};
+
+class Engine {
+  public:
+    static Engine& Get();
+
+    void Reserve(std::uint32_t sequences, std::uint32_t tweens);
+    void Update(float scaledDelta, float unscaledDelta);
+    void Clear();
+
+    // Sequences by index and generation; every call on a stale pair does nothing.
+    std::uint32_t Create();  // returns the index; its generation is seq(index).generation
+    SequenceSlot* Live(std::uint32_t index, std::uint32_t generation);
+    SequenceSlot* Building(std::uint32_t index, std::uint32_t generation);  // live and not started
+    Step* LiveStep(std::uint32_t index, std::uint32_t generation);
+    std::uint32_t AddTween(std::uint32_t seq, float time, const TweenDef& tween);
+    void AddCallback(std::uint32_t seq, float time, Callback callback);
+    void Kill(std::uint32_t seq, bool complete);
+
+    template <class Match>
+    int KillMatching(Match match, bool complete) {
+        // Only the sequences that exist now: completion callbacks may start new ones.
+        const std::size_t count = active_.size();
+        int killed = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            SequenceSlot& s = seqs_[active_[i]];
+            if (s.killed || !match(s)) continue;
+            Kill(active_[i], complete);
+            ++killed;
+        }
+        return killed;
+    }
+    void SetPausedAll(bool paused);
+
+    SequenceSlot& seq(std::uint32_t i) { return seqs_[i]; }
+    Step& step(std::uint32_t i) { return steps_[i]; }
+    int ActiveCount();
+    std::uint32_t sequenceCapacity() const { return seqs_.capacity(); }
+    std::uint32_t tweenCapacity() const { return steps_.capacity(); }
+    int growths() const { return seqs_.growths() + steps_.growths(); }
+
+  private:
+    void Link(std::uint32_t seq, std::uint32_t step);
+    void Advance(std::uint32_t seq, float dt, bool toEnd);
+    bool RunPass(std::uint32_t seq, std::uint32_t generation, float target, bool forward, bool toEnd);
+    bool ApplyAt(std::uint32_t seq, std::uint32_t generation, float time, bool forward, bool toEnd);
+    std::uint32_t NextCallback(const SequenceSlot& s, float target, bool forward);
+    void Wrap(SequenceSlot& s);
+    void Finish(std::uint32_t seq);
+    void MarkKilled(std::uint32_t seq);
+    void Release(std::uint32_t seq);
+    void Compact();
+
+    void Capture(Step& st);
+    void ApplyTween(Step& st, float progress);
+
+    SlotPool<SequenceSlot> seqs_;
+    SlotPool<Step> steps_;
+    std::vector<std::uint32_t> active_;  // in creation order; killed ones leave at the next compaction
+    bool updating_ = false;
+    int callbackDepth_ = 0;
+    int killedSinceCompact_ = 0;
+    struct InCallback;
+};
+
+}  // namespace engine::tween::detail
