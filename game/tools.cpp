@@ -34,10 +34,14 @@ std::string Tools::GetRacePositionPrefix(int position) {
     if (position < 0) return "th";
     if ((position / 10) % 10 == 1) return "th";
     switch (position % 10) {
-        case 1: return "st";
-        case 2: return "nd";
-        case 3: return "rd";
-        default: return "th";
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
     }
 }
 

@@ -206,8 +206,12 @@ AssetStore& AssetStore::Main() {
     return *g_main;
 }
 
-bool AssetStore::HasMain() { return g_main != nullptr; }
+bool AssetStore::HasMain() {
+    return g_main != nullptr;
+}
 
-void AssetStore::SetMain(AssetStore* store) { g_main = store; }
+void AssetStore::SetMain(AssetStore* store) {
+    g_main = store;
+}
 
 }  // namespace engine::assets

@@ -33,7 +33,8 @@ std::vector<T> Shuffled(std::span<const T> items) {
     std::vector<std::pair<int, std::size_t>> keys;
     keys.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) keys.emplace_back(engine::Random::Range(0, INT32_MAX), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<T> result;
     result.reserve(items.size());
     for (const auto& key : keys) result.push_back(items[key.second]);
@@ -43,7 +44,8 @@ std::vector<T> Shuffled(std::span<const T> items) {
 // A uniformly chosen element; an empty collection is an index error.
 template <class T>
 T& RandomElement(std::span<T> items) {
-    if (items.empty()) throw std::out_of_range("Index was out of range: random pick from an empty collection.");
+    if (items.empty())
+        throw std::out_of_range("Index was out of range: random pick from an empty collection.");
     return items[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
 }
 
@@ -59,7 +61,7 @@ const T& RandomElement(const std::vector<T>& items) {
 
 // Keys with one or more values each; keys keep the order in which they were first added.
 class QueryParameters {
-public:
+  public:
     using Entry = std::pair<std::string, std::vector<std::string>>;
     QueryParameters() = default;
     QueryParameters(std::initializer_list<std::pair<std::string, std::string>> pairs);
@@ -67,7 +69,7 @@ public:
     void Add(std::string_view key, std::string value);
     const std::vector<Entry>& entries() const { return entries_; }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

@@ -19,20 +19,38 @@ std::int64_t RealLocalMilliseconds() {
 
 std::int64_t (*g_clock)() = &RealLocalMilliseconds;
 
-std::int64_t StoredTime(std::string_view key) { return Managers::StorageManager::GetInt(key, 0); }
+std::int64_t StoredTime(std::string_view key) {
+    return Managers::StorageManager::GetInt(key, 0);
+}
 
 }  // namespace
 
-void Times::SetClockForTests(std::int64_t (*clock)()) { g_clock = clock ? clock : &RealLocalMilliseconds; }
+void Times::SetClockForTests(std::int64_t (*clock)()) {
+    g_clock = clock ? clock : &RealLocalMilliseconds;
+}
 
-std::int64_t Times::NowMilliseconds() { return g_clock(); }
-int Times::NowSeconds() { return static_cast<int>(NowMilliseconds() / 1000); }
-int Times::NowMinutes() { return NowSeconds() / 60; }
-int Times::NowHours() { return NowSeconds() / 3600; }
-int Times::NowDays() { return NowSeconds() / 86400; }
+std::int64_t Times::NowMilliseconds() {
+    return g_clock();
+}
+int Times::NowSeconds() {
+    return static_cast<int>(NowMilliseconds() / 1000);
+}
+int Times::NowMinutes() {
+    return NowSeconds() / 60;
+}
+int Times::NowHours() {
+    return NowSeconds() / 3600;
+}
+int Times::NowDays() {
+    return NowSeconds() / 86400;
+}
 
-bool Times::IsMillisecondsElapsedSince(std::int64_t time, int count) { return NowMilliseconds() - time >= count; }
-bool Times::IsSecondsElapsedSince(std::int64_t time, int count) { return NowSeconds() - time >= count; }
+bool Times::IsMillisecondsElapsedSince(std::int64_t time, int count) {
+    return NowMilliseconds() - time >= count;
+}
+bool Times::IsSecondsElapsedSince(std::int64_t time, int count) {
+    return NowSeconds() - time >= count;
+}
 bool Times::IsSecondsElapsedSince(std::string_view key, int count) {
     return IsSecondsElapsedSince(StoredTime(key), count);
 }
@@ -45,15 +63,23 @@ bool Times::IsMinutesElapsedSince(std::int64_t time, int count) {
 bool Times::IsHoursElapsedSince(std::string_view key, int count) {
     return NowSeconds() - StoredTime(key) >= static_cast<std::int64_t>(count) * 3600;
 }
-bool Times::IsDaysElapsedSince(std::string_view key, int count) { return IsDaysElapsedSince(StoredTime(key), count); }
+bool Times::IsDaysElapsedSince(std::string_view key, int count) {
+    return IsDaysElapsedSince(StoredTime(key), count);
+}
 bool Times::IsDaysElapsedSince(std::int64_t time, int count) {
     return NowSeconds() - time >= static_cast<std::int64_t>(count) * 86400;
 }
 
 // C++ division and remainder truncate toward zero, as these must.
-int Times::HoursLeft(std::int64_t time) { return static_cast<int>((time - NowSeconds()) / 3600); }
-int Times::MinutesLeft(std::int64_t time) { return static_cast<int>(((time - NowSeconds()) % 3600) / 60); }
-int Times::SecondsLeft(std::int64_t time) { return static_cast<int>(((time - NowSeconds()) % 3600) % 60); }
+int Times::HoursLeft(std::int64_t time) {
+    return static_cast<int>((time - NowSeconds()) / 3600);
+}
+int Times::MinutesLeft(std::int64_t time) {
+    return static_cast<int>(((time - NowSeconds()) % 3600) / 60);
+}
+int Times::SecondsLeft(std::int64_t time) {
+    return static_cast<int>(((time - NowSeconds()) % 3600) % 60);
+}
 
 std::string Times::Decorate(int value) {
     // A deadline that has passed shows zeros, not negative parts.

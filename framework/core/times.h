@@ -9,7 +9,7 @@ namespace Tavrin {
 // Wall-clock time in whole units since 1970-01-01 00:00:00 of the local clock (not UTC): daily
 // rewards and mission cycles roll over at local midnight, as players expect.
 class Times {
-public:
+  public:
     static std::int64_t NowMilliseconds();
     static int NowSeconds();
     static int NowMinutes();

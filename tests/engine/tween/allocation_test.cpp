@@ -7,7 +7,6 @@
 #include "engine/tween/tweens.h"
 #include "support/allocation_counter.h"
 
-
 namespace {
 
 namespace tw = engine::tween;

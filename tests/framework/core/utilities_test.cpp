@@ -11,10 +11,12 @@
 namespace {
 
 std::int64_t g_now = 0;
-std::int64_t FakeClock() { return g_now; }
+std::int64_t FakeClock() {
+    return g_now;
+}
 
 class TimesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Tavrin::Times::SetClockForTests(&FakeClock); }
     void TearDown() override { Tavrin::Times::SetClockForTests(nullptr); }
 };
@@ -26,7 +28,8 @@ TEST_F(TimesTest, TimeLeftSplitsIntoHoursMinutesSecondsTruncatingTowardZero) {
         std::int64_t ahead;
         int hours, minutes, seconds;
     };
-    const Case cases[] = {{3725, 1, 2, 5}, {59, 0, 0, 59}, {0, 0, 0, 0}, {-3725, -1, -2, -5}, {90000, 25, 0, 0}};
+    const Case cases[] = {
+        {3725, 1, 2, 5}, {59, 0, 0, 59}, {0, 0, 0, 0}, {-3725, -1, -2, -5}, {90000, 25, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(Tavrin::Times::HoursLeft(now + c.ahead), c.hours) << c.ahead;
         EXPECT_EQ(Tavrin::Times::MinutesLeft(now + c.ahead), c.minutes) << c.ahead;
@@ -57,7 +60,8 @@ TEST(Collections, ShuffleIsACyclicPermutation) {
         std::iota(items.begin(), items.end(), 0);
         Tavrin::Shuffle(items);
         for (int i = 0; i < 7; ++i) EXPECT_NE(items[i], i) << "no element may stay in place";
-        EXPECT_TRUE(std::is_permutation(items.begin(), items.end(), std::vector<int>{0, 1, 2, 3, 4, 5, 6}.begin()));
+        EXPECT_TRUE(
+            std::is_permutation(items.begin(), items.end(), std::vector<int>{0, 1, 2, 3, 4, 5, 6}.begin()));
     }
 }
 
@@ -65,7 +69,8 @@ TEST(Collections, RandomPickFromEmptyFails) {
     std::vector<int> empty;
     EXPECT_THROW(Tavrin::RandomElement(empty), std::out_of_range);
     std::vector<int> three{4, 5, 6};
-    for (int i = 0; i < 20; ++i) EXPECT_NE(std::find(three.begin(), three.end(), Tavrin::RandomElement(three)), three.end());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(std::find(three.begin(), three.end(), Tavrin::RandomElement(three)), three.end());
 }
 
 TEST(Collections, QueryStringKeepsKeyOrderAndEncodes) {
