@@ -1,0 +1,52 @@
+#include "framework/templates/component_types.h"
+
+#include <algorithm>
+
+#include "engine/core/assert.h"
+
+namespace Tavrin::Templates {
+namespace {
+
+std::vector<ComponentTypes::Entry>& Entries() {
+    static std::vector<ComponentTypes::Entry> entries;
+    return entries;
+}
+
+std::string ShortName(std::string_view fullName) {
+    auto dot = fullName.rfind('.');
+    return std::string(dot == std::string_view::npos ? fullName : fullName.substr(dot + 1));
+}
+
+}  // namespace
+
+void ComponentTypes::Register(Entry entry) {
+    if (entry.shortName.empty()) entry.shortName = ShortName(entry.fullName);
+    ENGINE_ASSERT(!Find(entry.fullName), "component class registered twice");
+    Entries().push_back(std::move(entry));
+}
+
+const ComponentTypes::Entry* ComponentTypes::Find(std::string_view name) {
+    const auto& entries = Entries();
+    for (const Entry& e : entries)
+        if (e.fullName == name) return &e;
+    for (const Entry& e : entries)
+        if (e.shortName == name) return &e;
+    return nullptr;
+}
+
+bool ComponentTypes::IsA(std::string_view name, std::type_index type) {
+    // Bounded walk, so a registration cycle cannot hang start-up.
+    for (int depth = 0; depth < 32 && !name.empty(); ++depth) {
+        const Entry* entry = Find(name);
+        if (!entry) return false;
+        if (entry->type == type) return true;
+        name = entry->baseFullName;
+    }
+    return false;
+}
+
+void ComponentTypes::ClearForTests() {
+    Entries().clear();
+}
+
+}  // namespace Tavrin::Templates

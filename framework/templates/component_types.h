@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/data/data.h"
+
+namespace Tavrin::Templates {
+
+// The component classes that object templates (and stored blocks) may name, by full and by short
+// name: how to add one to an object and how to write stored values into it. Entity classes name
+// their base class, so "every template of class T" can include derived classes.
+class ComponentTypes {
+  public:
+    struct Entry {
+        std::string fullName;   // "Tavrin.Entities.Button"
+        std::string shortName;  // "Button"
+        std::type_index type = typeid(void);
+        std::string baseFullName;  // empty for a root class
+        std::function<engine::Component&(engine::SceneObject&)> add;
+        // Writes the values of a JSON object into the component; may be empty (nothing stored).
+        std::function<void(engine::Component&, std::string_view json, std::string_view source)> read;
+    };
+
+    // A component class. Its stored values, if it has any, are a record `T::Values` (with a field
+    // table) that `void T::ApplyValues(const T::Values&)` writes into the live component; keys a
+    // template leaves out keep the record's defaults.
+    template <class T>
+    static void Register(std::string fullName, std::string baseFullName = {});
+    // A component class with a custom reader (engine components whose values need an adapter).
+    static void Register(Entry entry);
+
+    // By full name, else by short name; nullptr when unknown.
+    static const Entry* Find(std::string_view name);
+    // Whether the class named `name` is `type` or derives from it through registered bases.
+    static bool IsA(std::string_view name, std::type_index type);
+    static void ClearForTests();
+};
+
+template <class T>
+void ComponentTypes::Register(std::string fullName, std::string baseFullName) {
+    Entry entry;
+    entry.fullName = std::move(fullName);
+    entry.type = typeid(T);
+    entry.baseFullName = std::move(baseFullName);
+    entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<T>(); };
+    if constexpr (requires(T & t, const typename T::Values& v) { t.ApplyValues(v); }) {
+        entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
+            typename T::Values values{};
+            engine::data::ReadJson(json, values, source);
+            static_cast<T&>(component).ApplyValues(values);
+        };
+    }
+    Register(std::move(entry));
+}
+
+}  // namespace Tavrin::Templates

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "framework/templates/component_types.h"
+#include "framework/templates/object_template.h"
+
+namespace {
+
+using Tavrin::Templates::ComponentTypes;
+using Tavrin::Templates::Template;
+
+struct Spinner : engine::Component {
+    struct Values {
+        float speed = 1.f;
+        std::string label = "none";
+        static const engine::data::FieldTable<Values>& Fields() {
+            static const engine::data::FieldTable<Values> table{{"speed", &Values::speed},
+                                                                {"label", &Values::label}};
+            return table;
+        }
+    };
+    Values values;
+    bool awoke = false;
+    void ApplyValues(const Values& v) { values = v; }
+    void Awake() override { awoke = true; }
+};
+struct EntityBase : engine::Component {};
+struct FancyEntity : EntityBase {};
+
+class TemplateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ComponentTypes::ClearForTests();
+        ComponentTypes::Register<Spinner>("Game.Spinner");
+        ComponentTypes::Register<EntityBase>("Game.EntityBase", "Game.Root");
+        ComponentTypes::Register<FancyEntity>("Game.FancyEntity", "Game.EntityBase");
+        engine::Layers::SetName(8, "Interactable");
+    }
+    void TearDown() override { ComponentTypes::ClearForTests(); }
+    engine::World world;
+};
+
+constexpr const char* kRamp = R"({
+  "name": "ramp", "layer": "Interactable", "position": [0, 1, 2], "rotation": [0, 90, 0],
+  "components": [{"type": "Spinner", "values": {"speed": 4.5, "unknown": 1}}, {"type": "Game.FancyEntity"}],
+  "children": [
+    {"name": "left", "active": false, "components": [{"type": "Game.Spinner", "values": {"label": "L"}}]},
+    {"name": "right", "scale": [2, 2, 2], "children": [{"name": "tip"}]}
+  ]
+})";
+
+TEST_F(TemplateTest, BuildsTheTreeInactiveWithValuesWrittenBeforeAwake) {
+    auto ramp = Template::Parse(kRamp, "Prefabs/ramp");
+    EXPECT_EQ(ramp->EntityClass(), "Game.FancyEntity");
+    engine::SceneObject* root = ramp->Build();
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->activeSelf()) << "the owner activates the root";
+    EXPECT_EQ(root->layer(), 8);
+    EXPECT_NEAR(root->transform().localEulerAngles().y, 90.f, 1e-3);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_FALSE(root->GetChild(0)->activeSelf());
+    EXPECT_EQ(root->FindChild("right/tip")->transform().lossyScale().x, 2.f);
+    auto* spinner = root->GetComponent<Spinner>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->awoke);
+    EXPECT_EQ(spinner->values.speed, 4.5f);
+    EXPECT_EQ(spinner->values.label, "none") << "a key the template lacks keeps the default";
+    EXPECT_EQ(root->GetChild(0)->GetComponent<Spinner>()->values.label, "L");
+    root->SetActive(true);
+    EXPECT_TRUE(spinner->awoke);
+    // Two builds give two independent trees.
+    engine::SceneObject* second = ramp->Build();
+    EXPECT_NE(second, root);
+    EXPECT_EQ(second->name(), "ramp");
+}
+
+TEST_F(TemplateTest, ClassChainFollowsRegisteredBases) {
+    EXPECT_TRUE(ComponentTypes::IsA("Game.FancyEntity", typeid(EntityBase)));
+    EXPECT_TRUE(ComponentTypes::IsA("FancyEntity", typeid(FancyEntity)));
+    EXPECT_FALSE(ComponentTypes::IsA("Game.EntityBase", typeid(FancyEntity)));
+    EXPECT_FALSE(ComponentTypes::IsA("Game.Unknown", typeid(EntityBase)));
+}
+
+TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheObject) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"layer": "Default"})", "Prefabs/bad: root: an object needs a \"name\" text"},
+        {R"({"name": "a", "children": [{"name": "b", "layer": "Nowhere"}]})",
+         "Prefabs/bad: (a).children[0](b).layer: no layer is named \"Nowhere\""},
+        {R"({"name": "a", "position": [1, 2]})",
+         "Prefabs/bad: (a).position: expected a list of three numbers"},
+        {R"({"name": "a", "components": [{"values": {}}]})",
+         "Prefabs/bad: (a).components[0]: a component needs a \"type\" text"},
+        {R"({"name": "a",)", "Prefabs/bad: root: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Template::Parse(c.text, "Prefabs/bad");
+            ADD_FAILURE() << "expected a failure for " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST_F(TemplateTest, UnknownComponentClassLeavesNothingBehind) {
+    auto bad = Template::Parse(
+        R"({"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]})", "Prefabs/bad");
+    try {
+        bad->Build();
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Prefabs/bad: /a/b: no component class is named \"Nope\"");
+    }
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+}  // namespace
