@@ -7,15 +7,22 @@
 
 namespace {
 
-// One frame of a loop with nothing in it: the fixed cost every frame pays.
-void BM_EmptyFrame(benchmark::State& state) {
-    engine::Time::Reset();
+// A headless world with a deterministic loop, as the game runs without a window.
+struct HeadlessLoop {
+    HeadlessLoop() { engine::Time::Reset(); }
     engine::World world;
     engine::HeadlessPlatform platform;
-    engine::LoopSettings settings;
-    settings.deterministic = true;
-    engine::MainLoop loop(world, platform, settings);
-    for (auto _ : state) loop.RunFrame();
+    engine::MainLoop loop{world, platform, [] {
+                              engine::LoopSettings settings;
+                              settings.deterministic = true;
+                              return settings;
+                          }()};
+};
+
+// One frame of a loop with nothing in it: the fixed cost every frame pays.
+void BM_EmptyFrame(benchmark::State& state) {
+    HeadlessLoop headless;
+    for (auto _ : state) headless.loop.RunFrame();
 }
 BENCHMARK(BM_EmptyFrame);
 
@@ -29,14 +36,9 @@ struct Spinner : engine::Component {
 
 // A frame with N updating objects, to see the per-component cost of the lifecycle dispatch.
 void BM_FrameWithUpdatingObjects(benchmark::State& state) {
-    engine::Time::Reset();
-    engine::World world;
-    engine::HeadlessPlatform platform;
-    engine::LoopSettings settings;
-    settings.deterministic = true;
-    engine::MainLoop loop(world, platform, settings);
+    HeadlessLoop headless;
     for (int i = 0; i < state.range(0); ++i) engine::SceneObject::Create("o")->AddComponent<Spinner>();
-    for (auto _ : state) loop.RunFrame();
+    for (auto _ : state) headless.loop.RunFrame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(100)->Arg(1000);
