@@ -11,6 +11,7 @@ struct Options {
     std::int64_t frames = 0;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
+    std::string screenshot;
 };
 
 }  // namespace app

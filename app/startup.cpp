@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
-#include <epoxy/gl.h>
+#include "app/screenshot_scene.h"
+
 #include <spdlog/spdlog.h>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +15,13 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/render_assets.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/director.h"
 #include "framework/core/events.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/startup.h"
+#include "framework/templates/object_template.h"
 #include "game/startup.h"
 
 namespace app {
@@ -61,7 +64,8 @@ std::filesystem::path AssetFolder() {
 
 int Run(const Options& options) {
     spdlog::set_pattern("[%l] %v");
-    bool headless = options.headless || !engine::SdlPlatform::DisplayAvailable();
+    bool headless =
+        options.headless || !options.screenshot.empty() || !engine::SdlPlatform::DisplayAvailable();
     // Sound hardware is optional; headless runs never touch it.
     if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
 
@@ -71,6 +75,8 @@ int Run(const Options& options) {
 
     engine::assets::AssetStore assets(AssetFolder());
     engine::assets::AssetStore::SetMain(&assets);
+    engine::render::RegisterRenderLoaders(assets);
+    Tavrin::Templates::Template::RegisterLoader(assets);
     engine::World world;
     std::unique_ptr<engine::Platform> platform = MakePlatform(headless);
     engine::LoopSettings settings;
@@ -79,11 +85,13 @@ int Run(const Options& options) {
     engine::MainLoop loop(world, *platform, settings);
     engine::MainLoop::InstallSignalHandlers();
     engine::tween::Install(loop);
-    if (platform->hasWindow()) {
-        loop.AddHook(engine::Stage::Render, "clear", [] {
-            glClearColor(0.53f, 0.81f, 0.92f, 1.f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        });
+    // Headless races draw nothing, so they run far faster than real time; a screenshot draws once.
+    std::unique_ptr<RendererHost> renderer;
+    if (platform->hasWindow() || !options.screenshot.empty())
+        renderer = InstallRenderer(loop, (AssetFolder() / "Fonts").string());
+    if (!options.screenshot.empty()) {
+        BuildScreenshotScene();
+        return RenderScreenshot(loop, options.screenshot) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
     Tavrin::RegisterFrameworkStartup();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <spdlog/spdlog.h>
+#include <cstdlib>
 
 #include "engine/core/assert.h"
 
@@ -12,6 +14,10 @@ void ThrowingAssert(std::string_view condition, std::string_view message, const 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // No test may need a display or a sound card.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     engine::SetAssertHandler(&ThrowingAssert);
     spdlog::set_level(spdlog::level::warn);

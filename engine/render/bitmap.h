@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace engine::render {
+
+// RGBA8 pixels in memory. Row 0 is the bottom row, as GL reads and writes them; PNG files are
+// flipped on the way in and out.
+class Bitmap {
+  public:
+    Bitmap() = default;
+    Bitmap(int width, int height, glm::u8vec4 fill = {0, 0, 0, 0});
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    // Reshapes keeping the allocation when it is large enough; contents are undefined.
+    void Resize(int width, int height);
+
+    glm::u8vec4 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, glm::u8vec4 rgba);
+    std::uint8_t* data() { return pixels_.data(); }
+    const std::uint8_t* data() const { return pixels_.data(); }
+
+    // Decodes PNG (or any format stb_image reads). False with a reason on bad bytes.
+    bool Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    bool Load(const std::string& path, std::string* error = nullptr);
+    // PNG bytes of the whole image.
+    std::vector<std::uint8_t> EncodePng() const;
+    // Writes a PNG file; false when the file cannot be written.
+    bool WritePng(const std::string& path) const;
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine::render

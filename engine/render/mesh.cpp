@@ -1,0 +1,130 @@
+#include "engine/render/mesh.h"
+
+#include <cstddef>
+
+#include "engine/render/detail/gl.h"
+
+namespace engine::render {
+
+Mesh::Mesh(std::string name) : name_(std::move(name)) {}
+
+Mesh::~Mesh() {
+    if (vao_ && contextGeneration_ == detail::GlGeneration()) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ebo_);
+    }
+}
+
+std::shared_ptr<Mesh> Mesh::Create(std::string name) {
+    return std::make_shared<Mesh>(std::move(name));
+}
+
+int Mesh::FindSubMesh(std::string_view name) const {
+    for (size_t i = 0; i < subMeshes_.size(); ++i)
+        if (subMeshes_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Mesh::Set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
+               std::vector<SubMesh> subMeshes) {
+    vertices_ = std::move(vertices);
+    indices_ = std::move(indices);
+    subMeshes_ = std::move(subMeshes);
+    if (subMeshes_.empty()) subMeshes_.push_back({name_, 0, static_cast<std::uint32_t>(indices_.size())});
+    RecalculateBounds();
+    dirty_ = true;
+}
+
+void Mesh::Commit() {
+    if (subMeshes_.size() != 1) subMeshes_.resize(1);
+    subMeshes_[0].indexStart = 0;
+    subMeshes_[0].indexCount = static_cast<std::uint32_t>(indices_.size());
+    RecalculateBounds();
+    dirty_ = true;
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        boundsMin_ = boundsMax_ = glm::vec3(0.f);
+        return;
+    }
+    boundsMin_ = boundsMax_ = vertices_[0].position;
+    for (const Vertex& v : vertices_) {
+        boundsMin_ = glm::min(boundsMin_, v.position);
+        boundsMax_ = glm::max(boundsMax_, v.position);
+    }
+}
+
+void Mesh::RecalculateNormals() {
+    for (Vertex& v : vertices_) v.normal = glm::vec3(0.f);
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        Vertex& a = vertices_[indices_[i]];
+        Vertex& b = vertices_[indices_[i + 1]];
+        Vertex& c = vertices_[indices_[i + 2]];
+        // Clockwise fronts in a left-handed space: (b-a)×(c-a) points outward.
+        glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        a.normal += n;
+        b.normal += n;
+        c.normal += n;
+    }
+    for (Vertex& v : vertices_) {
+        float len = glm::length(v.normal);
+        v.normal = len > 0.f ? v.normal / len : glm::vec3(0, 1, 0);
+    }
+    dirty_ = true;
+}
+
+bool Mesh::Bind() {
+    if (!detail::GlLive()) return false;
+    if (contextGeneration_ != detail::GlGeneration()) {
+        vao_ = vbo_ = ebo_ = 0;
+        vboCapacity_ = eboCapacity_ = 0;
+        dirty_ = true;
+    }
+    if (!vao_) {
+        contextGeneration_ = detail::GlGeneration();
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ebo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+        struct Attribute {
+            GLint size;
+            std::size_t offset;
+        };
+        const Attribute attributes[] = {{3, offsetof(Vertex, position)},
+                                        {3, offsetof(Vertex, normal)},
+                                        {2, offsetof(Vertex, uv)},
+                                        {4, offsetof(Vertex, color)}};
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE,
+                                  static_cast<GLsizei>(sizeof(Vertex)),
+                                  reinterpret_cast<void*>(attributes[i].offset));
+        }
+    } else {
+        glBindVertexArray(vao_);
+    }
+    if (dirty_) {
+        // Meshes rebuilt every frame keep their buffers and only refill them.
+        auto upload = [](GLenum target, GLuint buffer, const void* data, std::size_t bytes,
+                         std::size_t& capacity) {
+            glBindBuffer(target, buffer);
+            if (bytes > capacity) {
+                glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_DYNAMIC_DRAW);
+                capacity = bytes;
+            } else if (bytes) {
+                glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+            }
+        };
+        upload(GL_ARRAY_BUFFER, vbo_, vertices_.data(), vertices_.size() * sizeof(Vertex), vboCapacity_);
+        upload(GL_ELEMENT_ARRAY_BUFFER, ebo_, indices_.data(), indices_.size() * sizeof(std::uint32_t),
+               eboCapacity_);
+        dirty_ = false;
+    }
+    return true;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,199 @@
+#include "engine/render/render_assets.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_store.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace engine::render {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& key, const std::string& reason) {
+    throw std::runtime_error("\"" + key + "\": " + reason);
+}
+
+json Parse(const assets::AssetSource& source) {
+    try {
+        return json::parse(source.ReadText());
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error(std::string("not JSON: ") + e.what());
+    }
+}
+
+// object[field], failing with the field's full key (prefix "meshes[0]" gives "meshes[0].positions").
+const json& Need(const json& object, const std::string& prefix, const char* field) {
+    if (!object.is_object() || !object.contains(field))
+        Fail(prefix.empty() ? field : prefix + "." + field, "missing");
+    return object[field];
+}
+
+std::vector<float> Floats(const json& value, const std::string& key, size_t stride) {
+    if (!value.is_array()) Fail(key, "expected a list of numbers");
+    std::vector<float> out;
+    out.reserve(value.size());
+    for (const json& v : value) {
+        if (!v.is_number()) Fail(key, "expected a list of numbers");
+        out.push_back(v.get<float>());
+    }
+    if (stride && out.size() % stride) Fail(key, "length is not a multiple of " + std::to_string(stride));
+    return out;
+}
+
+glm::vec4 Vector(const json& value, const std::string& key) {
+    std::vector<float> f = Floats(value, key, 0);
+    if (f.size() < 2 || f.size() > 4) Fail(key, "expected 2 to 4 numbers");
+    glm::vec4 v(0, 0, 0, 1);
+    for (size_t i = 0; i < f.size(); ++i) v[static_cast<int>(i)] = f[i];
+    return v;
+}
+
+std::shared_ptr<Texture> LoadTexture(const assets::AssetSource& source) {
+    Bitmap pixels;
+    std::string error;
+    if (!pixels.Decode(source.ReadBytes(), &error)) throw std::runtime_error(error);
+    return Texture::FromBitmap(pixels, source.path().container);
+}
+
+std::shared_ptr<Sprite> LoadSprite(const assets::AssetSource& source) {
+    if (source.extension() != "atlas") {
+        if (source.path().hasSubAsset()) throw std::runtime_error("a plain image holds no named sprites");
+        return Sprite::Create(source.store().Load<Texture>(source.path().container), source.path().container);
+    }
+    json doc = Parse(source);
+    const json& texturePath = Need(doc, "", "texture");
+    if (!texturePath.is_string()) Fail("texture", "expected a resource path");
+    auto texture = source.store().Load<Texture>(texturePath.get<std::string>());
+    float ppu = doc.value("pixelsPerUnit", 100.f);
+    const json& sprites = Need(doc, "", "sprites");
+    const std::string& name = source.subAsset();
+    if (name.empty()) throw std::runtime_error("an atlas needs a sprite name after '%'");
+    if (!sprites.is_object() || !sprites.contains(name)) Fail("sprites", "no sprite named " + name);
+    const json& entry = sprites[name];
+    const std::string key = "sprites." + name;
+    glm::vec4 rect = Vector(Need(entry, key, "rect"), key + ".rect");
+    glm::vec2 pivot =
+        entry.contains("pivot") ? glm::vec2(Vector(entry["pivot"], key + ".pivot")) : glm::vec2(0.5f);
+    return std::make_shared<Sprite>(texture, rect, pivot, ppu, name);
+}
+
+std::shared_ptr<Material> LoadMaterial(const assets::AssetSource& source) {
+    json doc = Parse(source);
+    ShaderKind kind = ShaderKind::Lit;
+    if (doc.contains("shader")) {
+        const json& shader = doc["shader"];
+        if (!shader.is_string() || !FindShader(shader.get<std::string>(), kind))
+            Fail("shader", "unknown shader " + shader.dump());
+    }
+    auto material = Material::Create(kind, source.path().container);
+    if (doc.contains("renderQueue")) {
+        if (!doc["renderQueue"].is_number_integer()) Fail("renderQueue", "expected an integer");
+        material->SetRenderQueue(doc["renderQueue"].get<int>());
+    }
+    if (doc.contains("keywords")) {
+        if (!doc["keywords"].is_array()) Fail("keywords", "expected a list of names");
+        for (const json& k : doc["keywords"]) {
+            if (!k.is_string()) Fail("keywords", "expected a list of names");
+            material->EnableKeyword(k.get<std::string>());
+        }
+    }
+    if (doc.contains("properties")) {
+        const json& props = doc["properties"];
+        if (!props.is_object()) Fail("properties", "expected an object");
+        for (const auto& [name, value] : props.items()) {
+            const std::string key = "properties." + name;
+            if (value.is_number_integer())
+                material->SetInt(name, value.get<int>());
+            else if (value.is_number())
+                material->SetFloat(name, value.get<float>());
+            else if (value.is_array())
+                material->SetVector(name, Vector(value, key));
+            else if (value.is_string())
+                material->SetTexture(name, source.store().Load<Texture>(value.get<std::string>()));
+            else
+                Fail(key, "expected a number, a list of numbers or a texture path");
+        }
+    }
+    return material;
+}
+
+std::shared_ptr<Mesh> BuildMesh(const json& m, const std::string& key) {
+    auto mesh = Mesh::Create(m.value("name", std::string()));
+    std::vector<float> p = Floats(Need(m, key, "positions"), key + ".positions", 3);
+    const size_t n = p.size() / 3;
+    auto optional = [&](const char* field, size_t stride) {
+        std::vector<float> f =
+            m.contains(field) ? Floats(m[field], key + "." + field, stride) : std::vector<float>();
+        if (!f.empty() && f.size() / stride != n)
+            Fail(key + "." + field,
+                 std::to_string(f.size() / stride) + " entries for " + std::to_string(n) + " positions");
+        return f;
+    };
+    std::vector<float> normals = optional("normals", 3), uvs = optional("uvs", 2),
+                       colours = optional("colors", 4);
+    std::vector<Vertex> vertices(n);
+    for (size_t i = 0; i < n; ++i) {
+        vertices[i].position = {p[i * 3], p[i * 3 + 1], p[i * 3 + 2]};
+        if (!normals.empty()) vertices[i].normal = {normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]};
+        if (!uvs.empty()) vertices[i].uv = {uvs[i * 2], uvs[i * 2 + 1]};
+        if (!colours.empty())
+            vertices[i].color = {colours[i * 4], colours[i * 4 + 1], colours[i * 4 + 2], colours[i * 4 + 3]};
+    }
+    std::vector<std::uint32_t> indices;
+    std::vector<SubMesh> subMeshes;
+    const json& subs = Need(m, key, "subMeshes");
+    if (!subs.is_array() || subs.empty()) Fail(key + ".subMeshes", "expected a non-empty list");
+    for (size_t s = 0; s < subs.size(); ++s) {
+        const std::string subKey = key + ".subMeshes[" + std::to_string(s) + "]";
+        std::vector<float> idx = Floats(Need(subs[s], subKey, "indices"), subKey + ".indices", 3);
+        SubMesh sub{subs[s].value("name", std::string()), static_cast<std::uint32_t>(indices.size()),
+                    static_cast<std::uint32_t>(idx.size())};
+        for (float f : idx) {
+            if (f < 0.f || static_cast<size_t>(f) >= n || f != static_cast<float>(static_cast<size_t>(f)))
+                Fail(subKey + ".indices", "index " + std::to_string(f) + " is not a vertex");
+            indices.push_back(static_cast<std::uint32_t>(f));
+        }
+        subMeshes.push_back(std::move(sub));
+    }
+    mesh->Set(std::move(vertices), std::move(indices), std::move(subMeshes));
+    if (normals.empty()) mesh->RecalculateNormals();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> LoadMesh(const assets::AssetSource& source) {
+    json doc = Parse(source);
+    const json& meshes = Need(doc, "", "meshes");
+    if (!meshes.is_array() || meshes.empty()) Fail("meshes", "expected a non-empty list");
+    const std::string& name = source.subAsset();
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        if (!name.empty() && meshes[i].value("name", std::string()) != name) continue;
+        return BuildMesh(meshes[i], "meshes[" + std::to_string(i) + "]");
+    }
+    Fail("meshes", "no mesh named " + name);
+}
+
+std::shared_ptr<Font> LoadFont(const assets::AssetSource& source) {
+    std::string error;
+    auto font = Font::Load(source.file().string(), {}, &error);
+    if (!font) throw std::runtime_error(error);
+    return font;
+}
+
+}  // namespace
+
+void RegisterRenderLoaders(assets::AssetStore& store) {
+    store.RegisterLoader<Texture>("Texture", {"png", "jpg"}, LoadTexture);
+    store.RegisterLoader<Sprite>("Sprite", {"png", "atlas"}, LoadSprite);
+    store.RegisterLoader<Material>("Material", {"mat"}, LoadMaterial);
+    store.RegisterLoader<Mesh>("Mesh", {"mesh"}, LoadMesh);
+    store.RegisterLoader<Font>("Font", {"ttf"}, LoadFont);
+}
+
+}  // namespace engine::render

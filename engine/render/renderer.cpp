@@ -1,0 +1,107 @@
+#include "engine/render/renderer.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/render/draw_queue.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_system.h"
+
+namespace engine::render {
+namespace {
+const std::shared_ptr<Material> kNoMaterial;
+}
+
+const std::shared_ptr<Material>& Renderer::sharedMaterial() const {
+    return materials_.empty() ? kNoMaterial : materials_[0];
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (materials_.empty()) {
+        materials_.push_back(std::move(material));
+        owned_.push_back(false);
+    } else {
+        materials_[0] = std::move(material);
+        owned_[0] = false;
+    }
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    owned_.assign(materials_.size(), false);
+}
+
+Material* Renderer::GetMaterial(int slot) {
+    if (slot < 0 || slot >= materialCount() || !materials_[static_cast<size_t>(slot)]) return nullptr;
+    auto index = static_cast<size_t>(slot);
+    if (!owned_[index]) {
+        materials_[index] = materials_[index]->Clone();
+        owned_[index] = true;
+    }
+    return materials_[index].get();
+}
+
+Material* Renderer::material() {
+    return GetMaterial(0);
+}
+
+std::span<const std::shared_ptr<Material>> Renderer::materials() {
+    for (int i = 0; i < materialCount(); ++i) GetMaterial(i);
+    return materials_;
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
+    if (slot < 0) {
+        block_ = block;
+        return;
+    }
+    if (static_cast<size_t>(slot) >= slotBlocks_.size()) slotBlocks_.resize(static_cast<size_t>(slot) + 1);
+    slotBlocks_[static_cast<size_t>(slot)] = block;
+}
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int slot) const {
+    if (slot < 0) {
+        out = block_;
+    } else if (static_cast<size_t>(slot) < slotBlocks_.size()) {
+        out = slotBlocks_[static_cast<size_t>(slot)];
+    } else {
+        out.Clear();
+    }
+}
+
+bool Renderer::HasPropertyBlock(int slot) const {
+    if (slot < 0) return !block_.isEmpty();
+    return static_cast<size_t>(slot) < slotBlocks_.size() &&
+           !slotBlocks_[static_cast<size_t>(slot)].isEmpty();
+}
+
+void Renderer::OnEnable() {
+    RenderSystem::Register(this);
+}
+void Renderer::OnDisable() {
+    RenderSystem::Unregister(this);
+}
+
+void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, Texture* mainTexture) {
+    const int count = std::min(mesh.subMeshCount(), materialCount());
+    if (count == 0) return;
+    glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f));
+    DrawItem item;
+    item.model = model;
+    item.mesh = &mesh;
+    item.mainTexture = mainTexture;
+    item.rendererBlock = block_.isEmpty() ? nullptr : &block_.sheet();
+    item.sortingOrder = sortingOrder;
+    item.distance = glm::dot(centre - queue.cameraPosition, queue.cameraForward);
+    for (int i = 0; i < count; ++i) {
+        Material* m = materials_[static_cast<size_t>(i)].get();
+        if (!m) continue;
+        item.material = m;
+        item.subMesh = i;
+        const bool hasSlot =
+            static_cast<size_t>(i) < slotBlocks_.size() && !slotBlocks_[static_cast<size_t>(i)].isEmpty();
+        item.slotBlock = hasSlot ? &slotBlocks_[static_cast<size_t>(i)].sheet() : nullptr;
+        queue.Add(item);
+    }
+}
+
+}  // namespace engine::render

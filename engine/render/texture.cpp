@@ -1,0 +1,89 @@
+#include "engine/render/texture.h"
+
+#include "engine/render/detail/gl.h"
+
+namespace engine::render {
+
+Texture::Texture(int width, int height, std::string name)
+    : name_(std::move(name)), width_(width), height_(height) {}
+
+Texture::~Texture() {
+    ReleaseGl();
+}
+
+void Texture::ReleaseGl() {
+    if (id_ && contextGeneration_ == detail::GlGeneration()) glDeleteTextures(1, &id_);
+    id_ = 0;
+    dirty_ = true;
+}
+
+std::shared_ptr<Texture> Texture::FromBitmap(const Bitmap& pixels, std::string name) {
+    auto texture = std::make_shared<Texture>(pixels.width(), pixels.height(), std::move(name));
+    texture->pixels_ = pixels;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error) {
+    Bitmap pixels;
+    if (!pixels.Load(path, error)) return nullptr;
+    return FromBitmap(pixels, path);
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = FromBitmap(Bitmap(1, 1, {255, 255, 255, 255}), "white");
+    return white;
+}
+
+void Texture::SetFilterMode(FilterMode mode) {
+    filter_ = mode;
+    samplerDirty_ = true;
+}
+
+void Texture::SetWrapMode(WrapMode mode) {
+    wrap_ = mode;
+    samplerDirty_ = true;
+}
+
+void Texture::SetPixels(const Bitmap& pixels) {
+    pixels_ = pixels;
+    width_ = pixels.width();
+    height_ = pixels.height();
+    dirty_ = true;
+}
+
+void Texture::ApplySampler() {
+    const GLint filter = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = wrap_ == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    samplerDirty_ = false;
+}
+
+unsigned Texture::BindableId() {
+    if (!detail::GlLive()) return 0;
+    if (contextGeneration_ != detail::GlGeneration()) {
+        id_ = 0;
+        dirty_ = samplerDirty_ = true;
+    }
+    if (!id_) {
+        glGenTextures(1, &id_);
+        contextGeneration_ = detail::GlGeneration();
+    }
+    if (dirty_ || samplerDirty_) {
+        glBindTexture(GL_TEXTURE_2D, id_);
+        if (dirty_) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            const bool hasPixels = !pixels_.empty();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, hasPixels ? pixels_.width() : 1,
+                         hasPixels ? pixels_.height() : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         hasPixels ? pixels_.data() : nullptr);
+            dirty_ = false;
+        }
+        ApplySampler();
+    }
+    return id_;
+}
+
+}  // namespace engine::render

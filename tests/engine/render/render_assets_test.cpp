@@ -1,0 +1,144 @@
+#include "engine/render/render_assets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/asset_store.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace engine::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A throw-away asset folder with a 4×2 image and whatever text files a test adds.
+class RenderAssets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root =
+            fs::temp_directory_path() /
+            ("render_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Textures");
+        Bitmap image(4, 2, {10, 20, 30, 255});
+        image.SetPixel(0, 0, {255, 0, 0, 255});
+        ASSERT_TRUE(image.WritePng((root / "Textures/grid.png").string()));
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Write(const std::string& relative, const std::string& text) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    }
+    assets::AssetStore& Store() {
+        store = std::make_unique<assets::AssetStore>(root);
+        RegisterRenderLoaders(*store);
+        return *store;
+    }
+    fs::path root;
+    std::unique_ptr<assets::AssetStore> store;
+};
+
+TEST_F(RenderAssets, TextureKeepsTheBottomRowFirst) {
+    auto texture = Store().Load<Texture>("Textures/grid");
+    ASSERT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->pixels().GetPixel(0, 0), glm::u8vec4(255, 0, 0, 255));
+}
+
+TEST_F(RenderAssets, MaterialReadsShaderKeywordsAndTypedProperties) {
+    Write("Materials/track.mat", R"({"shader": "Tavrin/Transparent", "keywords": ["_ALPHATEST_ON"],
+        "properties": {"_BendEnabled": 1, "_Cutoff": 0.25, "_BaseColor": [1, 0.5, 0],
+                       "_BaseMap": "Textures/grid"}})");
+    auto& s = Store();
+    auto m = s.Load<Material>("Materials/track");
+    EXPECT_EQ(m->shader(), ShaderKind::Transparent);
+    EXPECT_EQ(m->renderQueue(), 3000);
+    EXPECT_TRUE(m->IsKeywordEnabled("_ALPHATEST_ON"));
+    EXPECT_EQ(m->GetInt("_BendEnabled"), 1);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cutoff"), 0.25f);
+    EXPECT_EQ(m->color(), glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_EQ(m->mainTexture(), s.Load<Texture>("Textures/grid")) << "the texture comes from the same store";
+    EXPECT_EQ(s.Load<Material>("Materials/track"), m) << "materials are shared assets";
+}
+
+TEST_F(RenderAssets, MeshContainerGivesNamedMeshesWithSubMeshes) {
+    Write("Models/glider.mesh", R"({"meshes": [
+        {"name": "Body", "positions": [0,0,0, 0,1,0, 1,1,0, 1,0,0],
+         "subMeshes": [{"name": "top", "indices": [0,1,2]}, {"name": "bottom", "indices": [0,2,3]}]},
+        {"name": "Wing", "positions": [0,0,0, 0,1,0, 1,0,0], "subMeshes": [{"indices": [0,1,2]}]}]})");
+    auto& s = Store();
+    auto body = s.Load<Mesh>("Models/glider");
+    EXPECT_EQ(body->name(), "Body");
+    ASSERT_EQ(body->subMeshCount(), 2);
+    EXPECT_EQ(body->FindSubMesh("bottom"), 1);
+    EXPECT_EQ(body->subMeshes()[1].indexStart, 3u);
+    EXPECT_NEAR(body->vertices()[0].normal.z, -1.f, 1e-5f) << "normals worked out from clockwise faces";
+    EXPECT_EQ(s.Load<Mesh>("Models/glider%Wing")->vertices().size(), 3u);
+}
+
+TEST_F(RenderAssets, AtlasSpriteHasItsRectAndPivot) {
+    Write("UI/icons.atlas", R"({"texture": "Textures/grid", "pixelsPerUnit": 2,
+        "sprites": {"coin": {"rect": [2, 0, 2, 2], "pivot": [0, 1]}}})");
+    auto coin = Store().Load<Sprite>("UI/icons%coin");
+    EXPECT_EQ(coin->rect(), glm::vec4(2, 0, 2, 2));
+    EXPECT_EQ(coin->pivot(), glm::vec2(0, 1));
+    EXPECT_EQ(coin->uvRect(), glm::vec4(0.5f, 0, 1, 1));
+    EXPECT_EQ(coin->worldSize(), glm::vec2(1, 1));
+}
+
+struct BadAsset {
+    const char* file;
+    const char* text;
+    const char* path;
+    const char* mentions;
+};
+
+class RenderAssetErrors : public RenderAssets, public ::testing::WithParamInterface<BadAsset> {};
+
+TEST_P(RenderAssetErrors, NameThePathAndTheKeyAtFault) {
+    const BadAsset& c = GetParam();
+    Write(c.file, c.text);
+    try {
+        Store().Load<Mesh>(c.path);
+        FAIL() << "loaded";
+    } catch (const assets::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderAssetErrors,
+    ::testing::Values(
+        BadAsset{"Models/a.mesh", R"({"meshes": [{"subMeshes": []}]})", "Models/a", "meshes[0].positions"},
+        BadAsset{"Models/b.mesh",
+                 R"({"meshes": [{"positions": [0,0,0], "subMeshes": [{"indices": [0,0,5]}]}]})", "Models/b",
+                 "meshes[0].subMeshes[0].indices"},
+        BadAsset{"Models/c.mesh",
+                 R"({"meshes": [{"positions": [0,0,0, 1], "subMeshes": [{"indices": [0,0,0]}]}]})",
+                 "Models/c", "multiple of 3"},
+        BadAsset{"Models/d.mesh",
+                 R"({"meshes": [{"name": "A", "positions": [], "subMeshes": [{"indices": []}]}]})",
+                 "Models/d%B", "no mesh named B"},
+        BadAsset{"Models/e.mesh", "{not json", "Models/e", "not JSON"}));
+
+TEST_F(RenderAssets, UnknownShaderIsNamed) {
+    Write("Materials/odd.mat", R"({"shader": "Tavrin/Glass"})");
+    EXPECT_THROW(
+        {
+            try {
+                Store().Load<Material>("Materials/odd");
+            } catch (const assets::AssetError& e) {
+                EXPECT_NE(std::string(e.what()).find("Tavrin/Glass"), std::string::npos) << e.what();
+                throw;
+            }
+        },
+        assets::AssetError);
+}
+
+}  // namespace
+}  // namespace engine::render
