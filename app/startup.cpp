@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/layers.h"
 #include "app/screenshot_scene.h"
 
 #include <spdlog/spdlog.h>
@@ -10,10 +11,13 @@
 #include <random>
 
 #include "engine/assets/asset_store.h"
+#include "engine/audio/audio.h"
 #include "engine/core/load_phases.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/fx/fx.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_assets.h"
 #include "engine/tween/tweens.h"
@@ -76,6 +80,8 @@ int Run(const Options& options) {
     engine::assets::AssetStore assets(AssetFolder());
     engine::assets::AssetStore::SetMain(&assets);
     engine::render::RegisterRenderLoaders(assets);
+    engine::audio::RegisterAssetLoaders(assets);
+    engine::fx::RegisterAssetLoaders(assets);
     Tavrin::Templates::Template::RegisterLoader(assets);
     engine::World world;
     std::unique_ptr<engine::Platform> platform = MakePlatform(headless);
@@ -84,7 +90,12 @@ int Run(const Options& options) {
     settings.maxFrames = options.frames;
     engine::MainLoop loop(world, *platform, settings);
     engine::MainLoop::InstallSignalHandlers();
+    NameGameLayers();
+    engine::physics::Install(loop);
     engine::tween::Install(loop);
+    // After the tweens, so particles and sound follow what the tweens moved this frame.
+    engine::fx::Install(loop);
+    engine::audio::Install(loop);
     // Headless races draw nothing, so they run far faster than real time; a screenshot draws once.
     std::unique_ptr<RendererHost> renderer;
     if (platform->hasWindow() || !options.screenshot.empty())

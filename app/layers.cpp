@@ -1,0 +1,14 @@
+#include "app/layers.h"
+
+#include "engine/core/layers.h"
+
+namespace app {
+
+void NameGameLayers() {
+    engine::Layers::SetName(8, "Ground");
+    engine::Layers::SetName(9, "Interactable");
+    engine::Layers::SetName(10, "ModelsRenderer");
+    engine::Layers::SetName(11, "ModelsRenderer.Disabled");
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "engine/audio/audio.h"
+
+#include "engine/assets/asset_store.h"
+#include "engine/audio/detail/audio_system.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/time.h"
+
+namespace engine::audio {
+
+using detail::AudioSystem;
+
+void Open(DeviceMode mode) {
+    AudioSystem::Get().Open(mode);
+}
+
+void Close() {
+    AudioSystem::Get().Close();
+}
+
+bool hasDevice() {
+    AudioSystem::Get().EnsureOpen();
+    return AudioSystem::Get().hasDevice();
+}
+
+void Install(MainLoop& loop) {
+    loop.AddHook(Stage::Tweens, "audio", [] { Update(Time::unscaledDeltaTime()); });
+}
+
+void Update(float unscaledSeconds) {
+    AudioSystem::Get().Update(unscaledSeconds);
+}
+
+void RegisterAssetLoaders(assets::AssetStore& store) {
+    store.RegisterLoader<AudioClip>("AudioClip", {"wav", "ogg"}, [](const assets::AssetSource& src) {
+        return AudioClip::Decode(src.file().stem().string(), src.ReadBytes(), src.path().container);
+    });
+}
+
+int playingCount() {
+    return AudioSystem::Get().playingCount();
+}
+
+}  // namespace engine::audio

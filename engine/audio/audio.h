@@ -1,0 +1,51 @@
+#pragma once
+
+// Sound on OpenAL Soft: clips, sources, a listener and mixers with exposed parameters. Without a
+// sound device everything runs silently with the same timing.
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+
+namespace engine {
+class MainLoop;
+namespace assets {
+class AssetStore;
+}
+}  // namespace engine
+
+namespace engine::audio {
+
+// ---- Device ------------------------------------------------------------------------------------
+
+enum class DeviceMode {
+    Auto,    // the default device, or silence when it cannot be opened
+    Silent,  // never touch a device
+};
+
+// Opens the device (closing any open one); the first audio call does Open(Auto) by itself.
+// Playing sources carry on from their playheads.
+void Open(DeviceMode mode = DeviceMode::Auto);
+// Releases the device; sources keep their timing silently.
+void Close();
+// True while sound actually reaches a device.
+bool hasDevice();
+
+// ---- Assets ------------------------------------------------------------------------------------
+
+// Lets `store` load AudioClip from .wav and .ogg files; a clip is named after its file.
+void RegisterAssetLoaders(assets::AssetStore& store);
+
+// ---- Frame -------------------------------------------------------------------------------------
+
+// Registers the per-frame update at Stage::Tweens, after the tween engine's own hook, so pitch and
+// volume tweened this frame are heard this frame.
+void Install(MainLoop& loop);
+// Advances every playing source by `unscaledSeconds` and pushes volumes, pitches, positions and
+// mixer settings to the device.
+void Update(float unscaledSeconds);
+// Sources playing or waiting for their delay.
+int playingCount();
+
+}  // namespace engine::audio

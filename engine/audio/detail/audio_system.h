@@ -1,0 +1,55 @@
+#pragma once
+
+// Internal to engine/audio: the OpenAL device, its voices and the list of playing sources.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/audio.h"
+
+namespace engine::audio::detail {
+
+class AudioSystem {
+  public:
+    static AudioSystem& Get();
+    // False once the system has been torn down at exit; clips freed later must not touch it.
+    static bool alive();
+    ~AudioSystem();
+
+    void Open(DeviceMode mode);
+    void Close();
+    bool hasDevice() const { return context_ != nullptr; }
+    // Bumped whenever a device opens, so clips know their buffers are stale.
+    std::uint64_t deviceGeneration() const { return generation_; }
+
+    void Add(AudioSource& s);
+    void Remove(AudioSource& s);
+    int playingCount() const { return static_cast<int>(playing_.size()); }
+
+    // A free OpenAL source, -1 when none (the source then plays silently).
+    int AcquireVoice();
+    void ReleaseVoice(int voice);
+    unsigned voiceSource(int voice) const { return voices_[std::size_t(voice)]; }
+    // Pushes a source's gain, pitch, position and filter to its voice.
+    void Apply(const AudioSource& s, int voice);
+
+    void Update(float seconds);
+    void EnsureOpen() {
+        if (!opened_) Open(DeviceMode::Auto);
+    }
+
+  private:
+    void ApplyListener();
+
+    void* device_ = nullptr;   // ALCdevice
+    void* context_ = nullptr;  // ALCcontext
+    bool opened_ = false;
+    bool efx_ = false;
+    std::uint64_t generation_ = 0;
+    std::vector<unsigned> voices_;
+    std::vector<unsigned> filters_;
+    std::vector<bool> busy_;
+    std::vector<AudioSource*> playing_;
+};
+
+}  // namespace engine::audio::detail

@@ -1,0 +1,224 @@
+#include "engine/fx/animator.h"
+
+#include <spdlog/spdlog.h>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/fx/detail/enabled_list.h"
+
+namespace engine::fx {
+
+using Enabled = detail::EnabledList<Animator>;
+Animator::~Animator() {
+    OnDisable();
+}
+
+void Animator::OnEnable() {
+    Enabled::Add(this, registry_);
+    Reset();
+}
+
+void Animator::OnDisable() {
+    Enabled::Remove(registry_, &Animator::registry_);
+}
+
+void Animator::UpdateAll(float scaledSeconds, float unscaledSeconds) {
+    auto& list = Enabled::items();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i]->Advance(list[i]->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledSeconds
+                                                                                 : scaledSeconds);
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    samplers_.clear();
+    if (controller_) {
+        samplers_.resize(controller_->states.size());
+        for (std::size_t i = 0; i < samplers_.size(); ++i) Bind(int(i), samplers_[i]);
+    }
+    Reset();
+}
+
+void Animator::Bind(int state, ClipSampler& sampler) {
+    if (const auto& clip = controller_->states[std::size_t(state)].clip) sampler.Bind(*clip, object());
+}
+
+void Animator::Reset() {
+    values_.clear();
+    current_ = next_ = -1;
+    time_ = nextTime_ = fade_ = fadeLength_ = 0.f;
+    if (!controller_ || controller_->states.empty()) return;
+    for (const auto& p : controller_->parameters) values_.push_back(p.defaultValue);
+    const int d = controller_->stateIndex(controller_->defaultState);
+    current_ = d >= 0 ? d : 0;
+}
+
+float* Animator::Value(std::string_view name, ParameterType type) {
+    return const_cast<float*>(static_cast<const Animator*>(this)->Value(name, type));
+}
+
+const float* Animator::Value(std::string_view name, ParameterType type) const {
+    if (controller_) {
+        const int i = controller_->parameterIndex(name);
+        if (i >= 0 && std::size_t(i) < values_.size()) {
+            const ParameterType actual = controller_->parameters[std::size_t(i)].type;
+            // Bools and triggers share their storage and their If/IfNot tests.
+            const auto kind = [](ParameterType t) {
+                return t == ParameterType::Trigger ? ParameterType::Bool : t;
+            };
+            if (kind(actual) == kind(type)) return &values_[std::size_t(i)];
+        }
+    }
+    if (!warned_) {
+        warned_ = true;
+        spdlog::warn("animator on '{}': no parameter '{}' of that type", object().name(), name);
+    }
+    return nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (float* v = Value(name, ParameterType::Bool)) *v = value ? 1.f : 0.f;
+}
+bool Animator::GetBool(std::string_view name) const {
+    const float* v = Value(name, ParameterType::Bool);
+    return v && *v != 0.f;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (float* v = Value(name, ParameterType::Int)) *v = float(value);
+}
+int Animator::GetInteger(std::string_view name) const {
+    const float* v = Value(name, ParameterType::Int);
+    return v ? int(*v) : 0;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (float* v = Value(name, ParameterType::Float)) *v = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+    const float* v = Value(name, ParameterType::Float);
+    return v ? *v : 0.f;
+}
+void Animator::SetTrigger(std::string_view name) {
+    SetBool(name, true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    SetBool(name, false);
+}
+
+std::string_view Animator::currentState() const {
+    return controller_ && current_ >= 0 ? std::string_view(controller_->states[std::size_t(current_)].name)
+                                        : "";
+}
+
+float Animator::normalizedTime() const {
+    if (!controller_ || current_ < 0) return 0.f;
+    const auto& clip = controller_->states[std::size_t(current_)].clip;
+    return clip && clip->length() > 0.f ? time_ / clip->length() : 0.f;
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
+    if (!controller_) return;
+    const int i = controller_->stateIndex(state);
+    if (i < 0) {
+        spdlog::warn("animator on '{}': no state '{}'", object().name(), state);
+        return;
+    }
+    current_ = i;
+    next_ = -1;
+    const auto& clip = controller_->states[std::size_t(i)].clip;
+    time_ = clip ? normalizedTime * clip->length() : 0.f;
+}
+
+void Animator::CrossFade(std::string_view state, float seconds) {
+    if (!controller_) return;
+    const int i = controller_->stateIndex(state);
+    if (i < 0) {
+        spdlog::warn("animator on '{}': no state '{}'", object().name(), state);
+        return;
+    }
+    Enter(i, seconds);
+}
+
+void Animator::Enter(int state, float seconds) {
+    if (seconds <= 0.f) {
+        current_ = state;
+        next_ = -1;
+        time_ = 0.f;
+        return;
+    }
+    next_ = state;
+    nextTime_ = 0.f;
+    fade_ = 0.f;
+    fadeLength_ = seconds;
+}
+
+bool Animator::Passes(const AnimatorTransition& t) {
+    for (const auto& c : t.conditions) {
+        const int i = controller_->parameterIndex(c.parameter);
+        if (i < 0) return false;
+        const float v = values_[std::size_t(i)];
+        bool ok = false;
+        switch (c.mode) {
+            case ConditionMode::If:
+                ok = v != 0.f;
+                break;
+            case ConditionMode::IfNot:
+                ok = v == 0.f;
+                break;
+            case ConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
+        }
+        if (!ok) return false;
+    }
+    // The transition fires: it uses up the triggers it tested.
+    for (const auto& c : t.conditions) {
+        const int i = controller_->parameterIndex(c.parameter);
+        if (controller_->parameters[std::size_t(i)].type == ParameterType::Trigger)
+            values_[std::size_t(i)] = 0.f;
+    }
+    return true;
+}
+
+void Animator::Advance(float seconds) {
+    if (!controller_ || current_ < 0) return;
+    const auto& states = controller_->states;
+    if (next_ < 0) {
+        const std::string& from = states[std::size_t(current_)].name;
+        for (const auto& t : controller_->transitions) {
+            if (t.from.empty() ? (t.to == from && !t.canTransitionToSelf) : t.from != from) continue;
+            if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+            if (!Passes(t)) continue;
+            Enter(controller_->stateIndex(t.to), t.duration);
+            break;
+        }
+    }
+    const float dt = seconds * speed;
+    time_ += dt * states[std::size_t(current_)].speed;
+    if (next_ >= 0) {
+        nextTime_ += dt * states[std::size_t(next_)].speed;
+        fade_ += seconds;
+        if (fade_ >= fadeLength_) {
+            current_ = next_;
+            time_ = nextTime_;
+            next_ = -1;
+        }
+    }
+    auto sample = [&](int state, float t, float weight) {
+        const auto& clip = states[std::size_t(state)].clip;
+        if (clip) samplers_[std::size_t(state)].Sample(clip->WrapTime(t), weight);
+    };
+    sample(current_, time_, 1.f);
+    if (next_ >= 0) sample(next_, nextTime_, fade_ / fadeLength_);
+}
+
+}  // namespace engine::fx

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/fx/animation_clip.h"
+#include "engine/fx/animator_controller.h"
+
+namespace engine::fx {
+
+enum class AnimatorUpdateMode { Normal, AnimatePhysics, UnscaledTime };
+
+// Plays a controller's states on this object's tree, switching and cross-fading them as its
+// parameters change. Enabling the animator starts over in the default state with default values.
+class Animator : public Component {
+  public:
+    const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+
+    // Setting a parameter the controller lacks, or of another type, logs once and does nothing.
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    // Stays set until a transition consumes it or ResetTrigger.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+
+    // Jumps to a state, at normalizedTime of its clip (0..1).
+    void Play(std::string_view state, float normalizedTime = 0.f);
+    // Fades into a state over `seconds`.
+    void CrossFade(std::string_view state, float seconds);
+
+    // Current state's name; empty without a controller.
+    std::string_view currentState() const;
+    // Seconds played in the current state divided by its clip length.
+    float normalizedTime() const;
+    bool IsInTransition() const { return next_ >= 0; }
+
+    // Playback speed multiplier. Default 1.
+    float speed = 1.f;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    // Stored for content: poses never move the root, and animators animate off-screen too.
+    bool applyRootMotion = false;
+    int cullingMode = 0;
+
+    // Tests transitions, advances time and poses the tree; the fx hook calls it.
+    void Advance(float seconds);
+    static void UpdateAll(float scaledSeconds, float unscaledSeconds);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Animator() override;
+
+  private:
+    float* Value(std::string_view name, ParameterType type);
+    const float* Value(std::string_view name, ParameterType type) const;
+    void Reset();
+    void Enter(int state, float seconds);
+    bool Passes(const AnimatorTransition& t);
+    void Bind(int state, ClipSampler& sampler);
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<float> values_;
+    std::vector<ClipSampler> samplers_;  // one per state, bound when the controller is set
+    int current_ = -1;
+    int next_ = -1;
+    float time_ = 0.f;
+    float nextTime_ = 0.f;
+    float fade_ = 0.f;
+    float fadeLength_ = 0.f;
+    int registry_ = -1;
+    mutable bool warned_ = false;
+};
+
+}  // namespace engine::fx

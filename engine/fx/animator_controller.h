@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/fx/animation_clip.h"
+
+namespace engine::fx {
+
+enum class ParameterType { Float, Int, Bool, Trigger };
+
+struct AnimatorParameter {
+    std::string name;
+    ParameterType type = ParameterType::Float;
+    float defaultValue = 0.f;  // bools and triggers: 0 or 1
+};
+
+// If/IfNot test bools and triggers; the rest compare floats and ints with the threshold.
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+    std::string parameter;
+    ConditionMode mode = ConditionMode::If;
+    float threshold = 0.f;
+};
+
+// From state `from` ("" for any state) to `to` when every condition holds (and, with
+// hasExitTime, once the current state has played exitTime of its clip: 1 = once through).
+struct AnimatorTransition {
+    std::string from;
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    float duration = 0.1f;  // seconds of cross-fade
+    bool hasExitTime = false;
+    float exitTime = 1.f;
+    bool canTransitionToSelf = false;  // any-state transitions only
+};
+
+struct AnimatorState {
+    std::string name;
+    std::shared_ptr<AnimationClip> clip;  // may be empty: the state holds the pose
+    float speed = 1.f;
+};
+
+// The data of an animator: parameters, states with clips, and transitions between them, tested in
+// list order. Shared by every animator that uses it.
+struct AnimatorController {
+    std::string name;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> transitions;
+    std::string defaultState;  // empty: the first state
+
+    // -1 when absent.
+    int stateIndex(std::string_view state) const;
+    int parameterIndex(std::string_view parameter) const;
+
+    // Parses {"name", "parameters": [{"name", "type": "Float|Int|Bool|Trigger", "default"}],
+    // "states": [{"name", "clip", "speed"}], "defaultState", "transitions": [{"from", "to",
+    // "duration", "hasExitTime", "exitTime", "conditions": [{"parameter", "mode", "threshold"}]}]}.
+    // Clip names go through `clips`; a name it cannot find, an unknown state or parameter, or a
+    // wrong type throws std::runtime_error naming `source` and the key.
+    static std::shared_ptr<AnimatorController> FromJson(
+        std::string_view text, const std::string& source,
+        const std::function<std::shared_ptr<AnimationClip>(const std::string&)>& clips);
+};
+
+}  // namespace engine::fx

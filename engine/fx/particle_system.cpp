@@ -1,0 +1,226 @@
+#include "engine/fx/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/fx/detail/enabled_list.h"
+
+namespace engine::fx {
+
+using Enabled = detail::EnabledList<ParticleSystem>;
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kPi = 3.14159265f;
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() {
+    SettingsChanged();
+}
+
+ParticleSystem::~ParticleSystem() {
+    OnDisable();
+}
+
+void ParticleSystem::SettingsChanged() {
+    settings_.maxParticles = std::max(0, settings_.maxParticles);
+    particles_.reserve(std::size_t(settings_.maxParticles));
+    if (int(particles_.size()) > settings_.maxParticles)
+        particles_.resize(std::size_t(settings_.maxParticles));
+    burstFired_.assign(settings_.bursts.size(), 0);
+}
+
+void ParticleSystem::OnEnable() {
+    Enabled::Add(this, registry_);
+    if (settings_.playOnAwake) DoPlay();
+}
+
+void ParticleSystem::OnDisable() {
+    Enabled::Remove(registry_, &ParticleSystem::registry_);
+}
+
+void ParticleSystem::UpdateAll(float scaledSeconds, float unscaledSeconds) {
+    auto& list = Enabled::items();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i]->Simulate(list[i]->settings_.useUnscaledTime ? unscaledSeconds : scaledSeconds);
+}
+
+void ParticleSystem::ForEach(bool withChildren, void (ParticleSystem::*fn)()) {
+    if (!withChildren) {
+        (this->*fn)();
+        return;
+    }
+    // Not a per-frame path; a shared buffer keeps it from allocating each call all the same.
+    static std::vector<ParticleSystem*> scratch;
+    const std::size_t start = scratch.size();
+    object().GetComponentsInChildren<ParticleSystem>(scratch, true);
+    for (std::size_t i = start; i < scratch.size(); ++i) (scratch[i]->*fn)();
+    scratch.resize(start);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForEach(withChildren, &ParticleSystem::DoPlay);
+}
+void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
+    ForEach(withChildren, behavior == StopBehavior::StopEmittingAndClear ? &ParticleSystem::DoStopAndClear
+                                                                         : &ParticleSystem::DoStop);
+}
+void ParticleSystem::Pause(bool withChildren) {
+    ForEach(withChildren, &ParticleSystem::DoPause);
+}
+void ParticleSystem::Clear(bool withChildren) {
+    ForEach(withChildren, &ParticleSystem::DoClear);
+}
+
+void ParticleSystem::DoPlay() {
+    if (paused_) {
+        paused_ = false;
+        return;
+    }
+    if (playing_ && emitting_) return;
+    if (useAutoRandomSeed) randomSeed = std::uint32_t(Random::Range(1, 0x7FFFFFFF));
+    rng_ = (std::uint64_t(randomSeed) << 1) | 1u;
+    playing_ = emitting_ = true;
+    time_ = 0.f;
+    emitAccumulator_ = 0.f;
+    delay_ = Sample(settings_.startDelay);
+    burstFired_.assign(settings_.bursts.size(), 0);
+    lastEmitterPos_ = transform().position();
+}
+
+void ParticleSystem::DoStop() {
+    emitting_ = false;
+}
+void ParticleSystem::DoStopAndClear() {
+    emitting_ = false;
+    particles_.clear();
+}
+void ParticleSystem::DoPause() {
+    if (playing_) paused_ = true;
+}
+void ParticleSystem::DoClear() {
+    particles_.clear();
+}
+
+float ParticleSystem::Random01() {
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    return float((rng_ * 0x2545F4914F6CDD1Dull) >> 40) / float(1u << 24);
+}
+
+glm::mat4 ParticleSystem::particleToWorld() const {
+    return settings_.simulationSpace == SimulationSpace::World ? glm::mat4(1.f) : transform().localToWorld();
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) Spawn();
+}
+
+void ParticleSystem::Spawn() {
+    const ParticleSettings& s = settings_;
+    if (int(particles_.size()) >= s.maxParticles) return;
+    glm::vec3 offset(0.f), dir(0.f, 0.f, 1.f);
+    switch (s.shape) {
+        case EmitShape::Point:
+            break;
+        case EmitShape::Sphere:
+        case EmitShape::Hemisphere: {
+            const float z = 2.f * Random01() - 1.f;
+            const float phi = 2.f * kPi * Random01();
+            const float r = std::sqrt(std::max(0.f, 1.f - z * z));
+            dir = glm::vec3(r * std::cos(phi), r * std::sin(phi),
+                            s.shape == EmitShape::Hemisphere ? std::abs(z) : z);
+            offset = dir * s.radius * std::cbrt(Random01());
+            break;
+        }
+        case EmitShape::Cone: {
+            const float a = glm::radians(s.coneAngle) * Random01();
+            const float phi = 2.f * kPi * Random01();
+            dir = glm::vec3(std::sin(a) * std::cos(phi), std::sin(a) * std::sin(phi), std::cos(a));
+            offset = glm::vec3(std::cos(phi), std::sin(phi), 0.f) * s.radius * std::sqrt(Random01());
+            break;
+        }
+        case EmitShape::Box:
+            offset = (glm::vec3(Random01(), Random01(), Random01()) - 0.5f) * s.boxSize;
+            break;
+    }
+    Particle p;
+    const float speed = Sample(s.startSpeed);
+    if (s.simulationSpace == SimulationSpace::World) {
+        p.position = transform().TransformPoint(offset);
+        p.velocity = transform().TransformDirection(dir) * speed;
+    } else {
+        p.position = offset;
+        p.velocity = dir * speed;
+    }
+    p.startSize = p.size = Sample(s.startSize);
+    p.rotation = Sample(s.startRotation);
+    p.angularVelocity = Sample(s.angularVelocity);
+    p.startColor = p.color = glm::mix(s.startColor.min, s.startColor.max, Random01());
+    p.lifetime = std::max(1e-4f, Sample(s.startLifetime));
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (!playing_ || paused_ || dt <= 0.f) return;
+    const ParticleSettings& s = settings_;
+    glm::vec3 g(0.f, -kGravity * s.gravityModifier, 0.f);
+    if (s.simulationSpace == SimulationSpace::Local && s.gravityModifier != 0.f)
+        g = transform().InverseTransformDirection(g);
+    const float keep = s.drag > 0.f ? std::max(0.f, 1.f - s.drag * dt) : 1.f;
+    // Backwards: a dead particle takes the last one's place, which has been advanced already.
+    for (std::size_t i = particles_.size(); i-- > 0;) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + g * dt) * keep;
+        p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
+        const float t = p.age / p.lifetime;
+        p.size = p.startSize * (1.f + (s.endSizeMultiplier - 1.f) * t);
+        p.color = p.startColor * glm::mix(glm::vec4(1.f), s.endColorMultiplier, t);
+    }
+    if (emitting_) {
+        if (delay_ > 0.f) {
+            delay_ -= dt;
+            if (delay_ > 0.f) return;
+            dt = -delay_;
+            delay_ = 0.f;
+        }
+        time_ += dt;
+        const glm::vec3 pos = transform().position();
+        emitAccumulator_ += s.rateOverTime * dt + s.rateOverDistance * glm::length(pos - lastEmitterPos_);
+        lastEmitterPos_ = pos;
+        const int n = int(emitAccumulator_);
+        emitAccumulator_ -= float(n);
+        for (int i = 0; i < n; ++i) Spawn();
+        const float reached = std::min(time_, s.duration);
+        for (std::size_t b = 0; b < s.bursts.size() && b < burstFired_.size(); ++b) {
+            const ParticleBurst& burst = s.bursts[b];
+            while (burstFired_[b] < burst.cycles &&
+                   burst.time + float(burstFired_[b]) * burst.interval <= reached) {
+                for (int i = 0; i < burst.count; ++i) Spawn();
+                ++burstFired_[b];
+            }
+        }
+        if (time_ >= s.duration) {
+            if (s.looping) {
+                time_ = s.duration > 0.f ? std::fmod(time_, s.duration) : 0.f;
+                std::fill(burstFired_.begin(), burstFired_.end(), 0);
+            } else {
+                emitting_ = false;
+            }
+        }
+    }
+    if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+}  // namespace engine::fx

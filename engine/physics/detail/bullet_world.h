@@ -1,0 +1,210 @@
+#pragma once
+
+// Internal to engine/physics: the Bullet side of bodies, colliders and joints.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object_id.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine::physics::detail {
+
+// Generational reference to a collider: stays safe after the collider is gone.
+struct ColliderRef {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    friend bool operator==(ColliderRef, ColliderRef) = default;
+};
+
+// What a Bullet object stands for; stored as its user pointer.
+struct Proxy {
+    enum class Kind { Static, Trigger, Body };
+    Kind kind = Kind::Static;
+    Collider* collider = nullptr;  // Static, Trigger
+    RigidBody* body = nullptr;     // Body
+};
+
+struct ColliderState {
+    ColliderRef ref;
+    RigidBody* body = nullptr;  // attached body while registered
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btStridingMeshInterface> meshInterface;
+    std::vector<btScalar> meshVertices;  // scaled copy the mesh interface points at
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object;  // own object: static geometry or a trigger
+    ShapeDesc builtDesc;                        // what `shape` was built from
+    glm::vec3 builtScale{0.f};
+    bool builtHull = false;
+    Proxy proxy;
+    int childIndex = -1;  // in the body's compound when solid and attached
+    int listIndex = -1;   // in BulletWorld::colliders_
+    std::uint64_t version = 0;
+    int layer = 0;
+    bool registered = false;
+};
+
+struct BodyState {
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    btSphereShape placeholder{0.05f};  // a body without solid colliders still needs a shape
+    std::vector<Collider*> children;   // solid colliders, in compound order
+    std::vector<Collider*> attached;   // every collider that moves with the body
+    Proxy proxy;
+    glm::vec3 com{0.f};  // in the object's rotated frame, world units
+    std::uint64_t version = 0;
+    int layer = 0;
+    bool shapeDirty = true;
+    bool registered = false;
+    bool direct = false;  // the single child's shape is the body's shape, no compound around it
+    // Poses of the last two steps, and whether the transform shows a pose between steps.
+    glm::vec3 rawPos{0.f}, previousPos{0.f};
+    glm::quat rawRot{1.f, 0.f, 0.f, 0.f}, previousRot{1.f, 0.f, 0.f, 0.f};
+    bool interpolated = false;
+};
+
+struct JointState {
+    std::unique_ptr<btTypedConstraint> constraint;
+    RigidBody* a = nullptr;
+    RigidBody* b = nullptr;
+    bool dirty = true;
+    bool registered = false;
+};
+
+// One contact pair of a step, ordered so that a.index < b.index.
+struct PairRecord {
+    ColliderRef a, b;
+    bool trigger = false;
+    int count = 0;
+    ContactPoint points[Collision::kMaxContacts];  // normals point toward a
+    glm::vec3 impulse{0.f};                        // on a
+    glm::vec3 relativeVelocity{0.f};               // b's minus a's
+    std::uint64_t key() const { return (std::uint64_t(a.index) << 32) | b.index; }
+};
+
+class BulletWorld {
+  public:
+    static BulletWorld& Get();
+    BulletWorld();
+    ~BulletWorld();
+
+    ColliderRef Allocate(Collider& c);
+    void Free(ColliderRef ref);
+    Collider* Resolve(ColliderRef ref) const;
+
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderChanged(Collider& c);
+    void AddBody(RigidBody& b);
+    void RemoveBody(RigidBody& b);
+    void BodyChanged(RigidBody& b);  // kinematic, gravity, constraints, collision detection
+    void ForgetBody(RigidBody& b);
+    // Rebuilds the compound, centre of mass and inertia now.
+    void BodyShapeChanged(RigidBody& b);
+    // Moves the Bullet body to its transform now.
+    void Teleport(RigidBody& b);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void JointChanged(Joint& j);
+
+    void Sync();
+    void Step(float dt);
+    // Shows interpolated or extrapolated bodies between steps, `frameSeconds` of scaled time after
+    // the last frame; RestorePoses puts the simulated poses back unless the game moved them since.
+    void Interpolate(float frameSeconds);
+    void RestorePoses();
+
+    bool Raycast(const glm::vec3& from, const glm::vec3& dir, RaycastHit& hit, float maxDistance,
+                 std::uint32_t mask, QueryTriggers triggers);
+    bool SphereCast(const glm::vec3& from, float radius, const glm::vec3& dir, RaycastHit& hit,
+                    float maxDistance, std::uint32_t mask, QueryTriggers triggers);
+    int Overlap(btCollisionShape& shape, const btTransform& pose, std::vector<Collider*>& out,
+                std::uint32_t mask, QueryTriggers triggers);
+
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g);
+    std::uint32_t layerMask(int layer) const { return layerMasks_[layer & 31]; }
+    void SetLayerCollision(int a, int b, bool collide);
+    void ResetLayerCollisions();
+
+    int colliderCount() const { return registeredColliders_; }
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+
+    // Broadphase rule: which proxies may form a pair.
+    bool ShouldPair(const Proxy& a, const Proxy& b) const;
+    // The collider behind a hit on `object`, childIndex for compound bodies.
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    bool LayerInMask(const Collider& c, std::uint32_t mask) const;
+    // Whether a query may look at `object` at all.
+    static bool Admits(const btCollisionObject* object, QueryTriggers triggers);
+
+  private:
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void BuildShape(Collider& c);
+    void RebuildBodyShape(RigidBody& b);
+    void ApplyMassAndFlags(RigidBody& b);
+    void TeleportBody(RigidBody& b);
+    void PlaceStandalone(Collider& c);
+    void Refresh(btCollisionObject& o);
+    void BuildJoint(Joint& j);
+    void DropConstraint(Joint& j);
+    void PurgePairs(ColliderRef ref);
+    void SetPose(RigidBody& b, const glm::vec3& pos, const glm::quat& rot);
+    void GatherPairs();
+    void Dispatch();
+    RigidBody* FindBody(const Collider& c) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    struct Slot {
+        Collider* collider = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Collider*> colliders_;  // registered, unordered
+    int registeredColliders_ = 0;
+    std::vector<RigidBody*> bodies_;
+    std::vector<Joint*> joints_;
+    std::vector<Collider*> scratch_;
+
+    std::vector<PairRecord> previous_, current_;
+    struct Event {
+        enum class Type { Enter, Stay, Exit } type;
+        PairRecord pair;
+    };
+    std::vector<Event> events_;
+    bool dispatching_ = false;
+    float leftover_ = 0.f;  // scaled seconds the transforms run ahead of the last step
+    float stepped_ = 0.f;   // seconds simulated since the last Interpolate
+
+    glm::vec3 gravity_{0.f, -9.81f, 0.f};
+    std::uint32_t layerMasks_[32];
+};
+
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+}  // namespace engine::physics::detail

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "engine/assets/asset_store.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/fx/fx.h"
+#include "support/allocation_counter.h"
+
+namespace {
+
+using engine::SceneObject;
+namespace fx = engine::fx;
+
+constexpr float kFrame = 0.1f;
+
+// Two one-second clips on the child "Body": "Up" lifts it from 0 to 1, "Spin" turns it to 90° about y.
+class AnimatorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = SceneObject::Create("rider");
+        body = SceneObject::Create("Body", root);
+        auto up = std::make_shared<fx::AnimationClip>("Up", 1.f, fx::WrapMode::ClampForever);
+        up->AddCurve("Body", fx::AnimatedProperty::PositionY, fx::AnimationCurve::Linear(0, 0, 1, 1));
+        auto spin = std::make_shared<fx::AnimationClip>("Spin", 1.f, fx::WrapMode::Loop);
+        spin->AddCurve("Body", fx::AnimatedProperty::RotationY, fx::AnimationCurve::Linear(0, 0, 1, 90));
+        spin->AddCurve("Body/Missing", fx::AnimatedProperty::PositionX,
+                       fx::AnimationCurve::Linear(0, 0, 1, 1));
+        clips = {{"Up", up}, {"Spin", spin}};
+    }
+
+    std::shared_ptr<fx::AnimatorController> Controller(const char* json) {
+        return fx::AnimatorController::FromJson(json, "test.controller", [this](const std::string& name) {
+            auto it = clips.find(name);
+            return it == clips.end() ? nullptr : it->second;
+        });
+    }
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) fx::UpdateAnimation(kFrame, kFrame);
+    }
+
+    engine::World world;
+    SceneObject* root = nullptr;
+    SceneObject* body = nullptr;
+    std::map<std::string, std::shared_ptr<fx::AnimationClip>> clips;
+};
+
+constexpr const char* kRiderController = R"({
+  "name": "Rider",
+  "parameters": [{"name": "IsGrounded", "type": "Bool"}, {"name": "Jumped", "type": "Trigger"},
+                 {"name": "VehicleIndex", "type": "Int", "default": 1}, {"name": "Speed", "type": "Float"}],
+  "states": [{"name": "Idle"}, {"name": "Run", "clip": "Up"}, {"name": "Jump", "clip": "Spin"}],
+  "defaultState": "Idle",
+  "transitions": [
+    {"from": "Idle", "to": "Run", "duration": 0, "conditions": [{"parameter": "IsGrounded", "mode": "If"}]},
+    {"from": "Run", "to": "Idle", "duration": 0, "conditions": [{"parameter": "IsGrounded", "mode": "IfNot"}]},
+    {"to": "Jump", "duration": 0, "conditions": [{"parameter": "Jumped"}]},
+    {"from": "Jump", "to": "Idle", "duration": 0, "hasExitTime": true, "exitTime": 1},
+    {"to": "Idle", "duration": 0, "conditions": [{"parameter": "VehicleIndex", "mode": "Equals", "threshold": 3}]}
+  ]})";
+
+TEST_F(AnimatorTest, BoolParameterSwitchesStatesAndTheClipMovesTheChildAlongItsCurve) {
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetController(Controller(kRiderController));
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_EQ(animator.GetInteger("VehicleIndex"), 1);
+    Frames(2);
+    EXPECT_EQ(animator.currentState(), "Idle");
+
+    animator.SetBool("IsGrounded", true);
+    Frames(1);
+    EXPECT_EQ(animator.currentState(), "Run");
+    Frames(4);
+    EXPECT_NEAR(body->transform().localPosition().y, 0.5f, 1e-4f);
+    Frames(10);
+    EXPECT_NEAR(body->transform().localPosition().y, 1.f, 1e-4f) << "clamped at the clip's end";
+
+    animator.SetBool("IsGrounded", false);
+    Frames(1);
+    EXPECT_EQ(animator.currentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, TriggerFiresOnceAndIntParameterIsCompared) {
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetController(Controller(kRiderController));
+    animator.SetTrigger("Jumped");
+    Frames(1);
+    EXPECT_EQ(animator.currentState(), "Jump");
+    EXPECT_FALSE(animator.GetBool("Jumped")) << "consumed by the transition";
+    Frames(10);  // past exit time
+    EXPECT_EQ(animator.currentState(), "Idle");
+    Frames(3);
+    EXPECT_EQ(animator.currentState(), "Idle") << "the trigger does not fire again";
+
+    animator.SetBool("IsGrounded", true);
+    Frames(1);
+    ASSERT_EQ(animator.currentState(), "Run");
+    animator.SetInteger("VehicleIndex", 3);
+    Frames(1);
+    EXPECT_EQ(animator.currentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, CrossFadeBlendsTowardTheNextState) {
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetController(Controller(kRiderController));
+    animator.SetBool("IsGrounded", true);
+    animator.Play("Run", 1.f);
+    Frames(1);
+    ASSERT_NEAR(body->transform().localPosition().y, 1.f, 1e-4f);
+    animator.CrossFade("Jump", 0.4f);
+    Frames(2);  // half way through the fade
+    EXPECT_TRUE(animator.IsInTransition());
+    const float yaw = body->transform().localEulerAngles().y;
+    EXPECT_GT(yaw, 5.f);
+    EXPECT_LT(yaw, 18.f) << "half of Spin's 18° at 0.2 s";
+    Frames(3);
+    EXPECT_FALSE(animator.IsInTransition());
+    EXPECT_EQ(animator.currentState(), "Jump");
+}
+
+TEST_F(AnimatorTest, UnknownParametersAndStatesAreHarmless) {
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetBool("Nope", true);  // no controller yet
+    animator.SetController(Controller(kRiderController));
+    animator.SetFloat("IsGrounded", 1.f);  // wrong type
+    animator.Play("Nope");
+    Frames(1);
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_FALSE(animator.GetBool("IsGrounded"));
+}
+
+TEST_F(AnimatorTest, ReenablingStartsOverInTheDefaultState) {
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetController(Controller(kRiderController));
+    animator.SetBool("IsGrounded", true);
+    Frames(1);
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_FALSE(animator.GetBool("IsGrounded"));
+}
+
+TEST_F(AnimatorTest, BadControllerDataNamesTheKeyAtFault) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{", "not JSON"},
+        {R"({"states": [{"name": "A", "clip": "Walk"}]})", "states[0].clip: no clip \"Walk\""},
+        {R"({"states": [{"name": "A"}], "transitions": [{"to": "B"}]})", "transitions[0].to: no state \"B\""},
+        {R"({"parameters": [{"name": "X", "type": "Vector"}], "states": []})",
+         "parameters[0].type: unknown value"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "conditions": [{"parameter": "Q"}]}]})",
+         "transitions[0].conditions[0].parameter"},
+        {R"({"states": [{"name": 5}]})", "states[0]"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Controller(c.json);
+            ADD_FAILURE() << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("test.controller"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(AnimatorTest, ClipFromJsonDrivesPropertiesAndActiveFlags) {
+    auto clip = fx::AnimationClip::FromJson(R"({
+        "name": "Flag.Raise", "length": 1, "wrapMode": "Once",
+        "curves": [{"path": "Body", "property": "ScaleX", "keys": [[0, 0], [1, 2]]},
+                   {"path": "Body", "property": "Active", "keys": [[0, 0], [0.5, 1]]}]})",
+                                            "flag.clip");
+    EXPECT_EQ(clip->name(), "Flag.Raise");
+    EXPECT_FALSE(clip->isLooping());
+    fx::ClipSampler sampler;
+    sampler.Bind(*clip, *root);
+    sampler.Sample(0.25f, 1.f);
+    EXPECT_FALSE(body->activeSelf());
+    EXPECT_NEAR(body->transform().localScale().x, 0.5f, 1e-4f);
+    sampler.Sample(0.75f, 1.f);
+    EXPECT_TRUE(body->activeSelf());
+    EXPECT_THROW(
+        fx::AnimationClip::FromJson(
+            R"({"name": "x", "length": 1, "curves": [{"property": "Colour", "keys": []}]})", "bad.clip"),
+        std::runtime_error);
+}
+
+TEST_F(AnimatorTest, LegacyPlayerPlaysCrossFadesAndStopsByName) {
+    auto& animation = root->AddComponent<fx::Animation>();
+    animation.AddClip(clips["Up"], "Up");
+    animation.AddClip(std::make_shared<fx::AnimationClip>(*clips["Up"]), "Once");  // same curve, played once
+    animation.AddClip(clips["Spin"], "Spin");
+    EXPECT_EQ(animation.clipCount(), 3);
+    EXPECT_FALSE(animation.Play("Nope"));
+    EXPECT_FALSE(animation.isPlaying());
+
+    ASSERT_TRUE(animation.Play("Spin"));
+    Frames(5);
+    EXPECT_TRUE(animation.IsPlaying("Spin"));
+    EXPECT_NEAR(body->transform().localEulerAngles().y, 45.f, 1e-2f);
+    Frames(10);
+    EXPECT_TRUE(animation.IsPlaying("Spin")) << "a looping clip keeps playing";
+
+    animation.CrossFade("Up", 0.2f);
+    Frames(3);
+    EXPECT_TRUE(animation.IsPlaying("Up"));
+    EXPECT_FALSE(animation.IsPlaying("Spin")) << "faded out";
+    animation.Stop();
+    EXPECT_FALSE(animation.isPlaying());
+
+    // The default clip with a Once wrap ends by itself.
+    auto once = std::make_shared<fx::AnimationClip>("Blink", 0.3f, fx::WrapMode::Once);
+    once->AddCurve("Body", fx::AnimatedProperty::PositionX, fx::AnimationCurve::Linear(0, 0, 0.3f, 3));
+    animation.clip = once;
+    ASSERT_TRUE(animation.Play());
+    Frames(4);
+    EXPECT_FALSE(animation.IsPlaying("Blink"));
+    EXPECT_NEAR(body->transform().localPosition().x, 3.f, 1e-4f) << "ends on its last pose";
+}
+
+TEST_F(AnimatorTest, DrivingParametersEveryFrameAllocatesNothing) {
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetController(Controller(kRiderController));
+    auto frame = [&](int i) {
+        animator.SetBool("IsGrounded", i % 20 < 10);
+        animator.SetFloat("Speed", float(i));
+        if (i % 30 == 0) animator.SetTrigger("Jumped");
+        fx::UpdateAnimation(kFrame, kFrame);
+    };
+    for (int i = 0; i < 60; ++i) frame(i);
+    const auto before = tavrin::test::AllocationCount();
+    for (int i = 60; i < 360; ++i) frame(i);
+    EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
+}
+
+TEST_F(AnimatorTest, ControllersAndClipsLoadFromTheAssetStore) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tavrin-fx-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Animations");
+    std::ofstream(dir / "Animations" / "Lift.anim")
+        << R"({"name": "Lift", "length": 1, "curves": [{"path": "Body", "property": "PositionY", "keys": [[0, 0], [1, 4]]}]})";
+    std::ofstream(dir / "Animations" / "Rider.controller")
+        << R"({"states": [{"name": "Up", "clip": "Animations/Lift"}]})";
+    std::ofstream(dir / "Animations" / "Broken.controller")
+        << R"({"states": [{"name": "Up", "clip": "Animations/None"}]})";
+    engine::assets::AssetStore store(dir);
+    fx::RegisterAssetLoaders(store);
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetController(store.Load<fx::AnimatorController>("Animations/Rider"));
+    Frames(5);
+    EXPECT_NEAR(body->transform().localPosition().y, 2.f, 1e-3f);
+    EXPECT_EQ(store.Load<fx::AnimationClip>("Animations/Lift").get(),
+              animator.controller()->states[0].clip.get())
+        << "one clip object per path";
+    try {
+        store.Load<fx::AnimatorController>("Animations/Broken");
+        ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Animations/Broken"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("states[0].clip"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,640 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/layers.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "support/allocation_counter.h"
+
+namespace {
+
+using engine::SceneObject;
+namespace physics = engine::physics;
+
+constexpr float kStep = 0.02f;
+
+// Counts the callbacks its object receives.
+struct Recorder : engine::Component {
+    int collisionEnter = 0, collisionStay = 0, collisionExit = 0;
+    int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
+    glm::vec3 lastNormal{0.f};
+    std::string lastOther;
+    bool deactivateOnEnter = false;
+    bool destroyOtherOnTrigger = false;
+
+    void OnCollisionEnter(const physics::Collision& c) override {
+        ++collisionEnter;
+        lastOther = c.gameObject->name();
+        if (c.contactCount > 0) lastNormal = c.GetContact(0).normal;
+        if (deactivateOnEnter) object().SetActive(false);
+    }
+    void OnCollisionStay(const physics::Collision&) override { ++collisionStay; }
+    void OnCollisionExit(const physics::Collision&) override { ++collisionExit; }
+    void OnTriggerEnter(physics::Collider& other) override {
+        ++triggerEnter;
+        lastOther = other.object().name();
+        if (deactivateOnEnter) object().SetActive(false);
+        if (destroyOtherOnTrigger) SceneObject::DestroyImmediate(&other.object());
+    }
+    void OnTriggerStay(physics::Collider&) override { ++triggerStay; }
+    void OnTriggerExit(physics::Collider&) override { ++triggerExit; }
+};
+
+class PhysicsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        physics::ResetLayerCollisions();
+        physics::SetGravity({0.f, -9.81f, 0.f});
+        engine::Layers::SetName(8, "Interactable");
+        engine::Layers::SetName(9, "Ground");
+    }
+
+    SceneObject* Box(const char* name, glm::vec3 pos, glm::vec3 size, int layer = 0, bool trigger = false) {
+        SceneObject* o = SceneObject::Create(name);
+        o->SetLayer(layer);
+        o->transform().SetPosition(pos);
+        auto& box = o->AddComponent<physics::BoxCollider>();
+        box.SetSize(size);
+        box.SetTrigger(trigger);
+        return o;
+    }
+
+    SceneObject* Ball(const char* name, glm::vec3 pos, float radius = 0.5f) {
+        SceneObject* o = SceneObject::Create(name);
+        o->transform().SetPosition(pos);
+        o->AddComponent<physics::SphereCollider>().SetRadius(radius);
+        o->AddComponent<physics::RigidBody>();
+        return o;
+    }
+
+    static void Run(int steps) {
+        for (int i = 0; i < steps; ++i) physics::Step(kStep);
+    }
+
+    // A deterministic loop of `frameDelta` frames with the physics hooks installed.
+    engine::MainLoop Loop(float frameDelta) {
+        engine::LoopSettings settings;
+        settings.deterministic = true;
+        settings.frameDelta = frameDelta;
+        engine::MainLoop loop(world, platform, settings);
+        physics::Install(loop);
+        return loop;
+    }
+
+    engine::World world;
+    engine::HeadlessPlatform platform;
+};
+
+TEST_F(PhysicsTest, SphereDroppedOnBoxComesToRestOnItsTop) {
+    SceneObject* ground = Box("ground", {0, 0, 0}, {10, 1, 10});
+    auto& groundLog = ground->AddComponent<Recorder>();
+    SceneObject* ball = Ball("ball", {0, 3, 0});
+    auto& ballLog = ball->AddComponent<Recorder>();
+
+    Run(150);  // 3 s
+
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f);  // box top 0.5 + radius 0.5
+    EXPECT_NEAR(glm::length(ball->GetComponent<physics::RigidBody>()->velocity()), 0.f, 0.05f);
+    EXPECT_EQ(ballLog.collisionEnter, 1);
+    EXPECT_EQ(groundLog.collisionEnter, 1);
+    EXPECT_GT(ballLog.collisionStay, 10);
+    EXPECT_EQ(ballLog.lastOther, "ground");
+    // Normals point from the other collider toward the receiver.
+    EXPECT_GT(ballLog.lastNormal.y, 0.9f);
+    EXPECT_LT(groundLog.lastNormal.y, -0.9f);
+}
+
+TEST_F(PhysicsTest, RaycastSeesOnlyTheLayersAndTriggersItAsksFor) {
+    Box("near-trigger", {0, 0, 5}, {2, 2, 1}, 0, /*trigger=*/true);
+    Box("middle-interactable", {0, 0, 10}, {2, 2, 1}, 8);
+    Box("far-ground", {0, 0, 20}, {2, 2, 1}, 9);
+    struct Case {
+        std::uint32_t mask;
+        physics::QueryTriggers triggers;
+        const char* expected;  // nullptr: no hit
+        float distance;
+    };
+    const std::uint32_t all = physics::kAllLayers;
+    const Case cases[] = {
+        {all, physics::QueryTriggers::Collide, "near-trigger", 4.5f},
+        {all, physics::QueryTriggers::Ignore, "middle-interactable", 9.5f},
+        {engine::Layers::GetMask({"Ground"}), physics::QueryTriggers::Collide, "far-ground", 19.5f},
+        {engine::Layers::GetMask({"Interactable", "Ground"}), physics::QueryTriggers::Collide,
+         "middle-interactable", 9.5f},
+        {engine::Layers::GetMask({"Water"}), physics::QueryTriggers::Collide, nullptr, 0.f},
+    };
+    for (const Case& c : cases) {
+        physics::RaycastHit hit;
+        bool found = physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, physics::kInfinity, c.mask, c.triggers);
+        ASSERT_EQ(found, c.expected != nullptr) << c.mask;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->object().name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+    }
+    physics::RaycastHit hit;
+    EXPECT_FALSE(physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.f)) << "beyond maxDistance";
+}
+
+TEST_F(PhysicsTest, SphereCastDownFindsTheInteractableBelowNotTheOtherLayer) {
+    // A ground slab on top of a drum: the cast passes the slab because it asks only for the drum's layer.
+    Box("slab", {0, -2, 0}, {6, 0.5f, 6}, 9);
+    SceneObject* drum = Box("drum", {1.5f, -8, 0}, {1, 1, 1}, 8);
+    drum->AddComponent<physics::RigidBody>().SetKinematic(true);
+    physics::RaycastHit hit;
+    ASSERT_TRUE(physics::SphereCast({0, 3, 0}, 2.f, {0, -1, 0}, hit, physics::kInfinity,
+                                    engine::Layers::GetMask({"Interactable"})));
+    EXPECT_EQ(&hit.collider->object(), drum);
+    EXPECT_EQ(hit.rigidbody, drum->GetComponent<physics::RigidBody>());
+    // Sphere of radius 2 centred at x = 0 touches the drum's top edge at x = 1 before its centre gets down
+    // there.
+    EXPECT_GT(hit.distance, 8.f);
+    EXPECT_LT(hit.distance, 10.5f);
+    EXPECT_TRUE(physics::SphereCast({0, 3, 0}, 2.f, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->object().name(), "slab");
+    EXPECT_FALSE(physics::SphereCast({0, 3, 0}, 2.f, {0, -1, 0}, hit, physics::kInfinity,
+                                     engine::Layers::GetMask({"Water"})));
+}
+
+TEST_F(PhysicsTest, BodyPassingThroughATriggerEntersAndExitsOnce) {
+    SceneObject* gate = Box("gate", {0, 0, 5}, {4, 4, 1}, 8, /*trigger=*/true);
+    gate->AddComponent<physics::RigidBody>().SetKinematic(true);
+    auto& gateLog = gate->AddComponent<Recorder>();
+    SceneObject* racer = SceneObject::Create("racer");
+    auto& capsule = racer->AddComponent<physics::CapsuleCollider>();
+    capsule.SetDirection(2);
+    auto& body = racer->AddComponent<physics::RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 10});
+    auto& racerLog = racer->AddComponent<Recorder>();
+
+    Run(100);  // 2 s: from z 0 to 20
+
+    EXPECT_GT(racer->transform().position().z, 15.f);
+    EXPECT_NEAR(racer->transform().position().y, 0.f, 1e-3f) << "a trigger does not push";
+    for (const Recorder* r : {&gateLog, &racerLog}) {
+        EXPECT_EQ(r->triggerEnter, 1);
+        EXPECT_EQ(r->triggerExit, 1);
+        EXPECT_GT(r->triggerStay, 0);
+        EXPECT_EQ(r->collisionEnter, 0);
+    }
+    EXPECT_EQ(gateLog.lastOther, "racer");
+}
+
+TEST_F(PhysicsTest, CallbackThatDeactivatesItsObjectNeitherCrashesNorFiresAgain) {
+    Box("ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* ball = Ball("ball", {0, 2, 0});
+    auto& log = ball->AddComponent<Recorder>();
+    log.deactivateOnEnter = true;
+    SceneObject* coin = Box("coin", {5, 1.5f, 0}, {1, 1, 1}, 8, true);
+    auto& coinLog = coin->AddComponent<Recorder>();
+    coinLog.deactivateOnEnter = true;
+    SceneObject* racer = Ball("racer", {5, 3, 0});
+    auto& racerLog = racer->AddComponent<Recorder>();
+
+    Run(100);
+
+    EXPECT_FALSE(ball->activeSelf());
+    EXPECT_EQ(log.collisionEnter, 1);
+    EXPECT_EQ(log.collisionExit, 0);
+    // The coin disabled itself on its enter; the racer still heard of the touch, once.
+    EXPECT_EQ(coinLog.triggerEnter, 1);
+    EXPECT_EQ(racerLog.triggerEnter, 1);
+    EXPECT_EQ(racerLog.triggerExit, 0);
+
+    // Reactivated while still touching: a fresh enter, not a stay of the old contact.
+    log.deactivateOnEnter = false;
+    ball->transform().SetPosition({0, 1, 0});
+    ball->SetActive(true);
+    Run(5);
+    EXPECT_EQ(log.collisionEnter, 2);
+}
+
+TEST_F(PhysicsTest, DestroyingTheOtherObjectInsideACallbackIsSafe) {
+    SceneObject* zone = Box("zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    auto& zoneLog = zone->AddComponent<Recorder>();
+    zoneLog.destroyOtherOnTrigger = true;
+    Ball("a", {0, 3, 0});
+    Ball("b", {0.2f, 3, 0});
+    Run(50);
+    EXPECT_EQ(zoneLog.triggerEnter, 2);
+    EXPECT_EQ(physics::bodyCount(), 0);
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentsBodyAndReportsToBoth) {
+    Box("ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* rider = SceneObject::Create("rider");
+    rider->transform().SetPosition({0, 4, 0});
+    auto& riderLog = rider->AddComponent<Recorder>();
+    SceneObject* feet = SceneObject::Create("feet", rider);
+    feet->transform().SetLocalPosition({0, -1, 0});
+    feet->AddComponent<physics::SphereCollider>();
+    auto& feetLog = feet->AddComponent<Recorder>();
+    // The body comes after its child's collider, which must leave static geometry for it.
+    auto& body = rider->AddComponent<physics::RigidBody>();
+
+    Run(150);
+
+    EXPECT_EQ(feet->GetComponent<physics::Collider>()->attachedRigidbody(), &body);
+    EXPECT_NEAR(rider->transform().position().y, 2.0f, 0.05f);  // feet centre at 1, rider 1 above
+    EXPECT_EQ(riderLog.collisionEnter, 1);
+    EXPECT_EQ(feetLog.collisionEnter, 1);
+}
+
+TEST_F(PhysicsTest, TriggerThatTurnsSolidStopsWhatItLetThroughBefore) {
+    // A box in the track is a trigger on a kinematic body until a racer touches it; then it is solid.
+    SceneObject* crate = Box("crate", {0, 0, 0}, {2, 2, 2}, 0, true);
+    auto& crateBody = crate->AddComponent<physics::RigidBody>();
+    crateBody.SetKinematic(true);
+    SceneObject* ball = Ball("ball", {0, 3, 0});
+    Run(30);
+    EXPECT_LT(ball->transform().position().y, 1.5f) << "fell into the trigger";
+
+    auto& log = ball->AddComponent<Recorder>();
+    ball->transform().SetPosition({0, 4, 0});
+    ball->GetComponent<physics::RigidBody>()->SetVelocity({0, 0, 0});
+    crate->GetComponent<physics::Collider>()->SetTrigger(false);
+    Run(100);
+    EXPECT_NEAR(ball->transform().position().y, 1.5f, 0.05f) << "rests on the kinematic crate";
+    EXPECT_EQ(log.collisionEnter, 1) << "the solid crate is a new contact";
+
+    crateBody.SetKinematic(false);
+    crateBody.SetUseGravity(false);
+    ball->GetComponent<physics::RigidBody>()->SetVelocity({0, -20, 0});
+    Run(10);
+    EXPECT_LT(crate->transform().position().y, -0.1f) << "a dynamic crate is pushed";
+}
+
+TEST_F(PhysicsTest, LayerPairSwitchedOffLetsBodiesPass) {
+    Box("ground", {0, 0, 0}, {10, 1, 10}, 9);
+    SceneObject* ball = Ball("ball", {0, 2, 0});
+    ball->SetLayer(8);
+    physics::SetLayerCollision(8, 9, false);
+    EXPECT_FALSE(physics::GetLayerCollision(9, 8));
+    EXPECT_EQ(physics::GetLayerCollisionMask(8) & (1u << 9), 0u);
+    Run(60);
+    EXPECT_LT(ball->transform().position().y, -2.f);
+
+    physics::SetLayerCollision(8, 9, true);
+    ball->transform().SetPosition({0, 2, 0});
+    ball->GetComponent<physics::RigidBody>()->SetVelocity({0, 0, 0});
+    Run(100);
+    EXPECT_NEAR(ball->transform().position().y, 1.f, 0.05f);
+}
+
+TEST_F(PhysicsTest, MovingTheTransformTeleportsBodiesAndStaticColliders) {
+    SceneObject* ground = Box("ground", {0, 0, 0}, {4, 1, 4});
+    SceneObject* ball = Ball("ball", {0, 2, 0});
+    auto& body = *ball->GetComponent<physics::RigidBody>();
+    Run(100);
+    ASSERT_NEAR(ball->transform().position().y, 1.f, 0.05f);
+
+    // Lay the ground elsewhere and put the ball above it, keeping its velocity.
+    ground->transform().SetPosition({50, 0, 0});
+    ball->transform().SetPosition({50, 2, 0});
+    body.SetVelocity({0, 0, 0});
+    Run(100);
+    EXPECT_NEAR(ball->transform().position().x, 50.f, 1e-3f);
+    EXPECT_NEAR(ball->transform().position().y, 1.f, 0.05f);
+
+    physics::RaycastHit hit;
+    EXPECT_FALSE(physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.f)) << "nothing left at the old place";
+    ASSERT_TRUE(physics::Raycast({50, 5, 0}, {0, -1, 0}, hit, 10.f));
+    EXPECT_EQ(&hit.collider->object(), ball);
+}
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsFastBodiesAtThinWalls) {
+    Box("wall", {0, 0, 5}, {4, 4, 0.1f});
+    for (auto mode :
+         {physics::CollisionDetectionMode::Discrete, physics::CollisionDetectionMode::Continuous}) {
+        SceneObject* bullet = Ball("pellet", {0, 0, 0}, 0.1f);
+        auto& body = *bullet->GetComponent<physics::RigidBody>();
+        body.SetUseGravity(false);
+        body.SetCollisionDetectionMode(mode);
+        body.SetVelocity({0, 0, 300});  // 6 units per step
+        Run(3);
+        const bool through = bullet->transform().position().z > 5.f;
+        EXPECT_EQ(through, mode == physics::CollisionDetectionMode::Discrete);
+        SceneObject::DestroyImmediate(bullet);
+    }
+}
+
+TEST_F(PhysicsTest, PooledGroundComesBackWhereItIsPutAndMeshesCollide) {
+    // A triangle-mesh ramp floor: two triangles of a 10 × 10 square at y = 0.
+    auto mesh = std::make_shared<physics::CollisionMesh>();
+    mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    SceneObject* floor = SceneObject::Create("floor");
+    floor->AddComponent<physics::MeshCollider>().SetSharedMesh(mesh);
+    SceneObject* ball = Ball("ball", {0, 2, 0});
+    Run(100);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+
+    // Returned to its pool and laid again further down the track.
+    floor->SetActive(false);
+    floor->transform().SetPosition({0, 0, 100});
+    floor->SetActive(true);
+    physics::RaycastHit hit;
+    ASSERT_TRUE(physics::Raycast({0, 5, 100}, {0, -1, 0}, hit, 10.f));
+    EXPECT_EQ(&hit.collider->object(), floor);
+    EXPECT_NEAR(hit.distance, 5.f, 1e-3f);
+    EXPECT_FALSE(physics::Raycast({2, 5, 0}, {0, -1, 0}, hit, 10.f));
+}
+
+TEST_F(PhysicsTest, HingeSwingsButStaysWithinItsLimits) {
+    // An arm hinged at the origin about z, starting horizontal toward +x; gravity swings it down.
+    SceneObject* arm = SceneObject::Create("arm");
+    arm->transform().SetPosition({1, 0, 0});
+    arm->AddComponent<physics::BoxCollider>().SetSize({2, 0.2f, 0.2f});
+    arm->AddComponent<physics::RigidBody>();
+    auto& hinge = arm->AddComponent<physics::HingeJoint>();
+    hinge.SetAnchor({-1, 0, 0});
+    hinge.SetAxis({0, 0, 1});
+    hinge.SetLimits({.min = -30.f, .max = 45.f});
+    hinge.SetUseLimits(true);
+
+    float lowest = 0.f, highest = 0.f;
+    for (int i = 0; i < 200; ++i) {
+        physics::Step(kStep);
+        const glm::vec3 tip = arm->transform().TransformPoint({1, 0, 0});
+        const float angle = glm::degrees(std::atan2(tip.y, tip.x));
+        lowest = std::min(lowest, angle);
+        highest = std::max(highest, angle);
+        // The pivot holds.
+        ASSERT_LT(glm::length(arm->transform().TransformPoint({-1, 0, 0})), 0.05f) << i;
+    }
+    EXPECT_LT(lowest, -25.f) << "it did swing";
+    EXPECT_GT(lowest, -33.f);
+    EXPECT_LT(highest, 1.f);
+    EXPECT_NEAR(std::abs(hinge.angle()), 30.f, 3.f);
+}
+
+TEST_F(PhysicsTest, JointsKeepALimbOnItsAnchor) {
+    // A ragdoll forearm hanging from a kinematic upper arm, pushed sideways: whatever the joint kind,
+    // the elbow holds; the kinds differ in how far the forearm may turn.
+    struct Case {
+        const char* kind;
+        float maxTurn;  // degrees the forearm may end up from hanging straight down
+    };
+    const Case cases[] = {{"fixed", 3.f}, {"character", 44.f}, {"configurable", 23.f}, {"hinge", 34.f}};
+    for (const Case& c : cases) {
+        SceneObject* upper = Box("upper", {0, 5, 0}, {0.3f, 1, 0.3f});
+        upper->AddComponent<physics::RigidBody>().SetKinematic(true);
+        SceneObject* fore = Box("fore", {0, 3.9f, 0}, {0.25f, 1, 0.25f});
+        auto& body = fore->AddComponent<physics::RigidBody>();
+        physics::Joint* joint = nullptr;
+        if (std::string(c.kind) == "fixed") {
+            joint = &fore->AddComponent<physics::FixedJoint>();
+        } else if (std::string(c.kind) == "character") {
+            auto& cj = fore->AddComponent<physics::CharacterJoint>();
+            cj.lowTwistLimit.limit = -10.f;
+            cj.highTwistLimit.limit = 10.f;
+            cj.swing1Limit.limit = cj.swing2Limit.limit = 40.f;
+            cj.LimitsChanged();
+            joint = &cj;
+        } else if (std::string(c.kind) == "configurable") {
+            auto& g = fore->AddComponent<physics::ConfigurableJoint>();
+            g.xMotion = g.yMotion = g.zMotion = physics::JointMotion::Locked;
+            g.angularXMotion = g.angularYMotion = g.angularZMotion = physics::JointMotion::Limited;
+            g.lowAngularXLimit.limit = -20.f;
+            g.highAngularXLimit.limit = 20.f;
+            g.angularYLimit.limit = g.angularZLimit.limit = 20.f;
+            g.SettingsChanged();
+            joint = &g;
+        } else {
+            auto& h = fore->AddComponent<physics::HingeJoint>();
+            h.SetAxis({0, 0, 1});
+            h.SetLimits({.min = -30.f, .max = 30.f});
+            h.SetUseLimits(true);
+            joint = &h;
+        }
+        joint->SetConnectedBody(upper->GetComponent<physics::RigidBody>());
+        joint->SetAnchor({0, 0.55f, 0});
+        physics::Step(kStep);
+        body.AddForceAtPosition({6, 0, 0}, fore->transform().TransformPoint({0, -0.5f, 0}),
+                                physics::ForceMode::Impulse);
+        float turn = 0.f, drift = 0.f;
+        for (int i = 0; i < 150; ++i) {
+            physics::Step(kStep);
+            const glm::vec3 elbow = fore->transform().TransformPoint({0, 0.55f, 0});
+            drift = std::max(drift, glm::distance(elbow, glm::vec3(0, 4.45f, 0)));
+            const glm::vec3 down = fore->transform().TransformDirection({0, -1, 0});
+            turn = std::max(turn, glm::degrees(std::acos(std::clamp(-down.y, -1.f, 1.f))));
+        }
+        EXPECT_LT(drift, 0.1f) << c.kind;
+        EXPECT_LT(turn, c.maxTurn) << c.kind;
+        if (c.maxTurn > 10.f) {
+            EXPECT_GT(turn, c.maxTurn * 0.7f) << c.kind << " was pushed to its limit";
+        }
+        SceneObject::DestroyImmediate(fore);
+        SceneObject::DestroyImmediate(upper);
+    }
+    EXPECT_EQ(physics::bodyCount(), 0);
+}
+
+TEST_F(PhysicsTest, HingeMotorTurnsAtItsSpeedAndSpringSettlesOnItsTarget) {
+    physics::SetGravity({0, 0, 0});
+    SceneObject* wheel = Box("wheel", {0, 0, 0}, {1, 1, 0.2f});
+    wheel->AddComponent<physics::RigidBody>().SetAngularDrag(0.f);
+    auto& motorised = wheel->AddComponent<physics::HingeJoint>();
+    motorised.SetAxis({0, 0, 1});
+    motorised.SetMotor({.targetVelocity = 90.f, .force = 100.f});
+    motorised.SetUseMotor(true);
+    Run(50);
+    EXPECT_NEAR(motorised.velocity(), 90.f, 2.f);
+    EXPECT_NEAR(motorised.angle(), 90.f * (50 - 1) * kStep, 10.f);
+
+    SceneObject* door = Box("door", {5, 0, 0}, {1, 1, 0.2f});
+    door->AddComponent<physics::RigidBody>();
+    auto& sprung = door->AddComponent<physics::HingeJoint>();
+    sprung.SetAxis({0, 1, 0});
+    sprung.SetSpring({.spring = 2.f, .damper = 0.5f, .targetPosition = 40.f});
+    sprung.SetUseSpring(true);
+    Run(300);
+    EXPECT_NEAR(sprung.angle(), 40.f, 2.f);
+    EXPECT_NEAR(sprung.velocity(), 0.f, 2.f);
+}
+
+TEST_F(PhysicsTest, FixedJointHoldsABodyToTheWorldUntilItBreaks) {
+    SceneObject* lamp = Ball("lamp", {0, 5, 0});
+    auto& joint = lamp->AddComponent<physics::FixedJoint>();
+    joint.SetBreakForce(200.f);
+    Run(100);
+    EXPECT_NEAR(lamp->transform().position().y, 5.f, 0.05f);
+    EXPECT_FALSE(joint.broken());
+    lamp->GetComponent<physics::RigidBody>()->AddForce({0, -50, 0}, physics::ForceMode::VelocityChange);
+    Run(50);
+    EXPECT_TRUE(joint.broken());
+    EXPECT_FALSE(joint.enabled());
+    EXPECT_LT(lamp->transform().position().y, 0.f);
+}
+
+TEST_F(PhysicsTest, HalvingTheTimeScaleHalvesTheFallPerSecondOfFrameTime) {
+    // One second of frames; the ball either falls freely from rest or already at its terminal 10 m/s.
+    auto fallInOneSecond = [this](float timeScale, bool freeFall) {
+        engine::Time::Reset();
+        engine::Time::SetTimeScale(timeScale);
+        engine::MainLoop loop = Loop(1.f / 60.f);
+        SceneObject* ball = Ball("ball", {0, 100, 0});
+        auto& body = *ball->GetComponent<physics::RigidBody>();
+        if (!freeFall) {
+            body.SetUseGravity(false);
+            body.SetVelocity({0, -10, 0});
+        }
+        for (int i = 0; i < 60; ++i) loop.RunFrame();
+        float fallen = 100.f - ball->transform().position().y;
+        SceneObject::DestroyImmediate(ball);
+        return fallen;
+    };
+    EXPECT_NEAR(fallInOneSecond(1.f, false), 10.f, 1e-3f);
+    EXPECT_NEAR(fallInOneSecond(0.5f, false), 5.f, 1e-3f);
+    // From rest, half the simulated time under gravity falls a quarter as far.
+    const float full = fallInOneSecond(1.f, true);
+    EXPECT_NEAR(full, 0.5f * 9.81f, 0.3f);
+    EXPECT_NEAR(fallInOneSecond(0.5f, true) / full, 0.25f, 0.05f);
+}
+
+// Where LateUpdate sees a body gliding at 10 m/s, 60 frames a second over 50 steps a second.
+struct PoseProbe : engine::Component {
+    std::vector<float> z, time;
+    PoseProbe() { Wants(engine::kLateUpdate); }
+    void LateUpdate() override {
+        z.push_back(transform().position().z);
+        time.push_back(float(engine::Time::time()));
+    }
+};
+
+TEST_F(PhysicsTest, InterpolationShowsBodiesBetweenSteps) {
+    struct Case {
+        physics::Interpolation mode;
+        float lag;        // seconds behind the frame's time the pose should be
+        float tolerance;  // largest miss allowed
+    };
+    const Case cases[] = {{physics::Interpolation::Extrapolate, 0.f, 1e-3f},
+                          {physics::Interpolation::Interpolate, 0.02f, 1e-3f},
+                          {physics::Interpolation::None, 0.f, 0.2f}};
+    for (const Case& c : cases) {
+        engine::Time::Reset();
+        engine::MainLoop loop = Loop(1.f / 60.f);
+        SceneObject* glider = Ball("glider", {0, 0, 0});
+        auto& body = *glider->GetComponent<physics::RigidBody>();
+        body.SetUseGravity(false);
+        body.SetInterpolation(c.mode);
+        body.SetVelocity({0, 0, 10});
+        auto& probe = glider->AddComponent<PoseProbe>();
+        for (int i = 0; i < 30; ++i) loop.RunFrame();
+        float worst = 0.f;
+        for (std::size_t i = 5; i < probe.z.size(); ++i)
+            worst = std::max(worst, std::abs(probe.z[i] - 10.f * (probe.time[i] - c.lag)));
+        EXPECT_LT(worst, c.tolerance) << int(c.mode);
+        if (c.mode == physics::Interpolation::None) {
+            EXPECT_GT(worst, 0.05f) << "without it the pose steps";
+        }
+        // The simulation itself never ran ahead: the body is where 50 Hz steps put it.
+        EXPECT_NEAR(body.position().z, 10.f * float(engine::Time::fixedTime()), 1e-3f);
+
+        // Moved by the game mid-frame, the new place wins over the shown one.
+        glider->transform().SetPosition({0, 0, 100});
+        loop.RunFrame();
+        EXPECT_GT(glider->transform().position().z, 99.9f);
+        EXPECT_LT(glider->transform().position().z, 100.5f);
+        SceneObject::DestroyImmediate(glider);
+    }
+}
+
+TEST_F(PhysicsTest, ChangedFixedStepTakesEffectAtTheNextStep) {
+    engine::MainLoop loop = Loop(0.02f);
+    SceneObject* ball = Ball("ball", {0, 0, 0});
+    auto& body = *ball->GetComponent<physics::RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 10});
+    loop.RunFrame();
+    EXPECT_NEAR(ball->transform().position().z, 0.2f, 1e-3f);
+    engine::Time::SetFixedDeltaTime(1.f / 60.f);
+    loop.RunFrame();  // one step of 1/60 s, the remainder is carried
+    EXPECT_NEAR(ball->transform().position().z, 0.2f + 10.f / 60.f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, OverlapQueriesFindCollidersOnceEach) {
+    Box("a", {0, 0, 0}, {1, 1, 1}, 8);
+    Box("b", {1.5f, 0, 0}, {1, 1, 1}, 9);
+    Box("zone", {0, 0, 0}, {1, 1, 1}, 8, true);
+    Box("far", {10, 0, 0}, {1, 1, 1}, 8);
+    std::vector<physics::Collider*> found;
+    EXPECT_EQ(physics::OverlapSphere({0, 0, 0}, 1.2f, found), 3);
+    found.clear();
+    EXPECT_EQ(physics::OverlapSphere({0, 0, 0}, 1.2f, found, engine::Layers::GetMask({"Interactable"}),
+                                     physics::QueryTriggers::Ignore),
+              1);
+    EXPECT_EQ(found.at(0)->object().name(), "a");
+    found.clear();
+    EXPECT_EQ(physics::OverlapBox({10, 0, 0}, {0.2f, 0.2f, 0.2f}, glm::quat(1, 0, 0, 0), found), 1);
+}
+
+TEST_F(PhysicsTest, CentreOfMassFollowsTheCollidersUntilSet) {
+    SceneObject* o = SceneObject::Create("dumbbell");
+    SceneObject* heavy = SceneObject::Create("heavy", o);
+    heavy->transform().SetLocalPosition({2, 0, 0});
+    heavy->AddComponent<physics::BoxCollider>().SetSize({2, 2, 2});
+    auto& body = o->AddComponent<physics::RigidBody>();
+    EXPECT_NEAR(body.centerOfMass().x, 2.f, 1e-4f);
+    body.SetCenterOfMass({0, 1, 0});
+    EXPECT_NEAR(body.centerOfMass().y, 1.f, 1e-4f);
+    body.ResetCenterOfMass();
+    EXPECT_NEAR(body.centerOfMass().x, 2.f, 1e-4f);
+    EXPECT_NEAR(body.centerOfMass().y, 0.f, 1e-4f);
+    // Simulating with an off-centre mass leaves the transform where the colliders say.
+    body.SetUseGravity(false);
+    physics::Step(kStep);
+    EXPECT_NEAR(o->transform().position().x, 0.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ExplosionPushesBodiesAwayWithinItsRadius) {
+    SceneObject* nearBall = Ball("near", {2, 0, 0});
+    SceneObject* farBall = Ball("far", {20, 0, 0});
+    for (SceneObject* o : {nearBall, farBall}) o->GetComponent<physics::RigidBody>()->SetUseGravity(false);
+    for (SceneObject* o : {nearBall, farBall})
+        o->GetComponent<physics::RigidBody>()->AddExplosionForce(10.f, {0, 0, 0}, 10.f, 0.f,
+                                                                 physics::ForceMode::Impulse);
+    EXPECT_NEAR(nearBall->GetComponent<physics::RigidBody>()->velocity().x, 8.f, 1e-3f);
+    EXPECT_EQ(farBall->GetComponent<physics::RigidBody>()->velocity(), glm::vec3(0.f));
+}
+
+TEST_F(PhysicsTest, SteadyStateStepsCastsAndCallbacksAllocateNothing) {
+    Box("ground", {0, 0, 0}, {40, 1, 40}, 9);
+    Box("gate", {0, 2, 5}, {6, 3, 1}, 8, true)->AddComponent<Recorder>();
+    std::vector<physics::RigidBody*> racers;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject* r = Ball("racer", {float(i) - 3.f, 1.f, 0});
+        r->AddComponent<Recorder>();
+        racers.push_back(r->GetComponent<physics::RigidBody>());
+    }
+    physics::RaycastHit hit;
+    auto frame = [&](int i) {
+        for (physics::RigidBody* b : racers) {
+            // Run through the gate and back, again and again: enters, stays and exits every lap.
+            if (i % 50 == 0) b->MovePosition({b->position().x, 1.f, 0.f});
+            b->SetVelocity({0, b->velocity().y, 10});
+            physics::Raycast(b->position() + glm::vec3(0, 1, 0), {0, -1, 0}, hit, 3.f,
+                             engine::Layers::GetMask({"Ground"}));
+        }
+        physics::SphereCast({0, 10, 0}, 2.f, {0, -1, 0}, hit);
+        physics::Step(kStep);
+    };
+    for (int i = 0; i < 200; ++i) frame(i);
+    const auto before = tavrin::test::AllocationCount();
+    for (int i = 200; i < 500; ++i) frame(i);
+    EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
+    EXPECT_GT(racers[0]->GetComponent<Recorder>()->triggerEnter, 5);
+}
+
+}  // namespace
