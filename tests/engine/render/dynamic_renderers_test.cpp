@@ -1,6 +1,8 @@
 #include "render_fixture.h"
 
 #include "engine/core/time.h"
+#include "engine/fx/particle_system.h"
+#include "engine/render/particle_system_renderer.h"
 #include "engine/render/quad_batch_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -89,6 +91,25 @@ TEST_F(DynamicRenderers, QuadBatchFacesTheCameraWhereverItLooks) {
     Bitmap frame = Frame();
     EXPECT_TRUE(Near(Centre(frame), {0, 1, 0, 1}));
     EXPECT_EQ(RenderSystem::stats().drawCalls, 1) << "one draw for the whole batch";
+}
+
+TEST_F(DynamicRenderers, ParticlesOfTheSystemOnTheObjectAreDrawnWhereTheyLive) {
+    MakeCamera({0, 0, 0});
+    SceneObject* emitter = SceneObject::Create("sparks");
+    emitter->transform().SetPosition({0, 0, 5});
+    emitter->SetActive(false);  // configured before it wakes
+    auto& system = emitter->AddComponent<fx::ParticleSystem>();
+    system.settings().playOnAwake = false;
+    system.settings().startSpeed = fx::MinMax{0.f};
+    system.settings().startSize = fx::MinMax{2.f};
+    system.settings().shape = fx::EmitShape::Point;
+    auto& renderer = emitter->AddComponent<ParticleSystemRenderer>();
+    emitter->SetActive(true);
+    EXPECT_TRUE(Near(Centre(Frame()), {0, 0, 0, 1})) << "no particle, nothing drawn";
+    system.Emit(3);
+    EXPECT_FALSE(Near(Centre(Frame()), {0, 0, 0, 1})) << "particles at the emitter cover the centre";
+    EXPECT_EQ(renderer.quads().size(), 3u);
+    EXPECT_EQ(RenderSystem::stats().drawCalls, 1);
 }
 
 }  // namespace
