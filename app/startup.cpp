@@ -2,6 +2,7 @@
 
 #include "app/layers.h"
 #include "app/screenshot_scene.h"
+#include "app/service_wiring.h"
 
 #include <spdlog/spdlog.h>
 #include <cstdio>
@@ -10,13 +11,18 @@
 #include <memory>
 #include <random>
 
+#include "bindings/registration.h"
 #include "engine/assets/asset_store.h"
 #include "engine/audio/audio.h"
 #include "engine/core/load_phases.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/fx/fx.h"
+#include "engine/native/desktop_publisher_sdk.h"
+#include "engine/native/main_thread_queue.h"
+#include "engine/native/ui_ad_overlay.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_assets.h"
@@ -75,7 +81,10 @@ int Run(const Options& options) {
 
     const std::uint64_t seed = options.seed ? *options.seed : headless ? 1u : std::random_device{}();
     engine::Random::InitState(seed);
-    if (!options.dataDir.empty()) Tavrin::Managers::StorageManager::SetFolder(options.dataDir);
+    if (!options.dataDir.empty()) {
+        Tavrin::Managers::StorageManager::SetFolder(options.dataDir);
+        engine::device::SetPersistentDataFolder(options.dataDir);
+    }
 
     engine::assets::AssetStore assets(AssetFolder());
     engine::assets::AssetStore::SetMain(&assets);
@@ -96,15 +105,22 @@ int Run(const Options& options) {
     // After the tweens, so particles and sound follow what the tweens moved this frame.
     engine::fx::Install(loop);
     engine::audio::Install(loop);
+    // Native results, web answers and ad timers come back on the main thread.
+    engine::native::MainThreadQueue::InstallHooks(loop);
     // Headless races draw nothing, so they run far faster than real time; a screenshot draws once.
     std::unique_ptr<RendererHost> renderer;
     if (platform->hasWindow() || !options.screenshot.empty())
         renderer = InstallRenderer(loop, (AssetFolder() / "Fonts").string());
+    // Windowed, an ad is a full-screen overlay; headless, it reports after a short wait.
+    engine::native::UiAdOverlay adOverlay;
+    if (renderer) engine::native::DesktopSdk().SetOverlay(&adOverlay);
     if (!options.screenshot.empty()) {
         BuildScreenshotScene();
         return RenderScreenshot(loop, options.screenshot) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
+    WireServices();
+    Tavrin::Bindings::RegisterLoadPhases();
     Tavrin::RegisterFrameworkStartup();
     Tavrin::Application::RegisterGameStartup();
     engine::LoadPhases::Run(engine::LoadPhase::Earliest);

@@ -6,6 +6,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
+#include "framework/entities/node.h"
 #include "framework/templates/component_types.h"
 
 namespace Tavrin::Templates {
@@ -120,9 +121,8 @@ void Template::RegisterLoader(engine::assets::AssetStore& store) {
 
 std::string Template::EntityClass() const {
     for (const ObjectTemplate::Component& c : root_.components)
-        if (const ComponentTypes::Entry* entry = ComponentTypes::Find(c.type);
-            entry && !entry->baseFullName.empty())
-            return entry->fullName;
+        if (ComponentTypes::IsA(c.type, typeid(Entities::Node)))
+            return ComponentTypes::Find(c.type)->fullName;
     return {};
 }
 

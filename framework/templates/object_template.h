@@ -49,8 +49,8 @@ class Template {
 
     const ObjectTemplate& root() const { return root_; }
     const std::string& source() const { return source_; }
-    // Full class name of the root's entity component (the first root component whose class has a
-    // registered base); empty for a template of plain objects.
+    // Full class name of the root's entity component (the first root component that is a Node);
+    // empty for a template of plain objects.
     std::string EntityClass() const;
 
     // Builds the object tree under parent, inactive at the root whatever the template says, with

@@ -2,6 +2,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
+#include "framework/entities/node.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
 
@@ -25,7 +26,7 @@ struct Spinner : engine::Component {
     void ApplyValues(const Values& v) { values = v; }
     void Awake() override { awoke = true; }
 };
-struct EntityBase : engine::Component {};
+struct EntityBase : Tavrin::Entities::Node {};
 struct FancyEntity : EntityBase {};
 
 class TemplateTest : public ::testing::Test {
@@ -33,7 +34,8 @@ class TemplateTest : public ::testing::Test {
     void SetUp() override {
         ComponentTypes::ClearForTests();
         ComponentTypes::Register<Spinner>("Game.Spinner");
-        ComponentTypes::Register<EntityBase>("Game.EntityBase", "Game.Root");
+        ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
+        ComponentTypes::Register<EntityBase>("Game.EntityBase", "Tavrin.Entities.Node");
         ComponentTypes::Register<FancyEntity>("Game.FancyEntity", "Game.EntityBase");
         engine::Layers::SetName(8, "Interactable");
     }

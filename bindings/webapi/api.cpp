@@ -1,0 +1,94 @@
+#include "bindings/webapi/api.h"
+
+#include <exception>
+
+#include "engine/native/http_client.h"
+#include "engine/native/main_thread_queue.h"
+#include "framework/services/build.h"
+
+namespace Tavrin::Api {
+namespace {
+
+Settings& Current() {
+    static Settings settings;
+    return settings;
+}
+
+// The token travels in the query, so it may only go out encrypted; plain http is for a server on
+// this machine (tests, local development).
+bool IsAllowedBase(std::string_view base) {
+    if (base.starts_with("https://")) return base.size() > 8;
+    if (!base.starts_with("http://")) return false;
+    std::string_view host = base.substr(7);
+    host = host.substr(0, host.find('/'));
+    if (host.starts_with("[::1]")) return true;
+    host = host.substr(0, host.find(':'));
+    return host == "127.0.0.1" || host == "localhost";
+}
+
+void Fail(Callback done, std::string error) {
+    engine::native::MainThreadQueue::Post([done = std::move(done), error = std::move(error)] {
+        Result result;
+        result.error = error;
+        if (done) done(result);
+    });
+}
+
+void Send(std::string_view method, std::optional<QueryParameters> parameters, Callback done) {
+    const Settings& settings = Current();
+    if (!IsAllowedBase(settings.basement))
+        return Fail(std::move(done), "the web API base address is missing or not https");
+    const QueryParameters pairs = Api::SetParameters(std::move(parameters));
+    engine::native::HttpRequest request;
+    // The method is encoded like the values, so no name can reach another path or add a query.
+    request.url = settings.basement + "/" + PercentEncode(method) + "/" + ToQueryString(pairs);
+    request.timeoutMs = settings.timeoutMs;
+    engine::native::HttpGet(std::move(request),
+                            [done = std::move(done)](const engine::native::HttpResponse& response) {
+                                Result result;
+                                result.ok = response.ok;
+                                result.status = response.status;
+                                result.text = response.body;
+                                result.error = response.error;
+                                if (done) done(result);
+                            });
+}
+
+}  // namespace
+
+void Api::Configure(Settings settings) {
+    Current() = std::move(settings);
+}
+
+void Api::Get(std::string_view method, std::optional<QueryParameters> parameters, Callback done) {
+    Send(method, std::move(parameters), std::move(done));
+}
+
+void Api::Create(std::string_view method, std::optional<QueryParameters> parameters, Callback done) {
+    Send(method, std::move(parameters), std::move(done));
+}
+
+QueryParameters Api::SetParameters(std::optional<QueryParameters> parameters) {
+    QueryParameters result = parameters ? std::move(*parameters) : QueryParameters{};
+    result.Add("mode", std::string(mode));
+    result.Add("token", Current().token);
+    result.Add("platform", std::string(platform));
+    result.Add("less", "true");
+    return result;
+}
+
+void Exceptions::Create(const std::string& condition, const std::string& stackTrace, Callback done) {
+    int buildId = 0;
+    try {
+        buildId = Build::GetInfo().id;
+    } catch (const std::exception& e) {
+        return Fail(std::move(done), e.what());
+    }
+    QueryParameters parameters;
+    parameters.Add("build", std::to_string(buildId));
+    parameters.Add("condition", condition);
+    parameters.Add("trace", stackTrace);
+    Api::Create(method, std::move(parameters), std::move(done));
+}
+
+}  // namespace Tavrin::Api

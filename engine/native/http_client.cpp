@@ -1,0 +1,131 @@
+#include "engine/native/http_client.h"
+
+#include <curl/curl.h>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/native/main_thread_queue.h"
+
+namespace engine::native {
+namespace {
+
+// Threads of running requests; joined when the process ends so none outlives the queue.
+class Requests {
+  public:
+    Requests() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        MainThreadQueue::pending();  // the queue must be built first so it is destroyed last
+    }
+    ~Requests() {
+        WaitAll();
+        std::lock_guard lock(mutex_);
+        for (std::thread& thread : finished_) thread.join();
+    }
+
+    void Start(HttpRequest request, std::function<void(const HttpResponse&)> done) {
+        std::lock_guard lock(mutex_);
+        ReapLocked();
+        ++running_;
+        threads_.emplace_back([this, request = std::move(request), done = std::move(done)]() mutable {
+            HttpResponse response = Perform(request);
+            MainThreadQueue::Post(
+                [done = std::move(done), response = std::move(response)] { done(response); });
+            std::lock_guard inner(mutex_);
+            const auto self = std::this_thread::get_id();
+            for (auto it = threads_.begin(); it != threads_.end(); ++it) {
+                if (it->get_id() == self) {
+                    finished_.push_back(std::move(*it));
+                    threads_.erase(it);
+                    break;
+                }
+            }
+            --running_;
+            idle_.notify_all();
+        });
+    }
+
+    int running() {
+        std::lock_guard lock(mutex_);
+        return running_;
+    }
+
+    void WaitAll() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return running_ == 0; });
+        ReapLocked();
+    }
+
+  private:
+    // Joins threads that have finished their work; called with the lock held.
+    void ReapLocked() {
+        for (std::thread& thread : finished_)
+            if (thread.get_id() != std::this_thread::get_id()) thread.join();
+        finished_.clear();
+    }
+
+    static std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
+        static_cast<std::string*>(user)->append(data, size * count);
+        return size * count;
+    }
+
+    static HttpResponse Perform(const HttpRequest& request) {
+        HttpResponse response;
+        CURL* curl = curl_easy_init();
+        if (curl == nullptr) {
+            response.error = "cannot create an HTTP client";
+            return response;
+        }
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 1L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        const CURLcode code = curl_easy_perform(curl);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        curl_easy_cleanup(curl);
+        if (code != CURLE_OK) {
+            // curl's own texts name hosts and ports at most, never the query.
+            response.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+            if (code == CURLE_OPERATION_TIMEDOUT) response.error = "timed out: " + response.error;
+            return response;
+        }
+        response.ok = response.status >= 200 && response.status < 300;
+        if (!response.ok) response.error = "HTTP status " + std::to_string(response.status);
+        return response;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::vector<std::thread> threads_;
+    std::vector<std::thread> finished_;
+    int running_ = 0;
+};
+
+Requests& Instance() {
+    static Requests requests;
+    return requests;
+}
+
+}  // namespace
+
+void HttpGet(HttpRequest request, std::function<void(const HttpResponse&)> done) {
+    Instance().Start(std::move(request), std::move(done));
+}
+
+int HttpRequestsInFlight() {
+    return Instance().running();
+}
+
+void WaitForHttpRequests() {
+    Instance().WaitAll();
+}
+
+}  // namespace engine::native

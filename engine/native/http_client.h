@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Asynchronous HTTP GET on libcurl. Each request runs on its own thread with its own connection;
+// its completion runs on the main thread (main_thread_queue.h).
+namespace engine::native {
+
+struct HttpRequest {
+    std::string url;
+    // Whole-request limit in milliseconds (connect, send, receive); must be positive.
+    long timeoutMs = 15000;
+};
+
+struct HttpResponse {
+    // True for a 2xx answer whose body was read.
+    bool ok = false;
+    // The HTTP status; 0 when no answer arrived.
+    long status = 0;
+    std::string body;
+    // Why it failed, empty on success. Never contains the address or its query.
+    std::string error;
+};
+
+// Starts a GET; done(response) runs on the main thread. TLS peers and host names are verified;
+// only http and https are allowed and redirects are not followed.
+void HttpGet(HttpRequest request, std::function<void(const HttpResponse&)> done);
+// Requests still running.
+int HttpRequestsInFlight();
+// Blocks until every running request has finished (their completions still wait for the queue).
+void WaitForHttpRequests();
+
+}  // namespace engine::native

@@ -1,0 +1,77 @@
+#include "framework/managers/prefabs_manager.h"
+
+#include <algorithm>
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/scene_object.h"
+#include "framework/core/exception.h"
+#include "framework/templates/component_types.h"
+
+namespace Tavrin::Managers {
+namespace {
+
+std::vector<Entities::Node*>& Instances() {
+    static std::vector<Entities::Node*> instances;
+    return instances;
+}
+
+std::string Under(std::string_view path) {
+    std::string folder(PrefabsManager::prefabsPath);
+    if (!path.empty()) {
+        folder.push_back('/');
+        folder.append(path);
+    }
+    return folder;
+}
+
+}  // namespace
+
+std::vector<PrefabsManager::TemplatePtr> PrefabsManager::GetPrefabs(
+    std::type_index type, const std::vector<std::string_view>& paths) {
+    std::vector<TemplatePtr> result;
+    auto& store = engine::assets::AssetStore::Main();
+    for (std::string_view path : paths)
+        for (const auto& prefab : store.LoadAll<Templates::Template>(Under(path)))
+            if (Templates::ComponentTypes::IsA(prefab->EntityClass(), type)) result.push_back(prefab);
+    return result;
+}
+
+PrefabsManager::TemplatePtr PrefabsManager::Load(std::string_view path) {
+    return engine::assets::AssetStore::Main().Load<Templates::Template>(Under(path));
+}
+
+Entities::Node& PrefabsManager::InstantiateNode(const Templates::Template& prefab, std::type_index type,
+                                                std::string_view typeName) {
+    if (!Templates::ComponentTypes::IsA(prefab.EntityClass(), type))
+        throw Exception("Template <b>" + prefab.source() + "</b> is not a <b>" + std::string(typeName) +
+                        "</b>.");
+    engine::SceneObject* root = prefab.Build();
+    std::string name = root->name();
+    for (auto at = name.find("(Clone)"); at != std::string::npos; at = name.find("(Clone)"))
+        name.erase(at, 7);
+    root->SetName(std::move(name));
+    auto* node = root->GetComponent<Entities::Node>();
+    node->Create(true);
+    node->Subscribe();
+    node->HideInHierarchy();
+    Instances().push_back(node);
+    return *node;
+}
+
+void PrefabsManager::DestroyElement(Entities::Node& element) {
+    element.Unsubscribe();
+    element.Dispose();
+    auto& instances = Instances();
+    instances.erase(std::remove(instances.begin(), instances.end(), &element), instances.end());
+    engine::SceneObject::Destroy(&element.object());
+}
+
+const std::vector<Entities::Node*>& PrefabsManager::instances() {
+    return Instances();
+}
+
+void PrefabsManager::ResetForTests() {
+    Instances().clear();
+}
+
+}  // namespace Tavrin::Managers

@@ -1,0 +1,102 @@
+#include "framework/managers/settings_manager.h"
+
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "engine/core/load_phases.h"
+#include "framework/core/exception.h"
+#include "framework/core/type_name.h"
+#include "framework/core/yaml.h"
+#include "framework/settings/application/application.h"
+#include "framework/settings/application/music.h"
+#include "framework/settings/application/sound.h"
+
+namespace Tavrin::Managers {
+namespace {
+
+struct Loaded {
+    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> settingsByFilename;
+    std::map<std::type_index, std::shared_ptr<DataAsset>> settingsByType;
+    Settings::Settings settings;
+};
+
+std::optional<Loaded>& State() {
+    static std::optional<Loaded> state;
+    return state;
+}
+
+Loaded& Get() {
+    SettingsManager::EnsureInitialized();
+    return *State();
+}
+
+Loaded Load() {
+    DataAssets::Register<Settings::Application::Application>("Tavrin.Settings.Application.Application");
+    DataAssets::Register<Settings::Application::Music>("Tavrin.Settings.Application.Music");
+    DataAssets::Register<Settings::Application::Sound>("Tavrin.Settings.Application.Sound");
+
+    Loaded loaded;
+    for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(SettingsManager::settingsFolder)) {
+        const auto [byName, nameAdded] = loaded.settingsByFilename.emplace(asset->name(), asset);
+        if (!nameAdded) {
+            throw Exception("Two settings assets are named " + asset->name() + ": " + byName->second->path() +
+                            " and " + asset->path());
+        }
+        const auto [byType, typeAdded] = loaded.settingsByType.emplace(typeid(*asset), asset);
+        if (!typeAdded) {
+            throw Exception("Two settings assets are of class " + asset->typeName() + ": " +
+                            byType->second->path() + " and " + asset->path());
+        }
+    }
+    loaded.settings = Yaml::DeserializeFile<Settings::Settings>(SettingsManager::configurationFilePath);
+    // Multi-touch and the frame rate are the platform's here: the mouse is the only finger and the
+    // desktop loop is paced by the display.
+    return loaded;
+}
+
+}  // namespace
+
+void SettingsManager::EnsureInitialized() {
+    if (!State()) State() = Load();
+}
+
+void SettingsManager::RegisterLoadPhase() {
+    engine::LoadPhases::Register(engine::LoadPhase::AfterFirstScene, "Tavrin.Managers.SettingsManager",
+                                 &SettingsManager::EnsureInitialized);
+}
+
+DataAsset& SettingsManager::GetSettings(const std::type_info& exactClass) {
+    Loaded& loaded = Get();
+    const auto found = loaded.settingsByType.find(exactClass);
+    if (found == loaded.settingsByType.end())
+        throw Exception("There is no settings asset of class " + TypeName(exactClass));
+    return *found->second;
+}
+
+DataAsset& SettingsManager::GetSettings(std::string_view filename) {
+    Loaded& loaded = Get();
+    const auto found = loaded.settingsByFilename.find(filename);
+    if (found == loaded.settingsByFilename.end())
+        throw Exception("There is no settings asset named " + std::string(filename));
+    return *found->second;
+}
+
+const std::string& SettingsManager::GetServicesLeaderboardID(int index) {
+    const std::vector<std::string>& leaderboards = Get().settings.services.leaderboards;
+    if (index < 0 || static_cast<std::size_t>(index) >= leaderboards.size()) {
+        throw Exception("Leaderboard index " + std::to_string(index) + " is outside services.leaderboards (" +
+                        std::to_string(leaderboards.size()) + " entries)");
+    }
+    return leaderboards[static_cast<std::size_t>(index)];
+}
+
+const Settings::Settings& SettingsManager::settings() {
+    return Get().settings;
+}
+
+void SettingsManager::ResetForTests() {
+    State().reset();
+}
+
+}  // namespace Tavrin::Managers

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Tavrin::Managers {
+
+// Sets the tween engine up once and pauses every tween while the application is paused. Resuming
+// plays every tween, also those an entity had paused itself.
+class TweensManager {
+  public:
+    static constexpr int kSequences = 100;  // room made up front
+    static constexpr int kTweens = 500;
+
+    static void EnsureInitialized();
+    // Unsubscribes and forgets the set-up; tests only.
+    static void ResetForTests();
+
+  private:
+    static void OnApplicationPaused(bool paused);
+    static void OnApplicationResumed();
+};
+
+}  // namespace Tavrin::Managers

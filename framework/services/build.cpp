@@ -1,0 +1,53 @@
+#include "framework/services/build.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/data/data.h"
+#include "framework/core/exception.h"
+#include "framework/services/resource_text.h"
+
+namespace Tavrin {
+namespace {
+
+std::optional<Build::Info>& Current() {
+    static std::optional<Build::Info> info;
+    return info;
+}
+
+}  // namespace
+
+const engine::data::FieldTable<Build::Info>& Build::Info::Fields() {
+    static const engine::data::FieldTable<Info> table{{"id", &Info::id},
+                                                      {"number", &Info::number},
+                                                      {"version", &Info::version},
+                                                      {"commit", &Info::commit},
+                                                      {"branch", &Info::branch}};
+    return table;
+}
+
+void Build::EnsureInitialized() {
+    static const bool initialized = [] {
+        const std::optional<std::string> text = ResourceText::Read(resourcePath);
+        if (!text) return true;
+        try {
+            Current() = engine::data::FromYaml<Info>(*text, resourcePath);
+        } catch (const std::exception& e) {
+            spdlog::error("Build record <b>{}</b> is unreadable: {}", resourcePath, e.what());
+        }
+        return true;
+    }();
+    (void)initialized;
+}
+
+const std::optional<Build::Info>& Build::info() {
+    EnsureInitialized();
+    return Current();
+}
+
+const Build::Info& Build::GetInfo() {
+    if (!info())
+        throw Exception("Build info is only available when you build with Tavrin Continues Integration.");
+    return *Current();
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,27 @@
+#include "framework/services/resource_text.h"
+
+#include "engine/assets/asset_store.h"
+
+namespace Tavrin {
+namespace {
+
+ResourceText::Reader& Installed() {
+    static ResourceText::Reader reader;
+    return reader;
+}
+
+}  // namespace
+
+std::optional<std::string> ResourceText::Read(std::string_view path) {
+    if (Installed()) return Installed()(path);
+    if (!engine::assets::AssetStore::HasMain()) return std::nullopt;
+    engine::assets::AssetStore& store = engine::assets::AssetStore::Main();
+    if (!store.Exists(path)) return std::nullopt;
+    return store.Text(path);
+}
+
+void ResourceText::SetReader(Reader reader) {
+    Installed() = std::move(reader);
+}
+
+}  // namespace Tavrin

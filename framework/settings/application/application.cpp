@@ -1,0 +1,34 @@
+#include "framework/settings/application/application.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/data/data_error.h"
+#include "framework/core/events.h"
+
+namespace Tavrin::Settings::Application {
+
+Application::~Application() {
+    if (subscribed_) Events::RemoteParametersReceived -= Bind<&Application::OnRemoteParametersReceived>(this);
+}
+
+void Application::OnEnable() {
+    DataAsset::OnEnable();
+    if (subscribed_) return;
+    Events::RemoteParametersReceived += Bind<&Application::OnRemoteParametersReceived>(this);
+    subscribed_ = true;
+}
+
+const engine::data::FieldTable<Application>& Application::Fields() {
+    static const engine::data::FieldTable<Application> table{};
+    return table;
+}
+
+void Application::OnRemoteParametersReceived(const std::string& parameters) {
+    try {
+        Overwrite(engine::data::Format::Json, parameters, "remote parameters");
+    } catch (const engine::data::DataError& error) {
+        spdlog::error("Remote parameters left {} unchanged: {}", name(), error.what());
+    }
+}
+
+}  // namespace Tavrin::Settings::Application

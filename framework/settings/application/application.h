@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/data/field_table.h"
+#include "framework/core/data_asset.h"
+
+namespace Tavrin::Settings::Application {
+
+// Base of the game's tuning record ("settings.application"): once enabled, a remote
+// configuration received as JSON overwrites every field it names, by field name.
+class Application : public DataAsset {
+  public:
+    Application() = default;
+    Application(const Application& other) : DataAsset(other) {}
+    Application& operator=(const Application& other) {
+        DataAsset::operator=(other);
+        return *this;
+    }
+    ~Application() override;
+
+    // Subscribes the overwrite to RemoteParametersReceived; enabling again keeps one subscription.
+    void OnEnable() override;
+
+    static const engine::data::FieldTable<Application>& Fields();
+
+  private:
+    // Malformed JSON or a value of the wrong type changes nothing and is logged, so one bad
+    // remote payload neither stops the event's other listeners nor the game.
+    void OnRemoteParametersReceived(const std::string& parameters);
+
+    // Not copied: a staged copy made by an overwrite is never subscribed.
+    bool subscribed_ = false;
+};
+
+}  // namespace Tavrin::Settings::Application

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/data/field_table.h"
+
+// The framework's switches and service lists, read from the YAML text "Settings/settings". Keys
+// are the member names; a key a record lacks is ignored, a missing one keeps the zero value.
+namespace Tavrin::Settings {
+
+namespace Ad {
+
+enum class Display : std::int32_t { None = 0, Display = 1 };
+inline constexpr engine::data::EnumName<Display> kDisplayNames[] = {{"None", Display::None},
+                                                                    {"Display", Display::Display}};
+constexpr std::span<const engine::data::EnumName<Display>> EnumNames(Display) {
+    return kDisplayNames;
+}
+
+struct Interstitial {
+    Display display = Display::None;
+    static const engine::data::FieldTable<Interstitial>& Fields();
+};
+
+struct Incentivized {
+    Display display = Display::None;
+    static const engine::data::FieldTable<Incentivized>& Fields();
+};
+
+struct Banner {
+    enum class Display : std::int32_t {
+        None = 0,
+        OnStart = 1,
+        OnMenuState = 2,
+        OnGameState = 3,
+        OnFinishState = 4
+    };
+    Display display = Display::None;
+    static const engine::data::FieldTable<Banner>& Fields();
+};
+
+inline constexpr engine::data::EnumName<Banner::Display> kBannerDisplayNames[] = {
+    {"None", Banner::Display::None},
+    {"OnStart", Banner::Display::OnStart},
+    {"OnMenuState", Banner::Display::OnMenuState},
+    {"OnGameState", Banner::Display::OnGameState},
+    {"OnFinishState", Banner::Display::OnFinishState}};
+constexpr std::span<const engine::data::EnumName<Banner::Display>> EnumNames(Banner::Display) {
+    return kBannerDisplayNames;
+}
+
+struct Ad {
+    Interstitial interstitial;
+    Incentivized incentivized;
+    Banner banner;
+    static const engine::data::FieldTable<Ad>& Fields();
+};
+
+}  // namespace Ad
+
+struct Data {
+    std::string index;
+    static const engine::data::FieldTable<Data>& Fields();
+};
+
+namespace Audio {
+
+struct Sound {
+    bool isEnableByDefault = false;
+    static const engine::data::FieldTable<Sound>& Fields();
+};
+
+struct Music {
+    bool isEnableByDefault = false;
+    static const engine::data::FieldTable<Music>& Fields();
+};
+
+struct Audio {
+    Sound sound;
+    Music music;
+    static const engine::data::FieldTable<Audio>& Fields();
+};
+
+}  // namespace Audio
+
+namespace Vibration {
+
+struct Vibration {
+    bool isEnableByDefault = false;
+    static const engine::data::FieldTable<Vibration>& Fields();
+};
+
+}  // namespace Vibration
+
+struct Services {
+    std::vector<std::string> leaderboards;
+    std::vector<std::string> achievements;
+    static const engine::data::FieldTable<Services>& Fields();
+};
+
+struct Purchases {
+    std::vector<std::string> products;
+    static const engine::data::FieldTable<Purchases>& Fields();
+};
+
+struct Settings {
+    Ad::Ad ad;
+    Data data;
+    Audio::Audio audio;
+    Vibration::Vibration vibration;
+    Services services;
+    Purchases purchases;
+    static const engine::data::FieldTable<Settings>& Fields();
+};
+
+}  // namespace Tavrin::Settings

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/world.h"
+#include "framework/core/exception.h"
+#include "framework/managers/prefabs_manager.h"
+#include "framework/templates/component_types.h"
+
+namespace {
+
+using Tavrin::Entities::Node;
+using Tavrin::Managers::PrefabsManager;
+using Tavrin::Templates::ComponentTypes;
+
+struct Racer : Node {
+    int created = 0;
+    int subscribed = 0;
+    void OnCreate() override { ++created; }
+    void Subscribe() override {
+        Node::Subscribe();
+        ++subscribed;
+    }
+};
+struct Player : Racer {};
+
+class PrefabsManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ComponentTypes::ClearForTests();
+        ComponentTypes::Register<Node>("Tavrin.Entities.Node");
+        ComponentTypes::Register<Racer>("Test.Racer", "Tavrin.Entities.Node");
+        ComponentTypes::Register<Player>("Test.Player", "Test.Racer");
+        Tavrin::Templates::Template::RegisterLoader(store);
+        engine::assets::AssetStore::SetMain(&store);
+    }
+    void TearDown() override {
+        PrefabsManager::ResetForTests();
+        ComponentTypes::ClearForTests();
+        engine::assets::AssetStore::SetMain(nullptr);
+    }
+    engine::assets::AssetStore store{std::string(TAVRIN_TEST_FIXTURES) + "/prefabs"};
+    engine::World world;
+};
+
+std::vector<std::string> Names(const std::vector<PrefabsManager::TemplatePtr>& prefabs) {
+    std::vector<std::string> names;
+    for (const auto& p : prefabs) names.push_back(p->root().name);
+    return names;
+}
+
+TEST_F(PrefabsManagerTest, TemplatesAreFoundByClassIncludingSubclasses) {
+    EXPECT_EQ(Names(PrefabsManager::GetPrefabs<Racer>()),
+              (std::vector<std::string>{"racer.bot", "racer.player"}));
+    EXPECT_EQ(Names(PrefabsManager::GetPrefabs<Player>()), (std::vector<std::string>{"racer.player"}));
+    EXPECT_EQ(Names(PrefabsManager::GetPrefabs<Node>({"UI", "Racers"})),
+              (std::vector<std::string>{"label", "racer.bot", "racer.player"}))
+        << "path by path; plain objects without an entity are no Node templates";
+}
+
+TEST_F(PrefabsManagerTest, InstancesCarryTheTemplateNameAndAreCreatedAndSubscribedOnce) {
+    Racer& a = PrefabsManager::Instantiate<Racer>("Racers/racer.bot");
+    Racer& b = PrefabsManager::Instantiate<Racer>("Racers/racer.bot");
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(a.object().name(), "racer.bot");
+    EXPECT_EQ(b.object().name(), "racer.bot");
+    EXPECT_TRUE(a.object().activeSelf());
+    EXPECT_TRUE(a.isCreated());
+    EXPECT_EQ(a.created, 1);
+    EXPECT_EQ(a.subscribed, 1);
+    EXPECT_EQ(PrefabsManager::instances().size(), 2u);
+}
+
+TEST_F(PrefabsManagerTest, WrongClassFailsBeforeAnythingIsBuilt) {
+    try {
+        PrefabsManager::Instantiate<Player>("Racers/racer.bot");
+        FAIL();
+    } catch (const Tavrin::Exception& e) {
+        EXPECT_STREQ(e.what(), "Template <b>Prefabs/Racers/racer.bot</b> is not a <b>Player</b>.");
+    }
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_TRUE(PrefabsManager::instances().empty());
+}
+
+TEST_F(PrefabsManagerTest, ClearPrefabsDestroysOnlyThatClassAndItsSubclasses) {
+    PrefabsManager::Instantiate<Racer>("Racers/racer.bot");
+    Player& player = PrefabsManager::Instantiate<Player>();
+    Node& label = PrefabsManager::Instantiate<Node>("UI/label");
+    PrefabsManager::ClearPrefabs<Player>();
+    EXPECT_EQ(PrefabsManager::instances().size(), 2u);
+    EXPECT_FALSE(player.isCreated());
+    world.FlushDestroyed();
+    EXPECT_EQ(world.objectCount(), 2u + 1u) << "the bot with its child, and the label";
+    PrefabsManager::ClearPrefabs<Node>();
+    EXPECT_TRUE(PrefabsManager::instances().empty());
+    (void)label;
+}
+
+}  // namespace

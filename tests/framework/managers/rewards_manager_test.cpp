@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "engine/native/main_thread_queue.h"
+#include "framework/core/exception.h"
+#include "framework/core/times.h"
+#include "framework/managers/present_manager.h"
+#include "framework/managers/rewards_manager.h"
+#include "framework/services/service_test.h"
+#include "support/allocation_counter.h"
+
+namespace Tavrin::Managers {
+namespace {
+
+using State = RewardsManager::State;
+constexpr int kStart = 1'700'000'000;  // seconds, local clock
+constexpr int kDay = 86400;
+
+std::int64_t nowMs = 0;
+
+// The rewards timer over days on a fake clock. Each test is one process: configuration and saved
+// keys written before the first use stand in for an earlier launch.
+class RewardsTest : public Testing::ServiceTest {
+  protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        Set(kStart);
+        Times::SetClockForTests([] { return nowMs; });
+        log().Watch(
+            {"RewardStateAvailable", "RewardStateWaiting", "RewardStateChanged", "PresentBecameAvailable"});
+    }
+    void TearDown() override {
+        Times::SetClockForTests(nullptr);
+        ServiceTest::TearDown();
+    }
+    static void Set(int seconds) { nowMs = std::int64_t{seconds} * 1000; }
+    static void Configure(bool resetWhenMissed, int firstDelay, int steps = 4) {
+        std::string yaml =
+            "shouldResetWhenStepMissed: " + std::string(resetWhenMissed ? "true" : "false") +
+            "\ntimeBetweenSteps: 86400\ntimeDelayWhenFirstLaunch: " + std::to_string(firstDelay) +
+            "\nlevelsCompletesAutoShow: 3\nstepValues:\n";
+        for (int i = 0; i < steps; ++i)
+            yaml += "  - stepRewardCurrency: " + std::to_string(100 * (i + 1)) + "\n";
+        ResourceText::SetReader([yaml](std::string_view path) -> std::optional<std::string> {
+            if (path == "Settings/settings.rewards") return yaml;
+            if (path == "Settings/settings.present")
+                return std::string("values:\n  - {time: 60}\n  - {time: 120}\n");
+            return std::nullopt;
+        });
+    }
+    static void Launch() {
+        RewardsManager::EnsureInitialized();
+        Events::ApplicationLoaded.Call();
+        Events::PostReset.Call();
+    }
+    // Seconds after the start, then one frame.
+    static void At(int seconds) {
+        Set(kStart + seconds);
+        Events::Update.Call();
+    }
+    static void Saved(int time, int index, int circle, bool received) {
+        StorageManager::SetInt("rewards.time", time);
+        StorageManager::SetInt("rewards.index", index);
+        StorageManager::SetInt("rewards.circle", circle);
+        StorageManager::SetInt("rewards.received", received ? 1 : 0);
+        ASSERT_TRUE(StorageManager::Save());
+    }
+};
+
+TEST_F(RewardsTest, FirstLaunchWithoutDelayOffersStepZeroAtOnce) {
+    Configure(false, 0);
+    Launch();
+    EXPECT_EQ(RewardsManager::GetState(), State::Available);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 0);
+    EXPECT_EQ(RewardsManager::GetCurrentStepValue().stepRewardCurrency, 100);
+    EXPECT_EQ(Stored("rewards.time"), kStart);
+}
+
+TEST_F(RewardsTest, FirstLaunchDelayKeepsTheTimerIdleUntilDue) {
+    Configure(false, 60);
+    Launch();
+    At(59);
+    EXPECT_EQ(RewardsManager::GetState(), State::None);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), -1);
+    EXPECT_TRUE(log().raised.empty());
+    At(60);
+    EXPECT_EQ(RewardsManager::GetState(), State::Available);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 0);
+    EXPECT_EQ(RewardsManager::GetCurrentCircle(), 0);
+    EXPECT_EQ(log().raised, (std::vector<std::string>{"RewardStateAvailable", "RewardStateChanged"}));
+}
+
+TEST_F(RewardsTest, ClaimingEveryStepWrapsTheCircle) {
+    Configure(false, 0, 2);
+    Launch();
+    RewardsManager::ReceiveReward();
+    EXPECT_EQ(RewardsManager::GetState(), State::Waiting);
+    At(kDay - 1);
+    EXPECT_EQ(RewardsManager::GetState(), State::Waiting);
+    At(kDay);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 1);
+    RewardsManager::ReceiveReward();
+    At(2 * kDay + 5);
+    EXPECT_EQ(RewardsManager::GetState(), State::Available);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 0);
+    EXPECT_EQ(RewardsManager::GetCurrentCircle(), 1);
+    EXPECT_EQ(RewardsManager::GetNextStepTime(), kStart + 3 * kDay + 5);
+}
+
+TEST_F(RewardsTest, AMissedStepSendsThePlayerBackWhenSoConfigured) {
+    Configure(true, 0);
+    Saved(kStart, 3, 2, false);  // step 3 of circle 2, unclaimed
+    Launch();
+    At(kDay);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 0);
+    EXPECT_EQ(RewardsManager::GetCurrentCircle(), 0);
+    EXPECT_EQ(RewardsManager::GetState(), State::Available);
+    EXPECT_EQ(Stored("rewards.index"), 0);
+}
+
+TEST_F(RewardsTest, AMissedStepIsToleratedWithoutReset) {
+    Configure(false, 0);
+    Saved(kStart, 3, 2, false);
+    Launch();
+    At(kDay);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 3);
+    EXPECT_EQ(RewardsManager::GetCurrentCircle(), 2);
+    EXPECT_EQ(RewardsManager::GetState(), State::Available);
+    EXPECT_EQ(Stored("rewards.time"), kStart + kDay) << "only the due time moves on";
+}
+
+TEST_F(RewardsTest, TwoIntervalsAwayAdvanceOneStep) {
+    Configure(false, 0);
+    Saved(kStart - 2 * kDay - 10, 1, 0, true);
+    Launch();
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 2) << "the launch's PostReset check advanced once";
+    At(1);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 2);
+}
+
+TEST_F(RewardsTest, StateChangesAlwaysRaiseChangedAndClaimsNeedAvailable) {
+    Configure(false, 0);
+    Saved(kStart - kDay, 0, 0, false);
+    Launch();
+    EXPECT_EQ(log().raised, (std::vector<std::string>{"RewardStateAvailable", "RewardStateChanged",
+                                                      "RewardStateAvailable", "RewardStateChanged"}))
+        << "Available on load, then again when the unclaimed step's time moved on";
+    RewardsManager::ReceiveReward();
+    try {
+        RewardsManager::ReceiveReward();
+        FAIL() << "a second claim is refused";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Can't receive reward when state of RewardsManager is not State.Available 😓");
+    }
+    EXPECT_EQ(Stored("rewards.received"), 1);
+}
+
+TEST_F(RewardsTest, RelaunchBeforeTheFirstStepShowsNoStepMinusOne) {
+    Configure(false, 3600);
+    Saved(kStart + 3600 - kDay, -1, 0, true);  // what the first launch stored an instant ago
+    Launch();
+    EXPECT_EQ(RewardsManager::GetState(), State::None) << "nothing to wait for or claim yet";
+    EXPECT_THROW((void)RewardsManager::GetCurrentStepValue(), std::out_of_range);
+    At(3600);
+    EXPECT_EQ(RewardsManager::GetState(), State::Available);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 0);
+}
+
+TEST_F(RewardsTest, AStoredIndexBeyondAShorterListIsWrapped) {
+    Configure(false, 0, 3);
+    Saved(kStart, 5, 1, true);
+    Launch();
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 2);
+    EXPECT_EQ(RewardsManager::GetState(), State::Waiting);
+    EXPECT_EQ(RewardsManager::GetCurrentStepValue().stepRewardCurrency, 300);
+}
+
+TEST_F(RewardsTest, RemoteConfigurationReplacesOnlyWhenMarkedRemote) {
+    Configure(false, 0);
+    Launch();
+    Events::RemoteParametersReceived.Call(R"({"rewardsData": {"isRemote": false, "timeBetweenSteps": 5}})");
+    EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, kDay);
+    Events::RemoteParametersReceived.Call(
+        R"({"rewardsData": {"isRemote": true, "timeBetweenSteps": 5, "stepValues": [{"stepRewardCurrency": 9}]}})");
+    EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, 5);
+    EXPECT_EQ(RewardsManager::GetCurrentStepValue().stepRewardCurrency, 9);
+    Events::RemoteParametersReceived.Call("{not json");
+    EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, 5);
+}
+
+TEST_F(RewardsTest, AutoShowFollowsTheLastSucceededLevel) {
+    Configure(false, 0);
+    Launch();
+    EXPECT_FALSE(RewardsManager::IsAutoShowAvailable());
+    Events::LevelSucceed.Call(3, 10);
+    EXPECT_TRUE(RewardsManager::IsAutoShowAvailable());
+}
+
+TEST_F(RewardsTest, PresentsFallDueInTurnAndWrap) {
+    Configure(false, 0);
+    PresentManager::EnsureInitialized();
+    EXPECT_EQ(PresentManager::GetState(), PresentManager::State::Waiting);
+    EXPECT_EQ(PresentManager::GetTime(), kStart + 60);
+    At(60);
+    At(61);
+    EXPECT_EQ(log().raised, std::vector<std::string>{"PresentBecameAvailable"}) << "raised once";
+    Events::PresentReceived.Call();
+    EXPECT_EQ(PresentManager::GetIndex(), 1);
+    EXPECT_EQ(PresentManager::GetTime(), kStart + 61 + 120);
+    Events::PresentReceived.Call();
+    EXPECT_EQ(PresentManager::GetIndex(), 0);
+}
+
+TEST_F(RewardsTest, AStoredPresentIndexOutOfRangeIsWrapped) {
+    Configure(false, 0);
+    StorageManager::SetInt("present.time", kStart - 10);
+    StorageManager::SetInt("present.index", 7);
+    PresentManager::EnsureInitialized();
+    EXPECT_EQ(PresentManager::GetIndex(), 1);
+    EXPECT_EQ(PresentManager::GetState(), PresentManager::State::Waiting);
+}
+
+// Both timers and the main-thread queue run every frame; a waiting frame must not allocate.
+TEST_F(RewardsTest, AWaitingFrameAllocatesNothing) {
+    Configure(false, 0);
+    Launch();
+    RewardsManager::ReceiveReward();
+    PresentManager::EnsureInitialized();
+    At(1);
+    const std::size_t before = tavrin::test::AllocationCount();
+    // Up to a second before the first present falls due (its event goes to the test's log).
+    for (int frame = 2; frame < 59; ++frame) {
+        At(frame);
+        engine::native::MainThreadQueue::Pump(frame);
+    }
+    EXPECT_EQ(tavrin::test::AllocationCount(), before);
+}
+
+}  // namespace
+}  // namespace Tavrin::Managers
