@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/assets/asset_store.h"
+#include "engine/core/load_phases.h"
 #include "engine/core/scene_object.h"
 #include "framework/core/exception.h"
+#include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 
 namespace Tavrin::Managers {
@@ -68,6 +70,23 @@ void PrefabsManager::DestroyElement(Entities::Node& element) {
 
 const std::vector<Entities::Node*>& PrefabsManager::instances() {
     return Instances();
+}
+
+void PrefabsManager::RegisterPoolTemplates() {
+    for (const TemplatePtr& prefab : GetPrefabs<Entities::Node>()) {
+        const Templates::ComponentTypes::Entry* entry =
+            Templates::ComponentTypes::Find(prefab->EntityClass());
+        if (!entry->poolable) continue;
+        PoolsManager::RegisterTemplate({entry->fullName, [prefab] {
+                                            engine::SceneObject* root = prefab->Build();
+                                            return root->GetComponent<Entities::Node>();
+                                        }});
+    }
+}
+
+void PrefabsManager::RegisterLoadPhase() {
+    engine::LoadPhases::Register(engine::LoadPhase::AfterFirstScene, "PrefabsManager",
+                                 &RegisterPoolTemplates);
 }
 
 void PrefabsManager::ResetForTests() {

@@ -61,6 +61,11 @@ class PrefabsManager {
             if (dynamic_cast<T*>(node)) DestroyElement(*node);
     }
     static const std::vector<Entities::Node*>& instances();
+    // Hands every template of a poolable class to the pools, in the store's order; each pool
+    // element is a fresh inactive build of its template.
+    static void RegisterPoolTemplates();
+    // Runs RegisterPoolTemplates once the first scene has loaded, before start-up reaches the pools.
+    static void RegisterLoadPhase();
     // The template at "Prefabs/" + path; throws when there is none.
     static TemplatePtr Load(std::string_view path);
     static void ResetForTests();

@@ -8,6 +8,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/data/data.h"
+#include "framework/entities/i_poolable.h"
 
 namespace Tavrin::Templates {
 
@@ -21,6 +22,7 @@ class ComponentTypes {
         std::string shortName;  // "Button"
         std::type_index type = typeid(void);
         std::string baseFullName;  // empty for a root class
+        bool poolable = false;     // an entity class whose instances come from a pool
         std::function<engine::Component&(engine::SceneObject&)> add;
         // Writes the values of a JSON object into the component; may be empty (nothing stored).
         std::function<void(engine::Component&, std::string_view json, std::string_view source)> read;
@@ -47,6 +49,7 @@ void ComponentTypes::Register(std::string fullName, std::string baseFullName) {
     entry.fullName = std::move(fullName);
     entry.type = typeid(T);
     entry.baseFullName = std::move(baseFullName);
+    entry.poolable = std::is_base_of_v<Entities::IPoolable, T>;
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<T>(); };
     if constexpr (requires(T & t, const typename T::Values& v) { t.ApplyValues(v); }) {
         entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {

@@ -3,6 +3,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/world.h"
 #include "framework/core/exception.h"
+#include "framework/managers/pools_manager.h"
 #include "framework/managers/prefabs_manager.h"
 #include "framework/templates/component_types.h"
 
@@ -22,6 +23,9 @@ struct Racer : Node {
     }
 };
 struct Player : Racer {};
+struct Spark : Node, Tavrin::Entities::IPoolable {
+    int GetPoolStartElementsCount() const override { return 3; }
+};
 
 class PrefabsManagerTest : public ::testing::Test {
   protected:
@@ -30,11 +34,13 @@ class PrefabsManagerTest : public ::testing::Test {
         ComponentTypes::Register<Node>("Tavrin.Entities.Node");
         ComponentTypes::Register<Racer>("Test.Racer", "Tavrin.Entities.Node");
         ComponentTypes::Register<Player>("Test.Player", "Test.Racer");
+        ComponentTypes::Register<Spark>("Test.Spark", "Tavrin.Entities.Node");
         Tavrin::Templates::Template::RegisterLoader(store);
         engine::assets::AssetStore::SetMain(&store);
     }
     void TearDown() override {
         PrefabsManager::ResetForTests();
+        Tavrin::Managers::PoolsManager::ResetForTests();
         ComponentTypes::ClearForTests();
         engine::assets::AssetStore::SetMain(nullptr);
     }
@@ -93,6 +99,17 @@ TEST_F(PrefabsManagerTest, ClearPrefabsDestroysOnlyThatClassAndItsSubclasses) {
     PrefabsManager::ClearPrefabs<Node>();
     EXPECT_TRUE(PrefabsManager::instances().empty());
     (void)label;
+}
+
+TEST_F(PrefabsManagerTest, PoolableTemplatesFeedTheirPools) {
+    PrefabsManager::RegisterPoolTemplates();
+    Tavrin::Managers::PoolsManager::EnsureInitialized();
+    Spark& spark = Tavrin::Managers::PoolsManager::CreateElement<Spark>();
+    EXPECT_EQ(spark.object().name(), "spark");
+    EXPECT_TRUE(spark.isCreated());
+    EXPECT_TRUE(spark.isPooled());
+    EXPECT_THROW(Tavrin::Managers::PoolsManager::GetPool<Racer>(), std::out_of_range)
+        << "racers are not poolable";
 }
 
 }  // namespace
