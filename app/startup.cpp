@@ -130,6 +130,9 @@ int Run(const Options& options) {
     LoadFirstScene(started);
     engine::LoadPhases::Run(engine::LoadPhase::AfterFirstScene);
 
+    // Headless without a frame budget: stop once start-up has reset the game, rather than idle forever.
+    if (headless && options.frames == 0) (void)Tavrin::Events::PostReset.Add([&loop] { loop.RequestQuit(); });
+
     const std::int64_t frames = loop.Run();
     if (!started && frames == options.frames) {
         spdlog::error("start-up did not finish within {} frames", options.frames);
