@@ -12,6 +12,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string screenshot;
+    // Content folder; empty: the "assets" folder beside the executable.
+    std::string assetDir;
 };
 
 }  // namespace app

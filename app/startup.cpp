@@ -86,7 +86,9 @@ int Run(const Options& options) {
         engine::device::SetPersistentDataFolder(options.dataDir);
     }
 
-    engine::assets::AssetStore assets(AssetFolder());
+    const std::filesystem::path assetFolder =
+        options.assetDir.empty() ? AssetFolder() : std::filesystem::path(options.assetDir);
+    engine::assets::AssetStore assets(assetFolder);
     engine::assets::AssetStore::SetMain(&assets);
     engine::render::RegisterRenderLoaders(assets);
     engine::audio::RegisterAssetLoaders(assets);
@@ -110,7 +112,7 @@ int Run(const Options& options) {
     // Headless races draw nothing, so they run far faster than real time; a screenshot draws once.
     std::unique_ptr<RendererHost> renderer;
     if (platform->hasWindow() || !options.screenshot.empty())
-        renderer = InstallRenderer(loop, (AssetFolder() / "Fonts").string());
+        renderer = InstallRenderer(loop, (assetFolder / "Fonts").string());
     // Windowed, an ad is a full-screen overlay; headless, it reports after a short wait.
     engine::native::UiAdOverlay adOverlay;
     if (renderer) engine::native::DesktopSdk().SetOverlay(&adOverlay);
