@@ -3,6 +3,7 @@
 #include "bindings/android/android_bindings.h"
 #include "bindings/publisher/publisher_bindings.h"
 #include "engine/core/load_phases.h"
+#include "framework/managers/dependencies_manager.h"
 
 namespace Tavrin::Bindings {
 
@@ -31,6 +32,22 @@ void RegisterLoadPhases() {
     };
     for (const Entry& entry : kBindings)
         engine::LoadPhases::Register(engine::LoadPhase::Earliest, entry.name, entry.run);
+
+    // The two descriptors of what the bindings stand on.
+    using Managers::DependenciesManager;
+    using Dependency = DependenciesManager::Dependency;
+    engine::LoadPhases::Register(engine::LoadPhase::AfterFirstScene, "Tavrin.Dependencies.Dependency", [] {
+        DependenciesManager::AddDependency(std::make_shared<Dependency>(
+            "quorvane", "Mobile games publisher.", "20.07.13.1", "1.6.6", Dependency::Category::Publisher));
+    });
+    engine::LoadPhases::Register(
+        engine::LoadPhase::AfterFirstScene, "Tavrin.Dependencies.Native.Android.Dependency", [] {
+            DependenciesManager::AddDependency(
+                std::make_shared<Dependency>("native-android",
+                                             "Some code base for <b>Android</b> written with <b>Java</b> for "
+                                             "native functions implementation.",
+                                             "1.0", "1.6", Dependency::Category::Native));
+        });
 }
 
 }  // namespace Tavrin::Bindings

@@ -3,14 +3,19 @@
 #include "framework/core/director.h"
 #include "framework/core/initialization_table.h"
 #include "framework/entities/node.h"
+#include "framework/managers/camera_manager.h"
+#include "framework/managers/canvas_manager.h"
+#include "framework/managers/dependencies_manager.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/managers/prefabs_manager.h"
 #include "framework/managers/resource_caches.h"
+#include "framework/managers/scenes_manager.h"
 #include "framework/managers/settings_manager.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/managers/tweens_manager.h"
 #include "framework/services/registration.h"
 #include "framework/templates/component_types.h"
+#include "framework/templates/ui_component_types.h"
 
 namespace Tavrin {
 
@@ -24,6 +29,18 @@ void RegisterFrameworkStartup() {
         {"Tavrin.Managers.SettingsManager", &Managers::SettingsManager::EnsureInitialized});
     Templates::ComponentTypes::Register<Entities::Node>("Tavrin.Entities.Node");
     Managers::PrefabsManager::RegisterLoadPhase();
+    Templates::RegisterUIComponentTypes();
+    Managers::ScenesManager::RegisterLoadPhase();
+    Directors::InitializationTable::Register(
+        {"Tavrin.Managers.CameraManager", &Managers::CameraManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Managers.CanvasManager", &Managers::CanvasManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Managers.DependenciesManager", &Managers::DependenciesManager::EnsureInitialized});
+    Directors::InitializationTable::Register({"Tavrin.Managers.DependenciesManager.Dependency"});
+    Directors::InitializationTable::Register({"Tavrin.Managers.DependenciesManager.Dependency.Category"});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Managers.ScenesManager", &Managers::ScenesManager::EnsureInitialized});
     Directors::InitializationTable::Register(
         {"Tavrin.Managers.MaterialsManager", &Managers::MaterialsManager::EnsureInitialized});
     Directors::InitializationTable::Register(

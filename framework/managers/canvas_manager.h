@@ -1,0 +1,28 @@
+#pragma once
+
+namespace Tavrin::Entities {
+class Canvas;
+}
+
+namespace Tavrin::Managers {
+
+// The interface canvas, set once by the scenes manager. When the director first starts, the canvas
+// is drawn through the UI camera.
+class CanvasManager {
+  public:
+    // Joins DirectorStarted; once.
+    static void EnsureInitialized();
+
+    static Entities::Canvas* canvas() { return canvas_; }
+    // Stores the canvas (initializing the manager first).
+    static void SetCanvas(Entities::Canvas* canvas);
+    // Gives the canvas the UI camera's engine camera; nothing while either is missing.
+    static void OnDirectorStarted();
+    static void ResetForTests();
+
+  private:
+    static inline Entities::Canvas* canvas_ = nullptr;
+    static inline bool initialized_ = false;
+};
+
+}  // namespace Tavrin::Managers

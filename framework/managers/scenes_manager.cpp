@@ -1,0 +1,92 @@
+#include "framework/managers/scenes_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/load_phases.h"
+#include "engine/data/data.h"
+#include "engine/render/camera.h"
+#include "framework/core/events.h"
+#include "framework/entities/camera.h"
+#include "framework/entities/canvas.h"
+#include "framework/entities/presentation.h"
+#include "framework/managers/camera_manager.h"
+#include "framework/managers/canvas_manager.h"
+#include "framework/managers/prefabs_manager.h"
+#include "framework/templates/component_types.h"
+
+namespace Tavrin::Managers {
+namespace {
+
+using TemplatePtr = std::shared_ptr<const Templates::Template>;
+
+// The orderInParent a template stores for its presentation; the class default when it stores none.
+int OrderInParent(const Templates::Template& prefab) {
+    Presentations::Presentation::Values values;
+    for (const Templates::ObjectTemplate::Component& c : prefab.root().components) {
+        if (!Templates::ComponentTypes::IsA(c.type, typeid(Presentations::Presentation))) continue;
+        engine::data::ReadJson(c.values, values, prefab.source());
+        break;
+    }
+    return values.orderInParent;
+}
+
+void InstantiateAll(std::string_view folder) {
+    for (const TemplatePtr& prefab : PrefabsManager::GetPrefabs<Entities::Node>({folder}))
+        PrefabsManager::Instantiate<Entities::Node>(*prefab);
+}
+
+}  // namespace
+
+std::vector<TemplatePtr> ScenesManager::PresentationTemplatesInOrder() {
+    struct Entry {
+        int order;
+        TemplatePtr prefab;
+    };
+    std::vector<Entry> entries;
+    for (TemplatePtr& prefab : PrefabsManager::GetPrefabs<Presentations::Presentation>()) {
+        const int order = OrderInParent(*prefab);
+        entries.push_back({order, std::move(prefab)});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::vector<TemplatePtr> result;
+    result.reserve(entries.size());
+    for (Entry& e : entries) result.push_back(std::move(e.prefab));
+    return result;
+}
+
+void ScenesManager::EnsureInitialized() {
+    if (initialized_) return;
+    initialized_ = true;
+    Events::ApplicationLoaded += &ScenesManager::OnApplicationLoaded;
+
+    auto& camera = PrefabsManager::Instantiate<Entities::Camera>(mainCameraPath);
+    auto& ui = PrefabsManager::Instantiate<Entities::Camera>(uiCameraPath);
+    CameraManager::SetCameras(&camera, &ui);
+    if (engine::render::Camera* main = camera.GetCamera()) main->AddToStack(ui.GetCamera());
+
+    auto& canvas = PrefabsManager::Instantiate<Entities::Canvas>();
+    CanvasManager::SetCanvas(&canvas);
+
+    InstantiateAll(miscPath);
+
+    for (const TemplatePtr& prefab : PresentationTemplatesInOrder()) {
+        auto& presentation = PrefabsManager::Instantiate<Presentations::Presentation>(*prefab);
+        presentation.SetParent(&canvas, false);
+    }
+}
+
+void ScenesManager::OnApplicationLoaded() {
+    InstantiateAll(autoPath);
+}
+
+void ScenesManager::RegisterLoadPhase() {
+    engine::LoadPhases::Register(engine::LoadPhase::AfterFirstScene, "ScenesManager", &EnsureInitialized);
+}
+
+void ScenesManager::ResetForTests() {
+    if (initialized_) Events::ApplicationLoaded -= &ScenesManager::OnApplicationLoaded;
+    initialized_ = false;
+}
+
+}  // namespace Tavrin::Managers
