@@ -13,6 +13,7 @@
 #include "framework/managers/settings_manager.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/managers/tweens_manager.h"
+#include "framework/services/audio/registration.h"
 #include "framework/services/registration.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/ui_component_types.h"
@@ -28,6 +29,7 @@ void RegisterFrameworkStartup() {
     Directors::InitializationTable::Register(
         {"Tavrin.Managers.SettingsManager", &Managers::SettingsManager::EnsureInitialized});
     Templates::ComponentTypes::Register<Entities::Node>("Tavrin.Entities.Node");
+    Audio::RegisterAudioStartup();
     Managers::PrefabsManager::RegisterLoadPhase();
     Templates::RegisterUIComponentTypes();
     Managers::ScenesManager::RegisterLoadPhase();

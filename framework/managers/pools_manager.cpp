@@ -92,6 +92,11 @@ Pool& PoolsManager::GetPool(const std::type_info& type) {
     throw Exception("Pool of type <b>" + DottedName(type) + "</b> is not found.");
 }
 
+Pool& PoolsManager::GetPoolByIndex(std::type_index type) {
+    if (Pool* pool = Find(type)) return *pool;
+    throw Exception("Pool of type <b>" + std::string(type.name()) + "</b> is not found.");
+}
+
 Pool& PoolsManager::FindOrMissingKey(const std::type_info& type) {
     if (Pool* pool = Find(type)) return *pool;
     throw std::out_of_range("The given key '" + DottedName(type) + "' was not present in the dictionary.");

@@ -33,6 +33,8 @@ class PoolsManager {
 
     // The pool of exactly that class; fails with "Pool of type <b>…</b> is not found.".
     static Pool& GetPool(const std::type_info& type);
+    // The same by type index (classes found by name through the component registry).
+    static Pool& GetPoolByIndex(std::type_index type);
     // The pool of exactly T; a class without one is a missing key (std::out_of_range).
     template <class T>
     static Pool& GetPool();

@@ -1,15 +1,29 @@
 #include "framework/services/music.h"
 
 #include "framework/core/events.h"
+#include "framework/managers/pools_manager.h"
+#include "framework/services/audio/active_nodes.h"
+#include "framework/services/audio/entities/music.h"
+#include "framework/services/audio/reference.h"
 #include "framework/services/service_settings.h"
 #include "framework/services/switch.h"
 
 namespace Tavrin {
 namespace {
 
+using MusicNode = Audio::Entities::Music;
+
+Music::Playback PoolPlayback() {
+    return {
+        [] { Audio::ForEachActive<MusicNode>([](MusicNode& node) { node.Pause(); }); },
+        [] { Audio::ForEachActive<MusicNode>([](MusicNode& node) { node.Resume(); }); },
+        [] { Audio::ForEachActive<MusicNode>([](MusicNode& node) { node.Stop(); }); },
+    };
+}
+
 struct MusicState {
     Music::Slots slots;
-    Music::Playback playback;
+    Music::Playback playback = PoolPlayback();
     Music::State state = Music::State::Enabled;
 };
 
@@ -46,7 +60,24 @@ Music::Slots& Music::slots() {
 }
 
 void Music::SetPlayback(Playback playback) {
+    const Playback pools = PoolPlayback();
+    if (!playback.pauseAll) playback.pauseAll = pools.pauseAll;
+    if (!playback.resumeAll) playback.resumeAll = pools.resumeAll;
+    if (!playback.stopAll) playback.stopAll = pools.stopAll;
     Current().playback = std::move(playback);
+}
+
+Audio::NodeHandle Music::Play(const Audio::Reference& reference, float pitch, float volume, bool loop) {
+    if (state() != State::Enabled || !reference.DrawChance()) return {};
+    return Managers::PoolsManager::CreateElement<MusicNode>().Play(reference, pitch, volume, loop);
+}
+
+Audio::NodeHandle Music::Play(const Audio::Reference& reference, float pitch) {
+    return Play(reference, pitch, reference.GetTargetVolume(), false);
+}
+
+Audio::NodeHandle Music::Play(const Audio::Reference& reference, bool loop) {
+    return Play(reference, reference.GetTargetPitch(), reference.GetTargetVolume(), loop);
 }
 
 Music::State Music::state() {

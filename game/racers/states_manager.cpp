@@ -1,0 +1,107 @@
+#include "game/racers/states_manager.h"
+
+#include <string_view>
+
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/core/events.h"
+#include "framework/managers/rewards_manager.h"
+#include "game/events.h"
+#include "game/racers/global_state_machine.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+using Machine = Controllers::GlobalStateMachine;
+
+bool initialized = false;
+
+template <class S>
+bool IsPhase() {
+    return BaseGlobalStateMachine::HasInstance() && BaseGlobalStateMachine::GetInstance().IsState<S>();
+}
+
+bool IsUIState(std::string_view name) {
+    if (!Tavrin::Controllers::BaseUIStateMachine::HasInstance()) return false;
+    const UIState* state = Tavrin::Controllers::BaseUIStateMachine::GetInstance().currentState();
+    return state != nullptr && state->GetName() == name;
+}
+
+void OnPostReset() {
+    if (BaseGlobalStateMachine::HasInstance()) BaseGlobalStateMachine::GetInstance().Init<Machine::Menu>();
+}
+
+void UpdateGlobal() {
+    if (BaseGlobalStateMachine::HasInstance()) BaseGlobalStateMachine::GetInstance().Update();
+}
+
+void UpdateUI() {
+    if (Tavrin::Controllers::BaseUIStateMachine::HasInstance())
+        Tavrin::Controllers::BaseUIStateMachine::GetInstance().Update();
+}
+
+// Only a race in progress finishes: a finish reported after the race was lost (or in the menu)
+// must not start the slow-motion flight.
+void OnPlayerFinished(Entities::Player* /*player*/) {
+    if (StatesManager::IsGlobalStateGame()) StatesManager::ChangeGlobalState<Machine::Jetpack>();
+}
+
+}  // namespace
+
+void StatesManager::EnsureInitialized() {
+    if (initialized) return;
+    initialized = true;
+    Tavrin::Events::PostReset += &OnPostReset;
+    Tavrin::Events::Update += &UpdateGlobal;
+    Tavrin::Events::Update += &UpdateUI;
+    Application::Events::PlayerFinished += &OnPlayerFinished;
+}
+
+BaseGlobalStateMachine& StatesManager::globalStateMachine() {
+    return BaseGlobalStateMachine::GetInstance();
+}
+Tavrin::Controllers::BaseUIStateMachine& StatesManager::uiStateMachine() {
+    return Tavrin::Controllers::BaseUIStateMachine::GetInstance();
+}
+
+bool StatesManager::IsGlobalStateMenu() {
+    return IsPhase<Machine::Menu>();
+}
+bool StatesManager::IsGlobalStateGame() {
+    return IsPhase<Machine::Game>();
+}
+bool StatesManager::IsGlobalStateJetpack() {
+    return IsPhase<Machine::Jetpack>();
+}
+bool StatesManager::IsGlobalStateFinish() {
+    return IsPhase<Machine::Finish>();
+}
+bool StatesManager::IsUIStateMenu() {
+    return IsUIState("Menu");
+}
+bool StatesManager::IsUIStateStore() {
+    return IsUIState("Store");
+}
+bool StatesManager::IsUIStateFinish() {
+    return IsUIState("Finish");
+}
+bool StatesManager::IsUiStatePreFinish() {
+    return IsUIState("Jetpack");
+}
+
+bool StatesManager::IsRewardsShowNeeded() {
+    return Tavrin::Managers::RewardsManager::GetState() ==
+               Tavrin::Managers::RewardsManager::State::Available &&
+           Tavrin::Managers::RewardsManager::IsAutoShowAvailable();
+}
+
+void StatesManager::ResetForTests() {
+    if (!initialized) return;
+    Tavrin::Events::PostReset -= &OnPostReset;
+    Tavrin::Events::Update -= &UpdateGlobal;
+    Tavrin::Events::Update -= &UpdateUI;
+    Application::Events::PlayerFinished -= &OnPlayerFinished;
+    initialized = false;
+}
+
+}  // namespace Tavrin::Application::Managers

@@ -1,0 +1,192 @@
+#include "game/world/managers/levels_manager.h"
+
+#include <algorithm>
+
+#include "framework/core/events.h"
+#include "framework/core/subscribe_to_state.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/services/publisher.h"
+#include "game/racers/global_state_machine.h"
+#include "game/racers/states_manager.h"
+#include "game/world/managers/locations_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+#include "game/world/settings/level.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+struct State {
+    bool initialized = false;
+    int currentSavedLevelIndex = 1;
+    int currentLevelIndex = 0;
+    int previousLevelIndex = 0;
+    bool isCurrentLevelStarted = false;
+    bool isCurrentLevelFinished = false;
+    bool isCurrentLevelSucceed = false;
+    bool isPreviousLevelFinished = false;
+    bool isPreviousLevelSucceed = false;
+    std::shared_ptr<Settings::Level> currentLevel;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void OnPreReset() {
+    State& s = Get();
+    s.previousLevelIndex = s.currentLevelIndex;
+    s.currentLevelIndex = s.currentSavedLevelIndex;
+    s.isPreviousLevelFinished = s.isCurrentLevelFinished;
+    s.isPreviousLevelSucceed = s.isCurrentLevelSucceed;
+    s.isCurrentLevelSucceed = false;
+    s.isCurrentLevelStarted = false;
+    s.isCurrentLevelFinished = false;
+}
+
+void OnPostReset() {
+    Get().isPreviousLevelFinished = false;
+}
+
+}  // namespace
+
+void LevelsManager::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    s.initialized = true;
+    // Counters below 1 are outside the level model (an old develop step could store 0).
+    s.currentSavedLevelIndex = std::max(1, Tavrin::Managers::StorageManager::GetInt(levelStorageKey, 1));
+    s.previousLevelIndex = s.currentLevelIndex;
+    s.currentLevelIndex = s.currentSavedLevelIndex;
+    Events::PreReset += &OnPreReset;
+    Events::PostReset += &OnPostReset;
+}
+
+void LevelsManager::BindHandlers() {
+    Attributes::SubscribeToGlobalStateAttribute::Subscribe(
+        StatesManager::globalStateMachine(), {{"GlobalStateGameEnter", &LevelsManager::PerformLevelStart}});
+}
+
+void LevelsManager::PerformLevelStart() {
+    EnsureInitialized();
+    Get().isCurrentLevelStarted = true;
+    Events::LevelStarted.Call(Get().currentLevelIndex);
+}
+
+void LevelsManager::PerformLevelSucceed() {
+    EnsureInitialized();
+    State& s = Get();
+    s.isCurrentLevelSucceed = true;
+    s.isCurrentLevelFinished = true;
+    s.currentSavedLevelIndex += 1;
+    Save();
+    const int index = s.currentLevelIndex;
+    Events::LevelSucceed.Call(index, 0);
+    Events::LevelFinished.Call(index);
+    StatesManager::ChangeGlobalState<Controllers::GlobalStateMachine::Finish>();
+    if (index == SettingsManager::settings().rateLevel) Publisher::EnableAggressivePromotion();
+}
+
+void LevelsManager::PerformLevelFailed() {
+    EnsureInitialized();
+    State& s = Get();
+    s.isCurrentLevelSucceed = false;
+    s.isCurrentLevelFinished = true;
+    const int index = s.currentLevelIndex;
+    Events::LevelFailed.Call(index, 0);
+    Events::LevelFinished.Call(index);
+    StatesManager::ChangeGlobalState<Controllers::GlobalStateMachine::Finish>();
+}
+
+void LevelsManager::SetPreviousLevel() {
+    SetCurrentLevelIndex(currentSavedLevelIndex() - 1);
+    Save();
+    Events::RequestReset();
+}
+
+void LevelsManager::SetNextLevel() {
+    SetCurrentLevelIndex(currentSavedLevelIndex() + 1);
+    Save();
+    Events::RequestReset();
+}
+
+void LevelsManager::Save() {
+    Tavrin::Managers::StorageManager::SetInt(levelStorageKey, Get().currentSavedLevelIndex);
+    Tavrin::Managers::StorageManager::Save();
+}
+
+const std::shared_ptr<Settings::Level>& LevelsManager::currentLevel() {
+    return Get().currentLevel;
+}
+void LevelsManager::SetCurrentLevel(std::shared_ptr<Settings::Level> level) {
+    Get().currentLevel = std::move(level);
+}
+
+int LevelsManager::currentLevelIndex() {
+    EnsureInitialized();
+    return Get().currentLevelIndex;
+}
+
+void LevelsManager::SetCurrentLevelIndex(int index) {
+    EnsureInitialized();
+    Get().currentSavedLevelIndex = std::max(1, index);
+}
+
+int LevelsManager::currentSavedLevelIndex() {
+    EnsureInitialized();
+    return Get().currentSavedLevelIndex;
+}
+
+int LevelsManager::previousLevelIndex() {
+    return Get().previousLevelIndex;
+}
+
+float LevelsManager::GetCurrentLevelDistance() {
+    const std::shared_ptr<Settings::Level>& level = Get().currentLevel;
+    return level ? level->GetDistance() : 0.f;
+}
+
+bool LevelsManager::IsCurrentLevelStarted() {
+    return Get().isCurrentLevelStarted;
+}
+bool LevelsManager::IsCurrentLevelDone() {
+    return Get().isCurrentLevelFinished;
+}
+bool LevelsManager::IsCurrentLevelSucceed() {
+    return Get().isCurrentLevelSucceed;
+}
+bool LevelsManager::IsPreviousLevelFinished() {
+    return Get().isPreviousLevelFinished;
+}
+bool LevelsManager::IsPreviousLevelSucceed() {
+    return Get().isPreviousLevelSucceed;
+}
+
+bool LevelsManager::IsCurrentLevelUnlockNeeded() {
+    const std::shared_ptr<Settings::Level>& level = Get().currentLevel;
+    return level && level->isUnlockNeeded;
+}
+
+bool LevelsManager::IsCurrentLevelRestarted() {
+    return Get().currentLevelIndex == Get().previousLevelIndex;
+}
+
+bool LevelsManager::IsTutorialLevel() {
+    return currentLevelIndex() == 1 && SettingsManager::settings().isTutorialEnabled;
+}
+
+int LevelsManager::GetCurrentLevelDataIndex() {
+    return LocationsManager::Wrap(currentLevelIndex() - 1, LocationsManager::GetLevelsCount());
+}
+
+void LevelsManager::ResetForTests() {
+    if (Get().initialized) {
+        Events::PreReset -= &OnPreReset;
+        Events::PostReset -= &OnPostReset;
+    }
+    Get() = State{};
+}
+
+}  // namespace Tavrin::Application::Managers

@@ -1,0 +1,233 @@
+#include "game/world/managers/locations_manager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "framework/core/data_asset.h"
+#include "framework/core/events.h"
+#include "framework/core/exception.h"
+#include "game/events.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+#include "game/world/settings/level.h"
+#include "game/world/settings/location.h"
+#include "game/world/settings/location_settings.h"
+#include "game/world/settings/locations_pack.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+using LevelPtr = LocationsManager::LevelPtr;
+using LocationPtr = LocationsManager::LocationPtr;
+
+struct Pack {
+    int number = 0;
+    std::vector<LocationPtr> locations;
+    std::vector<LevelPtr> levels;
+    LevelPtr tutorial;
+};
+
+struct State {
+    bool initialized = false;
+    Pack pack;
+    std::optional<Pack> pending;  // a remote pack change, applied at the next reset
+    LocationPtr currentLocation;
+    bool isLevelCompletePresented = false;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+// Packs are numbered in the order of their asset names.
+std::vector<std::shared_ptr<Settings::LocationsPack>> AllPacks() {
+    std::vector<std::shared_ptr<Settings::LocationsPack>> packs;
+    for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(LocationsManager::locationsPath)) {
+        if (auto pack = std::dynamic_pointer_cast<Settings::LocationsPack>(asset))
+            packs.push_back(std::move(pack));
+    }
+    std::sort(packs.begin(), packs.end(), [](const auto& a, const auto& b) { return a->name() < b->name(); });
+    return packs;
+}
+
+Pack LoadPack(int number) {
+    try {
+        const std::vector<std::shared_ptr<Settings::LocationsPack>> packs = AllPacks();
+        if (number < 1 || static_cast<std::size_t>(number) > packs.size())
+            throw Exception("there are " + std::to_string(packs.size()) + " level packs");
+        const Settings::LocationsPack& record = *packs[static_cast<std::size_t>(number - 1)];
+        Pack pack;
+        pack.number = number;
+        for (const auto& location : record.locations) pack.locations.push_back(location.Get());
+        for (const LocationPtr& location : pack.locations) {
+            for (LevelPtr& level : location->GetLevels()) pack.levels.push_back(std::move(level));
+        }
+        if (pack.levels.empty()) throw Exception("the pack holds no level");
+        pack.tutorial = record.GetTutorialLevel();
+        return pack;
+    } catch (const std::exception& error) {
+        throw Exception(
+            fmt::format("Levels with level pack {:03} can not be loaded. ({})", number, error.what()));
+    }
+}
+
+void ChooseLocationAndLevel() {
+    State& s = Get();
+    if (s.pending) {
+        s.pack = std::move(*s.pending);
+        s.pending.reset();
+    }
+    s.isLevelCompletePresented = false;
+    const int index = LevelsManager::currentLevelIndex();
+    LocationPtr previous = s.currentLocation;
+    s.currentLocation = LocationsManager::GetLocationWithLevelIndex(index);
+    if (previous && previous != s.currentLocation) Events::LocationChanged.Call();
+    LevelsManager::SetCurrentLevel(LevelsManager::IsTutorialLevel() && s.pack.tutorial
+                                       ? s.pack.tutorial
+                                       : LocationsManager::GetLevelWithIndex(index));
+}
+
+// The tuning record has already taken the remote values; a pack change is checked now and kept
+// for the next reset, and a pack that cannot be loaded is refused so the game stays playable.
+void OnRemoteParametersReceived(std::string /*parameters*/) {
+    State& s = Get();
+    Settings::Application& settings = SettingsManager::settings();
+    const int requested = settings.levelPackIndex;
+    const int inUse = s.pending ? s.pending->number : s.pack.number;
+    if (requested == inUse) return;
+    try {
+        s.pending = LoadPack(requested);
+    } catch (const std::exception& error) {
+        spdlog::error("Remote parameters asked for level pack {}, kept pack {}: {}", requested, inUse,
+                      error.what());
+        settings.levelPackIndex = inUse;
+    }
+}
+
+}  // namespace
+
+void LocationsManager::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    LevelsManager::EnsureInitialized();
+    s.pack = LoadPack(GetLevelPackIndex());
+    ChooseLocationAndLevel();
+    s.initialized = true;
+    Events::PreReset += &ChooseLocationAndLevel;
+    Events::RemoteParametersReceived += &OnRemoteParametersReceived;
+}
+
+int LocationsManager::Wrap(int a, int m) {
+    if (m <= 0) return 0;
+    return static_cast<int>(a - std::floor(static_cast<double>(a) / m) * m);
+}
+
+int LocationsManager::GetLevelPackIndex() {
+    return SettingsManager::settings().levelPackIndex;
+}
+int LocationsManager::GetLevelsCount() {
+    return static_cast<int>(Get().pack.levels.size());
+}
+int LocationsManager::GetLocationsCount() {
+    return static_cast<int>(Get().pack.locations.size());
+}
+const std::vector<LevelPtr>& LocationsManager::GetLevels() {
+    return Get().pack.levels;
+}
+const std::vector<LocationPtr>& LocationsManager::GetLocations() {
+    return Get().pack.locations;
+}
+const LevelPtr& LocationsManager::GetTutorialLevel() {
+    return Get().pack.tutorial;
+}
+const LocationPtr& LocationsManager::GetCurrentLocation() {
+    return Get().currentLocation;
+}
+
+std::shared_ptr<Settings::LocationSettings> LocationsManager::GetCurrentLocationSettings() {
+    return Get().currentLocation->settings.Get();
+}
+
+const LocationPtr& LocationsManager::GetDefaultLocation() {
+    return Get().pack.locations.at(0);
+}
+
+std::shared_ptr<Settings::LocationSettings> LocationsManager::GetDefaultLocationSettings() {
+    return GetDefaultLocation()->settings.Get();
+}
+
+const LevelPtr& LocationsManager::GetLevelWithIndex(int n) {
+    const std::vector<LevelPtr>& levels = Get().pack.levels;
+    if (levels.empty()) throw Exception("The level pack in use holds no level.");
+    return levels[static_cast<std::size_t>(Wrap(n - 1, static_cast<int>(levels.size())))];
+}
+
+LocationPtr LocationsManager::GetLocationWithLevelIndex(int n) {
+    return GetLevelWithIndex(n)->GetLocation();
+}
+
+std::shared_ptr<Settings::LocationSettings> LocationsManager::GetLocationSettingsWithLevelIndex(int n) {
+    return GetLocationWithLevelIndex(n)->settings.Get();
+}
+
+const LocationPtr& LocationsManager::GetPreviousLocation() {
+    const std::vector<LocationPtr>& locations = Get().pack.locations;
+    const int at = Wrap(Get().currentLocation->GetIndex() - 1, static_cast<int>(locations.size()));
+    return locations.at(static_cast<std::size_t>(at));
+}
+
+const LocationPtr& LocationsManager::GetNextLocation() {
+    const std::vector<LocationPtr>& locations = Get().pack.locations;
+    const int at = Wrap(Get().currentLocation->GetIndex() + 1, static_cast<int>(locations.size()));
+    return locations.at(static_cast<std::size_t>(at));
+}
+
+std::shared_ptr<Settings::LocationSettings> LocationsManager::GetNextLocationSettings() {
+    return GetNextLocation()->settings.Get();
+}
+
+int LocationsManager::GetLocationLevelIndex(const Settings::Location& location) {
+    const std::vector<LevelPtr> levels = location.GetLevels();
+    if (levels.empty()) throw Exception("Location " + location.path() + " holds no level.");
+    const int count = GetLevelsCount();
+    const int pass =
+        static_cast<int>(std::floor(static_cast<double>(LevelsManager::currentLevelIndex() - 1) / count));
+    return levels.front()->GetIndex() + pass * count;
+}
+
+int LocationsManager::GetCurrentLocationLevelIndex() {
+    return GetLocationLevelIndex(*Get().currentLocation);
+}
+
+bool LocationsManager::IsLocationUnlocked() {
+    const State& s = Get();
+    if (LevelsManager::currentLevelIndex() == 1 || !s.currentLocation) return false;
+    const std::vector<LevelPtr> levels = s.currentLocation->GetLevels();
+    return !levels.empty() && levels.front() == LevelsManager::currentLevel() &&
+           LevelsManager::IsPreviousLevelSucceed();
+}
+
+void LocationsManager::PresentLevelComplete() {
+    Get().isLevelCompletePresented = true;
+}
+bool LocationsManager::IsLevelCompletePresented() {
+    return Get().isLevelCompletePresented;
+}
+
+void LocationsManager::ResetForTests() {
+    if (Get().initialized) {
+        Events::PreReset -= &ChooseLocationAndLevel;
+        Events::RemoteParametersReceived -= &OnRemoteParametersReceived;
+    }
+    Get() = State{};
+}
+
+}  // namespace Tavrin::Application::Managers

@@ -1,0 +1,77 @@
+#include "game/world/managers/settings_manager.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/core/exception.h"
+#include "framework/managers/settings_manager.h"
+#include "game/world/managers/camera_settings_manager.h"
+#include "game/world/settings/application.h"
+#include "game/world/settings/camera.h"
+#include "game/world/settings/music.h"
+#include "game/world/settings/sound.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+struct State {
+    bool initialized = false;
+    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> customSettings;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+void SettingsManager::EnsureInitialized() {
+    State& state = Get();
+    if (state.initialized) return;
+    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> found;
+    for (std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(customSettingsPath)) {
+        const std::string name = asset->name();
+        if (!found.emplace(name, std::move(asset)).second)
+            throw Exception("Two custom settings assets are named " + name + ".");
+    }
+    state.customSettings = std::move(found);
+    state.initialized = true;
+}
+
+Settings::Application& SettingsManager::settings() {
+    return Tavrin::Managers::SettingsManager::GetSettings<Settings::Application>();
+}
+
+Settings::Sound& SettingsManager::sound() {
+    return Tavrin::Managers::SettingsManager::GetSettings<Settings::Sound>();
+}
+
+Settings::Music& SettingsManager::music() {
+    return Tavrin::Managers::SettingsManager::GetSettings<Settings::Music>();
+}
+
+Settings::Camera* SettingsManager::camera() {
+    const std::string name =
+        fmt::format(cameraSettingsNameTemplate, CameraSettingsManager::GetLevelPackIndex());
+    return dynamic_cast<Settings::Camera*>(&GetCustomSettings(name));
+}
+
+DataAsset& SettingsManager::GetCustomSettings(std::string_view name) {
+    EnsureInitialized();
+    const State& state = Get();
+    const auto found = state.customSettings.find(name);
+    if (found == state.customSettings.end())
+        throw Exception("There is no custom settings asset " + std::string(name) + ".");
+    return *found->second;
+}
+
+void SettingsManager::ResetForTests() {
+    Get() = State{};
+}
+
+}  // namespace Tavrin::Application::Managers

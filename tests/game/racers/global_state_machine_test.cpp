@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/core/events.h"
+#include "framework/core/exception.h"
+#include "game/events.h"
+#include "game/racers/global_state_machine.h"
+#include "game/racers/states_manager.h"
+
+namespace {
+
+using Machine = Tavrin::Application::Controllers::GlobalStateMachine;
+using Tavrin::Application::Managers::StatesManager;
+
+// The phase machine with a log of every phase's enter and exit handlers.
+class GlobalStateMachineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StatesManager::ResetForTests();
+        Machine::CreateInstance();
+        auto& machine = StatesManager::globalStateMachine();
+        for (const char* phase : {"Menu", "Game", "Jetpack", "Finish"}) {
+            machine.GetState(phase).enter += Log("enter " + std::string(phase));
+            machine.GetState(phase).exit += Log("exit " + std::string(phase));
+        }
+    }
+    void TearDown() override {
+        StatesManager::ResetForTests();
+        Machine::DestroyInstanceForTests();
+    }
+
+    Tavrin::Handler<> Log(std::string line) {
+        return Tavrin::Handler<>::FromCallable([this, line] { log.push_back(line); });
+    }
+
+    std::vector<std::string> log;
+};
+
+TEST_F(GlobalStateMachineTest, PhasesFollowResetsFinishAndLanding) {
+    EXPECT_FALSE(StatesManager::IsGlobalStateMenu()) << "no phase before the first reset";
+    Tavrin::Events::RequestReset();
+    EXPECT_TRUE(StatesManager::IsGlobalStateMenu());
+    StatesManager::ChangeGlobalState<Machine::Game>();
+    Tavrin::Application::Events::PlayerFinished.Call(nullptr);
+    Tavrin::Application::Events::PlayerFinished.Call(nullptr);
+    EXPECT_TRUE(StatesManager::IsGlobalStateJetpack());
+    StatesManager::ChangeGlobalState<Machine::Finish>();
+    EXPECT_TRUE(StatesManager::IsGlobalStateFinish());
+    Tavrin::Events::PreReset.Call();
+    EXPECT_FALSE(StatesManager::IsGlobalStateFinish() || StatesManager::IsGlobalStateMenu());
+    Tavrin::Events::Reset.Call();
+    Tavrin::Events::PostReset.Call();
+
+    EXPECT_EQ(log, (std::vector<std::string>{"enter Menu", "exit Menu", "enter Game", "exit Game",
+                                             "enter Jetpack", "exit Jetpack", "enter Finish", "enter Menu"}))
+        << "PlayerFinished switches once; a reset runs no exit handler";
+}
+
+TEST_F(GlobalStateMachineTest, AFailureDuringTheRaceSkipsTheJetpack) {
+    Tavrin::Events::RequestReset();
+    StatesManager::ChangeGlobalState<Machine::Game>();
+    StatesManager::ChangeGlobalState<Machine::Finish>();
+    Tavrin::Application::Events::PlayerFinished.Call(nullptr);  // a late finish of the lost race
+    EXPECT_TRUE(StatesManager::IsGlobalStateFinish());
+    EXPECT_EQ(log, (std::vector<std::string>{"enter Menu", "exit Menu", "enter Game", "exit Game",
+                                             "enter Finish"}));
+}
+
+TEST_F(GlobalStateMachineTest, TheFrameTicksTheCurrentPhaseOnly) {
+    int menuUpdates = 0, gameUpdates = 0;
+    auto& machine = StatesManager::globalStateMachine();
+    machine.GetState("Menu").update += Tavrin::Handler<>::FromCallable([&] { ++menuUpdates; });
+    machine.GetState("Game").update += Tavrin::Handler<>::FromCallable([&] { ++gameUpdates; });
+    Tavrin::Events::Update.Call();
+    Tavrin::Events::RequestReset();
+    Tavrin::Events::Update.Call();
+    StatesManager::ChangeGlobalState<Machine::Game>();
+    Tavrin::Events::Update.Call();
+    Tavrin::Events::Update.Call();
+    EXPECT_EQ(menuUpdates, 1);
+    EXPECT_EQ(gameUpdates, 2);
+}
+
+TEST_F(GlobalStateMachineTest, ASecondMachineIsRefused) {
+    EXPECT_THROW(Machine second, Tavrin::Exception);
+    Machine::CreateInstance();  // keeps the one there is
+    EXPECT_NO_THROW(StatesManager::globalStateMachine());
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Writes the game's tuning, audio and camera settings and the level pack under assets/.
+
+Run from the repository root: tools/levels/make_levels.py. The output is deterministic; edit the
+tables below and run again rather than editing the JSON by hand.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+NS = "Tavrin.Application.Settings."
+
+# Block assets by resource path; the block data itself comes from the block tools.
+START_BLOCK = {"Glider": "Data/Blocks/Start/start.glider",
+               "Parachute": "Data/Blocks/Start/start.parachute",
+               "None": "Data/Blocks/Start/start.run"}
+TRACK_BLOCKS = ["Data/Blocks/Track/hills", "Data/Blocks/Track/ramps", "Data/Blocks/Track/rings",
+                "Data/Blocks/Track/canyon", "Data/Blocks/Track/bridge", "Data/Blocks/Track/drums"]
+BLOCK_LENGTH = 100.0  # units of track per block
+
+# (folder, colours (sky, equator, ground, fog), levels: (start vehicle, notice, distance, unlock)).
+LOCATIONS = [
+    ("Meadow", ((0.55, 0.78, 1.0, 1), (0.80, 0.88, 0.85, 1), (0.35, 0.45, 0.25, 1), (0.72, 0.86, 1.0, 1)),
+     [("Glider", "Glider", 600, False), ("Glider", "Glider", 700, False), ("None", "None", 700, False),
+      ("Glider", "Parachute", 800, False), ("Parachute", "Glider", 900, True)]),
+    ("Canyon", ((0.95, 0.70, 0.45, 1), (0.90, 0.62, 0.40, 1), (0.45, 0.25, 0.15, 1), (0.96, 0.74, 0.52, 1)),
+     [("Glider", "Glider", 900, False), ("Parachute", "Parachute", 1000, False), ("None", "Glider", 1000, False),
+      ("Glider", "None", 1100, False), ("Glider", "Glider", 1200, False)]),
+    ("Glacier", ((0.70, 0.85, 1.0, 1), (0.85, 0.92, 0.98, 1), (0.60, 0.70, 0.80, 1), (0.86, 0.93, 1.0, 1)),
+     [("Parachute", "Glider", 1200, False), ("Glider", "Glider", 1300, False), ("None", "Parachute", 1300, False),
+      ("Glider", "Glider", 1400, False), ("Glider", "Glider", 1600, False)]),
+]
+
+
+def write(path, record):
+    full = os.path.join(ROOT, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as out:
+        json.dump(record, out, indent=2)
+        out.write("\n")
+
+
+def sound(clip, volume=1.0, **extra):
+    ref = {"clip": clip, "chance": 1.0, "volume": volume, "pitch": 1.0, "delay": 0.0, "spatial": False,
+           "randomPitch": False, "minRandomPitch": 0.0, "maxRandomPitch": 0.0, "output": None}
+    ref.update(extra)
+    return ref
+
+
+def varied(clip, volume=1.0):
+    return sound(clip, volume, randomPitch=True, minRandomPitch=0.9, maxRandomPitch=1.1)
+
+
+def speed(max_value, min_value, acceleration, deacceleration):
+    return {"defaultMaxValue": max_value, "defaultMinValue": min_value, "acceleration": acceleration,
+            "deacceleration": deacceleration}
+
+
+def mechanic(gravity, up_power, default_speed, max_fall, max_up):
+    return {"characterGravity": gravity, "characterUpPower": up_power, "characterDefaultSpeed": default_speed,
+            "characterMaxFallSpeed": max_fall, "characterMaxUpSpeed": max_up}
+
+
+def application():
+    return {
+        "type": NS + "Application",
+        "isReleaseFeaturesEnabled": False,
+        "rateLevel": 4,
+        "cameraSettingsType": 1,
+        "additionalBotsCount": 6,
+        "lastBotSpawnDistanceBeforeFinish": 250.0,
+        "botSpeedModification": 0.96,
+        "botSpawnDistance": 60.0,
+        "startBotCount": 4,
+        "gliderSettings": mechanic(0.6, 24.0, 22.0, 12.0, 9.0),
+        "driverSettings": mechanic(1.2, 0.0, 16.0, 30.0, 12.0),
+        "parachuteSettings": mechanic(0.25, 10.0, 14.0, 5.0, 4.0),
+        "finishSettings": mechanic(0.4, 18.0, 30.0, 10.0, 10.0),
+        "jetpackStartVelocity": [0.0, 12.0, 32.0],
+        "driverSkinIndex": 0,
+        "controlType": "Hold2Fly",
+        "isExplosionsDeadly": True,
+        "isObstaclesDeadly": False,
+        "baseSpeedMod": speed(1.0, 1.0, 0.0, 0.0),
+        "boostSpeedMod": speed(1.6, 1.0, 4.0, 0.8),
+        "rideSpeedMod": speed(1.0, 0.85, 0.5, 0.5),
+        "fallSpeedModGame": speed(1.25, 1.0, 0.4, 1.0),
+        "fallSpeedModFinish": speed(1.5, 1.0, 0.6, 1.0),
+        "controlSpeedMod": speed(1.1, 1.0, 0.5, 0.5),
+        "stuckSpeedMod": speed(1.0, 0.2, 2.0, 3.0),
+        "isLocationNotificationEnabled": True,
+        "levelPackIndex": 1,
+        "isCoinsMagnetEnabled": True,
+        "isFreeUnlockEnabled": True,
+        "isUnlockPresentationEnabled": True,
+        "gliderUnlockProgressPerFinish": 0.25,
+        "jetpackUnlockProgressPerFinish": 0.2,
+        "isUpgradesEnabled": True,
+        "isFreeUpgradesEnabled": True,
+        "upgradesAvailableAfterLevel": 3,
+        "succeedFinishCurrencyButtonEvery": 3.0,
+        "isTutorialEnabled": True,
+        "jetpackEnterTime": 1.2,
+        "explosionLoseTime": 1.5,
+        "isRocketEnabled": True,
+        "rocketCooldown": 6.0,
+        "rocketAvailableAfterLevel": 2,
+        "jetpackFogStart": 40.0,
+        "jetpackFogEnd": 260.0,
+        "jetpackCurvaturePower": 0.0015,
+        "isFinishFogEnabled": True,
+        "isFinishCurvatureEnabled": True,
+    }
+
+
+def character_sounds():
+    return {"boosted": varied("Audio/boost"), "losed": sound("Audio/explosion", 0.8),
+            "runStarted": varied("Audio/jump"), "runFinished": varied("Audio/whoosh", 0.7),
+            "flyStarted": varied("Audio/whoosh"), "flyFinished": varied("Audio/jump", 0.7),
+            "runTexture": sound("Audio/run_loop", 0.5), "flyActiveTexture": sound("Audio/fly_loop", 0.6),
+            "flyNormalTexture": sound("Audio/fly_loop", 0.35), "bigSpeedTexture": sound("Audio/wind_loop", 0.5)}
+
+
+def audio():
+    write("Settings/settings.music", {"type": NS + "Music", "music": sound("Audio/theme", 0.7, output="Main/Music"),
+                                      "lowPassInGame": 22000.0, "lowPassInMenu": 1200.0, "lowPassChangeTime": 0.6})
+    bot = character_sounds()
+    for key in bot:
+        bot[key] = dict(bot[key], spatial=True, volume=round(bot[key]["volume"] * 0.6, 3))
+    write("Settings/settings.sound", {
+        "type": NS + "Sound",
+        "levelStarted": sound("Audio/whoosh"), "levelSucceed": sound("Audio/key"), "levelFailed": sound("Audio/glass"),
+        "playerOnGliderSounds": character_sounds(), "playerOnDriverSounds": character_sounds(),
+        "playerOnParachuteSounds": character_sounds(), "botOnGliderSounds": bot,
+        "coinCollected": varied("Audio/coin", 0.8),
+        "aerostatBlow": [varied("Audio/explosion", 0.7)], "barrelBlow": [varied("Audio/explosion")],
+        "mineBlow": [varied("Audio/explosion"), varied("Audio/drum", 0.6)],
+        "rocketLaunched": varied("Audio/whoosh"), "rocketExploded": varied("Audio/explosion"),
+        "buttonClicked": sound("Audio/click"), "buttonFailed": sound("Audio/glass", 0.6),
+        "settingsShowed": sound("Audio/click", 0.8), "settingsHidden": sound("Audio/click", 0.6),
+        "toggleEnabled": sound("Audio/click"), "toggleDisabled": sound("Audio/click", 0.7),
+        "windTexture": sound("Audio/wind_loop", 0.4), "minMusicPitch": 0.6})
+
+
+def pose(position, rotation, time):
+    return {"position": position, "rotation": rotation, "transitionTime": time}
+
+
+def camera():
+    write("CustomSettings/settings.camera.1", {
+        "type": NS + "Camera",
+        "menu": pose([0.0, 2.5, -7.0], [12.0, 0.0, 0.0], 0.8),
+        "gameGlider": pose([0.0, 3.0, -9.0], [14.0, 0.0, 0.0], 0.8),
+        "gameParachute": pose([0.0, 4.5, -8.0], [24.0, 0.0, 0.0], 0.8),
+        "gameDriver": pose([0.0, 2.2, -6.5], [10.0, 0.0, 0.0], 0.6),
+        "jetpackPrepare": pose([2.5, 2.0, -6.0], [8.0, -18.0, 0.0], 1.0),
+        "jetpackFly": pose([0.0, 4.0, -11.0], [16.0, 0.0, 0.0], 1.2),
+        "loseGlider": pose([0.0, 6.0, -10.0], [30.0, 0.0, 0.0], 1.0),
+        "loseDriver": pose([0.0, 4.0, -7.0], [25.0, 0.0, 0.0], 1.0),
+        "finish": pose([3.0, 2.0, 6.0], [10.0, -150.0, 0.0], 1.5)})
+
+
+def blocks(vehicle, distance, seed):
+    count = int(distance // BLOCK_LENGTH)
+    return [START_BLOCK[vehicle]] + [TRACK_BLOCKS[(seed + i * 3 + i // 2) % len(TRACK_BLOCKS)]
+                                     for i in range(count - 1)]
+
+
+def levels():
+    pack_locations = []
+    number = 0
+    for position, (folder, colours, entries) in enumerate(LOCATIONS):
+        base = "Locations/" + folder + "/"
+        sky, equator, ground, fog = colours
+        write(base + "scheme", {"type": NS + "Scheme", "ambientSkyColor": list(sky),
+                                "ambientEquatorColor": list(equator), "ambientGroundColor": list(ground),
+                                "fogColor": list(fog)})
+        write(base + "location.settings", {
+            "type": NS + "LocationSettings", "background": "Prefabs/Backgrounds/" + folder.lower(),
+            "texture": "Textures/Environment/" + folder.lower(), "scheme": base + "scheme",
+            "icon": "Sprites/Locations/" + folder.lower(), "theme": sound("Audio/theme", 0.7, output="Main/Music"),
+            "jetpackBlocksFolder": folder})
+        level_paths = []
+        for vehicle, notice, distance, unlock in entries:
+            number += 1
+            path = base + "Levels/level.{:02}".format(number)
+            level_paths.append(path)
+            write(path, {"type": NS + "Level", "data": blocks(vehicle, distance, number),
+                         "startVehicle": vehicle, "locationsNotificationType": notice, "isUnlockNeeded": unlock,
+                         "distance": float(distance), "indexes": [number], "locations": [base + "location"]})
+        write(base + "location.levels", {"type": NS + "LocationLevels", "levels": level_paths})
+        write(base + "location", {"type": NS + "Location", "indexes": [position],
+                                  "settings": base + "location.settings", "levels": base + "location.levels"})
+        pack_locations.append(base + "location")
+    first = "Locations/" + LOCATIONS[0][0] + "/location"
+    write("Locations/Tutorial/level.tutorial", {
+        "type": NS + "Level", "data": blocks("Glider", 500, 0), "startVehicle": "Glider",
+        "locationsNotificationType": "Glider", "isUnlockNeeded": False, "distance": 500.0, "indexes": [1],
+        "locations": [first]})
+    write("Locations/LevelPacks/pack.001", {"type": NS + "LocationsPack", "locations": pack_locations,
+                                            "tutorial": "Locations/Tutorial/level.tutorial"})
+
+
+def main():
+    write("Settings/settings.application", application())
+    audio()
+    camera()
+    levels()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
