@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
     cli.add_option("--data-dir", options.dataDir, "Folder for saved progress");
+    cli.add_option("--tap-at", options.tapAt,
+                   "Tap the screen's centre in this frame (for scripted headless runs)");
     cli.add_option("--screenshot", options.screenshot,
                    "Render one frame off-screen to this PNG file and exit");
     CLI11_PARSE(cli, argc, argv);

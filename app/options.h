@@ -12,6 +12,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string screenshot;
+    // Headless test aid: a tap at the screen's centre in this frame (negative: none).
+    std::int64_t tapAt = -1;
     // Content folder; empty: the "assets" folder beside the executable.
     std::string assetDir;
 };

@@ -26,12 +26,15 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_assets.h"
+#include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/event_system.h"
 #include "framework/core/director.h"
 #include "framework/core/events.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/startup.h"
 #include "framework/templates/object_template.h"
+#include "game/racers/control.h"
 #include "game/startup.h"
 
 namespace app {
@@ -110,9 +113,18 @@ int Run(const Options& options) {
     // Native results, web answers and ad timers come back on the main thread.
     engine::native::MainThreadQueue::InstallHooks(loop);
     // Headless races draw nothing, so they run far faster than real time; a screenshot draws once.
+    // A scripted tap enters the frame before the event system reads the input.
+    if (options.tapAt >= 0)
+        Tavrin::Application::Entities::Control::ScriptPress(loop, options.tapAt,
+                                                            glm::vec2(platform->screenSize()) * 0.5f);
     std::unique_ptr<RendererHost> renderer;
     if (platform->hasWindow() || !options.screenshot.empty())
         renderer = InstallRenderer(loop, (assetFolder / "Fonts").string());
+    if (!renderer) {
+        // Without drawing, the canvas still needs a screen to hit-test taps against.
+        engine::render::RenderSystem::SetScreenSize(platform->screenSize());
+        engine::ui::EventSystem::Install(loop);
+    }
     // Windowed, an ad is a full-screen overlay; headless, it reports after a short wait.
     engine::native::UiAdOverlay adOverlay;
     if (renderer) engine::native::DesktopSdk().SetOverlay(&adOverlay);

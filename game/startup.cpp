@@ -1,7 +1,11 @@
 #include "game/startup.h"
 
+#include "engine/core/load_phases.h"
 #include "framework/core/initialization_table.h"
+#include "framework/entities/canvas.h"
+#include "framework/managers/canvas_manager.h"
 #include "game/events.h"
+#include "game/racers/control.h"
 #include "game/racers/global_state_machine.h"
 #include "game/racers/states_manager.h"
 #include "game/world/managers/camera_settings_manager.h"
@@ -9,12 +13,20 @@
 #include "game/world/managers/locations_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/registration.h"
+#include "serializer/startup.h"
 
 namespace Tavrin::Application {
 
 void RegisterGameStartup() {
+    Serialization::RegisterSerializerStartup();
     Events::Register();
     Settings::RegisterDataAssets();
+    // The touch surface goes under the canvas, behind everything, once the canvas exists.
+    engine::LoadPhases::Register(
+        engine::LoadPhase::AfterFirstScene, "Tavrin.Application.Entities.Control", [] {
+            if (Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas())
+                Entities::Control::CreateOn(canvas->object());
+        });
     Controllers::GlobalStateMachine::RegisterLoadPhase();
     Directors::InitializationTable::Register({"Tavrin.Application.Managers.CameraSettingsManager",
                                               &Managers::CameraSettingsManager::EnsureInitialized});
