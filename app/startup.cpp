@@ -36,6 +36,7 @@
 #include "framework/templates/object_template.h"
 #include "game/racers/control.h"
 #include "game/startup.h"
+#include "serializer/startup.h"
 
 namespace app {
 namespace {
@@ -136,6 +137,7 @@ int Run(const Options& options) {
     WireServices();
     Tavrin::Bindings::RegisterLoadPhases();
     Tavrin::RegisterFrameworkStartup();
+    Tavrin::Serialization::RegisterSerializerStartup();
     Tavrin::Application::RegisterGameStartup();
     engine::LoadPhases::Run(engine::LoadPhase::Earliest);
     engine::LoadPhases::Run(engine::LoadPhase::AfterCodeLoaded);

@@ -13,12 +13,10 @@
 #include "game/world/managers/locations_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/registration.h"
-#include "serializer/startup.h"
 
 namespace Tavrin::Application {
 
 void RegisterGameStartup() {
-    Serialization::RegisterSerializerStartup();
     Events::Register();
     Settings::RegisterDataAssets();
     // The touch surface goes under the canvas, behind everything, once the canvas exists.

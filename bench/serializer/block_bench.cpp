@@ -1,0 +1,97 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_assets.h"
+#include "framework/core/data_asset.h"
+#include "serializer/managers/masked_pools_manager.h"
+#include "serializer/poolable_block.h"
+#include "serializer/serialized_block_data.h"
+#include "serializer/startup.h"
+#include "support/allocation_counter.h"
+
+namespace {
+
+using Tavrin::Serialization::PoolableBlock;
+using Tavrin::Serialization::SerializedBlockData;
+
+// The repository's asset folder, found from this file.
+std::filesystem::path SourceAssets() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+}
+
+// The game's own blocks over the source asset folder; colliders join the physics world as in the race.
+// One for the process: the pools and their objects outlive every benchmark run, as in the game.
+struct Blocks {
+    static Blocks& Shared() {
+        static Blocks* blocks = new Blocks();
+        return *blocks;
+    }
+
+    engine::World world;
+    engine::assets::AssetStore store{SourceAssets()};
+    Blocks() {
+        engine::assets::AssetStore::SetMain(&store);
+        engine::render::RegisterRenderLoaders(store);
+        Tavrin::DataAssets::RegisterLoader(store);
+        Tavrin::Serialization::RegisterSerializerStartup();
+        Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
+    }
+    std::shared_ptr<SerializedBlockData> Load(std::string_view path) {
+        return std::dynamic_pointer_cast<SerializedBlockData>(Tavrin::DataAssets::Load(path));
+    }
+    void Frame() {
+        world.RunStarts();
+        engine::physics::Step(1.f / 60.f);
+        world.RunUpdate();
+        world.RunLateUpdate();
+        world.FlushDestroyed();
+    }
+};
+
+// Preparing the blocks of a level: every component record parsed and its assets looked up.
+void BM_PrepareLevelBlocks(benchmark::State& state) {
+    Blocks& blocks = Blocks::Shared();
+    std::vector<std::shared_ptr<SerializedBlockData>> level;
+    for (const char* path :
+         {"Data/Blocks/Start/start.glider", "Data/Blocks/Track/hills", "Data/Blocks/Track/canyon",
+          "Data/Blocks/Track/ramps", "Data/Blocks/Track/bridge", "Data/Blocks/Track/rings",
+          "Data/Blocks/Track/drums", "Data/Blocks/Track/canyon", "Data/Blocks/Track/hills"})
+        level.push_back(blocks.Load(path));
+    for (auto _ : state)
+        for (auto& block : level) block->Initialize();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(level.size()));
+}
+BENCHMARK(BM_PrepareLevelBlocks)->Unit(benchmark::kMicrosecond);
+
+// Laying and disposing one block from warm pools, with a frame between as in the race.
+void BM_AssembleAndDisposeBlock(benchmark::State& state) {
+    Blocks& blocks = Blocks::Shared();
+    auto block = blocks.Load("Data/Blocks/Track/canyon");
+    block->Initialize();
+    for (int i = 0; i < 3; ++i) {
+        PoolableBlock::Create({0, 0, 100}, *block).Dispose();
+        blocks.Frame();
+    }
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = tavrin::test::AllocationCount();
+        PoolableBlock& live = PoolableBlock::Create({0, 0, 100}, *block);
+        live.Dispose();
+        allocations += tavrin::test::AllocationCount() - before;
+        state.PauseTiming();
+        blocks.Frame();
+        state.ResumeTiming();
+    }
+    state.counters["allocs/block"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AssembleAndDisposeBlock)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,216 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/mesh.h"
+#include "serializer/base_serializer.h"
+#include "serializer/engine_serializers/value_groups.h"
+
+namespace Tavrin::Serialization {
+
+// The keys every collider record stores. The physics material path is stored and inert: our
+// colliders take friction and bounciness values, not material assets.
+struct ColliderKeys {
+    bool enabled = true;
+    bool isTrigger = false;
+    float contactOffset = 0.01f;
+    std::string sharedMaterialPath;
+    std::string tag = "Untagged";
+    std::string name;
+
+    void ApplyTo(engine::physics::Collider& collider) const;
+};
+
+class BoxColliderSerializer : public SerializerOf<BoxColliderSerializer, engine::physics::BoxCollider>,
+                              public ColliderKeys {
+  public:
+    static constexpr const char* kKey = "BoxCollider";
+    glm::vec3 center{0.f};
+    glm::vec3 size{1.f};
+
+    void Apply(engine::physics::BoxCollider& collider);
+    static const engine::data::FieldTable<BoxColliderSerializer>& Fields();
+};
+
+class SphereColliderSerializer
+    : public SerializerOf<SphereColliderSerializer, engine::physics::SphereCollider>,
+      public ColliderKeys {
+  public:
+    static constexpr const char* kKey = "SphereCollider";
+    glm::vec3 center{0.f};
+    float radius = 0.5f;
+
+    void Apply(engine::physics::SphereCollider& collider);
+    static const engine::data::FieldTable<SphereColliderSerializer>& Fields();
+};
+
+class CapsuleColliderSerializer
+    : public SerializerOf<CapsuleColliderSerializer, engine::physics::CapsuleCollider>,
+      public ColliderKeys {
+  public:
+    static constexpr const char* kKey = "CapsuleCollider";
+    glm::vec3 center{0.f};
+    float radius = 0.5f;
+    float height = 2.f;
+    int direction = 1;
+
+    void Apply(engine::physics::CapsuleCollider& collider);
+    static const engine::data::FieldTable<CapsuleColliderSerializer>& Fields();
+};
+
+// A rigid body. The stored centre of mass and inertia are reset to what the colliders give;
+// maxDepenetrationVelocity and the solver iteration counts are stored and inert.
+class RigidBodySerializer : public SerializerOf<RigidBodySerializer, engine::physics::RigidBody> {
+  public:
+    static constexpr const char* kKey = "RigidBody";
+    glm::vec3 velocity{0.f};
+    glm::vec3 angularVelocity{0.f};
+    float drag = 0.f;
+    float angularDrag = 0.05f;
+    float mass = 1.f;
+    bool useGravity = true;
+    float maxDepenetrationVelocity = 1e32f;
+    bool isKinematic = false;
+    bool freezeRotation = false;
+    std::uint32_t constraints = 0;
+    int collisionDetectionMode = 0;
+    glm::vec3 centerOfMass{0.f};
+    glm::quat inertiaTensorRotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 inertiaTensor{1.f};
+    bool detectCollisions = true;
+    int interpolation = 0;
+    int solverIterations = 6;
+    float sleepThreshold = 0.005f;
+    float maxAngularVelocity = 7.f;
+    int solverVelocityIterations = 1;
+    std::string tag = "Untagged";
+    std::string name;
+
+    void Apply(engine::physics::RigidBody& body);
+    static const engine::data::FieldTable<RigidBodySerializer>& Fields();
+};
+
+// The mesh of a render mesh asset as collision triangles; convex and the mesh reach our collider,
+// cookingOptions is stored and inert.
+class MeshColliderSerializer : public SerializerOf<MeshColliderSerializer, engine::physics::MeshCollider>,
+                               public ColliderKeys {
+  public:
+    static constexpr const char* kKey = "MeshCollider";
+    std::string sharedMeshPath;
+    bool convex = false;
+    int cookingOptions = 30;
+    std::shared_ptr<const engine::physics::CollisionMesh> sharedMesh;
+
+    // Loads the render mesh and copies its triangles once per preparation.
+    void Load() override;
+    void Unload() override { sharedMesh.reset(); }
+    void Apply(engine::physics::MeshCollider& collider);
+    static const engine::data::FieldTable<MeshColliderSerializer>& Fields();
+};
+
+// The keys every joint record stores; massScale, connectedMassScale and enablePreprocessing are
+// kept on our joint but not simulated.
+struct JointKeys {
+    Path connectedBody;
+    glm::vec3 axis{1.f, 0.f, 0.f};
+    glm::vec3 anchor{0.f};
+    glm::vec3 connectedAnchor{0.f};
+    bool autoConfigureConnectedAnchor = true;
+    // JSON has no infinity: the largest float stands for "never breaks".
+    float breakForce = std::numeric_limits<float>::max();
+    float breakTorque = std::numeric_limits<float>::max();
+    bool enableCollision = false;
+    bool enablePreprocessing = true;
+    float massScale = 1.f;
+    float connectedMassScale = 1.f;
+    std::string tag = "Untagged";
+    std::string name;
+
+    void ApplyTo(const BaseSerializer& record, engine::physics::Joint& joint) const;
+};
+
+class FixedJointSerializer : public SerializerOf<FixedJointSerializer, engine::physics::FixedJoint>,
+                             public JointKeys {
+  public:
+    static constexpr const char* kKey = "FixedJoint";
+    void Apply(engine::physics::FixedJoint& joint) { ApplyTo(*this, joint); }
+    static const engine::data::FieldTable<FixedJointSerializer>& Fields();
+};
+
+// The hinge limits are stored flat and set as one value after the joint keys.
+class HingeJointSerializer : public SerializerOf<HingeJointSerializer, engine::physics::HingeJoint>,
+                             public JointKeys {
+  public:
+    static constexpr const char* kKey = "HingeJoint";
+    JointMotorValue motor;
+    JointSpringValue spring;
+    bool useMotor = false;
+    bool useLimits = false;
+    bool useSpring = false;
+    float limits_Min = 0.f;
+    float limits_Max = 0.f;
+    float limits_Bounciness = 0.f;
+    float limits_BounceMinVelocity = 0.f;
+    float limits_ContactDistance = 0.f;
+
+    void Apply(engine::physics::HingeJoint& joint);
+    static const engine::data::FieldTable<HingeJointSerializer>& Fields();
+};
+
+class CharacterJointSerializer
+    : public SerializerOf<CharacterJointSerializer, engine::physics::CharacterJoint>,
+      public JointKeys {
+  public:
+    static constexpr const char* kKey = "CharacterJoint";
+    glm::vec3 swingAxis{0.f, 1.f, 0.f};
+    SoftJointLimitSpringValue twistLimitSpring;
+    SoftJointLimitSpringValue swingLimitSpring;
+    SoftJointLimitValue lowTwistLimit{-20.f};
+    SoftJointLimitValue highTwistLimit{70.f};
+    SoftJointLimitValue swing1Limit{40.f};
+    SoftJointLimitValue swing2Limit{40.f};
+    bool enableProjection = false;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 180.f;
+
+    void Apply(engine::physics::CharacterJoint& joint);
+    static const engine::data::FieldTable<CharacterJointSerializer>& Fields();
+};
+
+// Motions are our codes (0 locked, 1 limited, 2 free); projection and drives are kept on our joint.
+class ConfigurableJointSerializer
+    : public SerializerOf<ConfigurableJointSerializer, engine::physics::ConfigurableJoint>,
+      public JointKeys {
+  public:
+    static constexpr const char* kKey = "ConfigurableJoint";
+    glm::vec3 secondaryAxis{0.f, 1.f, 0.f};
+    int xMotion = 2, yMotion = 2, zMotion = 2;
+    int angularXMotion = 2, angularYMotion = 2, angularZMotion = 2;
+    SoftJointLimitSpringValue linearLimitSpring, angularXLimitSpring, angularYZLimitSpring;
+    SoftJointLimitValue linearLimit, lowAngularXLimit, highAngularXLimit, angularYLimit, angularZLimit;
+    glm::vec3 targetPosition{0.f};
+    glm::vec3 targetVelocity{0.f};
+    JointDriveValue xDrive, yDrive, zDrive;
+    glm::quat targetRotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 targetAngularVelocity{0.f};
+    int rotationDriveMode = 0;
+    JointDriveValue angularXDrive, angularYZDrive, slerpDrive;
+    int projectionMode = 0;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 180.f;
+    bool configuredInWorldSpace = false;
+    bool swapBodies = false;
+
+    void Apply(engine::physics::ConfigurableJoint& joint);
+    static const engine::data::FieldTable<ConfigurableJointSerializer>& Fields();
+};
+
+}  // namespace Tavrin::Serialization

@@ -1,0 +1,45 @@
+#include "serializer/managers/masked_pool.h"
+
+#include <spdlog/spdlog.h>
+
+#include "serializer/managers/component_controllers_manager.h"
+
+namespace Tavrin::Managers {
+
+MaskedPool::MaskedPool(std::string mask, int count)
+    : currentMask_(std::move(mask)),
+      container_(engine::SceneObject::Create("masked_pool_" + currentMask_)),
+      startElementsCount_(count) {
+    pooledObjects_.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) Put(CreateElement());
+}
+
+Serialization::ComponentsController& MaskedPool::Take() {
+    if (pooledObjects_.empty()) return CreateElement();
+    Serialization::ComponentsController& controller = *pooledObjects_.back();
+    pooledObjects_.pop_back();
+    engine::SceneObject& object = controller.gameObject();
+    if (object.childCount() > 0) {
+        spdlog::warn("{} has uncleared childs! Check it out.", object.name());
+        while (object.childCount() > 0) {
+            engine::SceneObject* child = object.GetChild(object.childCount() - 1);
+            child->SetParent(nullptr, true);
+            spdlog::info("{} unparented", child->name());
+        }
+    }
+    return controller;
+}
+
+void MaskedPool::Put(Serialization::ComponentsController& controller) {
+    controller.gameObject().SetParent(container_, true);
+    controller.gameObject().SetActive(false);
+    pooledObjects_.push_back(&controller);
+}
+
+Serialization::ComponentsController& MaskedPool::CreateElement() {
+    engine::SceneObject* object = engine::SceneObject::Create("mask.element." + currentMask_);
+    ++created_;
+    return ComponentControllersManager::GetNewMaskElementController(*object, currentMask_);
+}
+
+}  // namespace Tavrin::Managers

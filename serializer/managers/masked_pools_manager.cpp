@@ -1,0 +1,68 @@
+#include "serializer/managers/masked_pools_manager.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "serializer/managers/component_controllers_manager.h"
+#include "serializer/serialization_config_manager.h"
+
+namespace Tavrin::Managers {
+namespace {
+
+using Pools = std::map<std::string, std::unique_ptr<MaskedPool>, std::less<>>;
+
+std::optional<Pools>& Slot() {
+    static std::optional<Pools> pools;
+    return pools;
+}
+
+Pools& PoolsByMask() {
+    MaskedPoolsManager::EnsureInitialized();
+    return *Slot();
+}
+
+}  // namespace
+
+void MaskedPoolsManager::EnsureInitialized() {
+    if (Slot()) return;
+    ComponentControllersManager::EnsureInitialized();
+    Pools pools;
+    for (const Serialization::ComponentMaskData& data :
+         Serialization::SerializationConfigManager::GetComponentsMasksData()) {
+        if (pools.count(data.mask))
+            throw Exception(std::string(Serialization::SerializationConfigManager::kPathToConfig) +
+                            ": the mask " + data.mask + " is listed twice");
+        pools.emplace(data.mask, std::make_unique<MaskedPool>(data.mask, data.startElementsCount));
+    }
+    Slot() = std::move(pools);
+}
+
+MaskedPool* MaskedPoolsManager::Find(std::string_view mask) {
+    Pools& pools = PoolsByMask();
+    auto it = pools.find(mask);
+    return it == pools.end() ? nullptr : it->second.get();
+}
+
+Serialization::ComponentsController& MaskedPoolsManager::Take(std::string_view mask) {
+    if (MaskedPool* pool = Find(mask)) return pool->Take();
+    std::string message = "No pool found for mask with components:\n";
+    for (const Serialization::ComponentType* type : Serialization::ComponentsMask(mask).GetContainedTypes())
+        message += type->shortName + "\n";
+    throw Exception(message);
+}
+
+void MaskedPoolsManager::Put(Serialization::ComponentsController& controller) {
+    MaskedPool* pool = Find(controller.keyMaskText());
+    if (!pool)
+        throw std::out_of_range("The given key '" + controller.keyMaskText() +
+                                "' was not present in the dictionary.");
+    pool->Put(controller);
+}
+
+void MaskedPoolsManager::ClearForTests() {
+    Slot().reset();
+}
+
+}  // namespace Tavrin::Managers

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "serializer/managers/masked_pool.h"
+
+namespace Tavrin::Managers {
+
+// The pools of bare objects by mask text, created and prewarmed from the serialization
+// configuration when start-up's walk reaches this manager (or at the first use).
+class MaskedPoolsManager {
+  public:
+    static void EnsureInitialized();
+    // A bare object of that mask; a mask without a pool fails listing the mask's types.
+    static Serialization::ComponentsController& Take(std::string_view mask);
+    // Back to the pool of the controller's mask.
+    static void Put(Serialization::ComponentsController& controller);
+    // The pool of a mask text; null when none.
+    static MaskedPool* Find(std::string_view mask);
+
+    static void ClearForTests();
+};
+
+}  // namespace Tavrin::Managers

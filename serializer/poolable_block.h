@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "framework/entities/i_poolable.h"
+#include "framework/entities/node.h"
+#include "serializer/components_controller.h"
+#include "serializer/serialized_block_data.h"
+
+namespace Tavrin::Serialization {
+
+// The live form of a stored block: taken from the node pool, it rebuilds the block's tree under
+// itself from bare objects and pooled entities, and takes it apart again when disposed.
+class PoolableBlock : public Entities::Node, public Entities::IPoolable {
+  public:
+    static constexpr const char* kClassName = "Tavrin.Serialization.PoolableBlock";
+
+    // Room for a typical block's pieces up front, so the hundred pooled blocks never grow their
+    // lists while the race runs.
+    PoolableBlock();
+
+    // A block assembled from prepared data at a world position and world Euler angles (degrees).
+    static PoolableBlock& Create(const SerializedBlockData& data);
+    static PoolableBlock& Create(const glm::vec3& position, const SerializedBlockData& data);
+    static PoolableBlock& Create(const glm::vec3& position, const glm::vec3& rotation,
+                                 const SerializedBlockData& data);
+
+    // The block's extent; z is its length along +z.
+    const glm::vec4& size() const { return size_; }
+    void SetSize(const glm::vec4& size) { size_ = size; }
+    // The root bare object's transform while assembled; null when free.
+    engine::Transform* root() const { return root_; }
+    const std::vector<ComponentsController*>& maskPoolControllers() const { return maskPoolControllers_; }
+    const std::vector<Entities::Node*>& nodePoolElements() const { return nodePoolElements_; }
+
+    int GetPoolStartElementsCount() const override { return 100; }
+
+    void CreateChildren();
+    void CreateMaskChildren();
+    void CreateNodeChildren();
+    void DestroyChildren();
+    void Reset();
+
+    // Registers the node pool of blocks (a factory, no template file).
+    static void RegisterPool();
+
+  protected:
+    void OnDispose() override;
+
+  private:
+    void Generate(const SerializedBlockData& data);
+
+    glm::vec4 size_{0.f};
+    engine::Transform* root_ = nullptr;
+    std::vector<ComponentsController*> maskPoolControllers_;
+    std::vector<Entities::Node*> nodePoolElements_;
+    // The hand-out serial of each entity: one that went back by itself and was handed out again
+    // belongs to someone else now and is left alone at disposal.
+    std::vector<std::uint64_t> nodeSerials_;
+};
+
+}  // namespace Tavrin::Serialization

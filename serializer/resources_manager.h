@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/assets/asset_store.h"
+
+namespace Tavrin::Serialization {
+
+// Loads the assets that serializer path fields name, through the main asset store. A path with '%'
+// names a sub-asset ("Models/Blocks/shapes%Cube"); sub-assets are kept per container under
+// "<name>_<type>", so each is read once per process and found only under its own type.
+class ResourcesManager {
+  public:
+    static constexpr char kSubAssetSeparator = '%';
+
+    // Empty path: null. A plain path: the store's asset, null when no file answers it. A sub-asset
+    // path: the cached or newly loaded sub-asset; one its container lacks is a key-not-found error.
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path) {
+        return std::static_pointer_cast<T>(LoadErased(
+            path, ShortTypeName(typeid(T)),
+            [](std::string_view p) -> std::shared_ptr<void> {
+                return engine::assets::AssetStore::Main().TryLoad<T>(p);
+            },
+            [](std::string_view p) -> std::shared_ptr<void> {
+                return engine::assets::AssetStore::Main().Load<T>(p);
+            }));
+    }
+
+    // Sub-assets loaded so far, by container.
+    static std::size_t LoadedCount(std::string_view container);
+    static void ClearForTests();
+
+  private:
+    using LoadFn = std::shared_ptr<void> (*)(std::string_view);
+    static std::shared_ptr<void> LoadErased(std::string_view path, std::string_view typeName, LoadFn plain,
+                                            LoadFn sub);
+    static std::string ShortTypeName(const std::type_info& type);
+};
+
+}  // namespace Tavrin::Serialization

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "framework/entities/i_poolable.h"
+#include "framework/entities/node.h"
+#include "framework/managers/pools_manager.h"
+#include "serializer/managers/masked_pool.h"
+#include "serializer/poolable_block.h"
+#include "serializer_fixture.h"
+
+namespace {
+
+using Tavrin::Managers::MaskedPool;
+using Tavrin::Managers::PoolsManager;
+using Tavrin::Serialization::PoolableBlock;
+using Tavrin::Serialization::SerializedBlockData;
+
+struct Crate : Tavrin::Entities::Node, Tavrin::Entities::IPoolable {};
+
+class OwnershipTest : public SerializerTest {
+  protected:
+    void SetUp() override {
+        SerializerTest::SetUp();
+        Tavrin::Templates::ComponentTypes::Register<Crate>("Game.Crate");
+        PoolsManager::RegisterTemplate(
+            {"Game.Crate", [] {
+                 engine::SceneObject* object = engine::SceneObject::Create("crate");
+                 object->SetActive(false);
+                 return static_cast<Tavrin::Entities::Node*>(&object->AddComponent<Crate>());
+             }});
+        engine::data::ReadJson(R"({"maskElementsData": [
+            {"pathToRootTransform": [-1], "componentsMaskStr": "\u0101", "componentsInfo": [
+              {"componentName": "Transform", "fullComponentName": "engine.Transform", "values": {"name": "yard"}}]}],
+          "poolableElementsData": [{"pathToRootTransform": [0], "typeName": "Game.Crate",
+            "transformData": {"name": "crate.a", "localPosition": [1, 0, 2]}}]})",
+                               data);
+        data.Initialize();
+    }
+    void TearDown() override {
+        PoolsManager::ResetForTests();
+        SerializerTest::TearDown();
+    }
+
+    SerializedBlockData data;
+};
+
+TEST_F(OwnershipTest, AnEntityPlacedByTheBlockIsCreatedAndGoesBackWithIt) {
+    PoolableBlock& block = PoolableBlock::Create({0, 0, 10}, data);
+    ASSERT_EQ(block.nodePoolElements().size(), 1u);
+    Tavrin::Entities::Node& crate = *block.nodePoolElements()[0];
+    EXPECT_TRUE(crate.isCreated());
+    EXPECT_EQ(crate.object().name(), "crate.a");
+    EXPECT_EQ(crate.object().parent(), &block.root()->object());
+    EXPECT_EQ(crate.transform().position(), glm::vec3(1, 0, 12)) << "placed before the block moved";
+    block.Dispose();
+    EXPECT_FALSE(crate.isCreated());
+    EXPECT_EQ(PoolsManager::GetPool<Crate>().count(), 0);
+}
+
+TEST_F(OwnershipTest, AnEntityThatLeftAndServesAnotherBlockIsNotDisposedByTheFirst) {
+    PoolableBlock& first = PoolableBlock::Create({0, 0, 0}, data);
+    Tavrin::Entities::Node& crate = *first.nodePoolElements()[0];
+    crate.Dispose();  // collected, say: back to its pool on its own
+    PoolableBlock& second = PoolableBlock::Create({0, 0, 50}, data);
+    ASSERT_EQ(second.nodePoolElements()[0], &crate) << "the pool hands the same crate out again";
+    first.Dispose();
+    EXPECT_TRUE(crate.isCreated()) << "the second block still owns it";
+    EXPECT_EQ(crate.object().parent(), &second.root()->object());
+    second.Dispose();
+    EXPECT_FALSE(crate.isCreated());
+}
+
+TEST_F(OwnershipTest, AnEmptyPoolMakesAnActiveTopLevelObjectAndLeftoverChildrenAreDetached) {
+    MaskedPool pool("\u0101", 0);
+    auto& made = pool.Take();
+    EXPECT_TRUE(made.gameObject().activeSelf());
+    EXPECT_EQ(made.gameObject().parent(), nullptr);
+    for (const char* name : {"a", "b", "c"}) engine::SceneObject::Create(name, &made.gameObject());
+    pool.Put(made);
+    EXPECT_FALSE(made.gameObject().activeSelf());
+    auto& again = pool.Take();
+    EXPECT_EQ(&again, &made);
+    EXPECT_EQ(again.gameObject().childCount(), 0);
+    EXPECT_EQ(pool.createdCount(), 1);
+}
+
+}  // namespace

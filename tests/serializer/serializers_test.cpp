@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/fx/animation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "framework/templates/object_template.h"
+#include "serializer/serialized_block_data.h"
+#include "serializer/serializers_manager.h"
+#include "serializer_fixture.h"
+
+namespace {
+
+using Tavrin::Serialization::BaseSerializer;
+using Tavrin::Serialization::ComponentRef;
+using Tavrin::Serialization::ResourcesManager;
+using Tavrin::Serialization::SerializersManager;
+
+class SerializersTest : public SerializerTest {
+  protected:
+    void SetUp() override {
+        SerializerTest::SetUp();
+        root = engine::SceneObject::Create("root");
+    }
+    // A record of that key read from JSON, assets loaded, applied to the component.
+    void Apply(std::string_view key, std::string_view json, engine::Component* component,
+               engine::SceneObject* object = nullptr) {
+        std::unique_ptr<BaseSerializer> record = SerializersManager::Create(key);
+        record->ReadJson(json, key);
+        record->Load();
+        record->root = &root->transform();
+        record->Deserialize(ComponentRef{object ? object : &component->object(), component});
+    }
+
+    engine::SceneObject* root = nullptr;
+};
+
+TEST_F(SerializersTest, SkinnedBonesResolveInOrderWithNoneForAnEmptyPathAndStayWithoutTheKey) {
+    engine::SceneObject* a = engine::SceneObject::Create("a", root);
+    engine::SceneObject* b = engine::SceneObject::Create("b", root);
+    auto& skinned = root->AddComponent<engine::render::SkinnedMeshRenderer>();
+    Apply("SkinnedMeshRenderer",
+          R"({"rootBone": {"path": [-1]}, "bones": [{"path": [0]}, {"path": []}, {"path": [1]}]})", &skinned);
+    EXPECT_EQ(skinned.bones, (std::vector<engine::ObjectId>{a->id(), engine::ObjectId{}, b->id()}));
+    EXPECT_EQ(skinned.rootBone, root->id());
+    Apply("SkinnedMeshRenderer", R"({"quality": 2})", &skinned);
+    EXPECT_EQ(skinned.bones.size(), 3u) << "no bones key leaves the list as it was";
+    EXPECT_EQ(skinned.quality, 2);
+}
+
+TEST_F(SerializersTest, BodiesJointsAndCollidersTakeTheirStoredValues) {
+    auto& body = root->AddComponent<engine::physics::RigidBody>();
+    root->AddComponent<engine::physics::BoxCollider>();
+    Apply("RigidBody", R"({"mass": 3, "centerOfMass": {"x": 0, "y": 1, "z": 0}, "isKinematic": true})",
+          &body);
+    EXPECT_FLOAT_EQ(body.mass(), 3.f);
+    EXPECT_TRUE(body.isKinematic());
+    EXPECT_EQ(body.centerOfMass(), glm::vec3(0.f)) << "reset to what the colliders give";
+
+    engine::SceneObject* arm = engine::SceneObject::Create("arm", root);
+    auto& hinge = arm->AddComponent<engine::physics::HingeJoint>();
+    Apply("HingeJoint",
+          R"({"useLimits": true, "limits_Min": -30, "limits_Max": 45, "connectedBody": {"path": [-1]}})",
+          &hinge);
+    EXPECT_TRUE(hinge.useLimits());
+    EXPECT_FLOAT_EQ(hinge.limits().min, -30.f);
+    EXPECT_FLOAT_EQ(hinge.limits().max, 45.f);
+    EXPECT_FLOAT_EQ(hinge.limits().bounciness, 0.f);
+    EXPECT_FLOAT_EQ(hinge.limits().contactDistance, 0.f);
+    EXPECT_EQ(hinge.connectedBody(), &body);
+    EXPECT_TRUE(std::isinf(hinge.breakForce())) << "an unwritten break force never breaks";
+
+    auto& box = arm->AddComponent<engine::physics::BoxCollider>();
+    Apply("BoxCollider", R"({"size": [2, 3, 4], "isTrigger": true, "tag": "Finish", "name": "zone"})", &box);
+    EXPECT_EQ(box.size(), glm::vec3(2, 3, 4));
+    EXPECT_TRUE(box.isTrigger());
+    EXPECT_EQ(arm->name(), "zone");
+    Apply("FixedJoint", R"({"tag": "Player"})", &arm->AddComponent<engine::physics::FixedJoint>());
+    EXPECT_EQ(arm->tag(), "Player") << "the record applied last names the tag";
+}
+
+TEST_F(SerializersTest, FailuresOfARecord) {
+    auto& box = root->AddComponent<engine::physics::BoxCollider>();
+    EXPECT_THROW(Apply("SphereCollider", "{}", &box), Tavrin::Serialization::InvalidCast);
+    auto& animation = root->AddComponent<engine::fx::Animation>();
+    EXPECT_THROW(Apply("Animation", R"({"clipPath": ""})", &animation), Tavrin::Exception);
+    try {
+        SerializersManager::Create("Wheel");
+        FAIL();
+    } catch (const Tavrin::Exception& error) {
+        EXPECT_STREQ(error.what(), "Serializer for Wheel not found");
+    }
+}
+
+TEST_F(SerializersTest, SubAssetsAreLoadedOncePerContainerAndOnlyUnderTheirOwnType) {
+    auto cube = ResourcesManager::Load<engine::render::Mesh>("Models/parts%Cube");
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(ResourcesManager::Load<engine::render::Mesh>("Models/parts%Cube"), cube);
+    EXPECT_EQ(ResourcesManager::LoadedCount("Models/parts"), 1u);
+    EXPECT_NE(ResourcesManager::Load<engine::render::Mesh>("Models/parts%Tri"), nullptr);
+    EXPECT_EQ(ResourcesManager::LoadedCount("Models/parts"), 2u);
+    EXPECT_THROW(ResourcesManager::Load<engine::render::Mesh>("Models/parts%Wheel"), Tavrin::Exception);
+    EXPECT_THROW(ResourcesManager::Load<engine::render::Material>("Models/parts%Cube"), Tavrin::Exception);
+    EXPECT_EQ(ResourcesManager::Load<engine::render::Mesh>(""), nullptr);
+    EXPECT_EQ(ResourcesManager::Load<engine::render::Mesh>("Models/none"), nullptr)
+        << "a plain path may name nothing";
+}
+
+TEST_F(SerializersTest, ObjectTemplatesCarryEngineComponentsThroughTheSameRecords) {
+    auto prefab = Tavrin::Templates::Template::Parse(R"({"name": "post", "components": [
+        {"type": "engine.physics.BoxCollider", "values": {"size": [1, 5, 1], "isTrigger": true}},
+        {"type": "engine.render.MeshFilter", "values": {"sharedMeshPath": "Models/parts%Cube"}}]})",
+                                                     "Prefabs/post");
+    engine::SceneObject* post = prefab->Build();
+    ASSERT_NE(post->GetComponent<engine::physics::BoxCollider>(), nullptr);
+    EXPECT_EQ(post->GetComponent<engine::physics::BoxCollider>()->size(), glm::vec3(1, 5, 1));
+    EXPECT_EQ(post->GetComponent<engine::render::MeshFilter>()->sharedMesh(),
+              ResourcesManager::Load<engine::render::Mesh>("Models/parts%Cube"));
+}
+
+TEST_F(SerializersTest, ABadRecordNamesTheBlockAndTheElement) {
+    const std::string text = R"({"type": "Tavrin.Serialization.SerializedBlockData", "maskElementsData": [
+        {"pathToRootTransform": [-1], "componentsMaskStr": "\u0101", "componentsInfo": [
+          {"componentName": "Transform", "fullComponentName": "engine.Transform", "serializedJson": "{}"}]},
+        {"pathToRootTransform": [0], "componentsMaskStr": "\u0109", "componentsInfo": [
+          {"componentName": "BoxCollider", "fullComponentName": "engine.physics.BoxCollider",
+           "serializedJson": "{\"size\": \"big\"}"}]}]})";
+    Tavrin::Serialization::SerializedBlockData block;
+    engine::data::ReadJson(text, block);
+    try {
+        block.Initialize();
+        FAIL();
+    } catch (const Tavrin::Exception& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("element [0]"), std::string::npos) << message;
+        EXPECT_NE(message.find("BoxCollider"), std::string::npos) << message;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+
+#include "engine/physics/joint.h"
+#include "framework/core/data_asset.h"
+#include "framework/managers/pools_manager.h"
+#include "serializer/managers/masked_pools_manager.h"
+#include "serializer/poolable_block.h"
+#include "serializer/serialized_block_data.h"
+#include "serializer/serializers_manager.h"
+#include "serializer_fixture.h"
+
+namespace {
+
+using Tavrin::Serialization::PoolableBlock;
+using Tavrin::Serialization::SerializedBlockData;
+using Tavrin::Serialization::SerializersManager;
+
+// Every block the game ships, over the game's own asset folder and configuration.
+class ShippedBlocks : public ::testing::Test {
+  protected:
+    SerializerWorld scene{std::string(TAVRIN_TEST_FIXTURES) + "/../../assets"};
+    engine::assets::AssetStore& store = scene.store;
+};
+
+TEST_F(ShippedBlocks, EveryBlockPreparesAndAssemblesWithAnActiveZone) {
+    const auto blocks = Tavrin::DataAssets::LoadAll("Data/Blocks");
+    ASSERT_GE(blocks.size(), 9u);
+    Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
+    for (const auto& asset : blocks) {
+        SCOPED_TRACE(asset->path());
+        auto block = std::dynamic_pointer_cast<SerializedBlockData>(asset);
+        ASSERT_NE(block, nullptr);
+        ASSERT_NO_THROW(block->Initialize());
+        EXPECT_GT(block->size.z, 0.f) << "generation advances by the length";
+        PoolableBlock& live = PoolableBlock::Create({0, 0, 0}, *block);
+        ASSERT_NE(live.root(), nullptr);
+        EXPECT_NE(live.root()->object().FindChild("active.zone"), nullptr);
+        live.Dispose();
+    }
+}
+
+// The tool writes record keys by hand; each one must be a key its record reads.
+TEST_F(ShippedBlocks, StoredValuesUseOnlyKeysTheirRecordsRead) {
+    for (const std::string& path : store.List("Data/Blocks")) {
+        const nlohmann::json file = nlohmann::json::parse(store.Text(path));
+        for (const auto& element : file["maskElementsData"]) {
+            for (const auto& component : element["componentsInfo"]) {
+                const std::string name = component["componentName"];
+                const nlohmann::json known =
+                    nlohmann::json::parse(SerializersManager::Create(name)->WriteJson());
+                for (const auto& [key, value] : component["values"].items())
+                    EXPECT_TRUE(known.contains(key)) << path << ": " << name << " has no key " << key;
+            }
+        }
+    }
+}
+
+// 21 types take three bytes; only trailing zero bytes are dropped from the text.
+TEST_F(ShippedBlocks, MaskTextKeepsLeadingZeroBytes) {
+    using Tavrin::Serialization::ComponentsMask;
+    EXPECT_EQ(ComponentsMask::BytesInMask(), 3);
+    ComponentsMask mask;
+    mask.Add(typeid(engine::physics::HingeJoint));  // type 9: bit 1 of byte 1
+    EXPECT_EQ(mask.ToString(), "\u0100\u0102");
+    mask.Add(typeid(engine::Transform));
+    EXPECT_EQ(mask.ToString(), "\u0101\u0102");
+    EXPECT_EQ(ComponentsMask(mask.ToString()).GetContainedTypes().size(), 2u);
+}
+
+}  // namespace
