@@ -8,6 +8,7 @@
 #include "game/racers/control.h"
 #include "game/racers/global_state_machine.h"
 #include "game/racers/states_manager.h"
+#include "game/world/entities/registration.h"
 #include "game/world/managers/camera_settings_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"
@@ -19,6 +20,7 @@ namespace Tavrin::Application {
 void RegisterGameStartup() {
     Events::Register();
     Settings::RegisterDataAssets();
+    Entities::RegisterWorldEntityTypes();
     // The touch surface goes under the canvas, behind everything, once the canvas exists.
     engine::LoadPhases::Register(
         engine::LoadPhase::AfterFirstScene, "Tavrin.Application.Entities.Control", [] {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/world/entities/aerostat_with_barrel.h"
+
+namespace Tavrin::Application::Entities {
+
+// A lantern balloon carrying a barrel.
+class AerostatAsian : public AerostatWithBarrel {
+  protected:
+    AerostatAsian() = default;
+};
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,7 @@
+#include "game/world/entities/barrel.h"
+
+namespace Tavrin::Application::Entities {
+
+void Barrel::OnInteractionWithCharacter(Character&) {}
+
+}  // namespace Tavrin::Application::Entities

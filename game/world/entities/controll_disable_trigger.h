@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/world/entities/trigger.h"
+
+namespace Tavrin::Application::Entities {
+
+// Takes the control away from the racer that enters.
+class ControllDisableTrigger : public Trigger {};
+
+}  // namespace Tavrin::Application::Entities

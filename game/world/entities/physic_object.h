@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/world/entities/interactable.h"
+
+namespace Tavrin::Application::Entities {
+
+// A loose object the physics moves when a racer hits it.
+class PhysicObject : public Interactable {
+  public:
+    // Whether the player's hit raises PlayerHitedPhysicObject.
+    virtual bool IsShouldFireCharacterHitEvent() const { return true; }
+
+  protected:
+    PhysicObject() = default;
+};
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,111 @@
+#include "game/world/entities/registration.h"
+
+#include <string>
+
+#include "framework/core/exception.h"
+#include "framework/templates/component_types.h"
+#include "game/world/entities/aerostat_asian.h"
+#include "game/world/entities/barrel.h"
+#include "game/world/entities/barrel_part.h"
+#include "game/world/entities/boost_air.h"
+#include "game/world/entities/boost_ground.h"
+#include "game/world/entities/box.h"
+#include "game/world/entities/change_mechanic_trigger.h"
+#include "game/world/entities/change_position_x_trigger.h"
+#include "game/world/entities/coin.h"
+#include "game/world/entities/controll_disable_trigger.h"
+#include "game/world/entities/drum.h"
+#include "game/world/entities/ip_play_animation.h"
+#include "game/world/entities/ip_play_particle.h"
+#include "game/world/entities/key.h"
+#include "game/world/entities/mine.h"
+#include "game/world/entities/obstacle.h"
+#include "game/world/entities/particles.h"
+#include "game/world/entities/road_limiter.h"
+#include "game/world/entities/rope_window.h"
+#include "game/world/entities/trigger_slowmotion_enter.h"
+#include "game/world/entities/trigger_slowmotion_exit.h"
+#include "game/world/entities/window.h"
+
+namespace Tavrin::Application::Entities {
+
+namespace {
+
+using Templates::ComponentTypes;
+
+constexpr const char* kPrefix = "Tavrin.Application.Entities.";
+
+std::string Full(const char* name) {
+    return std::string(kPrefix) + name;
+}
+
+template <class T>
+void Concrete(const char* name, const char* base) {
+    ComponentTypes::Register<T>(Full(name), Full(base));
+}
+
+// A class templates can only name through a derived one; it is listed so base lookups walk
+// through it.
+template <class T>
+void Abstract(const char* name, const char* base) {
+    ComponentTypes::Entry entry;
+    entry.fullName = Full(name);
+    entry.type = typeid(T);
+    entry.baseFullName = base ? Full(base) : std::string();
+    entry.poolable = std::is_base_of_v<Tavrin::Entities::IPoolable, T>;
+    entry.add = [full = entry.fullName](engine::SceneObject&) -> engine::Component& {
+        throw Exception("component class " + full + " is abstract and cannot be added");
+    };
+    if constexpr (requires(T & t, const typename T::Values& v) { t.ApplyValues(v); }) {
+        entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
+            typename T::Values values{};
+            engine::data::ReadJson(json, values, source);
+            static_cast<T&>(component).ApplyValues(values);
+        };
+    }
+    ComponentTypes::Register(std::move(entry));
+}
+
+}  // namespace
+
+void RegisterWorldEntityTypes() {
+    ComponentTypes::Register<Entity>(Full("Entity"), "Tavrin.Entities.Node");
+    Concrete<Element>("Element", "Entity");
+    Concrete<GenerationElement>("GenerationElement", "Element");
+    Concrete<Particles>("Particles", "Element");
+    Abstract<Interactable>("Interactable", "GenerationElement");
+    Concrete<Obstacle>("Obstacle", "Interactable");
+    Concrete<Trigger>("Trigger", "Interactable");
+    Concrete<ChangeMechanicTrigger>("ChangeMechanicTrigger", "Trigger");
+    Concrete<ChangePositionXTrigger>("ChangePositionXTrigger", "Trigger");
+    Concrete<ControllDisableTrigger>("ControllDisableTrigger", "Trigger");
+    Concrete<TriggerSlowmotionEnter>("TriggerSlowmotionEnter", "Trigger");
+    Concrete<TriggerSlowmotionExit>("TriggerSlowmotionExit", "Trigger");
+    Abstract<Boost>("Boost", "Interactable");
+    Abstract<BoostAir>("BoostAir", "Boost");
+    Abstract<BoostGround>("BoostGround", "Boost");
+    Concrete<Drum>("Drum", "Interactable");
+    Abstract<Magnetable>("Magnetable", "Interactable");
+    Abstract<Coin>("Coin", "Magnetable");
+    Abstract<Key>("Key", "Magnetable");
+    Abstract<PhysicObject>("PhysicObject", "Interactable");
+    Concrete<BrakeablePart>("BrakeablePart", "PhysicObject");
+    Concrete<BarrelPart>("BarrelPart", "BrakeablePart");
+    Abstract<TriggerPhysicObject>("TriggerPhysicObject", "PhysicObject");
+    Concrete<Box>("Box", "TriggerPhysicObject");
+    Concrete<RoadLimiter>("RoadLimiter", "TriggerPhysicObject");
+    Concrete<Brakeable>("Brakeable", "TriggerPhysicObject");
+    Concrete<Window>("Window", "Brakeable");
+    Concrete<RopeWindow>("RopeWindow", "Brakeable");
+    Abstract<Blowable>("Blowable", "Brakeable");
+    Abstract<Mine>("Mine", "Blowable");
+    Abstract<Barrel>("Barrel", "Blowable");
+    Abstract<AerostatSimple>("AerostatSimple", "Blowable");
+    Abstract<AerostatWithBarrel>("AerostatWithBarrel", "AerostatSimple");
+    Abstract<AerostatAsian>("AerostatAsian", "AerostatWithBarrel");
+    Abstract<InteractablePart>("InteractablePart", nullptr);
+    ComponentTypes::Register<IP_PlayAnimation>(Full("IP_PlayAnimation"), Full("InteractablePart"));
+    ComponentTypes::Register<IP_PlayParticle>(Full("IP_PlayParticle"), Full("InteractablePart"));
+}
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/world/entities/brakeable.h"
+
+namespace Tavrin::Application::Entities {
+
+// A pane hanging on ropes: only the pane goes, the frame stays.
+class RopeWindow : public Brakeable {
+  public:
+    bool IsShouldFireCharacterHitEvent() const override { return false; }
+    bool IsShouldDisableMainObject() const override { return false; }
+};
+
+}  // namespace Tavrin::Application::Entities

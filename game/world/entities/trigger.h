@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/world/entities/interactable.h"
+
+namespace Tavrin::Application::Entities {
+
+// An invisible volume that switches something for the racer that enters it.
+class Trigger : public Interactable {
+  public:
+    // Triggers never raise PlayerInteractedWithInteractable.
+    bool IsInteractableEventsRequired() const override { return false; }
+};
+
+}  // namespace Tavrin::Application::Entities

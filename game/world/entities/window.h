@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/world/entities/brakeable.h"
+
+namespace Tavrin::Application::Entities {
+
+// A pane of glass.
+class Window : public Brakeable {
+  public:
+    bool IsShouldFireCharacterHitEvent() const override { return false; }
+};
+
+}  // namespace Tavrin::Application::Entities
