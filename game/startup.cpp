@@ -7,9 +7,15 @@
 #include "game/events.h"
 #include "game/racers/control.h"
 #include "game/racers/global_state_machine.h"
+#include "game/racers/managers/ads_manager.h"
+#include "game/racers/managers/elements_manager.h"
+#include "game/racers/managers/generation_manager.h"
+#include "game/racers/managers/scene_manager.h"
+#include "game/racers/managers/time_scale_manager.h"
 #include "game/racers/states_manager.h"
 #include "game/world/entities/registration.h"
 #include "game/world/managers/camera_settings_manager.h"
+#include "game/world/managers/data_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"
 #include "game/world/managers/settings_manager.h"
@@ -39,6 +45,19 @@ void RegisterGameStartup() {
         {"Tavrin.Application.Managers.SettingsManager", &Managers::SettingsManager::EnsureInitialized});
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.StatesManager", &Managers::StatesManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.AdsManager", &Managers::AdsManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.DataManager", &Managers::DataManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.ElementsManager", &Managers::ElementsManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.SceneManager", &Managers::SceneManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.GenerationManager", &Managers::GenerationManager::EnsureInitialized});
+    Directors::InitializationTable::Register({"Tavrin.Application.Managers.TimeScaleManager",
+                                              &Managers::TimeScaleManager::EnsureInitialized,
+                                              &Managers::TimeScaleManager::BindHandlers});
 }
 
 }  // namespace Tavrin::Application

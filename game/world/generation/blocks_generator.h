@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "game/world/generation/generator.h"
+
+namespace Tavrin::Application::Generation {
+
+// Lays the level's blocks, keeps each live block's active zone for the floor and ceiling queries,
+// and hands out the drum multipliers of the race.
+class BlocksGenerator : public Generator {
+  public:
+    static constexpr float multiplierStep = 0.1f;
+
+    using Generator::Generator;
+
+    void Generate() override;
+    void Reset() override;
+
+    // The closest live block's floor / ceiling (world y); none when no level block is live.
+    std::optional<float> GetClosestBlockActiveMin(float z) const;
+    std::optional<float> GetClosestBlockActiveMax(float z) const;
+    // The live block with the smallest end at or beyond z (ties: the later laid); when every block
+    // ends before z, the last laid.
+    Serialization::PoolableBlock* GetClosestBlock(float z) const;
+    // Its zone in its own frame.
+    std::optional<ZoneBounds> GetClosestBlockBounds(float z) const;
+    const Element* GetClosestElement(float z) const;
+
+    // Called by each drum as it is created: 1.0 for the first after a reset, then 0.1 more each.
+    void UpdateMultiplier();
+    float GetCurrentMultiplier() const { return currentMultiplier_; }
+
+    // The offset a block adds to the cursor after it is laid (the generation marker); none by
+    // default, until the marker component exists.
+    using OffsetFinder = std::function<std::optional<glm::vec3>(engine::Transform& root)>;
+    static void SetOffsetFinder(OffsetFinder finder);
+
+  protected:
+    void StoreCurrentElement() override;
+
+  private:
+    void ProceedCustomMarkers();
+
+    int currentMultiplierIndex_ = 0;
+    float currentMultiplier_ = 0.f;
+};
+
+}  // namespace Tavrin::Application::Generation

@@ -1,0 +1,59 @@
+#include "game/world/generation/generator.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "game/world/generation/controller.h"
+#include "game/world/generation/generation_anchor.h"
+#include "serializer/poolable_block.h"
+#include "serializer/serialized_block_data.h"
+
+namespace Tavrin::Application::Generation {
+
+Generator::Generator(Controller& controller) : BaseGenerator(controller) {
+    // More than the blocks that fit in the laying and clearing distances, so the race never grows it.
+    elements_.reserve(128);
+}
+
+void Generator::Generate() {
+    currentData_ = &controller().GetCurrentBlockData();
+    current_ =
+        &Serialization::PoolableBlock::Create(controller().GetCurrentGenerationPosition(),
+                                              controller().GetCurrentGenerationRotation(), *currentData_);
+    spdlog::info("Block laid: {} at z {:.1f}", currentData_->path(),
+                 controller().GetCurrentGenerationPosition().z);
+    StoreCurrentElement();
+}
+
+void Generator::StoreCurrentElement() {
+    Keep({current_, currentData_, {}});
+}
+
+bool Generator::IsNeedClearElement(const Serialization::PoolableBlock& block) const {
+    return controller().GetCleaningDistance() <
+           GenerationAnchor::z() - block.transform().position().z - block.size().z;
+}
+
+void Generator::Clear() {
+    const auto end = std::remove_if(elements_.begin(), elements_.end(), [this](const Element& e) {
+        if (!IsNeedClearElement(*e.block)) return false;
+        Dispose(e);
+        return true;
+    });
+    elements_.erase(end, elements_.end());
+}
+
+void Generator::Reset() {
+    for (const Element& e : elements_) Dispose(e);
+    elements_.clear();
+    current_ = nullptr;
+}
+
+void Generator::Dispose(const Element& element) {
+    spdlog::info("Block disposed: {} at z {:.1f}", element.data->path(),
+                 element.block->transform().position().z);
+    element.block->Dispose();
+}
+
+}  // namespace Tavrin::Application::Generation

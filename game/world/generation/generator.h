@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "game/world/generation/active_zone.h"
+#include "game/world/generation/base_generator.h"
+
+namespace Tavrin::Serialization {
+class PoolableBlock;
+class SerializedBlockData;
+}  // namespace Tavrin::Serialization
+
+namespace Tavrin::Application::Generation {
+
+// Lays the controller's current block as a pooled block and keeps the live ones in laying order.
+class Generator : public BaseGenerator {
+  public:
+    struct Element {
+        Serialization::PoolableBlock* block = nullptr;
+        const Serialization::SerializedBlockData* data = nullptr;
+        ZoneBounds bounds;  // block frame; kept only by the level blocks' generator
+    };
+
+    explicit Generator(Controller& controller);
+
+    void Generate() override;
+    void Clear() override;
+    void Reset() override;
+
+    Serialization::PoolableBlock* currentElement() const { return current_; }
+    const std::vector<Element>& elements() const { return elements_; }
+
+  protected:
+    // Records the block just laid.
+    virtual void StoreCurrentElement();
+    // Its far end is more than the cleaning distance behind the anchor.
+    virtual bool IsNeedClearElement(const Serialization::PoolableBlock& block) const;
+    void Keep(const Element& element) { elements_.push_back(element); }
+
+    const Serialization::SerializedBlockData* currentData_ = nullptr;
+
+  private:
+    void Dispose(const Element& element);
+
+    Serialization::PoolableBlock* current_ = nullptr;
+    std::vector<Element> elements_;
+};
+
+}  // namespace Tavrin::Application::Generation

@@ -1,0 +1,110 @@
+#include "game/world/managers/data_manager.h"
+
+#include <string>
+
+#include "framework/core/data_asset.h"
+#include "framework/core/events.h"
+#include "framework/core/exception.h"
+#include "game/world/generation/active_zone.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/locations_manager.h"
+#include "game/world/settings/level.h"
+#include "game/world/settings/location_settings.h"
+#include "serializer/serialized_block_data.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+struct State {
+    bool initialized = false;
+    std::vector<DataManager::BlockPtr> level;
+    std::vector<DataManager::BlockPtr> finish;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+DataManager::BlockPtr LoadBlock(std::string_view path) {
+    auto block = std::dynamic_pointer_cast<Serialization::SerializedBlockData>(DataAssets::Load(path));
+    if (!block) throw Exception("Block " + std::string(path) + " is not a stored block.");
+    return block;
+}
+
+// Subscribed to Reset, not PostReset: the blocks are ready before generation restarts.
+void OnPostReset() {
+    DataManager::LoadData();
+    DataManager::InitData();
+}
+
+}  // namespace
+
+void DataManager::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    s.initialized = true;
+    Events::Reset += &OnPostReset;
+}
+
+void DataManager::LoadData() {
+    static const std::vector<std::string> none;
+    const auto& level = LevelsManager::currentLevel();
+    std::string folder(finishBlocksDataPath);
+    if (auto location = LocationsManager::GetCurrentLocationSettings())
+        folder += location->jetpackBlocksFolder;
+    LoadData(level ? level->GetBlocksData() : none, folder);
+}
+
+void DataManager::LoadData(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
+    State& s = Get();
+    s.level.clear();
+    s.finish.clear();
+    for (const std::string& path : levelBlocks) s.level.push_back(LoadBlock(path));
+    for (const auto& asset : DataAssets::LoadAll(finishFolder))
+        if (auto block = std::dynamic_pointer_cast<Serialization::SerializedBlockData>(asset))
+            s.finish.push_back(std::move(block));
+    // Cycling over nothing has no answer; say which folder is empty while the reset builds the race.
+    if (s.finish.empty()) throw Exception("No finish blocks in " + std::string(finishFolder) + ".");
+}
+
+void DataManager::InitData() {
+    State& s = Get();
+    for (const BlockPtr& block : s.level) {
+        block->Initialize();
+        // Caught here, a block without a zone would otherwise be laid again on every frame.
+        if (!Generation::ActiveZone::IsStoredIn(*block))
+            throw Exception("Block " + block->path() +
+                            " has no active zone: " + std::string(Generation::ActiveZone::kMissingMessage));
+    }
+    for (const BlockPtr& block : s.finish) block->Initialize();
+}
+
+const std::vector<DataManager::BlockPtr>& DataManager::levelBlocksData() {
+    return Get().level;
+}
+
+const std::vector<DataManager::BlockPtr>& DataManager::finishBlocksData() {
+    return Get().finish;
+}
+
+const Serialization::SerializedBlockData& DataManager::GetJetpackBlock(int index) {
+    const auto& finish = Get().finish;
+    if (finish.empty()) throw Exception("No finish blocks prepared.");
+    const int count = static_cast<int>(finish.size());
+    const int position = ((index % count) + count) % count;
+    return *finish[static_cast<std::size_t>(position)];
+}
+
+void DataManager::SetBlocksData(std::vector<BlockPtr> level, std::vector<BlockPtr> finish) {
+    Get().level = std::move(level);
+    Get().finish = std::move(finish);
+}
+
+void DataManager::ResetForTests() {
+    if (Get().initialized) Events::Reset -= &OnPostReset;
+    Get() = State{};
+}
+
+}  // namespace Tavrin::Application::Managers
