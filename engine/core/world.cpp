@@ -6,6 +6,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/slots.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -34,15 +35,8 @@ World* World::CurrentOrNull() {
 }
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-        generations_.push_back(0);
-    }
+    const std::uint32_t index = TakeSlot(freeSlots_, slots_);
+    if (index == generations_.size()) generations_.push_back(0);
     std::uint32_t generation = ++generations_[index];
     if (generation == 0) generation = ++generations_[index];  // 0 stays the null id
     slots_[index].reset(new SceneObject(*this, ObjectId{index, generation}, std::move(name)));
@@ -222,14 +216,7 @@ void World::BroadcastQuit() {
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
-    std::size_t index;
-    if (!freeRoutines_.empty()) {
-        index = freeRoutines_.back();
-        freeRoutines_.pop_back();
-    } else {
-        index = routines_.size();
-        routines_.emplace_back();
-    }
+    const std::size_t index = TakeSlot(freeRoutines_, routines_);
     RoutineSlot& slot = routines_[index];
     slot.handle = handle;
     slot.owner = &owner;

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/slots.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -110,14 +111,7 @@ BulletWorld::~BulletWorld() {
 }
 
 ColliderRef BulletWorld::Allocate(Collider& c) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(freeSlots_, slots_);
     slots_[index].collider = &c;
     return {index, slots_[index].generation};
 }
