@@ -16,6 +16,11 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder for saved progress");
     cli.add_option("--tap-at", options.tapAt,
                    "Tap the screen's centre in this frame (for scripted headless runs)");
+    cli.add_option("--races", options.races,
+                   "Headless: play this many races on autoplay, then quit (default 3)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--capture", options.capture,
+                   "Write race.png and jetpack.png into this folder while the race is played");
     cli.add_option("--screenshot", options.screenshot,
                    "Render one frame off-screen to this PNG file and exit");
     CLI11_PARSE(cli, argc, argv);

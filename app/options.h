@@ -14,6 +14,11 @@ struct Options {
     std::string screenshot;
     // Headless test aid: a tap at the screen's centre in this frame (negative: none).
     std::int64_t tapAt = -1;
+    // Headless races to play on autoplay before quitting (0: the default of three). Ignored with
+    // --tap-at, which scripts the touch itself.
+    int races = 0;
+    // Folder for pictures of the race and of the jetpack finish as they are played; empty: none.
+    std::string capture;
     // Content folder; empty: the "assets" folder beside the executable.
     std::string assetDir;
 };

@@ -1,14 +1,19 @@
 #include "app/startup.h"
 
+#include "app/autoplay.h"
 #include "app/layers.h"
+#include "app/race_capture.h"
+#include "app/race_report.h"
 #include "app/screenshot_scene.h"
 #include "app/service_wiring.h"
+#include "app/track_screenshot.h"
 
 #include <spdlog/spdlog.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "bindings/registration.h"
@@ -76,6 +81,11 @@ std::filesystem::path AssetFolder() {
 
 }  // namespace
 
+// Races a headless run plays when --races is not given.
+constexpr int kDefaultAutoplayRaces = 3;
+// Ten simulated minutes per race at 60 frames a second.
+constexpr std::int64_t kFramesPerRaceLimit = 60 * 60 * 10;
+
 int Run(const Options& options) {
     spdlog::set_pattern("[%l] %v");
     bool headless =
@@ -100,9 +110,14 @@ int Run(const Options& options) {
     Tavrin::Templates::Template::RegisterLoader(assets);
     engine::World world;
     std::unique_ptr<engine::Platform> platform = MakePlatform(headless);
+    // Headless without a scripted tap, the game plays itself.
+    const bool autoplay = headless && options.tapAt < 0 && options.screenshot.empty();
+    const int races = options.races > 0 ? options.races : kDefaultAutoplayRaces;
     engine::LoopSettings settings;
     settings.deterministic = headless;
     settings.maxFrames = options.frames;
+    // Autoplay without a frame budget still ends: a race that never finishes is a fault, not a hang.
+    if (autoplay && options.frames == 0) settings.maxFrames = races * kFramesPerRaceLimit;
     engine::MainLoop loop(world, *platform, settings);
     engine::MainLoop::InstallSignalHandlers();
     NameGameLayers();
@@ -118,8 +133,12 @@ int Run(const Options& options) {
     if (options.tapAt >= 0)
         Tavrin::Application::Entities::Control::ScriptPress(loop, options.tapAt,
                                                             glm::vec2(platform->screenSize()) * 0.5f);
+    // The autoplay's touches, like the scripted tap, enter the frame before the event system reads
+    // the input.
+    std::unique_ptr<Autoplay> pilot;
+    if (autoplay) pilot = std::make_unique<Autoplay>(loop, glm::vec2(platform->screenSize()), seed);
     std::unique_ptr<RendererHost> renderer;
-    if (platform->hasWindow() || !options.screenshot.empty())
+    if (platform->hasWindow() || !options.screenshot.empty() || !options.capture.empty())
         renderer = InstallRenderer(loop, (assetFolder / "Fonts").string());
     if (!renderer) {
         // Without drawing, the canvas still needs a screen to hit-test taps against.
@@ -129,10 +148,9 @@ int Run(const Options& options) {
     // Windowed, an ad is a full-screen overlay; headless, it reports after a short wait.
     engine::native::UiAdOverlay adOverlay;
     if (renderer) engine::native::DesktopSdk().SetOverlay(&adOverlay);
-    if (!options.screenshot.empty()) {
-        BuildScreenshotScene();
-        return RenderScreenshot(loop, options.screenshot) ? EXIT_SUCCESS : EXIT_FAILURE;
-    }
+    // A screenshot plays the normal start-up on a scratch save, up to the first track.
+    std::optional<TrackScreenshot> screenshot;
+    if (!options.screenshot.empty()) screenshot.emplace();
 
     WireServices();
     Tavrin::Bindings::RegisterLoadPhases();
@@ -145,13 +163,36 @@ int Run(const Options& options) {
     bool started = false;
     LoadFirstScene(started);
     engine::LoadPhases::Run(engine::LoadPhase::AfterFirstScene);
+    if (screenshot) return screenshot->Take(loop, options.screenshot) ? EXIT_SUCCESS : EXIT_FAILURE;
 
-    // Headless without a frame budget: stop once start-up has reset the game, rather than idle forever.
-    if (headless && options.frames == 0) (void)Tavrin::Events::PostReset.Add([&loop] { loop.RequestQuit(); });
+    bool lastRaceDone = false;
+    RaceReporter reporter([&](const RaceResult& result) {
+        std::printf("%s\n", FormatRaceResult(result).c_str());
+        std::fflush(stdout);
+        lastRaceDone = autoplay && result.race >= races;
+    });
+    // The run ends once the last race has been reset away, so the save holds its result.
+    auto quitAfterLastRace = Tavrin::Events::PostReset.Add([&] {
+        if (lastRaceDone) loop.RequestQuit();
+    });
+    std::unique_ptr<RaceCapture> capture;
+    if (!options.capture.empty()) capture = std::make_unique<RaceCapture>(loop, options.capture);
+    std::unique_ptr<FinishStandIn> finishStandIn;
+    if (!autoplay) finishStandIn = std::make_unique<FinishStandIn>(loop);
+    // A scripted tap without a frame budget: stop once start-up has reset the game, rather than
+    // idle forever.
+    if (headless && !autoplay && options.frames == 0)
+        (void)Tavrin::Events::PostReset.Add([&loop] { loop.RequestQuit(); });
 
     const std::int64_t frames = loop.Run();
-    if (!started && frames == options.frames) {
-        spdlog::error("start-up did not finish within {} frames", options.frames);
+    Tavrin::Events::PostReset -= quitAfterLastRace;
+    if (!started && frames == settings.maxFrames) {
+        spdlog::error("start-up did not finish within {} frames", frames);
+        return EXIT_FAILURE;
+    }
+    if (autoplay && options.frames == 0 && reporter.racesFinished() < races) {
+        spdlog::error("autoplay finished {} of {} races within {} frames", reporter.racesFinished(), races,
+                      frames);
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -58,7 +58,9 @@ class InvalidCast : public Exception {
 };
 
 // A serializer record of component type C: `Derived` declares its field table and `Apply(C&)`; the
-// record reads and writes its own JSON through that table.
+// record reads and writes its own JSON through that table. A record that also declares
+// `Capture(const C&)` can be filled from a live component (the authoring side); Serialize on one
+// that cannot fails rather than storing defaults in place of the component's values.
 template <class Derived, class C>
 class SerializerOf : public BaseSerializer {
   public:
@@ -74,10 +76,20 @@ class SerializerOf : public BaseSerializer {
     void Write(engine::data::Writer& writer) const override {
         engine::data::Codec<Derived>::Write(static_cast<const Derived&>(*this), writer);
     }
-    void Deserialize(ComponentRef target) override {
+    void Serialize(ComponentRef target) override {
+        if constexpr (requires(Derived & d, const C& c) { d.Capture(c); }) {
+            static_cast<Derived&>(*this).Capture(Cast(target));
+        } else {
+            throw Exception(std::string("Components of type ") + Derived::kKey + " cannot be stored yet");
+        }
+    }
+    void Deserialize(ComponentRef target) override { static_cast<Derived&>(*this).Apply(Cast(target)); }
+
+  private:
+    static C& Cast(ComponentRef target) {
         auto* component = target.component ? dynamic_cast<C*>(target.component) : nullptr;
         if (!component) throw InvalidCast(std::string("Specified cast is not valid: ") + Derived::kKey);
-        static_cast<Derived&>(*this).Apply(*component);
+        return *component;
     }
 };
 

@@ -16,20 +16,38 @@ std::map<std::string, Container, std::less<>>& LoadedObjects() {
     return loaded;
 }
 
+// The path each handed-out asset came by. The weak reference tells a live asset from a freed one
+// whose address was reused.
+struct Origin {
+    std::weak_ptr<void> asset;
+    std::string path;
+};
+std::map<const void*, Origin>& Origins() {
+    static std::map<const void*, Origin> origins;
+    return origins;
+}
+
+const std::shared_ptr<void>& Remember(const std::shared_ptr<void>& asset, std::string_view path) {
+    if (!asset) return asset;
+    Origin& origin = Origins()[asset.get()];
+    if (origin.asset.expired() || origin.path != path) origin = {asset, std::string(path)};
+    return asset;
+}
+
 }  // namespace
 
 std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::string_view typeName,
                                                    LoadFn plain, LoadFn sub) {
     if (path.empty()) return nullptr;
     const std::size_t separator = path.rfind(kSubAssetSeparator);
-    if (separator == std::string_view::npos) return plain(path);
+    if (separator == std::string_view::npos) return Remember(plain(path), path);
 
     const std::string_view container = path.substr(0, separator);
     const std::string key = std::string(path.substr(separator + 1)) + "_" + std::string(typeName);
     auto& loaded = LoadedObjects();
     auto it = loaded.find(container);
     if (it == loaded.end()) it = loaded.emplace(std::string(container), Container{}).first;
-    if (auto found = it->second.find(key); found != it->second.end()) return found->second;
+    if (auto found = it->second.find(key); found != it->second.end()) return Remember(found->second, path);
     std::shared_ptr<void> asset;
     try {
         asset = sub(path);
@@ -38,7 +56,7 @@ std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::s
                         error.what());
     }
     it->second.emplace(key, asset);
-    return asset;
+    return Remember(asset, path);
 }
 
 std::string ResourcesManager::ShortTypeName(const std::type_info& type) {
@@ -55,8 +73,18 @@ std::size_t ResourcesManager::LoadedCount(std::string_view container) {
     return it == LoadedObjects().end() ? 0 : it->second.size();
 }
 
+std::string ResourcesManager::PathOfErased(const void* asset, std::string_view typeName) {
+    if (!asset) return {};
+    auto it = Origins().find(asset);
+    if (it == Origins().end() || it->second.asset.lock().get() != asset)
+        throw Exception("The " + std::string(typeName) +
+                        " was not loaded by resource path, so it cannot be stored");
+    return it->second.path;
+}
+
 void ResourcesManager::ClearForTests() {
     LoadedObjects().clear();
+    Origins().clear();
 }
 
 }  // namespace Tavrin::Serialization

@@ -31,6 +31,13 @@ class ResourcesManager {
             }));
     }
 
+    // The path an asset was loaded by (the authoring side writes it back): empty for null; an asset
+    // that did not come through Load fails, so a live object never loses its reference silently.
+    template <class T>
+    static std::string PathOf(const std::shared_ptr<T>& asset) {
+        return PathOfErased(asset.get(), ShortTypeName(typeid(T)));
+    }
+
     // Sub-assets loaded so far, by container.
     static std::size_t LoadedCount(std::string_view container);
     static void ClearForTests();
@@ -40,6 +47,7 @@ class ResourcesManager {
     static std::shared_ptr<void> LoadErased(std::string_view path, std::string_view typeName, LoadFn plain,
                                             LoadFn sub);
     static std::string ShortTypeName(const std::type_info& type);
+    static std::string PathOfErased(const void* asset, std::string_view typeName);
 };
 
 }  // namespace Tavrin::Serialization

@@ -55,6 +55,17 @@ template void SortElements(std::vector<ElementDataBase*>&);
 template void SortElements(std::vector<MaskElementData>&);
 template void SortElements(std::vector<PoolableElementData>&);
 
+ComponentData ComponentData::FromComponent(ComponentRef component, const ComponentType& type) {
+    ComponentData data;
+    data.componentName = type.shortName;
+    data.fullComponentName = type.fullName;
+    std::shared_ptr<BaseSerializer> record = SerializersManager::Create(type.shortName);
+    record->Serialize(component);
+    data.serializedJson = record->WriteJson();
+    data.serializer = std::move(record);
+    return data;
+}
+
 void ComponentData::Initialize() {
     const std::optional<ComponentType> type = SerializersManager::FindComponentType(fullComponentName);
     if (!type) throw Exception("No component class is named " + fullComponentName);
@@ -196,8 +207,15 @@ void Codec<ComponentData>::Write(const ComponentData& value, Writer& writer) {
     writer.String(value.componentName);
     writer.Key("fullComponentName");
     writer.String(value.fullComponentName);
-    writer.Key("serializedJson");
-    writer.String(value.serializedJson);
+    // With a record attached its values go out as an object through the record's own table, the
+    // form people read; the text form otherwise. Both read back the same.
+    if (value.serializer) {
+        writer.Key("values");
+        value.serializer->Write(writer);
+    } else {
+        writer.Key("serializedJson");
+        writer.String(value.serializedJson);
+    }
     writer.EndMap();
 }
 

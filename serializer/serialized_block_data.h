@@ -10,6 +10,7 @@
 #include "framework/core/data_asset.h"
 #include "serializer/base_serializer.h"
 #include "serializer/engine_serializers/transform_serializer.h"
+#include "serializer/serializers_manager.h"
 
 namespace Tavrin::Serialization {
 
@@ -20,6 +21,10 @@ struct ComponentData {
     std::string serializedJson;     // the record's fields as a JSON object
     // The record parsed from serializedJson by Initialize, assets loaded; rebuilt every time.
     std::shared_ptr<BaseSerializer> serializer;
+
+    // The values of a live component of that class, through its record's Serialize (the authoring
+    // side); the record stays attached, so the block writer stores it as a "values" object.
+    static ComponentData FromComponent(ComponentRef component, const ComponentType& type);
 
     // Finds the class, parses the record and loads its assets.
     void Initialize();

@@ -27,6 +27,14 @@ void ColliderKeys::ApplyTo(engine::physics::Collider& collider) const {
     SetTagAndName(collider.object(), tag, name);
 }
 
+void ColliderKeys::CaptureFrom(const engine::physics::Collider& collider) {
+    enabled = collider.enabled();
+    isTrigger = collider.isTrigger();
+    contactOffset = collider.contactOffset();
+    tag = collider.object().tag();
+    name = collider.object().name();
+}
+
 const engine::data::FieldTable<BoxColliderSerializer>& BoxColliderSerializer::Fields() {
     using S = BoxColliderSerializer;
     using K = ColliderKeys;
@@ -41,6 +49,12 @@ void BoxColliderSerializer::Apply(engine::physics::BoxCollider& collider) {
     ApplyTo(collider);
 }
 
+void BoxColliderSerializer::Capture(const engine::physics::BoxCollider& collider) {
+    center = collider.center();
+    size = collider.size();
+    CaptureFrom(collider);
+}
+
 const engine::data::FieldTable<SphereColliderSerializer>& SphereColliderSerializer::Fields() {
     using S = SphereColliderSerializer;
     using K = ColliderKeys;
@@ -53,6 +67,12 @@ void SphereColliderSerializer::Apply(engine::physics::SphereCollider& collider) 
     if (collider.center() != center) collider.SetCenter(center);
     if (collider.radius() != radius) collider.SetRadius(radius);
     ApplyTo(collider);
+}
+
+void SphereColliderSerializer::Capture(const engine::physics::SphereCollider& collider) {
+    center = collider.center();
+    radius = collider.radius();
+    CaptureFrom(collider);
 }
 
 const engine::data::FieldTable<CapsuleColliderSerializer>& CapsuleColliderSerializer::Fields() {
@@ -72,6 +92,14 @@ void CapsuleColliderSerializer::Apply(engine::physics::CapsuleCollider& collider
     if (collider.height() != height) collider.SetHeight(height);
     if (collider.direction() != direction) collider.SetDirection(direction);
     ApplyTo(collider);
+}
+
+void CapsuleColliderSerializer::Capture(const engine::physics::CapsuleCollider& collider) {
+    center = collider.center();
+    radius = collider.radius();
+    height = collider.height();
+    direction = collider.direction();
+    CaptureFrom(collider);
 }
 
 const engine::data::FieldTable<RigidBodySerializer>& RigidBodySerializer::Fields() {

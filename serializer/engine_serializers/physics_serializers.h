@@ -27,6 +27,8 @@ struct ColliderKeys {
     std::string name;
 
     void ApplyTo(engine::physics::Collider& collider) const;
+    // Every key but the inert material path, read back from a live collider.
+    void CaptureFrom(const engine::physics::Collider& collider);
 };
 
 class BoxColliderSerializer : public SerializerOf<BoxColliderSerializer, engine::physics::BoxCollider>,
@@ -37,6 +39,7 @@ class BoxColliderSerializer : public SerializerOf<BoxColliderSerializer, engine:
     glm::vec3 size{1.f};
 
     void Apply(engine::physics::BoxCollider& collider);
+    void Capture(const engine::physics::BoxCollider& collider);
     static const engine::data::FieldTable<BoxColliderSerializer>& Fields();
 };
 
@@ -49,6 +52,7 @@ class SphereColliderSerializer
     float radius = 0.5f;
 
     void Apply(engine::physics::SphereCollider& collider);
+    void Capture(const engine::physics::SphereCollider& collider);
     static const engine::data::FieldTable<SphereColliderSerializer>& Fields();
 };
 
@@ -63,6 +67,7 @@ class CapsuleColliderSerializer
     int direction = 1;
 
     void Apply(engine::physics::CapsuleCollider& collider);
+    void Capture(const engine::physics::CapsuleCollider& collider);
     static const engine::data::FieldTable<CapsuleColliderSerializer>& Fields();
 };
 

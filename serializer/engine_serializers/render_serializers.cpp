@@ -63,6 +63,17 @@ void RendererKeys::ApplyTo(engine::render::Renderer& renderer) const {
     SetTagAndName(renderer.object(), tag, name);
 }
 
+void RendererKeys::CaptureFrom(const engine::render::Renderer& renderer) {
+    enabled = renderer.enabled();
+    shadowCastingMode = static_cast<int>(renderer.shadowCastingMode);
+    receiveShadows = renderer.receiveShadows;
+    renderingLayerMask = renderer.renderingLayerMask;
+    sortingOrder = renderer.sortingOrder;
+    sharedMaterialPath = ResourcesManager::PathOf(renderer.sharedMaterial());
+    tag = renderer.object().tag();
+    name = renderer.object().name();
+}
+
 // ---- MeshFilter -------------------------------------------------------------------------------
 
 const engine::data::FieldTable<MeshFilterSerializer>& MeshFilterSerializer::Fields() {
@@ -79,6 +90,12 @@ void MeshFilterSerializer::Load() {
 void MeshFilterSerializer::Apply(engine::render::MeshFilter& filter) {
     if (filter.sharedMesh() != sharedMesh) filter.SetSharedMesh(sharedMesh);
     SetTagAndName(filter.object(), tag, name);
+}
+
+void MeshFilterSerializer::Capture(const engine::render::MeshFilter& filter) {
+    sharedMeshPath = ResourcesManager::PathOf(filter.sharedMesh());
+    tag = filter.object().tag();
+    name = filter.object().name();
 }
 
 // ---- MeshRenderer -----------------------------------------------------------------------------

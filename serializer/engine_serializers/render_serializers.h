@@ -59,6 +59,8 @@ struct RendererKeys {
 
     void LoadMaterial();
     void ApplyTo(engine::render::Renderer& renderer) const;
+    // The keys that reach our renderer, read back from a live one; the inert keys keep their values.
+    void CaptureFrom(const engine::render::Renderer& renderer);
 };
 
 class MeshFilterSerializer : public SerializerOf<MeshFilterSerializer, engine::render::MeshFilter> {
@@ -72,6 +74,7 @@ class MeshFilterSerializer : public SerializerOf<MeshFilterSerializer, engine::r
     void Load() override;
     void Unload() override { sharedMesh.reset(); }
     void Apply(engine::render::MeshFilter& filter);
+    void Capture(const engine::render::MeshFilter& filter);
     static const engine::data::FieldTable<MeshFilterSerializer>& Fields();
 };
 
@@ -86,6 +89,7 @@ class MeshRendererSerializer : public SerializerOf<MeshRendererSerializer, engin
     void Load() override;
     void Unload() override;
     void Apply(engine::render::MeshRenderer& renderer);
+    void Capture(const engine::render::MeshRenderer& renderer) { CaptureFrom(renderer); }
     static const engine::data::FieldTable<MeshRendererSerializer>& Fields();
 };
 

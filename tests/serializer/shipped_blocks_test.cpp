@@ -44,7 +44,7 @@ TEST_F(ShippedBlocks, EveryBlockPreparesAndAssemblesWithAnActiveZone) {
     }
 }
 
-// The tool writes record keys by hand; each one must be a key its record reads.
+// Every stored key is one its record reads, so a hand-edited block cannot carry a key that is ignored.
 TEST_F(ShippedBlocks, StoredValuesUseOnlyKeysTheirRecordsRead) {
     for (const std::string& path : store.List("Data/Blocks")) {
         const nlohmann::json file = nlohmann::json::parse(store.Text(path));

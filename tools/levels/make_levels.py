@@ -73,10 +73,14 @@ def application():
         "botSpeedModification": 0.96,
         "botSpawnDistance": 60.0,
         "startBotCount": 4,
-        "gliderSettings": mechanic(0.6, 24.0, 22.0, 12.0, 9.0),
-        "driverSettings": mechanic(1.2, 0.0, 16.0, 30.0, 12.0),
-        "parachuteSettings": mechanic(0.25, 10.0, 14.0, 5.0, 4.0),
-        "finishSettings": mechanic(0.4, 18.0, 30.0, 10.0, 10.0),
+        # Gravity is the vertical speed lost per second while nobody holds: a released glider
+        # turns from its best climb to its steepest dive in about a second, a jump on foot clears
+        # a 4-unit step, a parachute sinks gently, and the jetpack's lift carries it over the
+        # first drums before it comes down.
+        "gliderSettings": mechanic(24.0, 24.0, 22.0, 12.0, 9.0),
+        "driverSettings": mechanic(25.0, 0.0, 16.0, 30.0, 12.0),
+        "parachuteSettings": mechanic(6.0, 10.0, 14.0, 5.0, 4.0),
+        "finishSettings": mechanic(12.0, 18.0, 30.0, 10.0, 10.0),
         "jetpackStartVelocity": [0.0, 12.0, 32.0],
         "driverSkinIndex": 0,
         "controlType": "Hold2Fly",
@@ -150,12 +154,15 @@ def pose(position, rotation, time):
 def camera():
     write("CustomSettings/settings.camera.1", {
         "type": NS + "Camera",
-        "menu": pose([0.0, 2.5, -7.0], [12.0, 0.0, 0.0], 0.8),
-        "gameGlider": pose([0.0, 3.0, -9.0], [14.0, 0.0, 0.0], 0.8),
-        "gameParachute": pose([0.0, 4.5, -8.0], [24.0, 0.0, 0.0], 0.8),
-        "gameDriver": pose([0.0, 2.2, -6.5], [10.0, 0.0, 0.0], 0.6),
+        # Behind and above the racer, tipped down just enough that the racer sits in the lower
+        # third of a portrait screen and the track runs up to the middle of it.
+        "menu": pose([0.0, 2.5, -7.0], [6.0, 0.0, 0.0], 0.8),
+        "gameGlider": pose([0.0, 4.0, -9.0], [8.0, 0.0, 0.0], 0.8),
+        "gameParachute": pose([0.0, 5.0, -8.0], [14.0, 0.0, 0.0], 0.8),
+        "gameDriver": pose([0.0, 3.0, -7.0], [6.0, 0.0, 0.0], 0.6),
+        # The finish flight stands further back so the landing drums below and ahead stay in view.
         "jetpackPrepare": pose([2.5, 2.0, -6.0], [8.0, -18.0, 0.0], 1.0),
-        "jetpackFly": pose([0.0, 4.0, -11.0], [16.0, 0.0, 0.0], 1.2),
+        "jetpackFly": pose([0.0, 5.0, -12.0], [9.0, 0.0, 0.0], 1.2),
         "loseGlider": pose([0.0, 6.0, -10.0], [30.0, 0.0, 0.0], 1.0),
         "loseDriver": pose([0.0, 4.0, -7.0], [25.0, 0.0, 0.0], 1.0),
         "finish": pose([3.0, 2.0, 6.0], [10.0, -150.0, 0.0], 1.5)})

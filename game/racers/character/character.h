@@ -1,13 +1,338 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/collision.h"
+#include "engine/tween/sequence.h"
+#include "framework/core/hosted_state_machine.h"
+#include "framework/core/state.h"
+#include "game/racers/character/speed_modification.h"
 #include "game/world/entities/element.h"
+#include "game/world/settings/character_settings.h"
+#include "game/world/settings/character_types.h"
+
+namespace engine::fx {
+class Animator;
+}
+namespace engine::physics {
+class RigidBody;
+class CapsuleCollider;
+class Collider;
+struct Collision;
+}  // namespace engine::physics
+namespace engine::audio {
+class AudioSource;
+}
 
 namespace Tavrin::Application::Entities {
 
-// The abstract racer; the player's racer and the bots derive from it.
+class Interactable;
+class Trigger;
+class Boost;
+class Mine;
+class Barrel;
+class PhysicObject;
+class ChangeMechanicTrigger;
+class ChangePositionXTrigger;
+class ControllDisableTrigger;
+class CharacterPart;
+class Driver;
+class Vehicle;
+class JetPack;
+
+using Settings::CharacterControlType;
+using Settings::CharacterVehicleType;
+
+enum class CharacterDeathReason : std::int32_t {
+    None = 0,
+    Fall = 1,
+    Explosion = 2,
+    Weapon = 3,
+    Collision = 4
+};
+
+// The abstract racer: the player's racer and the bots derive from it. A hosted machine of ten
+// states drives it; each state makes a fresh movement behaviour on entry (by vehicle), and three
+// hook lists (Init, Reset, Update) run the racer's parts of work in a fixed order.
 class Character : public Element {
+  public:
+    enum class SubscribeSettings : std::int32_t { Init = 0, Reset = 1, Update = 2 };
+
+    // States (defined in character_states.h) and movement behaviours (character_behaviours.h).
+    class CharacterState;
+    class Idle;
+    class Fall;
+    class Run;
+    class Fly;
+    class Boost;
+    class MechanicTransition;
+    class Finished;
+    class Jetpack;
+    class Landed;
+    class Losed;
+
+    class CharacterBehaviour;
+    class CharacterBehaviourDriver;
+    class CharacterBehaviourGlider;
+    class CharacterBehaviourParachute;
+    class CharacterBehaviourFinish;
+    class CharacterBehaviourFinishJetpack;
+
+    using Hook = void (Character::*)();
+    using Machine = HostedStateMachine<CharacterState>;
+    // The state tables of a racer class chain, most derived class first.
+    using StateTableList = std::span<const StateTable<CharacterState>>;
+
+    static constexpr std::string_view isBoostedAnimatorFlag = "IsBoosted";
+    static constexpr std::string_view vehicleTypeIndex = "VehicleType";
+    static constexpr float jumpPower = 14.f;
+    static constexpr float doubleJumpPower = 14.f;
+    static constexpr float jetpackSpeedMaxDefault = 2.f;
+    static constexpr float jetpackAcceleration = 0.2f;
+    static constexpr float jetpackDeceleration = 3.f;
+    static constexpr float distanceAboveGround = 0.52f;
+    static constexpr float groundFindDistance = 0.75f;
+    static constexpr float mineBlowVelocityY = 20.f;
+
+    ~Character() override;
+
+    // Lifecycle (creation and reset order)
+    void Awake() override;  // engine creation: the machine and the hook lists
+    // The first creation finds the template's children and runs the Init hooks; every creation
+    // then resets.
+    void OnCreate() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+    virtual void OnGameEnter();
+    virtual void OnReset();
+    virtual void Play();
+    void Update() override;       // the machine's update, then the Update hooks
+    void FixedUpdate() override;  // the physics step (machine, movement, finish and fall tests)
+
+    // Race events
+    virtual void Grounded();
+    virtual void Boosted();
+    virtual void Finish();
+    virtual void Lose();
+    virtual void StartControlling();
+    virtual void StopControlling();
+    virtual void ResetBoost();
+    virtual void SetFinishPower(float power);
+    virtual void DeathFromFall();
+    virtual void RocketHit();
+
+    // Vehicles
+    virtual void SitOnGlider();
+    virtual void PickParachute();
+    virtual void ExitFromVehicle();
+    virtual void FlyIntoEntryPoint(const glm::vec3& point);
+    virtual void AnimateGliderFromZeroScale();
+    virtual void SetStartVehicle();
+    // Parents the vehicle under `parent`, saves its start transform, makes this racer its owner.
+    virtual void ConfigureVehicle(Tavrin::Entities::Node& parent);
+    // Collider shape, sound settings and the parts' OnCharacterMechanicChanged.
+    virtual void MechanicChanged();
+    // Unparents and destroys the vehicle (the field keeps its value; ResetVehicles clears it).
+    virtual void DestroyVehicle();
+    // Called by a vehicle that is going away, so nothing keeps a dangling reference to it.
+    void OnVehicleDestroyed(const Vehicle& destroyed);
+    // Skins and templates of the parts (paths into the template store).
+    virtual std::string_view GetDriverSkin() const;
+    virtual std::string_view GetGliderPrefab() const;
+    virtual std::string_view GetParachutePrefab() const;
+    virtual std::string_view GetJetPackPrefab() const;
+
+    // Queries
+    // Built on first need (the run-time class's states are known only after construction).
+    Machine& GetCharacterStateMachine();
+    // The current state, null before the first reset and after PreReset.
+    CharacterState* GetCurrentState() const;
+    Driver* GetDriver() const { return driver; }
+    glm::vec3 GetDriverPosition() const;
+    engine::physics::RigidBody* GetRigidBody() const { return rigidbody; }
+    glm::vec3 GetRigidBodyPosition() const;
+    const Settings::CharacterSettings* GetCurrentSettings() const { return currentSettings; }
+    CharacterBehaviour* GetCurrentBehaviour() const;
+    bool IsJetpackState() const;
+    virtual CharacterControlType GetControllType() const;
+    virtual bool IsControllAvailable() const { return true; }
+    virtual float GetJetpackMaxSpeed() const { return jetpackSpeedMaxDefault; }
+    float GetPositionXDelta() const;
+
+    // Movement (character_movement.cpp)
+    void UpdateMovement();
+    void UpdateGrounding();
+    void RayCastGround();
+    void MagnetizeToGround();
+    void UpdateVelocity();
+    void UpdateSpeedModification();
+    void UpdateHeightLimit();
+    void UpdatePosition();
+    void UpdateRotation();
+    glm::vec3 GetCurrentVelocity();
+    glm::vec3 GetCurrentVelocityRaw() const;
+    float GetCurrentSpeed();
+    float GetVelocityCos();
+    float GetRotationCos() const;
+    float GetDistanceAboveGround() const;
+    void RayCastDrum();
+    void ChangePositionX(float neededX);
+    // A sideways move of `distance` spread linearly over `duration` seconds of physics steps (0: all
+    // at the next step). Tweens run per frame, where the body's pose would overwrite them; this one
+    // moves the racer inside the step. A new move replaces one still running.
+    void MoveXInPhysicsStep(float distance, float duration);
+    struct PhysicsStepMoveX {
+        float distance = 0.f;   // still to cover
+        float remaining = 0.f;  // seconds left
+        bool active = false;
+    } positionXMove;
+    void SetColliderSettingsToGlider();
+    void SetColliderSettingsToDriver();
+    void DisableCollider();
+    void EnableCollider();
+    void UpdateColliderSettings();
+    // The vertical velocity parallel to the ground under groundHit at the current settings' speed.
+    float GetGroundParallelVelocity() const;
+    virtual float GetCurrentDirectionSpeedModification() const;
+    float GetCurrentZSpeedModification() const;
+    float GetCurrentAllSpeedModification() const;
+    virtual void OnBlockBoundsHit() {}
+
+    // Contacts (the racer side of the world-object contract)
+    void OnCollisionEnter(const engine::physics::Collision& collision) override;
+    void OnTriggerEnter(engine::physics::Collider& other) override;
+    void OnTriggerStay(engine::physics::Collider& other) override;
+    virtual void OnInteraction(engine::physics::Collider& collider);
+    virtual void OnInteractionWithInteractable(Interactable& interactable);
+    virtual void OnInteractionWithCharacter(Character& /*other*/) {}
+    virtual void OnInteractionWithTrigger(Trigger& trigger);
+    // The world object (the nested state class Boost would hide it here).
+    virtual void OnInteractionWithBoost(Entities::Boost& boost);
+    virtual void OnInteractionWithAirBoost() {}
+    virtual void OnInteractionWithGroundBoost() {}
+    virtual void OnInteractionWithMine(Mine& mine);
+    virtual void OnInteractionWithBarrel(Barrel& /*barrel*/) {}
+    virtual void OnInteractionWithPhysicObject(PhysicObject& /*object*/) {}
+    virtual void OnInteractionWithChangeMechanicTrigger(ChangeMechanicTrigger& /*trigger*/) {}
+    virtual void OnInteractionWithChangePositionXTrigger(ChangePositionXTrigger& /*trigger*/) {}
+    virtual void OnInteractionWithControllDisableTrigger(ControllDisableTrigger& /*trigger*/) {}
+
+    // Hooks. The tables list them in their fixed order; Player reorders by its overrides.
+    virtual void InitAnimations();
+    virtual void ResetAnimations() {}
+    virtual void UpdateAnimations();
+    virtual void ResetDriver();
+    virtual void ResetJetpack();
+    virtual void InitMovement();
+    virtual void ResetMovement();
+    virtual void InitPhysics();
+    virtual void ResetPhysics();
+    virtual void ResetSounds() {}
+    virtual void UpdateSounds() {}
+    virtual void ResetVehicles();
+    virtual void ResetWeapons() {}
+    virtual void UpdateWeapons() {}
+    virtual void UpdateSoundSettings() {}
+    virtual void StopTextures() {}
+    // Racer sounds; empty until the racer sounds exist.
+    virtual void PlayBoostSound() {}
+    virtual void PlayRunStartSound() {}
+    virtual void PlayRunStopSound() {}
+    virtual void PlayLoseSound() {}
+    virtual void PlayFlyStartSound() {}
+    virtual void PlayFlyStopSound() {}
+    virtual void PlayRunTexture() {}
+    virtual void StopRunTexture() {}
+    void InvokeMethods(SubscribeSettings kind);
+    const std::vector<Hook>& subscribersOf(SubscribeSettings kind) const;
+
+    // Parts
+    void UpdateParts();
+    void ResetParts();
+    const std::vector<CharacterPart*>& parts() const { return characterParts; }
+
+    // Movement state (read and written by the states and behaviours)
+    const Settings::CharacterSettings* currentSettings = nullptr;
+    SpeedModification baseSpeedMod, boostSpeedMod, rideSpeedMod, fallSpeedModGame, fallSpeedModFinish,
+        controlSpeedMod, stuckSpeedMod;
+    std::vector<SpeedModification*> directionSpeedModifications;  // ride, fallGame, fallFinish, control
+    std::vector<SpeedModification*> zSpeedModifications;          // boost, base, stuck
+    float currentVelocityZ = 0.f;
+    float currentVelocityY = 0.f;
+    float previousVelocityY = 0.f;
+    float targetHeight = 0.f;
+    float currentSpeed = 0.f;
+    float previousRotationX = 0.f;
+    float targetRotationX = 0.f;
+    float targetPositionX = 0.f;
+    glm::vec3 previousPosition{0.f};
+    engine::physics::RaycastHit groundHit;
+    engine::physics::RaycastHit drumHit;
+    bool isGrounded = false;
+    bool isGroundedPrevious = false;
+    bool nearGameBounds = false;
+    bool isDoubleJumpAvailable = true;
+
+    // Components and parts
+    engine::fx::Animator* animator = nullptr;
+    engine::physics::RigidBody* rigidbody = nullptr;
+    engine::physics::CapsuleCollider* collider = nullptr;
+    engine::physics::Collider* previousInteraction = nullptr;
+    std::vector<CharacterPart*> characterParts;
+    Vehicle* vehicle = nullptr;
+    CharacterVehicleType vehicleType = CharacterVehicleType::None;
+    float transitionTime = 0.f;
+    float currentCooldown = 0.f;
+    Driver* driver = nullptr;  // from the template
+    JetPack* jetPack = nullptr;
+    Tavrin::Entities::Node* vehicleParent = nullptr;  // from the template
+    Tavrin::Entities::Node* jetPackParent = nullptr;
+    Tavrin::Entities::Node* parachuteParent = nullptr;
+
+    // Flags
+    bool isControlled = false;
+    bool isLanded = false;
+    bool isBoosted = false;
+    bool isFinished = false;
+    bool isAlive = true;
+    CharacterDeathReason deathReason = CharacterDeathReason::None;
+    float currentFinishPower = 0.f;
+
   protected:
-    Character() = default;
+    Character();
+    // Vehicles left behind forget their owner.
+    void OnDestroy() override;
+
+    // The racer's states, most derived class first: Player and Bot put their own table before the
+    // Character one, so a state of the same name replaces the base's.
+    virtual StateTableList StateTablesOfClass() const;
+    static const StateTable<CharacterState>& CharacterStateTable();
+    // The hook lists of the racer's run-time class, built once after construction.
+    virtual void CollectSubscribersData();
+
+    std::unique_ptr<Machine> stateMachine;
+    std::map<SubscribeSettings, std::vector<Hook>> subscribers;
+
+  private:
+    // The template's child objects by name; a missing one fails naming the template and child.
+    void FindTemplateReferences();
+    void CreateGlider();
+    void CreateParachute();
+    // A part instantiated from the template at that path (under "Prefabs/").
+    template <class T>
+    T& InstantiatePart(std::string_view path);
+    void RemoveFromPhase();
+
+    bool referencesFound_ = false;
+    bool inGameEnterList_ = false;
+    engine::tween::Sequence physicsSequence_;
 };
 
 }  // namespace Tavrin::Application::Entities

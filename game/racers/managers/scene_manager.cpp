@@ -6,8 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
-#include "framework/entities/node.h"
 #include "framework/managers/prefabs_manager.h"
+#include "game/world/ambience/background.h"
 #include "game/world/managers/locations_manager.h"
 #include "game/world/settings/location_settings.h"
 
@@ -26,7 +26,7 @@ void OnPostReset() {
     // The backdrop is scenery: a race without it is still a race, so a missing one is reported
     // and the reset goes on.
     try {
-        Tavrin::Managers::PrefabsManager::Instantiate<Entities::Node>(path).Create(true);
+        Tavrin::Managers::PrefabsManager::Instantiate<Entities::Background>(path).Create(true);
     } catch (const std::exception& e) {
         spdlog::error("Background <b>{}</b> could not be built: {}", settings->background, e.what());
     }

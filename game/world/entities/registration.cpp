@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "framework/core/exception.h"
 #include "framework/templates/component_types.h"
 #include "game/world/entities/aerostat_asian.h"
 #include "game/world/entities/barrel.h"
@@ -15,6 +14,7 @@
 #include "game/world/entities/coin.h"
 #include "game/world/entities/controll_disable_trigger.h"
 #include "game/world/entities/drum.h"
+#include "game/world/entities/entity_types.h"
 #include "game/world/entities/ip_play_animation.h"
 #include "game/world/entities/ip_play_particle.h"
 #include "game/world/entities/key.h"
@@ -29,44 +29,8 @@
 
 namespace Tavrin::Application::Entities {
 
-namespace {
-
 using Templates::ComponentTypes;
-
-constexpr const char* kPrefix = "Tavrin.Application.Entities.";
-
-std::string Full(const char* name) {
-    return std::string(kPrefix) + name;
-}
-
-template <class T>
-void Concrete(const char* name, const char* base) {
-    ComponentTypes::Register<T>(Full(name), Full(base));
-}
-
-// A class templates can only name through a derived one; it is listed so base lookups walk
-// through it.
-template <class T>
-void Abstract(const char* name, const char* base) {
-    ComponentTypes::Entry entry;
-    entry.fullName = Full(name);
-    entry.type = typeid(T);
-    entry.baseFullName = base ? Full(base) : std::string();
-    entry.poolable = std::is_base_of_v<Tavrin::Entities::IPoolable, T>;
-    entry.add = [full = entry.fullName](engine::SceneObject&) -> engine::Component& {
-        throw Exception("component class " + full + " is abstract and cannot be added");
-    };
-    if constexpr (requires(T & t, const typename T::Values& v) { t.ApplyValues(v); }) {
-        entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
-            typename T::Values values{};
-            engine::data::ReadJson(json, values, source);
-            static_cast<T&>(component).ApplyValues(values);
-        };
-    }
-    ComponentTypes::Register(std::move(entry));
-}
-
-}  // namespace
+using namespace EntityTypes;
 
 void RegisterWorldEntityTypes() {
     ComponentTypes::Register<Entity>(Full("Entity"), "Tavrin.Entities.Node");

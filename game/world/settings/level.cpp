@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "game/world/managers/locations_manager.h"
 #include "game/world/settings/location.h"
 
@@ -27,6 +29,12 @@ int Level::GetIndex() const {
 
 std::shared_ptr<Location> Level::GetLocation() const {
     return locations[PackSlot(*this, locations.size(), "locations")].Get();
+}
+
+void Level::OnEnable() {
+    if (distance > 0.f) return;
+    throw std::invalid_argument(
+        fmt::format("Level {} has distance {}; a level needs a distance above 0.", path(), distance));
 }
 
 const engine::data::FieldTable<Level>& Level::Fields() {

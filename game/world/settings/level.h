@@ -35,6 +35,8 @@ class Level : public Part {
     const std::vector<AssetRef<Location>>& GetLocations() const { return locations; }
 
     static const engine::data::FieldTable<Level>& Fields();
+    // Rejects a level whose distance is not above 0: nothing could finish it or schedule bots on it.
+    void OnEnable() override;
 
   protected:
     float distance = 0.f;

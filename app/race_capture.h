@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/bitmap.h"
+
+namespace engine {
+class MainLoop;
+}
+
+namespace app {
+
+// Pictures of a race as it is played: "race.png" some seconds into the race and "jetpack.png" in
+// the slow-motion flight, written into a folder; every race overwrites them, so they show the
+// run's last race. Needs the renderer (off-screen works).
+class RaceCapture {
+  public:
+    static constexpr double raceShotDelay = 8.0;     // unscaled seconds after the race starts
+    static constexpr double jetpackShotDelay = 1.2;  // unscaled seconds into the slow motion
+
+    RaceCapture(engine::MainLoop& loop, std::string folder);
+
+    int written() const { return written_; }
+
+  private:
+    void BeforeFrame();
+    void AfterFrame();
+
+    std::string folder_;
+    engine::render::Bitmap pixels_;
+    std::string pending_;  // file of the frame being captured
+    bool raceTaken_ = false, jetpackTaken_ = false;
+    double phaseStart_ = 0.;
+    int phase_ = 0;
+    int written_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "app/race_report.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/time.h"
+#include "framework/core/events.h"
+#include "game/events.h"
+#include "game/racers/managers/bots_manager.h"
+#include "game/racers/managers/characters_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/locations_manager.h"
+#include "game/world/settings/location_settings.h"
+
+namespace app {
+
+namespace {
+
+using Tavrin::Application::Managers::CharactersManager;
+
+// The subscriptions of the one reporter; kept here so the game's headers stay free of app types.
+struct Subscriptions {
+    Tavrin::Event<int>::Subscriber started;
+    Tavrin::Event<int, int>::Subscriber failed, succeeded;
+    Tavrin::Event<Tavrin::Application::Entities::Player*>::Subscriber finished;
+    Tavrin::Event<Tavrin::Application::Entities::Coin*>::Subscriber coin;
+};
+Subscriptions subscriptions;
+
+}  // namespace
+
+std::string FormatRaceResult(const RaceResult& r) {
+    return fmt::format("race {}: level {} ({}) position {}/{} coins {} x{:.1f} {} {:.2f} s", r.race, r.level,
+                       r.location.empty() ? "?" : r.location, r.position, r.racers, r.coins, r.multiplier,
+                       r.won ? "won" : "lost", r.seconds);
+}
+
+RaceReporter::RaceReporter(std::function<void(const RaceResult&)> onRace) : onRace_(std::move(onRace)) {
+    using Tavrin::Events;
+    namespace Game = Tavrin::Application;
+    subscriptions.started = Events::LevelStarted.Add([this](int level) { OnLevelStarted(level); });
+    subscriptions.failed = Events::LevelFailed.Add([this](int, int) { OnLevelEnded(false); });
+    subscriptions.succeeded = Events::LevelSucceed.Add([this](int, int) { OnLevelEnded(true); });
+    subscriptions.finished = Game::Events::PlayerFinished.Add([this](auto*) { OnPlayerFinished(); });
+    subscriptions.coin = Game::Events::CoinCollected.Add([this](auto*) { OnCoinCollected(); });
+}
+
+RaceReporter::~RaceReporter() {
+    using Tavrin::Events;
+    namespace Game = Tavrin::Application;
+    Events::LevelStarted -= subscriptions.started;
+    Events::LevelFailed -= subscriptions.failed;
+    Events::LevelSucceed -= subscriptions.succeeded;
+    Game::Events::PlayerFinished -= subscriptions.finished;
+    Game::Events::CoinCollected -= subscriptions.coin;
+}
+
+void RaceReporter::OnLevelStarted(int level) {
+    current_ = RaceResult{};
+    current_.race = racesFinished_ + 1;
+    current_.level = level;
+    if (auto settings = Tavrin::Application::Managers::LocationsManager::GetCurrentLocationSettings())
+        current_.location = settings->jetpackBlocksFolder;
+    startTime_ = engine::Time::unscaledTime();
+    running_ = true;
+    finishedRecorded_ = false;
+}
+
+void RaceReporter::OnPlayerFinished() {
+    if (!running_ || finishedRecorded_) return;
+    current_.position = CharactersManager::GetPlayerPosition();
+    finishedRecorded_ = true;
+}
+
+void RaceReporter::OnCoinCollected() {
+    if (running_) ++current_.coins;
+}
+
+void RaceReporter::OnLevelEnded(bool won) {
+    if (!running_) return;
+    running_ = false;
+    if (!finishedRecorded_) current_.position = CharactersManager::GetPlayerPosition();
+    // Bots still to come count as racers, except on the tutorial level, where none ever comes.
+    current_.racers = static_cast<int>(CharactersManager::GetAllCharacters().size());
+    if (!Tavrin::Application::Managers::LevelsManager::IsTutorialLevel())
+        current_.racers += Tavrin::Application::Managers::BotsManager::GetNotSpawnedBotsCount();
+    current_.multiplier = CharactersManager::GetPlayerMultiplier();
+    current_.won = won;
+    current_.seconds = engine::Time::unscaledTime() - startTime_;
+    ++racesFinished_;
+    if (onRace_) onRace_(current_);
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "game/racers/camera/registration.h"
+
+#include "framework/templates/component_types.h"
+#include "game/racers/camera/camera_main.h"
+#include "game/racers/character/player.h"
+#include "game/racers/managers/characters_manager.h"
+
+namespace Tavrin::Application::Entities {
+
+namespace {
+
+bool ReadPlayer(CameraMain::PlayerView& view) {
+    const Character* player = Managers::CharactersManager::GetPlayer();
+    if (player == nullptr) return false;
+    view.position = player->GetPosition();
+    view.targetPositionX = player->targetPositionX;
+    view.allSpeedModification = player->GetCurrentAllSpeedModification();
+    view.height = Managers::CharactersManager::GetPlayerHeight();
+    view.vehicleType = player->vehicleType;
+    view.deathReason = player->deathReason;
+    view.isJetpackState = player->IsJetpackState();
+    view.isBoosted = player->isBoosted;
+    view.passedFinish = Managers::CharactersManager::IsPlayerFinished();
+    return true;
+}
+
+}  // namespace
+
+void RegisterCameraTypes() {
+    Templates::ComponentTypes::Register<CameraMain>("Tavrin.Application.Entities.CameraMain",
+                                                    "Tavrin.Entities.Camera");
+    CameraMain::playerSource = &ReadPlayer;
+}
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,301 @@
+#include "game/racers/character/character_behaviours.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "game/racers/character/character_states.h"
+#include "game/racers/character/movement_math.h"
+#include "game/racers/character/parts/driver.h"
+#include "game/racers/control.h"
+#include "game/racers/states_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+
+namespace Tavrin::Application::Entities {
+
+namespace {
+
+using Movement::Lerp;
+
+// Hold2Fly: how strongly the remaining climb to the up-speed limit scales the thrust.
+constexpr float kThrustFade = 0.1f;
+// Drag2ChangeHeight: target height per dragged pixel, and the pull toward it per step.
+constexpr float kHeightPerPixel = 0.15f;
+constexpr float kHeightPull = 0.3f;
+// Drag2ChangeDirection: the pull toward the velocity the power bar points at, per step.
+constexpr float kDirectionPull = 0.15f;
+// How fast the soft limits pull an over-limit velocity back, per second.
+constexpr float kSoftLimitRate = 5.f;
+// Drag2ChangeHeight pitch: degrees per unit above the target height, and its bound.
+constexpr float kHeightPitchFactor = 1.3f;
+constexpr float kMaxHeightPitch = 45.f;
+// Gravity on the tutorial level after the finish.
+constexpr float kTutorialFinishGravity = 0.5f;
+
+constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
+constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
+
+float StepTime() {
+    return engine::Time::fixedDeltaTime();
+}
+
+// A racer that hardly advanced while under way loses its stuck multiplier at once; it grows back
+// at its own rate.
+void CheckStuck(Character& host) {
+    constexpr float kStuckDistance = 0.015f;
+    constexpr float kStuckMinValue = 0.05f;
+    constexpr float kStuckMinBase = 0.2f;
+    if (std::abs(host.previousPosition.z - host.GetPositionZ()) < kStuckDistance &&
+        host.stuckSpeedMod.currentValue > kStuckMinValue && host.baseSpeedMod.currentValue > kStuckMinBase)
+        host.stuckSpeedMod.currentValue = 0.f;
+}
+
+}  // namespace
+
+Character& Character::CharacterBehaviour::host() const {
+    return *linkedState->host;
+}
+
+float Character::CharacterBehaviour::GetVerticalVelocityModification() {
+    const Character& h = host();
+    return (h.currentSettings->characterMaxUpSpeed - h.currentVelocityY) * kThrustFade;
+}
+
+void Character::CharacterBehaviour::CalculateTargetRotation() {
+    Character& h = host();
+    if (h.isGrounded && !h.isControlled) {
+        const glm::vec3 n = h.groundHit.normal;
+        h.targetRotationX = Movement::Angle(kUp, n) * Movement::Sign(n.z);
+    } else if (h.isControlled && h.GetControllType() == CharacterControlType::Drag2ChangeHeight) {
+        h.targetRotationX = std::clamp((h.GetPositionY() - h.targetHeight) * kHeightPitchFactor,
+                                       -kMaxHeightPitch, kMaxHeightPitch);
+    } else {
+        h.targetRotationX =
+            -Movement::Angle(kForward, h.GetCurrentVelocity()) * Movement::Sign(h.currentVelocityY);
+    }
+}
+
+void Character::CharacterBehaviour::CalculateVelocityToControl() {
+    Character& h = host();
+    const Settings::CharacterSettings& s = *h.currentSettings;
+    // The factors are per step, as tuned; they do not follow the step length.
+    switch (GetControllType()) {
+        case CharacterControlType::Hold2Fly:
+            h.currentVelocityY += s.characterUpPower * GetVerticalVelocityModification() * kTunedStep;
+            break;
+        case CharacterControlType::Drag2ChangeHeight:
+            h.targetHeight += Control::GetControlDelta().y * kHeightPerPixel;
+            h.currentVelocityY = Lerp(h.currentVelocityY, h.targetHeight - h.GetPositionY(), kHeightPull);
+            break;
+        case CharacterControlType::Drag2ChangeDirection: {
+            const float aimed = Lerp(-s.characterMaxFallSpeed, s.characterMaxUpSpeed, Control::scalePower);
+            h.currentVelocityY = Lerp(h.previousVelocityY, aimed, kDirectionPull);
+            if (h.isGrounded) {
+                h.currentVelocityY = std::max(h.currentVelocityY, h.GetGroundParallelVelocity());
+                Control::CalculateScaleRelativeToPlayer();
+            }
+            break;
+        }
+    }
+}
+
+void Character::CharacterBehaviour::CalculateVelocityToGravity() {
+    Character& h = host();
+    float gravity = h.currentSettings->characterGravity * kTunedStep;
+    if (h.isFinished && Managers::LevelsManager::IsTutorialLevel()) gravity *= kTutorialFinishGravity;
+    h.currentVelocityY -= gravity;
+}
+
+CharacterControlType Character::CharacterBehaviour::GetControllType() const {
+    return host().GetControllType();
+}
+
+void Character::CharacterBehaviour::UpdateVelocity() {
+    Character& h = host();
+    if (h.currentSettings == nullptr) return;
+    h.previousVelocityY = h.currentVelocityY;
+    h.currentVelocityZ = h.currentSettings->characterDefaultSpeed;
+    if (!h.isGrounded || h.isControlled)
+        UpdateFlyVerticalVelocity();
+    else
+        UpdateGroundVelocity();
+}
+
+void Character::CharacterBehaviour::UpdateFlyVerticalVelocity() {
+    if (host().isControlled)
+        CalculateVelocityToControl();
+    else
+        CalculateVelocityToGravity();
+    ApplySoftLimits();
+}
+
+void Character::CharacterBehaviour::ApplySoftLimits() {
+    Character& h = host();
+    const Settings::CharacterSettings& s = *h.currentSettings;
+    const float t = StepTime() * kSoftLimitRate;
+    if (h.currentVelocityY > s.characterMaxUpSpeed)
+        h.currentVelocityY = Lerp(h.currentVelocityY, s.characterMaxUpSpeed, t);
+    else if (h.currentVelocityY < -s.characterMaxFallSpeed)
+        h.currentVelocityY = Lerp(h.currentVelocityY, -s.characterMaxFallSpeed, t);
+}
+
+void Character::CharacterBehaviour::UpdateGroundVelocity() {
+    Character& h = host();
+    float velocityY = h.GetGroundParallelVelocity();
+    if (!h.isGroundedPrevious && !h.isFinished) {
+        h.Grounded();
+        OnGrounded(velocityY);
+    }
+    h.currentVelocityY = velocityY;
+}
+
+void Character::CharacterBehaviour::UpdateRotation() {
+    Character& h = host();
+    CalculateTargetRotation();
+    const float r =
+        Movement::LerpAngle(h.previousRotationX, h.targetRotationX, GetRotationInterpolationSpeed());
+    h.SetRotationX(r);
+    h.previousRotationX = r;
+}
+
+void Character::CharacterBehaviour::UpdateSpeedModification() {
+    Character& h = host();
+    CheckStuck(h);
+    const bool game = Managers::StatesManager::IsGlobalStateGame();
+    h.rideSpeedMod.isAccelerate = h.isGrounded && game;
+    h.controlSpeedMod.isAccelerate = h.isControlled && game;
+    const float dt = StepTime();
+    for (SpeedModification* m :
+         {&h.baseSpeedMod, &h.boostSpeedMod, &h.rideSpeedMod, &h.controlSpeedMod, &h.stuckSpeedMod})
+        m->UpdateValue(dt, 1.f);
+    if (game) UpdateFallSpeedModification(h.fallSpeedModGame);
+}
+
+void Character::CharacterBehaviour::UpdateFallSpeedModification(SpeedModification& modification) {
+    Character& h = host();
+    const float k = h.currentVelocityY > 0.f ? modification.deacceleration : modification.acceleration;
+    modification.currentValue = 1.f - (1.f - h.GetVelocityCos()) * k * Movement::Sign(h.currentVelocityY);
+    modification.UpdateValue(StepTime(), 0.f);
+}
+
+void Character::CharacterBehaviour::SettleSpeedModifications() {
+    Character& h = host();
+    for (SpeedModification* m :
+         {&h.boostSpeedMod, &h.controlSpeedMod, &h.rideSpeedMod, &h.fallSpeedModGame, &h.stuckSpeedMod})
+        m->LerpValue(1.f, kSettleFactor);
+    UpdateFallSpeedModification(h.fallSpeedModFinish);
+}
+
+// ---- On foot ----
+
+void Character::CharacterBehaviourDriver::OnControllingStarted() {
+    Character& h = host();
+    if (h.baseSpeedMod.currentValue > kJumpMinBaseSpeed && h.isAlive) {
+        bool jumped = false;
+        if (h.isGrounded && h.isGroundedPrevious) {
+            h.isGrounded = false;
+            h.currentVelocityY = jumpPower;
+            jumped = true;
+        } else if (h.isDoubleJumpAvailable) {
+            h.isDoubleJumpAvailable = false;
+            h.currentVelocityY = doubleJumpPower;
+            jumped = true;
+        }
+        if (jumped) {
+            if (h.driver) h.driver->OnJumped();
+            linkedState->MoveToState<Fly>();
+        }
+    }
+    Character* racer = &h;
+    h.Sequence({h.Delay(kControlReleaseDelay, [racer] { racer->isControlled = false; })});
+}
+
+void Character::CharacterBehaviourDriver::CalculateTargetRotation() {
+    host().targetRotationX = 0.f;
+}
+
+void Character::CharacterBehaviourDriver::UpdateVelocity() {
+    Character& h = host();
+    if (!h.isAlive || h.currentSettings == nullptr) return;
+    h.previousVelocityY = h.currentVelocityY;
+    h.currentVelocityZ = h.currentSettings->characterDefaultSpeed;
+    // Control gives no thrust on foot: the ground holds the racer, or gravity pulls it.
+    if (h.isGrounded)
+        UpdateGroundVelocity();
+    else
+        UpdateFlyVerticalVelocity();
+}
+
+void Character::CharacterBehaviourDriver::UpdateSpeedModification() {
+    CharacterBehaviour::UpdateSpeedModification();
+    Character& h = host();
+    h.fallSpeedModGame.currentValue = std::max(h.fallSpeedModGame.currentValue, 1.f);
+    h.controlSpeedMod.currentValue = 1.f;
+    h.rideSpeedMod.currentValue = 1.f;
+}
+
+// ---- Glider ----
+
+void Character::CharacterBehaviourGlider::OnGrounded(float& velocityY) {
+    Character& h = host();
+    if (std::abs(velocityY - h.currentVelocityY) > kBounceThreshold) {
+        velocityY += kBounceVelocity;
+        h.isGrounded = false;
+    }
+}
+
+// ---- Parachute ----
+
+void Character::CharacterBehaviourParachute::CalculateTargetRotation() {
+    CharacterBehaviour::CalculateTargetRotation();
+    Character& h = host();
+    if (!h.isControlled) h.targetRotationX = std::min(h.targetRotationX, 0.f);
+}
+
+void Character::CharacterBehaviourParachute::CalculateVelocityToControl() {
+    CharacterBehaviour::CalculateVelocityToControl();
+    Character& h = host();
+    if (h.isGrounded) h.currentVelocityY = std::max(h.currentVelocityY, h.GetGroundParallelVelocity());
+}
+
+// ---- Finish glide ----
+
+void Character::CharacterBehaviourFinish::OnLinkedStateEnter() {
+    Character& h = host();
+    h.currentVelocityY = std::max(h.currentVelocityY, kEnterMinVelocityY);
+    h.targetPositionX = 0.f;
+    const bool highOnGlider =
+        h.vehicleType == CharacterVehicleType::Glider && h.GetDistanceAboveGround() > kHighAboveGround;
+    h.currentVelocityY += highOnGlider ? kEnterLiftHigh : kEnterLiftLow;
+    h.UpdatePosition();
+}
+
+void Character::CharacterBehaviourFinish::CalculateTargetRotation() {
+    CharacterBehaviourGlider::CalculateTargetRotation();
+    host().targetRotationX += kPitchOffset;
+}
+
+void Character::CharacterBehaviourFinish::UpdateRotation() {
+    host().SetRotation(0.f, 0.f, 0.f);
+    CharacterBehaviourGlider::UpdateRotation();
+}
+
+void Character::CharacterBehaviourFinish::UpdateSpeedModification() {
+    host().baseSpeedMod.UpdateValue(StepTime(), 1.f);
+    SettleSpeedModifications();
+}
+
+// ---- Jetpack flight ----
+
+void Character::CharacterBehaviourFinishJetpack::OnLinkedStateEnter() {
+    Character& h = host();
+    const Settings::Application& settings = Managers::SettingsManager::settings();
+    h.targetPositionX = h.GetPositionX();
+    h.currentSettings = &settings.finishSettings;
+    h.currentVelocityY = settings.jetpackStartVelocity.y;
+    h.currentVelocityZ = settings.jetpackStartVelocity.z;
+}
+
+}  // namespace Tavrin::Application::Entities

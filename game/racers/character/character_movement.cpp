@@ -1,0 +1,289 @@
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/layers.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "game/racers/character/character.h"
+#include "game/racers/character/character_behaviours.h"
+#include "game/racers/character/character_states.h"
+#include "game/racers/character/movement_math.h"
+#include "game/racers/managers/generation_manager.h"
+#include "game/world/entities/contact.h"
+#include "game/world/entities/drum.h"
+#include "game/world/generation/blocks_generator.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+
+namespace Tavrin::Application::Entities {
+
+namespace {
+
+namespace physics = engine::physics;
+using Movement::Angle;
+using Movement::FloorCosine;
+
+constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
+constexpr glm::vec3 kDown{0.f, -1.f, 0.f};
+
+// Ray length factor a by what the racer is doing: far once landed or finished, a little shorter
+// on foot.
+constexpr float kGroundRayLanded = 99.f;
+constexpr float kGroundRayFinished = 3.f;
+constexpr float kGroundRayVehicle = 1.f;
+constexpr float kGroundRayDriver = 0.8f;
+// The ground ray starts this far above the racer.
+constexpr float kGroundRayLift = 1.f;
+// A hit slope this much steeper than the flight direction (degrees), pointing below it, is a crest
+// to take off from rather than ground to stick to.
+constexpr float kCrestAngle = 3.f;
+
+// How far currentSpeed moves toward the mechanic's default speed on every velocity evaluation.
+constexpr float kSpeedLerp = 0.007f;
+
+// Velocities are tuned for 50 steps a second.
+constexpr float kStepsPerSecond = 50.f;
+
+constexpr float kChangePositionXTime = 1.f;
+
+std::uint32_t GroundMask() {
+    return engine::Layers::GetMask({"Ground"});
+}
+
+}  // namespace
+
+void Character::UpdateMovement() {
+    UpdateGrounding();
+    UpdateVelocity();
+    UpdateSpeedModification();
+    UpdateHeightLimit();
+    UpdatePosition();
+    UpdateRotation();
+    if (positionXMove.active) {
+        // The linear share of what is left for this step; all of it on the last.
+        const float dt = engine::Time::fixedDeltaTime();
+        // Within a thousandth of a step of the end counts as the last step, so float drift in
+        // `remaining` cannot leave a sliver of the move for one more step.
+        const float share = positionXMove.remaining > dt * 1.001f ? dt / positionXMove.remaining : 1.f;
+        const float dx = positionXMove.distance * share;
+        positionXMove.distance -= dx;
+        positionXMove.remaining = std::max(positionXMove.remaining - dt, 0.f);
+        positionXMove.active = share < 1.f;
+        glm::vec3 position = transform().position();
+        position.x += dx;
+        transform().SetPosition(position);
+    }
+}
+
+void Character::UpdateGrounding() {
+    RayCastGround();
+    if (isGrounded && !isControlled && !isFinished) MagnetizeToGround();
+}
+
+void Character::RayCastGround() {
+    float a = kGroundRayDriver;
+    if (isLanded)
+        a = kGroundRayLanded;
+    else if (isFinished)
+        a = kGroundRayFinished;
+    else if (vehicleType != CharacterVehicleType::None)
+        a = kGroundRayVehicle;
+
+    isGroundedPrevious = isGrounded;
+    // A steep flight would make the ray endless; the floor keeps it finite.
+    const float length = kGroundRayLift + a * (groundFindDistance / FloorCosine(GetVelocityCos()));
+    isGrounded = physics::Raycast(transform().position() + kUp * kGroundRayLift, kDown, groundHit, length,
+                                  GroundMask(), physics::QueryTriggers::Ignore);
+    if (!isGrounded) return;
+
+    // The slope's forward tangent: the normal turned 90° about x.
+    const glm::vec3 n = groundHit.normal;
+    const glm::vec3 tangent(n.x, -n.z, n.y);
+    // Both evaluations advance the speed lerp, so both happen whatever the first answers.
+    const float angle = Angle(tangent, GetCurrentVelocity());
+    const glm::vec3 velocity = GetCurrentVelocity();
+    const float velocityY = glm::length(velocity) > 0.f ? glm::normalize(velocity).y : 0.f;
+    if (angle > kCrestAngle && glm::normalize(tangent).y < velocityY) isGrounded = false;
+}
+
+void Character::MagnetizeToGround() {
+    // A pitch near vertical would lift the racer without bound; the floor keeps it near the ground.
+    transform().SetPosition(groundHit.point +
+                            glm::vec3(0.f, distanceAboveGround / FloorCosine(GetRotationCos()), 0.f));
+}
+
+void Character::UpdateVelocity() {
+    if (CharacterState* state = GetCurrentState()) state->UpdateVelocity();
+}
+
+void Character::UpdateSpeedModification() {
+    if (CharacterState* state = GetCurrentState()) state->UpdateSpeedModification();
+}
+
+void Character::UpdateRotation() {
+    if (CharacterState* state = GetCurrentState()) state->UpdateRotation();
+}
+
+void Character::UpdateHeightLimit() {
+    const glm::vec3 position = transform().position();
+    const std::optional<float> ceiling =
+        Managers::GenerationManager::GetBlocksGenerator().GetClosestBlockActiveMax(position.z);
+    if (ceiling && position.y > *ceiling) {
+        if (!nearGameBounds && currentVelocityY > 0.f) OnBlockBoundsHit();
+        const float maxFall = currentSettings ? currentSettings->characterMaxFallSpeed : 0.f;
+        currentVelocityY = std::clamp(currentVelocityY, -std::max(maxFall, 0.f), 0.f);
+        nearGameBounds = true;
+    } else {
+        nearGameBounds = false;
+    }
+}
+
+void Character::UpdatePosition() {
+    // One evaluation per component: each advances the speed lerp.
+    const float x = GetCurrentVelocity().x;
+    const float y = GetCurrentVelocity().y;
+    const float z = GetCurrentVelocity().z;
+    const float scale = engine::Time::fixedDeltaTime() * kStepsPerSecond;
+    if (rigidbody) rigidbody->SetVelocity(glm::vec3(x, y, z * GetCurrentZSpeedModification()) * scale);
+    previousPosition = transform().position();
+}
+
+glm::vec3 Character::GetCurrentVelocity() {
+    const glm::vec3 raw = GetCurrentVelocityRaw();
+    const CharacterBehaviour* behaviour = GetCurrentBehaviour();
+    if (behaviour && behaviour->UseRawVelocity()) return raw;
+    const float speed = GetCurrentSpeed();
+    const float length = glm::length(raw);
+    // Standing still has no direction: no velocity rather than NaN.
+    return length > 0.f ? raw / length * speed : glm::vec3(0.f);
+}
+
+glm::vec3 Character::GetCurrentVelocityRaw() const {
+    return {0.f, currentVelocityY, currentVelocityZ};
+}
+
+float Character::GetCurrentSpeed() {
+    const float target = currentSettings ? currentSettings->characterDefaultSpeed : 0.f;
+    currentSpeed += (target - currentSpeed) * kSpeedLerp;
+    return GetCurrentDirectionSpeedModification() * currentSpeed;
+}
+
+float Character::GetVelocityCos() {
+    const glm::vec3 velocity = GetCurrentVelocity();
+    const float length = glm::length(velocity);
+    // No velocity counts as straight ahead.
+    return length > 0.f ? velocity.z / length : 1.f;
+}
+
+float Character::GetRotationCos() const {
+    return std::cos(glm::radians(targetRotationX));
+}
+
+float Character::GetGroundParallelVelocity() const {
+    const float speed = currentSettings ? currentSettings->characterDefaultSpeed : 0.f;
+    return -Movement::Sign(groundHit.normal.z) * Movement::SlopeTangent(groundHit.normal) * speed;
+}
+
+float Character::GetDistanceAboveGround() const {
+    const glm::vec3 position = transform().position();
+    physics::RaycastHit hit;
+    if (!physics::Raycast(position, kDown, hit, physics::kInfinity, GroundMask(),
+                          physics::QueryTriggers::Ignore))
+        return position.y;
+    return position.y - hit.point.y;
+}
+
+void Character::RayCastDrum() {
+    if (Drum* drum = Contact::CastLandingDrum(transform().position(), drumHit))
+        drum->OnInteractionWithCharacter(*this);
+}
+
+void Character::ChangePositionX(float neededX) {
+    MoveXInPhysicsStep(neededX - transform().position().x, kChangePositionXTime);
+}
+
+void Character::MoveXInPhysicsStep(float distance, float duration) {
+    positionXMove.distance = distance;
+    positionXMove.remaining = std::max(duration, 0.f);
+    positionXMove.active = true;
+}
+
+void Character::SetColliderSettingsToGlider() {
+    if (!collider) return;
+    collider->SetEnabled(false);
+    collider->SetRadius(1.2f);
+    collider->SetHeight(3.5f);
+    collider->SetCenter({0.f, 0.7f, -1.f});
+    if (rigidbody) rigidbody->SetCollisionDetectionMode(physics::CollisionDetectionMode::Discrete);
+    collider->SetEnabled(true);
+}
+
+void Character::SetColliderSettingsToDriver() {
+    if (!collider) return;
+    collider->SetEnabled(false);
+    collider->SetRadius(0.95f);
+    collider->SetHeight(0.f);  // the capsule keeps at least its two caps: a sphere
+    collider->SetCenter({0.f, 0.7f, 0.f});
+    if (rigidbody)
+        rigidbody->SetCollisionDetectionMode(physics::CollisionDetectionMode::ContinuousSpeculative);
+    collider->SetEnabled(true);
+}
+
+void Character::UpdateColliderSettings() {
+    if (vehicleType == CharacterVehicleType::Glider)
+        SetColliderSettingsToGlider();
+    else
+        SetColliderSettingsToDriver();
+}
+
+float Character::GetCurrentDirectionSpeedModification() const {
+    float product = 1.f;
+    for (const SpeedModification* m : directionSpeedModifications) product *= m->currentValue;
+    return product;
+}
+
+float Character::GetCurrentZSpeedModification() const {
+    float product = 1.f;
+    for (const SpeedModification* m : zSpeedModifications) product *= m->currentValue;
+    return product;
+}
+
+float Character::GetCurrentAllSpeedModification() const {
+    return GetCurrentDirectionSpeedModification() * GetCurrentZSpeedModification();
+}
+
+void Character::InitMovement() {
+    const Settings::Application& settings = Managers::SettingsManager::settings();
+    baseSpeedMod = SpeedModification(settings.baseSpeedMod);
+    boostSpeedMod = SpeedModification(settings.boostSpeedMod);
+    rideSpeedMod = SpeedModification(settings.rideSpeedMod);
+    fallSpeedModGame = SpeedModification(settings.fallSpeedModGame);
+    fallSpeedModFinish = SpeedModification(settings.fallSpeedModFinish);
+    controlSpeedMod = SpeedModification(settings.controlSpeedMod);
+    stuckSpeedMod = SpeedModification(settings.stuckSpeedMod);
+    directionSpeedModifications = {&rideSpeedMod, &fallSpeedModGame, &fallSpeedModFinish, &controlSpeedMod};
+    zSpeedModifications = {&boostSpeedMod, &baseSpeedMod, &stuckSpeedMod};
+}
+
+void Character::ResetMovement() {
+    currentSpeed = 0.f;
+    for (SpeedModification* m : directionSpeedModifications) m->Reset();
+    for (SpeedModification* m : zSpeedModifications) m->Reset();
+    targetRotationX = 0.f;
+    targetPositionX = transform().position().x;
+    previousRotationX = 0.f;
+    currentVelocityY = 0.f;
+    previousVelocityY = 0.f;
+    targetHeight = 0.f;
+    fallSpeedModFinish.currentValue = 1.f;
+    isGrounded = isGroundedPrevious = false;
+    nearGameBounds = false;
+    positionXMove = {};
+    UpdateRotation();
+    UpdateGrounding();
+}
+
+}  // namespace Tavrin::Application::Entities

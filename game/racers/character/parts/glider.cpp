@@ -1,0 +1,10 @@
+#include "game/racers/character/parts/glider.h"
+
+namespace Tavrin::Application::Entities {
+
+const engine::data::FieldTable<Glider::Values>& Glider::Values::Fields() {
+    static const engine::data::FieldTable<Values> table{{"driverPosition", &Values::driverPosition}};
+    return table;
+}
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "framework/entities/i_poolable.h"
+#include "game/racers/character/character.h"
+#include "game/racers/character/character_states.h"
+
+namespace Tavrin::Application::Entities {
+
+// The racer the person playing steers: pointer control while the phase is Game, the level's start
+// vehicle, deadly contacts, the player's game events, and the end of the race (the finish run-up
+// to the jetpack, the landing that succeeds the level, the loss that fails it).
+class Player : public Character, public Tavrin::Entities::IPoolable {
+  public:
+    // The player's states replace the racer's of the same name.
+    class Boost : public Character::Boost {
+      public:
+        void OnEnter(State* previousState) override;
+    };
+    class Fly : public Character::Fly {
+      public:
+        void OnEnter(State* previousState) override;
+        void OnExit(State* nextState) override;
+    };
+    class Run : public Character::Run {
+      public:
+        void OnEnter(State* previousState) override;
+        void OnExit(State* nextState) override;
+    };
+    class MechanicTransition : public Character::MechanicTransition {
+      public:
+        void OnEnter(State* previousState) override;
+    };
+    class Finished : public Character::Finished {
+      public:
+        // The x position the racer is steered to during the run-up to the jetpack, over this share
+        // of the settings' jetpackEnterTime.
+        static constexpr float kCenterTimeShare = 0.6f;
+        void OnEnter(State* previousState) override;
+    };
+    class Jetpack : public Character::Jetpack {
+      public:
+        static constexpr float kFlySoundTime = 1.5f;
+        void OnEnter(State* previousState) override;
+    };
+    class Landed : public Character::Landed {
+      public:
+        // From the touch-down to the level's success.
+        static constexpr float kSucceedDelay = 0.5f;
+        void OnEnter(State* previousState) override;
+    };
+    class Losed : public Character::Losed {
+      public:
+        void OnEnter(State* previousState) override;
+    };
+
+    // Wait before a held pointer takes control once the race started.
+    static constexpr float kHeldPointerDelay = 0.2f;
+    // Sounds of the speed loop start and reach full volume at these all-speed modifications.
+    static constexpr float bigSpeedStart = 1.2f;
+    static constexpr float bigSpeedFinish = 2.f;
+
+    Player();
+
+    // The boost upgrade's current value; 1 until upgrades exist.
+    static float BoostUpgradeValue() { return 1.f; }
+
+    // Speeds (the skins are the racer's defaults until the selected items exist)
+    // 2 + the boost upgrade's value clamped to [1, 10].
+    float GetJetpackMaxSpeed() const override;
+    // Halved on the tutorial level.
+    float GetCurrentDirectionSpeedModification() const override;
+    bool IsControllAvailable() const override { return !inControllDisableTrigger; }
+
+    // Lifecycle and pointer
+    void Subscribe() override;
+    void Unsubscribe() override;
+    void OnGameEnter() override;
+    void SetStartVehicle() override;
+    void ResetPhysics() override;
+    void LateUpdate() override;
+    // Each only while the phase is Game.
+    virtual void OnPointerDown();
+    virtual void OnPointerUp();
+
+    // Contacts
+    void OnCollisionEnter(const engine::physics::Collision& collision) override;
+    void OnTriggerStay(engine::physics::Collider& other) override;
+    void OnInteractionWithInteractable(Interactable& interactable) override;
+    void OnInteractionWithAirBoost() override;
+    void OnInteractionWithGroundBoost() override;
+    void OnInteractionWithPhysicObject(PhysicObject& object) override;
+    void OnInteractionWithBarrel(Barrel& barrel) override;
+    void OnInteractionWithMine(Mine& mine) override;
+    void OnInteractionWithChangePositionXTrigger(ChangePositionXTrigger& trigger) override;
+    void OnInteractionWithChangeMechanicTrigger(ChangeMechanicTrigger& trigger) override;
+
+    PhysicObject* previousPhysicObject = nullptr;
+    bool inControllDisableTrigger = false;
+
+  protected:
+    StateTableList StateTablesOfClass() const override;
+    // ResetPhysics and UpdateSounds come first in their lists.
+    void CollectSubscribersData() override;
+
+  private:
+    void LoseBy(CharacterDeathReason reason);
+};
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,146 @@
+#include "game/racers/managers/bots_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/layers.h"
+#include "engine/physics/physics.h"
+#include "framework/core/events.h"
+#include "framework/managers/pools_manager.h"
+#include "game/racers/character/bot.h"
+#include "game/racers/character/player.h"
+#include "game/racers/managers/characters_manager.h"
+#include "game/racers/states_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+
+namespace Tavrin::Application::Managers {
+
+using Entities::Bot;
+
+namespace {
+
+struct State {
+    bool initialized = false;
+    bool isStartSpawn = false;
+    BotsManager::Schedule schedule;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+std::optional<float> GroundBelow(const glm::vec3& from) {
+    static const std::uint32_t ground = engine::Layers::GetMask({"Ground"});
+    engine::physics::RaycastHit hit;
+    if (!engine::physics::Raycast(from, {0.f, -1.f, 0.f}, hit, BotsManager::spawnRayHeight, ground,
+                                  engine::physics::QueryTriggers::Ignore))
+        return std::nullopt;
+    return hit.point.y;
+}
+
+}  // namespace
+
+BotsManager::Schedule BotsManager::MakeSchedule(float levelDistance, float lastBeforeFinish, int count) {
+    Schedule s;
+    if (count <= 0) return s;
+    const float span = std::max(levelDistance, minScheduleDistance);
+    const float lowest = std::min(minSpawnStep * static_cast<float>(count), span);
+    s.finishSpawnPoint = std::clamp(span - lastBeforeFinish, lowest, span);
+    s.spawnStep = s.finishSpawnPoint / static_cast<float>(count);
+    s.nextSpawnPoint = s.spawnStep;
+    s.notSpawnedBotsCount = count;
+    return s;
+}
+
+float BotsManager::SpawnHeight(float playerY, std::optional<float> groundY) {
+    return std::max(playerY, groundY.value_or(0.f) + spawnHeightAboveGround);
+}
+
+void BotsManager::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    s.initialized = true;
+    Tavrin::Events::PostReset += &OnPostReset;
+}
+
+void BotsManager::BindHandlers() {
+    Attributes::SubscribeToGlobalStateAttribute::Subscribe(
+        StatesManager::globalStateMachine(), {{"GlobalStateGameUpdate", &GlobalStateGameUpdate}});
+}
+
+void BotsManager::CreateStartBots() {
+    State& s = Get();
+    s.isStartSpawn = true;
+    const int count = SettingsManager::settings().startBotCount;
+    for (int lane = 0; lane < count; ++lane) CreateBot(lane);
+    s.isStartSpawn = false;
+}
+
+Bot& BotsManager::CreateBot(int lane) {
+    // Placed before its creation hooks run: the racer's reset takes its steering target from there.
+    const glm::vec3 at = GetBotSpawnPosition(lane);
+    Bot& bot = Tavrin::Managers::PoolsManager::CreateElement<Bot>(
+        [at](Tavrin::Entities::Node& node) { node.SetPosition(at); });
+    bot.SetSkinIndex(lane + 1);
+    CharactersManager::AddCharacter(bot);
+    if (StatesManager::IsGlobalStateGame()) bot.Play();
+    return bot;
+}
+
+Bot& BotsManager::CreateAdditionalBot() {
+    State& s = Get();
+    const int lane = AdditionalBotLane(static_cast<int>(CharactersManager::GetAllCharacters().size()));
+    Bot& bot = CreateBot(lane);
+    if (positionLabelFactory) positionLabelFactory(bot);
+    s.schedule.nextSpawnPoint += s.schedule.spawnStep;
+    --s.schedule.notSpawnedBotsCount;
+    return bot;
+}
+
+glm::vec3 BotsManager::GetBotSpawnPosition(int lane) {
+    const State& s = Get();
+    glm::vec3 p = CharactersManager::GetCharacterStartPos(lane);
+    if (s.isStartSpawn) return p;
+    p.z = s.schedule.nextSpawnPoint;
+    const Entities::Player* player = CharactersManager::GetPlayer();
+    const float playerY = player ? player->GetPositionY() : CharactersManager::charactersStartPosition.y;
+    p.y = SpawnHeight(playerY,
+                      GroundBelow({p.x, CharactersManager::charactersStartPosition.y + spawnRayHeight, p.z}));
+    return p;
+}
+
+int BotsManager::GetNotSpawnedBotsCount() {
+    return Get().schedule.notSpawnedBotsCount;
+}
+
+const BotsManager::Schedule& BotsManager::GetSchedule() {
+    return Get().schedule;
+}
+
+void BotsManager::OnPostReset() {
+    State& s = Get();
+    const Settings::Application& settings = SettingsManager::settings();
+    s.isStartSpawn = false;
+    s.schedule = MakeSchedule(LevelsManager::GetCurrentLevelDistance(),
+                              settings.lastBotSpawnDistanceBeforeFinish, settings.additionalBotsCount);
+}
+
+void BotsManager::GlobalStateGameUpdate() {
+    const State& s = Get();
+    if (s.schedule.notSpawnedBotsCount <= 0 || LevelsManager::IsTutorialLevel()) return;
+    const Entities::Player* player = CharactersManager::GetPlayer();
+    if (!player) return;
+    if (s.schedule.nextSpawnPoint < player->GetPositionZ() + SettingsManager::settings().botSpawnDistance)
+        CreateAdditionalBot();
+}
+
+void BotsManager::ResetForTests() {
+    State& s = Get();
+    if (s.initialized) Tavrin::Events::PostReset -= &OnPostReset;
+    s = State{};
+    positionLabelFactory = nullptr;
+}
+
+}  // namespace Tavrin::Application::Managers

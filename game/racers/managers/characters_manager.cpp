@@ -1,0 +1,244 @@
+#include "game/racers/managers/characters_manager.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+
+#include "framework/core/events.h"
+#include "framework/managers/pools_manager.h"
+#include "game/racers/character/bot.h"
+#include "game/racers/character/player.h"
+#include "game/racers/control.h"
+#include "game/racers/managers/bots_manager.h"
+#include "game/racers/managers/generation_manager.h"
+#include "game/racers/states_manager.h"
+#include "game/world/generation/blocks_generator.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+#include "game/world/settings/level.h"
+
+namespace Tavrin::Application::Managers {
+
+using Entities::Bot;
+using Entities::Character;
+using Entities::Player;
+
+namespace {
+
+struct State {
+    bool initialized = false;
+    Player* player = nullptr;
+    std::vector<Character*> characters;
+    std::map<const Character*, float> multipliers;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void OnFrameworkReset() {
+    CharactersManager::OnReset();
+}
+
+// The input surface's power follows the player's vertical speed within its current limits.
+bool PlayerMotion(Entities::Control::PlayerMotion& motion) {
+    const Player* player = Get().player;
+    if (!player || !player->GetCurrentSettings()) return false;
+    motion.verticalVelocity = player->currentVelocityY;
+    motion.maxFallSpeed = player->GetCurrentSettings()->characterMaxFallSpeed;
+    motion.maxUpSpeed = player->GetCurrentSettings()->characterMaxUpSpeed;
+    return true;
+}
+
+}  // namespace
+
+void CharactersManager::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    s.initialized = true;
+    s.characters.reserve(64);
+    Tavrin::Events::Reset += &OnFrameworkReset;
+    Entities::Control::playerMotionSource = &PlayerMotion;
+}
+
+void CharactersManager::BindHandlers() {
+    Attributes::SubscribeToGlobalStateAttribute::Subscribe(
+        StatesManager::globalStateMachine(),
+        {{"GlobalStateGameUpdate", &UpdatePositions}, {"GlobalStateJetpackUpdate", &UpdatePositions}});
+}
+
+Player* CharactersManager::GetPlayer() {
+    return Get().player;
+}
+
+const std::vector<Character*>& CharactersManager::GetAllCharacters() {
+    return Get().characters;
+}
+
+void CharactersManager::AddCharacter(Character& character) {
+    State& s = Get();
+    s.characters.push_back(&character);
+    s.multipliers[&character] = 0.f;
+}
+
+glm::vec3 CharactersManager::LanePosition(int lane, int laneCount) {
+    const float width = roadWidth / static_cast<float>(laneCount + 1);
+    return {width / 2.f - roadWidth / 2.f + width * static_cast<float>(lane), charactersStartPosition.y,
+            charactersStartPosition.z - startCharactersPadding * static_cast<float>(lane)};
+}
+
+glm::vec3 CharactersManager::GetCharacterStartPos(int lane) {
+    return LanePosition(lane, SettingsManager::settings().startBotCount);
+}
+
+glm::vec3 CharactersManager::GetPlayerStartPos() {
+    return GetCharacterStartPos(SettingsManager::settings().startBotCount);
+}
+
+float CharactersManager::GetCharacterProgress(const Character& character) {
+    // Levels are rejected on load unless their distance is above 0; this guards a level set by code.
+    const float distance = LevelsManager::GetCurrentLevelDistance();
+    if (distance <= 0.f) return 0.f;
+    return std::clamp(character.GetPositionZ() / distance, 0.f, 1.f);
+}
+
+float CharactersManager::GetPlayerProgress() {
+    const Player* player = GetPlayer();
+    return player ? GetCharacterProgress(*player) : 0.f;
+}
+
+bool CharactersManager::IsCharacterFinished(const Character& character) {
+    return GetCharacterProgress(character) >= 1.f;
+}
+
+bool CharactersManager::IsPlayerFinished() {
+    const Player* player = GetPlayer();
+    return player && IsCharacterFinished(*player);
+}
+
+int CharactersManager::GetCharacterPosition(const Character& character) {
+    const auto& list = Get().characters;
+    const auto it = std::find(list.begin(), list.end(), &character);
+    return static_cast<int>(it - list.begin()) + BotsManager::GetNotSpawnedBotsCount() + 1;
+}
+
+int CharactersManager::GetPlayerPosition() {
+    if (LevelsManager::IsTutorialLevel()) return 1;
+    const Player* player = GetPlayer();
+    return player ? GetCharacterPosition(*player) : 1;
+}
+
+void CharactersManager::SetCharacterMultiplier(Character& character, float multiplier) {
+    Get().multipliers[&character] = multiplier;
+}
+
+float CharactersManager::GetCharacterMultiplier(const Character& character) {
+    const auto& multipliers = Get().multipliers;
+    const auto it = multipliers.find(&character);
+    if (it == multipliers.end())
+        throw std::out_of_range("Racer " + std::string(character.GetName()) + " is not in the race.");
+    return it->second;
+}
+
+float CharactersManager::GetPlayerMultiplier() {
+    const Player* player = GetPlayer();
+    return std::max(1.f, player ? GetCharacterMultiplier(*player) : 0.f);
+}
+
+float CharactersManager::ScoreUpgradeValue() {
+    return 2.f;
+}
+
+float CharactersManager::GetCurrentPlayerCurrencyMultiplier() {
+    return GetPlayerMultiplier() * (ScoreUpgradeValue() - 1.f);
+}
+
+void CharactersManager::SetPlayerFinishPower(float power) {
+    if (Player* player = GetPlayer()) player->SetFinishPower(power);
+}
+
+bool CharactersManager::IsFallenBelow(float y, bool hasBlock, float activeBottom) {
+    return hasBlock && y < activeBottom - characterLoseDistance;
+}
+
+bool CharactersManager::IsCharacterFall(const Character& character) {
+    const glm::vec3 p = character.GetPosition();
+    const auto bottom = GenerationManager::GetBlocksGenerator().GetClosestBlockActiveMin(p.z);
+    return IsFallenBelow(p.y, bottom.has_value(), bottom.value_or(0.f));
+}
+
+bool CharactersManager::IsPlayerFall() {
+    const Player* player = GetPlayer();
+    return player && IsCharacterFall(*player);
+}
+
+float CharactersManager::GetPlayerHeight() {
+    const Player* player = GetPlayer();
+    return player ? player->GetDistanceAboveGround() : 0.f;
+}
+
+bool CharactersManager::IsPlayerVehicle(Settings::CharacterVehicleType type) {
+    const Player* player = GetPlayer();
+    return player && player->vehicleType == type;
+}
+
+bool CharactersManager::IsPlayerStartVehicle(Settings::CharacterVehicleType type) {
+    const auto& level = LevelsManager::currentLevel();
+    return level && level->startVehicle == type;
+}
+
+Bot* CharactersManager::GetNearestBot() {
+    const Player* player = GetPlayer();
+    if (!player) return nullptr;
+    const glm::vec3 from = player->GetPosition();
+    Bot* nearest = nullptr;
+    float best = 0.f;
+    for (Character* character : Get().characters) {
+        auto* bot = dynamic_cast<Bot*>(character);
+        if (!bot || !bot->isAlive) continue;
+        const glm::vec3 at = bot->GetPosition();
+        if (at.z <= from.z) continue;
+        const float distance = glm::distance(at, from);
+        if (!nearest || distance < best) {  // strictly nearer: the earlier one wins a tie
+            nearest = bot;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+void CharactersManager::UpdatePositions() {
+    OrderByDistance(Get().characters, [](const Character* c) { return c->GetPositionZ(); });
+}
+
+void CharactersManager::OnReset() {
+    State& s = Get();
+    s.characters.clear();
+    s.multipliers.clear();
+    s.player = nullptr;
+    const auto& level = LevelsManager::currentLevel();
+    if (level && level->startVehicle == Settings::CharacterVehicleType::Glider &&
+        !LevelsManager::IsTutorialLevel())
+        BotsManager::CreateStartBots();
+    const glm::vec3 start = GetPlayerStartPos();
+    Player& player = Tavrin::Managers::PoolsManager::CreateElement<Player>(
+        [start](Tavrin::Entities::Node& node) { node.SetPosition(start); });
+    s.player = &player;
+    AddCharacter(player);
+}
+
+void CharactersManager::ResetForTests() {
+    State& s = Get();
+    if (s.initialized) {
+        Tavrin::Events::Reset -= &OnFrameworkReset;
+        if (Entities::Control::playerMotionSource == &PlayerMotion)
+            Entities::Control::playerMotionSource = nullptr;
+    }
+    s = State{};
+}
+
+}  // namespace Tavrin::Application::Managers

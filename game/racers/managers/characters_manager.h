@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "game/world/settings/character_types.h"
+
+namespace Tavrin::Application::Entities {
+class Character;
+class Player;
+class Bot;
+}  // namespace Tavrin::Application::Entities
+
+namespace Tavrin::Application::Managers {
+
+// The field of racers of one race: the player and the bots in race order (leader first), their
+// start lanes, drum multipliers, and the progress, position, fall and nearest-bot queries.
+class CharactersManager {
+  public:
+    using Character = Entities::Character;
+
+    // Origin of the start line.
+    static constexpr glm::vec3 charactersStartPosition{0.f, 0.52f, 0.f};
+    // Distance between start rows along z.
+    static constexpr float startCharactersPadding = 6.f;
+    // Width shared by the start lanes.
+    static constexpr float roadWidth = 17.f;
+    // How far below a block's active zone a racer counts as fallen.
+    static constexpr float characterLoseDistance = 5.f;
+    // Racers closer than this along z keep their previous relative order.
+    static constexpr float minPositionDelta = 0.5f;
+
+    // Subscribes Reset and gives the input surface the player's motion, once.
+    static void EnsureInitialized();
+    // Binds the race-order update to the Game and Jetpack frames.
+    static void BindHandlers();
+
+    // The racers
+    static Entities::Player* GetPlayer();                      // null before the first reset
+    static const std::vector<Character*>& GetAllCharacters();  // race order, leader first
+    static void AddCharacter(Character& character);            // appended, multiplier 0
+
+    // Start lanes: lane 0 .. startBotCount - 1 hold the start bots, lane startBotCount the player.
+    static glm::vec3 GetCharacterStartPos(int lane);
+    static glm::vec3 GetPlayerStartPos();
+    // Lane position for laneCount start bots: x across the road, row lane along -z.
+    static glm::vec3 LanePosition(int lane, int laneCount);
+
+    // Progress along the level, 0..1.
+    static float GetCharacterProgress(const Character& character);
+    static float GetPlayerProgress();  // 0 without a player
+    static bool IsCharacterFinished(const Character& character);
+    static bool IsPlayerFinished();
+
+    // 1-based race position; bots not yet spawned count as ahead of everyone.
+    static int GetCharacterPosition(const Character& character);
+    static int GetPlayerPosition();  // 1 on the tutorial level
+
+    // Drum multipliers: 0 until a drum sets one. Getting an unknown racer throws std::out_of_range.
+    static void SetCharacterMultiplier(Character& character, float multiplier);
+    static float GetCharacterMultiplier(const Character& character);
+    static float GetPlayerMultiplier();                 // at least 1
+    static float GetCurrentPlayerCurrencyMultiplier();  // player multiplier × score upgrade - 1
+    // The score upgrade's value at its current level; 2 until upgrades exist, so the factor is 1.
+    static float ScoreUpgradeValue();
+
+    // The power chosen on the power bar, handed to the player; nothing without a player.
+    static void SetPlayerFinishPower(float power);
+
+    // Fallen: y below the active-zone bottom of the block closest to z, minus characterLoseDistance.
+    static bool IsCharacterFall(const Character& character);
+    static bool IsPlayerFall();
+    // Fall test over plain values; hasBlock false means no block near, so never fallen.
+    static bool IsFallenBelow(float y, bool hasBlock, float activeBottom);
+
+    static float GetPlayerHeight();  // distance above the ground; 0 without a player
+    static bool IsPlayerVehicle(Settings::CharacterVehicleType type);
+    static bool IsPlayerStartVehicle(Settings::CharacterVehicleType type);
+
+    // The living bot ahead of the player (greater z) nearest to it; null when none is.
+    static Entities::Bot* GetNearestBot();
+
+    // Re-orders the racers by z, leader first, from the previous order with minPositionDelta.
+    static void UpdatePositions();
+
+    // One ordering pass over any list: each entry moves forward past the entries directly before
+    // it while its z exceeds theirs by at least tolerance.
+    template <class T, class ZOf>
+    static void OrderByDistance(std::vector<T>& list, ZOf zOf, float tolerance = minPositionDelta) {
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            std::size_t j = i;
+            const float z = zOf(list[j]);
+            while (j > 0 && z - zOf(list[j - 1]) >= tolerance) {
+                std::swap(list[j], list[j - 1]);
+                --j;
+            }
+        }
+    }
+
+    // The reset: clear, start bots on glider-start levels (not the tutorial), then the player.
+    static void OnReset();
+
+    static void ResetForTests();
+};
+
+}  // namespace Tavrin::Application::Managers

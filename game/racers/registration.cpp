@@ -1,0 +1,29 @@
+#include "game/racers/registration.h"
+
+#include <string>
+
+#include "game/racers/character/bot.h"
+#include "game/racers/character/parts/driver.h"
+#include "game/racers/character/parts/glider.h"
+#include "game/racers/character/parts/jet_pack.h"
+#include "game/racers/character/parts/parachute.h"
+#include "game/racers/character/player.h"
+#include "game/world/entities/entity_types.h"
+
+namespace Tavrin::Application::Entities {
+
+using namespace EntityTypes;
+
+void RegisterRacerTypes() {
+    Abstract<Character>("Character", "Element");
+    Concrete<Player>("Player", "Character");
+    Concrete<Bot>("Bot", "Character");
+    Abstract<CharacterPart>("CharacterPart", "Element");
+    Concrete<Driver>("Driver", "CharacterPart");
+    Abstract<Vehicle>("Vehicle", "CharacterPart");
+    Concrete<Glider>("Glider", "Vehicle");
+    Concrete<Parachute>("Parachute", "Vehicle");
+    Concrete<JetPack>("JetPack", "Vehicle");
+}
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,115 @@
+#include "game/world/ambience/environment_manager.h"
+
+#include <exception>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/assets/asset_store.h"
+#include "engine/render/material.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/texture.h"
+#include "framework/core/events.h"
+#include "game/events.h"
+#include "game/world/managers/locations_manager.h"
+#include "game/world/settings/location_settings.h"
+#include "game/world/settings/scheme.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+using engine::render::RenderSettings;
+
+struct State {
+    bool initialized = false;
+    std::vector<std::shared_ptr<engine::render::Material>> materials;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+// The current location's scheme; null (logged) when the location names none that loads. Colours
+// are looks, not rules: a bad scheme must not stop the reset.
+std::shared_ptr<Settings::Scheme> CurrentScheme() {
+    std::shared_ptr<Settings::LocationSettings> settings = LocationsManager::GetCurrentLocationSettings();
+    try {
+        return settings->scheme.Get();
+    } catch (const std::exception& e) {
+        spdlog::error("Location settings <b>{}</b>, key <b>scheme</b>: {}", settings->path(), e.what());
+        return nullptr;
+    }
+}
+
+void ApplyLightning(const Settings::Scheme& scheme) {
+    RenderSettings::SetAmbientSkyColor(scheme.ambientSkyColor);
+    RenderSettings::SetAmbientEquatorColor(scheme.ambientEquatorColor);
+    RenderSettings::SetAmbientGroundColor(scheme.ambientGroundColor);
+}
+
+void OnApplicationFinished() {
+    // The materials are shared assets: leave them as the first location dresses them.
+    EnvironmentManager::UpdateTexture(LocationsManager::GetDefaultLocationSettings()->texture);
+}
+
+}  // namespace
+
+void EnvironmentManager::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    s.initialized = true;
+    Tavrin::Events::PostReset += &UpdateEnvironment;
+    Application::Events::SettingsChanged += &UpdateEnvironment;
+    Tavrin::Events::ApplicationFinished += &OnApplicationFinished;
+    s.materials =
+        engine::assets::AssetStore::Main().LoadAll<engine::render::Material>(environmentMaterialsFolder);
+}
+
+void EnvironmentManager::UpdateEnvironment() {
+    UpdateTexture(LocationsManager::GetCurrentLocationSettings()->texture);
+    // The scheme once, so a bad one is reported once.
+    if (std::shared_ptr<Settings::Scheme> scheme = CurrentScheme()) {
+        ApplyLightning(*scheme);
+        RenderSettings::SetFogColor(scheme->fogColor);
+    }
+}
+
+void EnvironmentManager::UpdateTexture(std::string_view path) {
+    std::shared_ptr<engine::render::Texture> texture = engine::render::Texture::White();
+    if (!path.empty()) {
+        try {
+            texture = engine::assets::AssetStore::Main().Load<engine::render::Texture>(path);
+        } catch (const std::exception& e) {
+            spdlog::error("Environment texture <b>{}</b> could not be loaded: {}", path, e.what());
+            return;
+        }
+    }
+    for (const auto& material : Get().materials) material->SetTexture(environmentTextureKey, texture);
+}
+
+void EnvironmentManager::UpdateLightning() {
+    if (std::shared_ptr<Settings::Scheme> scheme = CurrentScheme()) ApplyLightning(*scheme);
+}
+
+void EnvironmentManager::UpdateFog() {
+    if (std::shared_ptr<Settings::Scheme> scheme = CurrentScheme())
+        RenderSettings::SetFogColor(scheme->fogColor);
+}
+
+const std::vector<std::shared_ptr<engine::render::Material>>& EnvironmentManager::materials() {
+    return Get().materials;
+}
+
+void EnvironmentManager::ResetForTests() {
+    State& s = Get();
+    if (s.initialized) {
+        Tavrin::Events::PostReset -= &UpdateEnvironment;
+        Application::Events::SettingsChanged -= &UpdateEnvironment;
+        Tavrin::Events::ApplicationFinished -= &OnApplicationFinished;
+    }
+    s = State{};
+}
+
+}  // namespace Tavrin::Application::Managers

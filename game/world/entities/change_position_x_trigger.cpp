@@ -1,0 +1,11 @@
+#include "game/world/entities/change_position_x_trigger.h"
+
+namespace Tavrin::Application::Entities {
+
+const engine::data::FieldTable<ChangePositionXTrigger::Values>& ChangePositionXTrigger::Values::Fields() {
+    static const engine::data::FieldTable<Values> table{{"isDeadly", &Values::isDeadly},
+                                                        {"neededX", &Values::neededX}};
+    return table;
+}
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "engine/data/data.h"
+#include "framework/core/exception.h"
+#include "framework/entities/i_poolable.h"
+#include "framework/templates/component_types.h"
+
+// How the game's entity classes join the template registry under "Tavrin.Application.Entities.".
+namespace Tavrin::Application::Entities::EntityTypes {
+
+inline std::string Full(std::string_view name) {
+    std::string full = "Tavrin.Application.Entities.";
+    full.append(name);
+    return full;
+}
+
+template <class T>
+void Concrete(const char* name, const char* base) {
+    Templates::ComponentTypes::Register<T>(Full(name), Full(base));
+}
+
+// A class templates can only name through a derived one; it is listed so base lookups walk
+// through it.
+template <class T>
+void Abstract(const char* name, const char* base) {
+    Templates::ComponentTypes::Entry entry;
+    entry.fullName = Full(name);
+    entry.type = typeid(T);
+    entry.baseFullName = base ? Full(base) : std::string();
+    entry.poolable = std::is_base_of_v<Tavrin::Entities::IPoolable, T>;
+    entry.add = [full = entry.fullName](engine::SceneObject&) -> engine::Component& {
+        throw Exception("component class " + full + " is abstract and cannot be added");
+    };
+    if constexpr (requires(T & t, const typename T::Values& v) { t.ApplyValues(v); }) {
+        entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
+            typename T::Values values{};
+            engine::data::ReadJson(json, values, source);
+            static_cast<T&>(component).ApplyValues(values);
+        };
+    }
+    Templates::ComponentTypes::Register(std::move(entry));
+}
+
+}  // namespace Tavrin::Application::Entities::EntityTypes

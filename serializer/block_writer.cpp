@@ -1,0 +1,68 @@
+#include "serializer/block_writer.h"
+
+#include <typeindex>
+#include <vector>
+
+#include "framework/core/type_name.h"
+#include "serializer/components_mask.h"
+#include "serializer/data_asset_text.h"
+#include "serializer/serialization_config_manager.h"
+#include "serializer/transform_helper.h"
+
+namespace Tavrin::Serialization {
+namespace {
+
+std::string Describe(const std::vector<int>& path, const engine::SceneObject& object) {
+    std::string text = "object [";
+    for (std::size_t i = 0; i < path.size(); ++i) text += (i ? ", " : "") + std::to_string(path[i]);
+    return text + "] \"" + object.name() + "\"";
+}
+
+MaskElementData WriteElement(engine::SceneObject& root, engine::SceneObject& object) {
+    MaskElementData element;
+    element.pathToRootTransform = TransformHelper::GetChildPath(root.transform(), object.transform());
+    try {
+        const std::vector<ComponentType>& types = SerializationConfigManager::GetSerializationTypes();
+        for (const auto& component : object.components()) {
+            const std::type_index type = typeid(*component);
+            bool known = false;
+            for (const ComponentType& t : types) known = known || t.type == type;
+            if (!known)
+                throw Exception("component " + TypeName(typeid(*component)) +
+                                " is not one of the configured serialization types");
+        }
+        std::vector<std::type_index> present;
+        for (const ComponentType& type : types) {
+            const ComponentRef found = SerializersManager::Find(object, type);
+            if (!type.isTransform && !found.component) continue;
+            if (type.isNode)
+                throw Exception("entity " + type.fullName + " cannot be stored on a bare object yet");
+            present.push_back(type.type);
+            element.componentsInfo.push_back(ComponentData::FromComponent(found, type));
+        }
+        element.componentsMaskStr = ComponentsMask(present).ToString();
+    } catch (const std::exception& error) {
+        throw Exception(Describe(element.pathToRootTransform, object) + ": " + error.what());
+    }
+    return element;
+}
+
+void WriteTree(engine::SceneObject& root, engine::SceneObject& object, std::vector<MaskElementData>& out) {
+    out.push_back(WriteElement(root, object));
+    for (int i = 0; i < object.childCount(); ++i) WriteTree(root, *object.GetChild(i), out);
+}
+
+}  // namespace
+
+std::shared_ptr<SerializedBlockData> BlockWriter::FromTree(engine::SceneObject& root, const glm::vec4& size) {
+    auto block = std::make_shared<SerializedBlockData>();
+    block->size = size;
+    WriteTree(root, root, block->maskElementsData);
+    return block;
+}
+
+std::string BlockWriter::ToText(const SerializedBlockData& block) {
+    return DataAssetText(block);
+}
+
+}  // namespace Tavrin::Serialization

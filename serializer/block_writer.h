@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/scene_object.h"
+#include "serializer/serialized_block_data.h"
+
+namespace Tavrin::Serialization {
+
+// The authoring side of stored blocks: a live tree of bare objects written back as block data, every
+// value through its component record's own Serialize, so the stored format is the one the run time
+// reads by construction.
+class BlockWriter {
+  public:
+    // One mask element per object of root's tree (root included as [-1], inactive objects too), in
+    // depth-first pre-order; each object's components in configuration order, the transform first.
+    // size is stored as given (z: the block's length). A component outside the configured
+    // serialization types, or one its record cannot read back, fails naming the object's path.
+    static std::shared_ptr<SerializedBlockData> FromTree(engine::SceneObject& root, const glm::vec4& size);
+    // The block's file text, as the data manager loads it.
+    static std::string ToText(const SerializedBlockData& block);
+};
+
+}  // namespace Tavrin::Serialization

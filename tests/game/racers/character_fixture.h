@@ -1,0 +1,173 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/layers.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/render_assets.h"
+#include "engine/tween/tweens.h"
+#include "framework/managers/pools_manager.h"
+#include "framework/managers/prefabs_manager.h"
+#include "framework/managers/resource_caches.h"
+#include "framework/managers/settings_manager.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/templates/component_types.h"
+#include "framework/templates/object_template.h"
+#include "game/racers/character/character_states.h"
+#include "game/racers/character/parts/driver.h"
+#include "game/racers/character/parts/jet_pack.h"
+#include "game/racers/character/parts/vehicle.h"
+#include "game/racers/control.h"
+#include "game/racers/global_state_machine.h"
+#include "game/racers/managers/characters_manager.h"
+#include "game/racers/registration.h"
+#include "game/racers/states_manager.h"
+#include "game/world/entities/registration.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/registration.h"
+#include "tests/framework/settings/asset_folder.h"
+
+namespace tavrin::test {
+
+// Racers built in code on a small asset folder: a tuning record, the part templates the racers
+// instantiate (glider, bot glider, parachute, jetpack) and the skin materials, with the phase
+// machine. Tweens advance only through Advance().
+class CharacterTest : public ::testing::Test {
+  public:
+    using Machine = Tavrin::Application::Controllers::GlobalStateMachine;
+    using Character = Tavrin::Application::Entities::Character;
+    using VehicleType = Tavrin::Application::Settings::CharacterVehicleType;
+
+    // Where the glider template seats the rider.
+    static constexpr glm::vec3 kSeat{0.f, 0.4f, -0.2f};
+
+    void SetUp() override {
+        namespace E = Tavrin::Application::Entities;
+        Tavrin::Templates::ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
+        E::RegisterWorldEntityTypes();
+        E::RegisterRacerTypes();
+        Tavrin::Application::Settings::RegisterDataAssets();
+        engine::Layers::SetName(8, "Ground");
+        engine::Layers::SetName(9, "Interactable");
+        saveFolder_ =
+            std::filesystem::temp_directory_path() / ("tavrin-racers-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(saveFolder_);
+        Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
+        Machine::CreateInstance();
+        folder_ = std::make_unique<TavrinTests::AssetFolder>(Content());
+        engine::render::RegisterRenderLoaders(folder_->store());
+        Tavrin::Templates::Template::RegisterLoader(folder_->store());
+    }
+
+    void TearDown() override {
+        namespace M = Tavrin::Application::Managers;
+        for (engine::SceneObject* racer : racers_) engine::SceneObject::DestroyImmediate(racer);
+        M::CharactersManager::ResetForTests();
+        M::LevelsManager::ResetForTests();
+        M::SettingsManager::ResetForTests();
+        M::StatesManager::ResetForTests();
+        Tavrin::Managers::PrefabsManager::ResetForTests();
+        Tavrin::Managers::PoolsManager::ResetForTests();
+        Tavrin::Managers::MaterialsManager::ResetForTests();
+        Tavrin::Managers::SettingsManager::ResetForTests();
+        Tavrin::Managers::StorageManager::ResetForTests();
+        Tavrin::Application::Entities::Control::ResetForTests();
+        Machine::DestroyInstanceForTests();
+        engine::tween::Reset();
+        Tavrin::Templates::ComponentTypes::ClearForTests();
+        folder_.reset();
+        std::filesystem::remove_all(saveFolder_);
+    }
+
+    // A racer of class T as the templates lay one out: body and capsule on the root, the rider
+    // and the three attachment points below; then created (Init, then reset) and subscribed.
+    template <class T>
+    T& Make(const char* name = "racer") {
+        engine::SceneObject* root = engine::SceneObject::Create(name);
+        root->SetActive(false);
+        root->AddComponent<engine::physics::RigidBody>();
+        root->AddComponent<engine::physics::CapsuleCollider>();
+        engine::SceneObject* body = engine::SceneObject::Create("body", root);
+        engine::SceneObject::Create("driver", body)->AddComponent<Tavrin::Application::Entities::Driver>();
+        for (const char* point : {"vehicle.parent", "jetpack.parent", "parachute.parent"})
+            engine::SceneObject::Create(point, root);
+        T& racer = root->AddComponent<T>();
+        racers_.push_back(root);
+        racer.Create(true);
+        racer.Subscribe();
+        return racer;
+    }
+
+    // Advances every tween by `seconds` of game time, in steps of at most 0.05 s.
+    static void Advance(float seconds) {
+        constexpr float kStep = 0.05f;
+        for (; seconds > 1e-6f; seconds -= kStep) {
+            const float dt = seconds < kStep ? seconds : kStep;
+            engine::tween::Update(dt, dt);
+        }
+    }
+
+    static void EnterPhase(const char* phase) {
+        Tavrin::Application::Managers::StatesManager::globalStateMachine().ChangeState(phase);
+    }
+
+    static std::string StateOf(const Character& racer) {
+        const Character::CharacterState* state = racer.GetCurrentState();
+        return state != nullptr ? state->GetName() : std::string("none");
+    }
+
+    engine::World world;
+
+  private:
+    static TavrinTests::Files Content() {
+        TavrinTests::Files files;
+        files["Settings/settings.yaml"] = "data: {index: v1}\n";
+        const char* mechanic =
+            R"({"characterGravity": 50, "characterUpPower": 40, "characterDefaultSpeed": 30,)"
+            R"( "characterMaxFallSpeed": 20, "characterMaxUpSpeed": 15})";
+        const char* modifier = R"({"defaultMaxValue": 1.5, "defaultMinValue": 0.5, "acceleration": 1,)"
+                               R"( "deacceleration": 1})";
+        std::string settings = R"({"type": "Tavrin.Application.Settings.Application", "levelPackIndex": 1,)"
+                               R"( "explosionLoseTime": 1, "jetpackEnterTime": 1, "botSpeedModification": 1)";
+        for (const char* name : {"gliderSettings", "driverSettings", "parachuteSettings", "finishSettings"})
+            settings += std::string(", \"") + name + "\": " + mechanic;
+        for (const char* name : {"baseSpeedMod", "boostSpeedMod", "rideSpeedMod", "fallSpeedModGame",
+                                 "fallSpeedModFinish", "controlSpeedMod", "stuckSpeedMod"})
+            settings += std::string(", \"") + name + "\": " + modifier;
+        files["Settings/settings.application.json"] = settings + "}";
+        const auto part = [](const char* name, const char* type, const char* values) {
+            return std::string(R"({"name": ")") + name +
+                   R"(", "components": [{"type": "Tavrin.Application.Entities.)" + type + R"(", "values": )" +
+                   values + "}]}";
+        };
+        files["Prefabs/Characters/Gliders/glider.default.prefab"] =
+            part("glider.default", "Glider", R"({"driverPosition": [0, 0.4, -0.2]})");
+        files["Prefabs/Characters/Gliders/glider.bot.prefab"] =
+            part("glider.bot", "Glider", R"({"driverPosition": [0, 0.4, -0.2]})");
+        files["Prefabs/Characters/Parachutes/parachute.default.prefab"] =
+            part("parachute.default", "Parachute", "{}");
+        files["Prefabs/Characters/Jetpacks/jetpack.default.prefab"] =
+            part("jetpack.default", "JetPack", "{}");
+        for (const char* material : {"Rider.Default", "Bot.1", "Bot.2", "Bot.3"})
+            files[std::string("Materials/Characters/") + material + ".mat"] =
+                R"({"shader": "Tavrin/Lit", "properties": {"_BaseColor": [1, 1, 1, 1]}})";
+        return files;
+    }
+
+    std::filesystem::path saveFolder_;
+    std::unique_ptr<TavrinTests::AssetFolder> folder_;
+    std::vector<engine::SceneObject*> racers_;
+};
+
+}  // namespace tavrin::test

@@ -1,0 +1,52 @@
+#pragma once
+
+// Content for whole-race runs: a copy of the shipped assets with the first level cut short and the
+// tutorial off, so a race with bots takes seconds, plus a fresh save folder. Tests and benchmarks
+// change the game settings further through `edit`.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tavrin::test {
+
+struct RaceContent {
+    std::filesystem::path root;
+    std::string assets() const { return (root / "assets").string(); }
+    std::string data() const { return (root / "data").string(); }
+};
+
+inline void RewriteJson(const std::filesystem::path& file,
+                        const std::function<void(nlohmann::json&)>& change) {
+    nlohmann::json json;
+    {
+        std::ifstream in(file);
+        in >> json;
+    }
+    change(json);
+    std::ofstream(file) << json.dump(2);
+}
+
+// `from` is the laid-out asset folder of the build.
+inline RaceContent MakeRaceContent(const std::string& name, const std::filesystem::path& from,
+                                   float levelDistance,
+                                   const std::function<void(nlohmann::json&)>& edit = {}) {
+    namespace fs = std::filesystem;
+    RaceContent content{fs::temp_directory_path() / ("tavrin-race-" + name)};
+    fs::remove_all(content.root);
+    fs::create_directories(content.root);
+    fs::copy(from, content.root / "assets", fs::copy_options::recursive);
+    RewriteJson(content.root / "assets/Locations/Meadow/Levels/level.01.json",
+                [&](nlohmann::json& level) { level["distance"] = levelDistance; });
+    RewriteJson(content.root / "assets/Settings/settings.application.json", [&](nlohmann::json& settings) {
+        settings["isTutorialEnabled"] = false;
+        if (edit) edit(settings);
+    });
+    fs::create_directories(content.root / "data");
+    return content;
+}
+
+}  // namespace tavrin::test

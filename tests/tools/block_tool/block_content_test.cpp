@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/block_tool/block_content.h"
+#include "tools/block_tool/content_sync.h"
+#include "tools/block_tool/staging_folder.h"
+
+namespace {
+
+using block_tool::BlockContent;
+using block_tool::BlockDescription;
+using block_tool::ContentFiles;
+using block_tool::ContentSync;
+using block_tool::StagingFolder;
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr const char* kDescription = R"(materials:
+  floor: [0.62, 0.78, 0.95, 1]
+  edge: [1, 0.5, 0, 1]
+blocks:
+  Track/two:
+    length: 30
+    zone: [-5, 25]
+    pieces:
+      - {name: floor, shape: Cube, at: [0, -0.5, 15], size: [12, 1, 30], material: floor, solid: true}
+      - name: post
+        shape: Cylinder
+        at: [5, 1, 10]
+        turn: [0, 90, 0]
+        material: edge
+        children:
+          - {name: cap, shape: Cube, at: [0, 0.5, 0], material: edge, solid: true}
+  Jetpack/Canyon/end:
+    length: 20
+    zone: [0, 40]
+    pieces:
+      - {name: pad, shape: Cube, at: [0, -0.5, 10], size: [24, 1, 20], material: floor, solid: true}
+      - {name: pad.2, shape: Cube, at: [0, -0.5, 10], size: [24, 1, 20], material: floor, solid: true}
+)";
+
+TEST(BlockContent, MakesEveryFileWithZonesAndPoolsFromTheLiveTrees) {
+    StagingFolder staging;
+    const ContentFiles files =
+        BlockContent::Generate(BlockDescription::Parse(kDescription, "test.yaml"), staging.path(), 8);
+    std::vector<std::string> names;
+    for (const auto& [file, text] : files) names.push_back(file);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Data/Blocks/Jetpack/Canyon/end.json", "Data/Blocks/Track/two.json",
+                                        "Materials/Blocks/edge.mat", "Materials/Blocks/floor.mat",
+                                        "Models/Blocks/shapes.mesh", "Settings/config.serialization.json"}));
+    EXPECT_EQ(nlohmann::json::parse(files.at("Materials/Blocks/floor.mat"))["properties"]["_BaseColor"],
+              nlohmann::json::parse("[0.62, 0.78, 0.95, 1]"));
+
+    const nlohmann::json block = nlohmann::json::parse(files.at("Data/Blocks/Track/two.json"));
+    EXPECT_EQ(block["type"], "Tavrin.Serialization.SerializedBlockData");
+    EXPECT_EQ(block["size"], nlohmann::json::parse("[24, 30, 30, 0]"));
+    const auto& elements = block["maskElementsData"];
+    // Root, floor, post, the post's cap, then the zone as the root's last child.
+    std::vector<std::string> paths;
+    for (const auto& e : elements) paths.push_back(e["pathToRootTransform"].dump());
+    EXPECT_EQ(paths, (std::vector<std::string>{"[-1]", "[0]", "[1]", "[1,0]", "[2]"}));
+    const auto& zone = elements[4]["componentsInfo"];
+    ASSERT_EQ(zone.size(), 2u);
+    EXPECT_EQ(zone[0]["values"]["name"], "active.zone");
+    EXPECT_EQ(zone[0]["values"]["localPosition"], nlohmann::json::parse("[0, 10, 15]"));
+    EXPECT_EQ(zone[1]["componentName"], "BoxCollider");
+    EXPECT_EQ(zone[1]["values"]["isTrigger"], true);
+    EXPECT_EQ(zone[1]["values"]["size"], nlohmann::json::parse("[24, 30, 30]"));
+    const auto& post = elements[2]["componentsInfo"];
+    EXPECT_EQ(post[1]["values"]["sharedMeshPath"], "Models/Blocks/shapes%Cylinder");
+    EXPECT_EQ(post[2]["values"]["sharedMaterialPath"], "Materials/Blocks/edge");
+    EXPECT_EQ(post[0]["values"]["layer"], 8);
+
+    // Pools: each mask's largest count in one block, for twelve live blocks. The finish block has
+    // two solid pads; the track block one solid floor and one solid cap.
+    const nlohmann::json config = nlohmann::json::parse(files.at("Settings/config.serialization.json"));
+    EXPECT_EQ(config["serializationTypes"].size(), 21u);
+    std::map<std::string, int> pools;
+    for (const auto& pool : config["componentMasksData"]) pools[pool["mask"]] = pool["startElementsCount"];
+    EXPECT_EQ(pools,
+              (std::map<std::string, int>{{"\u0101", 12}, {"\u0107", 12}, {"\u0109", 12}, {"\u010F", 24}}));
+}
+
+TEST(ContentSync, ReportsAndMendsOnlyWhatDiffersInTheToolsFolders) {
+    StagingFolder assets;
+    ContentSync::WriteFile(assets.path() / "Data/Blocks/same.json", "same\n");
+    ContentSync::WriteFile(assets.path() / "Data/Blocks/other.json", "old\n");
+    ContentSync::WriteFile(assets.path() / "Data/Blocks/Old/gone.json", "gone\n");
+    ContentSync::WriteFile(assets.path() / "Data/Levels/level.json", "not ours\n");
+    const ContentFiles files = {{"Data/Blocks/same.json", "same\n"},
+                                {"Data/Blocks/other.json", "new\n"},
+                                {"Data/Blocks/New/made.json", "made\n"}};
+
+    const ContentSync::Report report =
+        ContentSync::Compare(files, assets.path(), {"Data/Blocks", "Models/Blocks"});
+    EXPECT_EQ(report.changed,
+              (std::vector<std::string>{"Data/Blocks/New/made.json", "Data/Blocks/other.json"}));
+    EXPECT_EQ(report.stale, (std::vector<std::string>{"Data/Blocks/Old/gone.json"}));
+    EXPECT_EQ(report.unchanged, 1);
+    EXPECT_FALSE(report.upToDate());
+
+    ContentSync::Apply(files, report, assets.path());
+    EXPECT_EQ(Read(assets.path() / "Data/Blocks/other.json"), "new\n");
+    EXPECT_EQ(Read(assets.path() / "Data/Blocks/New/made.json"), "made\n");
+    EXPECT_FALSE(fs::exists(assets.path() / "Data/Blocks/Old/gone.json"));
+    EXPECT_EQ(Read(assets.path() / "Data/Levels/level.json"), "not ours\n") << "outside the tool's folders";
+    EXPECT_TRUE(ContentSync::Compare(files, assets.path(), {"Data/Blocks"}).upToDate());
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/scene_object.h"
+#include "tools/block_tool/block_description.h"
+
+namespace block_tool {
+
+// Builds the live object tree of a described block in the current world, with the engine's real
+// components and assets loaded by resource path (so the block writer can store the paths back).
+class BlockBuilder {
+  public:
+    // Materials of the description live here, one file each.
+    static constexpr std::string_view kMaterialFolder = "Materials/Blocks";
+    // The active zone spans the racers' whole lateral range.
+    static constexpr float kZoneWidth = 24.f;
+
+    // A new top-level root named after the key's last part, its pieces as children in order and
+    // the active zone (a trigger box over the height range and the length) as the last child;
+    // every object on `layer`. The caller destroys the tree.
+    static engine::SceneObject& Build(const BlockSpec& block, int layer);
+    // The stored extent: zone width, zone height, length, 0.
+    static glm::vec4 SizeOf(const BlockSpec& block);
+    // Euler degrees applied z, then x, then y.
+    static glm::quat Rotation(const glm::vec3& degrees);
+};
+
+}  // namespace block_tool

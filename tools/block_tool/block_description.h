@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+// The human-readable description of the track blocks (tools/blocks/blocks.yaml), read strictly:
+// a misspelt key or a bad value fails naming the file, the line, the block and the key.
+namespace block_tool {
+
+// A description that cannot be built.
+class DescriptionError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One object of a block: a shape mesh with a material, placed below its parent.
+struct PieceSpec {
+    std::string name;      // object name; "piece.<index>" when not given
+    std::string shape;     // a mesh of the shape model ("Cube", "Cylinder")
+    std::string material;  // a material of the description
+    glm::vec3 at{0.f};     // local position
+    glm::vec3 size{1.f};   // local scale
+    glm::vec3 turn{0.f};   // local Euler angles in degrees, applied z, then x, then y
+    bool solid = false;    // a box collider of the shape's unit size, so the scale sizes it
+    std::vector<PieceSpec> children;
+};
+
+struct BlockSpec {
+    std::string key;      // resource path below Data/Blocks ("Track/hills"); its last part names the root
+    float length = 0.f;   // along +z, where the next block starts; > 0
+    glm::vec2 zone{0.f};  // the racers' height range: lowest and highest y
+    std::vector<PieceSpec> pieces;
+};
+
+struct MaterialSpec {
+    std::string name;  // file name below Materials/Blocks
+    glm::vec4 colour{1.f};
+};
+
+struct BlockDescription {
+    std::vector<MaterialSpec> materials;  // in file order
+    std::vector<BlockSpec> blocks;        // in file order
+
+    // Parses description text; `file` is named in every error.
+    static BlockDescription Parse(std::string_view text, std::string_view file);
+    static BlockDescription Load(const std::filesystem::path& file);
+};
+
+}  // namespace block_tool

@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Writes the racers' placeholder content: the player and bot templates, the glider, bot glider,
+parachute and jetpack templates, the meshes they show and the rider, lane and part materials.
+
+    python3 tools/racers/make_racers.py            # writes into assets/
+    python3 tools/racers/make_racers.py --check    # fails when a written file would change
+
+Everything is built from a few simple shapes so a race reads at a glance: a rounded rider, a flat
+wide glider, a dome canopy and a box jetpack. The output is deterministic (no randomness, rounded
+numbers), so a regenerated tree only differs where this file changed.
+"""
+
+import argparse
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+ASSETS = ROOT / "assets"
+MESHES = "Models/Characters/racers"
+MATERIALS = "Materials/Characters"
+PREFABS = "Prefabs/Characters"
+
+# Base colours. Bots wear their lane's colour over every renderer, so the six are far apart in hue.
+MATERIAL_COLOURS = {
+    "Rider.Default": [0.98, 0.62, 0.30, 1],
+    "Bot.1": [0.93, 0.33, 0.36, 1],
+    "Bot.2": [0.30, 0.55, 0.95, 1],
+    "Bot.3": [0.36, 0.80, 0.44, 1],
+    "Bot.4": [0.97, 0.84, 0.30, 1],
+    "Bot.5": [0.66, 0.42, 0.90, 1],
+    "Bot.6": [0.25, 0.80, 0.80, 1],
+    "Glider.Default": [0.40, 0.75, 0.98, 1],
+    "Glider.Bot": [0.88, 0.88, 0.92, 1],
+    "Parachute.Default": [0.98, 0.45, 0.60, 1],
+    "Jetpack.Default": [0.45, 0.48, 0.55, 1],
+}
+
+# Where the parts sit on a racer, local to its root. The rider's origin is 0.8 below its feet, so
+# on foot (rider at (0, -1.3, 1.2)) it stands on the ground the racer keeps 0.52 above.
+RIDER_SEAT = [0, -0.1, 0]
+VEHICLE_PARENT = [0, 0, 0]
+JETPACK_PARENT = [0, 1.55, -0.4]
+PARACHUTE_PARENT = [0, 2.9, 1.2]
+
+# The racer's own body: moved by its velocity each physics step, never by gravity or torque. The
+# collider starts in the glider shape; the racer switches shapes with its vehicle.
+RIGID_BODY = {"mass": 1, "useGravity": False, "freezeRotation": True}
+CAPSULE = {"center": [0, 0.7, -1], "radius": 1.2, "height": 3.5, "direction": 2}
+
+
+def rounded(values):
+    return [round(v, 5) + 0.0 for v in values]
+
+
+class MeshBuilder:
+    """Triangles with per-vertex normals, wound counter-clockwise seen from outside."""
+
+    def __init__(self, name):
+        self.name = name
+        self.positions, self.normals, self.indices = [], [], []
+
+    def vertex(self, p, n):
+        self.positions += p
+        self.normals += n
+        return len(self.positions) // 3 - 1
+
+    def triangle(self, a, b, c):
+        # Keep the winding that faces along the vertices' normals.
+        p = [self.positions[3 * i:3 * i + 3] for i in (a, b, c)]
+        e1 = [p[1][k] - p[0][k] for k in range(3)]
+        e2 = [p[2][k] - p[0][k] for k in range(3)]
+        face = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+        n = [sum(self.normals[3 * i + k] for i in (a, b, c)) for k in range(3)]
+        if sum(face[k] * n[k] for k in range(3)) < 0:
+            b, c = c, b
+        self.indices += [a, b, c]
+
+    def box(self, size, centre=(0, 0, 0)):
+        for axis in range(3):
+            for sign in (-1, 1):
+                n = [0, 0, 0]
+                n[axis] = sign
+                u, v = [a for a in range(3) if a != axis]
+                corners = []
+                for du, dv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                    p = [0.0, 0.0, 0.0]
+                    p[axis] = centre[axis] + 0.5 * sign * size[axis]
+                    p[u] = centre[u] + 0.5 * du * size[u]
+                    p[v] = centre[v] + 0.5 * dv * size[v]
+                    corners.append(self.vertex(p, n))
+                self.triangle(corners[0], corners[1], corners[2])
+                self.triangle(corners[0], corners[2], corners[3])
+
+    def lathe(self, profile, centre=(0, 0, 0), sides=20):
+        """A surface of revolution about the y axis; profile is (radius, y, normal radius, normal y)
+        from bottom to top."""
+        rings = []
+        for r, y, nr, ny in profile:
+            ring = []
+            for i in range(sides + 1):
+                a = 2 * math.pi * i / sides
+                c, s = math.cos(a), math.sin(a)
+                ring.append(self.vertex([centre[0] + r * c, centre[1] + y, centre[2] + r * s],
+                                        [nr * c, ny, nr * s]))
+            rings.append(ring)
+        for lower, upper in zip(rings, rings[1:]):
+            for i in range(sides):
+                self.triangle(lower[i], upper[i], upper[i + 1])
+                self.triangle(lower[i], upper[i + 1], lower[i + 1])
+
+    def capsule(self, radius, bottom, top, centre=(0, 0, 0), steps=6):
+        profile = []
+        for i in range(steps + 1):  # lower cap, from the pole up to the equator
+            a = -math.pi / 2 + (math.pi / 2) * i / steps
+            profile.append((radius * math.cos(a), bottom + radius + radius * math.sin(a), math.cos(a), math.sin(a)))
+        for i in range(steps + 1):  # upper cap
+            a = (math.pi / 2) * i / steps
+            profile.append((radius * math.cos(a), top - radius + radius * math.sin(a), math.cos(a), math.sin(a)))
+        self.lathe(profile, centre)
+
+    def sphere(self, radius, centre, steps=10):
+        profile = []
+        for i in range(steps + 1):
+            a = -math.pi / 2 + math.pi * i / steps
+            profile.append((radius * math.cos(a), radius * math.sin(a), math.cos(a), math.sin(a)))
+        self.lathe(profile, centre)
+
+    def dome(self, radius, height, centre, steps=8):
+        profile = []
+        for i in range(steps + 1):
+            a = (math.pi / 2) * i / steps
+            # An ellipse's normal: scaled by the other axis.
+            nr, ny = math.cos(a) * height, math.sin(a) * radius
+            length = math.hypot(nr, ny)
+            profile.append((radius * math.cos(a), height * math.sin(a), nr / length, ny / length))
+        self.lathe(profile, centre)
+
+    def asset(self):
+        return {"name": self.name, "positions": rounded(self.positions), "normals": rounded(self.normals),
+                "subMeshes": [{"name": "main", "indices": self.indices}]}
+
+
+def meshes():
+    rider = MeshBuilder("Rider")
+    rider.capsule(0.34, 0.8, 2.05)
+    rider.sphere(0.3, (0, 2.3, 0))
+    glider = MeshBuilder("Glider")
+    glider.box((3.6, 0.1, 1.2), (0, 0.7, -0.6))  # the wing
+    glider.box((0.5, 0.16, 2.6), (0, 0.72, -0.9))  # the keel
+    glider.box((1.4, 0.08, 0.5), (0, 0.74, -2.0))  # the tail
+    canopy = MeshBuilder("Canopy")
+    canopy.dome(1.6, 0.8, (0, 0, 0))
+    jetpack = MeshBuilder("Jetpack")
+    jetpack.box((0.6, 0.75, 0.3), (0, 0, 0))
+    for x in (-0.18, 0.18):
+        jetpack.lathe([(0.1, -0.55, 1, 0), (0.1, -0.3, 1, 0)], (x, 0, -0.05), sides=12)
+    return [rider.asset(), glider.asset(), canopy.asset(), jetpack.asset()]
+
+
+def component(full_name, values=None):
+    out = {"type": full_name}
+    if values:
+        out["values"] = values
+    return out
+
+
+def shape(name, mesh, material, position=(0, 0, 0)):
+    return {"name": name, "position": list(position), "components": [
+        component("engine.render.MeshFilter", {"sharedMeshPath": f"{MESHES}%{mesh}"}),
+        component("engine.render.MeshRenderer", {"sharedMaterialPath": f"{MATERIALS}/{material}",
+                                                 "shadowCastingMode": 1, "receiveShadows": True})]}
+
+
+def racer(name, entity_class):
+    """A racer's root with the child objects the racer looks up by name."""
+    return {"name": name, "layer": "Default", "components": [
+        component(f"Tavrin.Application.Entities.{entity_class}"),
+        component("engine.physics.RigidBody", RIGID_BODY),
+        component("engine.physics.CapsuleCollider", CAPSULE)],
+        "children": [
+            {"name": "driver", "position": RIDER_SEAT,
+             "components": [component("Tavrin.Application.Entities.Driver")],
+             "children": [shape("driver.body", "Rider", "Rider.Default")]},
+            {"name": "vehicle.parent", "position": VEHICLE_PARENT},
+            {"name": "jetpack.parent", "position": JETPACK_PARENT},
+            {"name": "parachute.parent", "position": PARACHUTE_PARENT}]}
+
+
+def part(name, entity_class, mesh, material, values=None):
+    return {"name": name, "layer": "Default",
+            "components": [component(f"Tavrin.Application.Entities.{entity_class}", values)],
+            "children": [shape(f"{name}.body", mesh, material)]}
+
+
+def outputs():
+    files = {f"{MESHES}.mesh": {"meshes": meshes()}}
+    for name, colour in MATERIAL_COLOURS.items():
+        files[f"{MATERIALS}/{name}.mat"] = {"shader": "Tavrin/Lit", "properties": {"_BaseColor": colour}}
+    files[f"{PREFABS}/player.prefab"] = racer("player", "Player")
+    files[f"{PREFABS}/bot.prefab"] = racer("bot", "Bot")
+    seat = {"driverPosition": RIDER_SEAT}
+    files[f"{PREFABS}/Gliders/glider.default.prefab"] = part("glider.default", "Glider", "Glider",
+                                                             "Glider.Default", seat)
+    files[f"{PREFABS}/Gliders/glider.bot.prefab"] = part("glider.bot", "Glider", "Glider", "Glider.Bot", seat)
+    files[f"{PREFABS}/Parachutes/parachute.default.prefab"] = part("parachute.default", "Parachute", "Canopy",
+                                                                   "Parachute.Default")
+    files[f"{PREFABS}/Jetpacks/jetpack.default.prefab"] = part("jetpack.default", "JetPack", "Jetpack",
+                                                               "Jetpack.Default")
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true", help="fail when a file would change")
+    args = parser.parse_args()
+    stale = []
+    for relative, content in outputs().items():
+        path = ASSETS / relative
+        text = json.dumps(content, indent=1 if relative.endswith(".mesh") else 2) + "\n"
+        if args.check:
+            if not path.exists() or path.read_text(encoding="utf-8") != text:
+                stale.append(relative)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+    if stale:
+        print("out of date: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
