@@ -11,6 +11,7 @@
 #include "serializer/engine_serializers/transform_serializer.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/managers/masked_pools_manager.h"
+#include "serializer/markers/marker_serializers.h"
 #include "serializer/poolable_block.h"
 #include "serializer/serialization_config_manager.h"
 #include "serializer/serialized_block_data.h"
@@ -79,6 +80,10 @@ void RegisterSerializerStartup() {
     RegisterEngineComponent<SpriteRendererSerializer, render::SpriteRenderer>("engine.render.SpriteRenderer");
     RegisterEngineComponent<TextMeshSerializer, render::TextMesh>("engine.render.TextMesh");
     RegisterEngineComponent<TrailRendererSerializer, render::TrailRenderer>("engine.render.TrailRenderer");
+    RegisterEngineComponent<CustomBlockActiveZoneSerializer, CustomBlockActiveZone>(
+        "Tavrin.Serialization.CustomBlockActiveZone");
+    RegisterEngineComponent<CustomBlockGenerationSerializer, CustomBlockGeneration>(
+        "Tavrin.Serialization.CustomBlockGeneration");
 
     PoolableBlock::RegisterPool();
 

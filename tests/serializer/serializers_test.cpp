@@ -13,6 +13,8 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "framework/templates/object_template.h"
+#include "serializer/markers/custom_block_active_zone.h"
+#include "serializer/markers/custom_block_generation.h"
 #include "serializer/serialized_block_data.h"
 #include "serializer/serializers_manager.h"
 #include "serializer_fixture.h"
@@ -85,6 +87,20 @@ TEST_F(SerializersTest, BodiesJointsAndCollidersTakeTheirStoredValues) {
     EXPECT_EQ(arm->name(), "zone");
     Apply("FixedJoint", R"({"tag": "Player"})", &arm->AddComponent<engine::physics::FixedJoint>());
     EXPECT_EQ(arm->tag(), "Player") << "the record applied last names the tag";
+}
+
+TEST_F(SerializersTest, BlockMarkersStartDisabledAndTakeTheirStoredValues) {
+    engine::SceneObject& object = *engine::SceneObject::Create("zone", root);
+    auto& zone = object.AddComponent<Tavrin::Serialization::CustomBlockActiveZone>();
+    EXPECT_FALSE(zone.enabled()) << "disabled as soon as it exists";
+    Apply("CustomBlockActiveZone", R"({"enabled": true, "name": "zone.renamed"})", &zone);
+    EXPECT_TRUE(zone.enabled()) << "the stored value wins afterwards";
+    EXPECT_EQ(object.name(), "zone.renamed");
+
+    auto& marker = object.AddComponent<Tavrin::Serialization::CustomBlockGeneration>();
+    Apply("CustomBlockGeneration", R"({"position": [0, 2, 5]})", &marker);
+    EXPECT_EQ(marker.position, glm::vec3(0, 2, 5));
+    EXPECT_THROW(Apply("CustomBlockGeneration", "{}", &zone), Tavrin::Serialization::InvalidCast);
 }
 
 TEST_F(SerializersTest, FailuresOfARecord) {

@@ -9,6 +9,7 @@
 #include "framework/core/data_asset.h"
 #include "framework/managers/pools_manager.h"
 #include "serializer/managers/masked_pools_manager.h"
+#include "serializer/markers/custom_block_active_zone.h"
 #include "serializer/poolable_block.h"
 #include "serializer/serialized_block_data.h"
 #include "serializer/serializers_manager.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using Tavrin::Serialization::CustomBlockActiveZone;
 using Tavrin::Serialization::PoolableBlock;
 using Tavrin::Serialization::SerializedBlockData;
 using Tavrin::Serialization::SerializersManager;
@@ -39,7 +41,7 @@ TEST_F(ShippedBlocks, EveryBlockPreparesAndAssemblesWithAnActiveZone) {
         EXPECT_GT(block->size.z, 0.f) << "generation advances by the length";
         PoolableBlock& live = PoolableBlock::Create({0, 0, 0}, *block);
         ASSERT_NE(live.root(), nullptr);
-        EXPECT_NE(live.root()->object().FindChild("active.zone"), nullptr);
+        EXPECT_NE(live.root()->object().GetComponentInChildren<CustomBlockActiveZone>(true), nullptr);
         live.Dispose();
     }
 }

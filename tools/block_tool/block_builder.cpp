@@ -7,7 +7,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/world/generation/active_zone.h"
+#include "serializer/markers/custom_block_active_zone.h"
+#include "serializer/markers/custom_block_generation.h"
 #include "serializer/resources_manager.h"
 #include "tools/block_tool/shape_meshes.h"
 
@@ -56,16 +57,16 @@ engine::SceneObject& BlockBuilder::Build(const BlockSpec& block, int layer) {
         Place(nullptr, rootName, glm::vec3(0.f), glm::vec3(1.f), glm::vec3(0.f), layer);
     for (const PieceSpec& piece : block.pieces) BuildPiece(root, piece, layer);
 
-    // The zone marker component joins this object when the world-object components arrive; until
-    // then generation finds the zone by its name.
     const float height = block.zone.y - block.zone.x;
     engine::SceneObject& zone =
-        Place(&root, std::string(Tavrin::Application::Generation::ActiveZone::kObjectName),
-              {0.f, (block.zone.x + block.zone.y) * 0.5f, block.length * 0.5f}, glm::vec3(1.f),
-              glm::vec3(0.f), layer);
+        Place(&root, std::string(kZoneName), {0.f, (block.zone.x + block.zone.y) * 0.5f, block.length * 0.5f},
+              glm::vec3(1.f), glm::vec3(0.f), layer);
     auto& trigger = zone.AddComponent<engine::physics::BoxCollider>();
     trigger.SetSize({kZoneWidth, height, block.length});
     trigger.SetTrigger(true);
+    zone.AddComponent<Tavrin::Serialization::CustomBlockActiveZone>();
+    if (block.generation)
+        root.AddComponent<Tavrin::Serialization::CustomBlockGeneration>().position = *block.generation;
     return root;
 }
 

@@ -17,12 +17,15 @@ class BlockBuilder {
   public:
     // Materials of the description live here, one file each.
     static constexpr std::string_view kMaterialFolder = "Materials/Blocks";
+    // The name of the zone object; generation finds the zone by its marker component, not by this.
+    static constexpr std::string_view kZoneName = "active.zone";
     // The active zone spans the racers' whole lateral range.
     static constexpr float kZoneWidth = 24.f;
 
     // A new top-level root named after the key's last part, its pieces as children in order and
-    // the active zone (a trigger box over the height range and the length) as the last child;
-    // every object on `layer`. The caller destroys the tree.
+    // the active zone (a marked trigger box over the height range and the length) as the last
+    // child, the generation marker on the root when the block has one; every object on `layer`. The caller
+    // destroys the tree.
     static engine::SceneObject& Build(const BlockSpec& block, int layer);
     // The stored extent: zone width, zone height, length, 0.
     static glm::vec4 SizeOf(const BlockSpec& block);

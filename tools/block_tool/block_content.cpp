@@ -64,6 +64,8 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "engine.fx.ParticleSystem",
         "engine.fx.Animator",
         "engine.fx.Animation",
+        "Tavrin.Serialization.CustomBlockActiveZone",
+        "Tavrin.Serialization.CustomBlockGeneration",
     };
     return types;
 }

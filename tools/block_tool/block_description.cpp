@@ -128,7 +128,7 @@ void CheckKey(const std::string& key, const YAML::Node& node, const Where& where
 BlockSpec ReadBlock(const std::string& key, const YAML::Node& node, std::string_view file,
                     const std::set<std::string>& materials) {
     const Where where(file, key, "");
-    ExpectMap(node, where, {"length", "zone", "pieces"});
+    ExpectMap(node, where, {"length", "zone", "generation", "pieces"});
     BlockSpec block;
     block.key = key;
     block.length = Number(Required(node, "length", where), where.Key("length"));
@@ -136,6 +136,8 @@ BlockSpec ReadBlock(const std::string& key, const YAML::Node& node, std::string_
     block.zone = Numbers<2>(Required(node, "zone", where), where.Key("zone"), "[lowest y, highest y]");
     if (block.zone.x >= block.zone.y)
         where.Key("zone").Fail(node["zone"], "the lowest y must be below the highest");
+    if (node["generation"])
+        block.generation = Numbers<3>(node["generation"], where.Key("generation"), "[x, y, z]");
     const YAML::Node pieces = Required(node, "pieces", where);
     if (!pieces.IsSequence()) where.Key("pieces").Fail(pieces, "expected a list of pieces");
     for (std::size_t i = 0; i < pieces.size(); ++i)

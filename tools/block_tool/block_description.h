@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct BlockSpec {
     std::string key;      // resource path below Data/Blocks ("Track/hills"); its last part names the root
     float length = 0.f;   // along +z, where the next block starts; > 0
     glm::vec2 zone{0.f};  // the racers' height range: lowest and highest y
+    // The cursor shift after this block, before its length is added (a generation marker); none
+    // when not given.
+    std::optional<glm::vec3> generation;
     std::vector<PieceSpec> pieces;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "framework/core/exception.h"
 #include "game/world/generation/controller.h"
+#include "serializer/markers/custom_block_generation.h"
 #include "serializer/poolable_block.h"
 #include "serializer/serialized_block_data.h"
 
@@ -15,20 +16,11 @@ namespace {
 
 constexpr std::array<int, 1> multipliersValues{1};
 
-BlocksGenerator::OffsetFinder& CustomOffsetFinder() {
-    static BlocksGenerator::OffsetFinder finder;
-    return finder;
-}
-
 float End(const Generator::Element& e) {
     return e.bounds.max().z + e.block->transform().position().z;
 }
 
 }  // namespace
-
-void BlocksGenerator::SetOffsetFinder(OffsetFinder finder) {
-    CustomOffsetFinder() = std::move(finder);
-}
 
 void BlocksGenerator::Generate() {
     Generator::Generate();
@@ -50,9 +42,14 @@ void BlocksGenerator::StoreCurrentElement() {
 }
 
 void BlocksGenerator::ProceedCustomMarkers() {
-    if (!CustomOffsetFinder() || !currentElement()->root()) return;
-    if (auto offset = CustomOffsetFinder()(*currentElement()->root()))
-        controller().UpdateGenerationPosition(*offset);
+    ProceedCustomBlockGenerationMarker();
+}
+
+void BlocksGenerator::ProceedCustomBlockGenerationMarker() {
+    engine::Transform* root = currentElement()->root();
+    if (!root) return;
+    if (const auto* marker = root->object().GetComponentInChildren<Serialization::CustomBlockGeneration>())
+        controller().UpdateGenerationPosition(marker->position);
 }
 
 void BlocksGenerator::Reset() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <glm/vec3.hpp>
@@ -34,17 +33,16 @@ class BlocksGenerator : public Generator {
     void UpdateMultiplier();
     float GetCurrentMultiplier() const { return currentMultiplier_; }
 
-    // The offset a block adds to the cursor after it is laid (the generation marker); none by
-    // default, until the marker component exists.
-    using OffsetFinder = std::function<std::optional<glm::vec3>(engine::Transform& root)>;
-    static void SetOffsetFinder(OffsetFinder finder);
-
   protected:
     void StoreCurrentElement() override;
 
-  private:
-    void ProceedCustomMarkers();
+    // The markers of the block just laid: the generation marker's shift of the cursor.
+    virtual void ProceedCustomMarkers();
+    // Cursor += position of the first CustomBlockGeneration on an active object of the block
+    // (depth-first), before the controller adds the block's length.
+    virtual void ProceedCustomBlockGenerationMarker();
 
+  private:
     int currentMultiplierIndex_ = 0;
     float currentMultiplier_ = 0.f;
 };

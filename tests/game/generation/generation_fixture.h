@@ -28,7 +28,6 @@ class GenerationTest : public ::testing::Test {
     }
     void TearDown() override {
         Tavrin::Application::Generation::GenerationAnchor::Follow(nullptr);
-        Tavrin::Application::Generation::BlocksGenerator::SetOffsetFinder({});
         Tavrin::Application::Managers::DataManager::ResetForTests();
     }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/world/generation/jetpack_blocks_controller.h"
 #include "game/world/settings/registration.h"
 #include "generation_fixture.h"
+#include "serializer/markers/custom_block_active_zone.h"
 #include "serializer/poolable_block.h"
 
 namespace {
@@ -42,6 +44,14 @@ class Generation : public tavrin::test::GenerationTest {
             z.push_back(e.block->transform().position().z);
         return z;
     }
+    // A copy of a shipped block whose zone element (the tool writes it last) is changed by `edit`.
+    static tavrin::test::Block WithZoneEdited(
+        const std::string& name, const std::function<void(Tavrin::Serialization::MaskElementData&)>& edit) {
+        auto block = std::make_shared<Tavrin::Serialization::SerializedBlockData>(*Load(name));
+        edit(block->maskElementsData.back());
+        block->Initialize();
+        return block;
+    }
     void TearDown() override {
         jetpack.Reset();
         main.Reset();
@@ -65,16 +75,16 @@ TEST_F(Generation, LaysLevelBlocksEndToEndUpTo400AheadAndTheMarkerShiftsTheNext)
     main.Generate();
     EXPECT_EQ(main.GetBlocksGenerator().elements().size(), 5u);
 
-    // A generation marker on the bridge moves everything after it.
+    // The gap block's generation marker (0, -2, 12) moves everything after it: the next block
+    // starts at the gap's position + marker + the gap's length.
     main.Reset();
     MoveAnchor(0);
-    BlocksGenerator::SetOffsetFinder([](engine::Transform& root) -> std::optional<glm::vec3> {
-        if (root.object().name() == "bridge") return glm::vec3(0, -2, 5);
-        return std::nullopt;
-    });
+    SetUpLevel(LoadAll({"Track/hills", "Track/gap", "Track/ramps", "Track/canyon", "Track/rings"}));
     main.Generate();
-    EXPECT_EQ(LaidZ(), (std::vector<float>{0, 90, 185, 265, 365}));
-    EXPECT_EQ(main.GetBlocksGenerator().elements()[2].block->transform().position().y, -2.f);
+    EXPECT_EQ(LaidZ(), (std::vector<float>{0, 90, 162, 242, 342}));
+    EXPECT_EQ(main.GetBlocksGenerator().elements()[1].block->transform().position().y, 0.f)
+        << "the marked block itself stays at the cursor";
+    EXPECT_EQ(main.GetBlocksGenerator().elements()[2].block->transform().position(), glm::vec3(0, -2, 162));
     EXPECT_EQ(main.GetBlocksGenerator().GetClosestBlockActiveMin(200.f), -2.f) << "ramps' floor 0 at y -2";
     EXPECT_EQ(main.GetBlocksGenerator().GetClosestBlockActiveMax(200.f), 33.f);
 }
@@ -186,20 +196,52 @@ TEST_F(Generation, OneCallLaysAtMost101Blocks) {
     EXPECT_EQ(main.currentBlockIndex(), 204);
 }
 
+TEST_F(Generation, TheZoneIsFoundByItsMarkerNotItsName) {
+    auto renamed = WithZoneEdited("Track/hills", [](auto& zone) {
+        for (auto& component : zone.componentsInfo) {
+            auto values = nlohmann::json::parse(component.serializedJson);
+            if (values.contains("name")) values["name"] = "somewhere.else";
+            component.serializedJson = values.dump();
+        }
+    });
+    ASSERT_TRUE(ActiveZone::IsStoredIn(*renamed));
+    SetUpLevel({renamed});
+    main.Generate();
+    ASSERT_EQ(main.GetBlocksGenerator().elements().size(), 1u);
+    EXPECT_EQ(main.GetBlocksGenerator()
+                  .elements()[0]
+                  .block->root()
+                  ->object()
+                  .FindChild("somewhere.else")
+                  ->GetComponent<Tavrin::Serialization::CustomBlockActiveZone>()
+                  ->object()
+                  .name(),
+              "somewhere.else");
+    EXPECT_EQ(main.GetBlocksGenerator().GetClosestBlockActiveMax(10.f), 30.f);
+    EXPECT_EQ(main.GetBlocksGenerator().GetClosestBlockBounds(10.f)->max().z, 90.f);
+}
+
 TEST_F(Generation, ABlockWithoutActiveZoneFailsAtPreparationAndIsNotLeftLaid) {
     auto noZone = std::make_shared<Tavrin::Serialization::SerializedBlockData>(*Load("Track/hills"));
     noZone->maskElementsData.pop_back();  // the tool writes the zone last
     noZone->Initialize();
-    ASSERT_FALSE(ActiveZone::IsStoredIn(*noZone));
-    DataManager::SetBlocksData({noZone}, LoadAll({"Jetpack/Meadow/finish.a"}));
-    try {
-        DataManager::InitData();
-        ADD_FAILURE() << "no error";
-    } catch (const Tavrin::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Data/Blocks/Track/hills"), std::string::npos) << e.what();
+    // A zone object still there but stored without its collider is no zone either.
+    auto noCollider = WithZoneEdited("Track/hills", [](auto& zone) {
+        std::erase_if(zone.componentsInfo, [](const auto& c) { return c.componentName == "BoxCollider"; });
+    });
+    for (const auto& block : {noZone, noCollider}) {
+        ASSERT_FALSE(ActiveZone::IsStoredIn(*block));
+        DataManager::SetBlocksData({block}, LoadAll({"Jetpack/Meadow/finish.a"}));
+        try {
+            DataManager::InitData();
+            ADD_FAILURE() << "no error";
+        } catch (const Tavrin::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Data/Blocks/Track/hills"), std::string::npos) << e.what();
+        }
     }
 
-    // Laid anyway, it names the block and goes straight back to the pool.
+    // Laid anyway, it names the block, the pass stops and the block goes straight back to the pool.
+    DataManager::SetBlocksData({noZone, Load("Track/ramps")}, LoadAll({"Jetpack/Meadow/finish.a"}));
     try {
         main.Generate();
         ADD_FAILURE() << "no error";
@@ -207,6 +249,7 @@ TEST_F(Generation, ABlockWithoutActiveZoneFailsAtPreparationAndIsNotLeftLaid) {
         EXPECT_NE(std::string(e.what()).find(ActiveZone::kMissingMessage), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("Data/Blocks/Track/hills"), std::string::npos) << e.what();
     }
+    EXPECT_EQ(main.currentBlockIndex(), 0) << "the pass was abandoned";
     EXPECT_TRUE(main.GetBlocksGenerator().elements().empty());
     EXPECT_TRUE(Tavrin::Managers::PoolsManager::GetPool<PoolableBlock>().GetActiveElements().empty());
 }

@@ -34,6 +34,7 @@ blocks:
   Track/two:
     length: 30
     zone: [-5, 25]
+    generation: [0, 2, 5]
     pieces:
       - {name: floor, shape: Cube, at: [0, -0.5, 15], size: [12, 1, 30], material: floor, solid: true}
       - name: post
@@ -72,13 +73,18 @@ TEST(BlockContent, MakesEveryFileWithZonesAndPoolsFromTheLiveTrees) {
     std::vector<std::string> paths;
     for (const auto& e : elements) paths.push_back(e["pathToRootTransform"].dump());
     EXPECT_EQ(paths, (std::vector<std::string>{"[-1]", "[0]", "[1]", "[1,0]", "[2]"}));
+    const auto& root = elements[0]["componentsInfo"];
+    ASSERT_EQ(root.size(), 2u) << "the generation marker on the root";
+    EXPECT_EQ(root[1]["fullComponentName"], "Tavrin.Serialization.CustomBlockGeneration");
+    EXPECT_EQ(root[1]["values"]["position"], nlohmann::json::parse("[0, 2, 5]"));
     const auto& zone = elements[4]["componentsInfo"];
-    ASSERT_EQ(zone.size(), 2u);
+    ASSERT_EQ(zone.size(), 3u);
     EXPECT_EQ(zone[0]["values"]["name"], "active.zone");
     EXPECT_EQ(zone[0]["values"]["localPosition"], nlohmann::json::parse("[0, 10, 15]"));
     EXPECT_EQ(zone[1]["componentName"], "BoxCollider");
     EXPECT_EQ(zone[1]["values"]["isTrigger"], true);
     EXPECT_EQ(zone[1]["values"]["size"], nlohmann::json::parse("[24, 30, 30]"));
+    EXPECT_EQ(zone[2]["fullComponentName"], "Tavrin.Serialization.CustomBlockActiveZone");
     const auto& post = elements[2]["componentsInfo"];
     EXPECT_EQ(post[1]["values"]["sharedMeshPath"], "Models/Blocks/shapes%Cylinder");
     EXPECT_EQ(post[2]["values"]["sharedMaterialPath"], "Materials/Blocks/edge");
@@ -87,11 +93,19 @@ TEST(BlockContent, MakesEveryFileWithZonesAndPoolsFromTheLiveTrees) {
     // Pools: each mask's largest count in one block, for twelve live blocks. The finish block has
     // two solid pads; the track block one solid floor and one solid cap.
     const nlohmann::json config = nlohmann::json::parse(files.at("Settings/config.serialization.json"));
-    EXPECT_EQ(config["serializationTypes"].size(), 21u);
+    // The markers come last, so masks stored before them keep their meaning.
+    ASSERT_EQ(config["serializationTypes"].size(), 23u);
+    EXPECT_EQ(config["serializationTypes"][21], "Tavrin.Serialization.CustomBlockActiveZone");
+    EXPECT_EQ(config["serializationTypes"][22], "Tavrin.Serialization.CustomBlockGeneration");
     std::map<std::string, int> pools;
     for (const auto& pool : config["componentMasksData"]) pools[pool["mask"]] = pool["startElementsCount"];
-    EXPECT_EQ(pools,
-              (std::map<std::string, int>{{"\u0101", 12}, {"\u0107", 12}, {"\u0109", 12}, {"\u010F", 24}}));
+    // Bare roots; the marked root (transform, generation); the post; the marked zone (transform,
+    // box, zone); solid pieces.
+    EXPECT_EQ(pools, (std::map<std::string, int>{{"\u0101", 12},
+                                                 {"\u0101\u0100\u0140", 12},
+                                                 {"\u0107", 12},
+                                                 {"\u0109\u0100\u0120", 12},
+                                                 {"\u010F", 24}}));
 }
 
 TEST(ContentSync, ReportsAndMendsOnlyWhatDiffersInTheToolsFolders) {

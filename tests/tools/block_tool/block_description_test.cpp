@@ -16,6 +16,7 @@ TEST(BlockDescription, ReadsBlocksWithDefaultsChildrenAndSharedEntries) {
   Track/a: &a
     length: 40
     zone: [-5, 30]
+    generation: [0, -2, 12]
     pieces:
       - {shape: Cube, at: [0, -0.5, 20], material: floor, solid: true}
       - name: arch
@@ -36,6 +37,7 @@ TEST(BlockDescription, ReadsBlocksWithDefaultsChildrenAndSharedEntries) {
     EXPECT_EQ(block.key, "Track/a");
     EXPECT_EQ(block.length, 40.f);
     EXPECT_EQ(block.zone, glm::vec2(-5, 30));
+    EXPECT_EQ(block.generation, glm::vec3(0, -2, 12));
     ASSERT_EQ(block.pieces.size(), 2u);
     EXPECT_EQ(block.pieces[0].name, "piece.0");
     EXPECT_EQ(block.pieces[0].size, glm::vec3(1.f));
@@ -47,6 +49,12 @@ TEST(BlockDescription, ReadsBlocksWithDefaultsChildrenAndSharedEntries) {
     EXPECT_EQ(block.pieces[1].children[0].name, "cap");
     EXPECT_EQ(description.blocks[1].key, "Jetpack/Canyon/finish.a");
     EXPECT_EQ(description.blocks[1].pieces.size(), 2u) << "the alias shares the whole block";
+    EXPECT_FALSE(BlockDescription::Parse(
+                     std::string(kMaterials) + "blocks:\n  Track/b: {length: 1, zone: [0, 1], pieces: []}\n",
+                     "blocks.yaml")
+                     .blocks[0]
+                     .generation)
+        << "no marker unless asked";
 }
 
 TEST(BlockDescription, AFaultNamesTheFileTheLineTheBlockAndTheKey) {
@@ -66,6 +74,8 @@ TEST(BlockDescription, AFaultNamesTheFileTheLineTheBlockAndTheKey) {
          "blocks.yaml:5: block Track/a, length: the length must be above 0"},
         {head + "    length: 40\n    zone: [30, 0]\n    pieces: []\n",
          "blocks.yaml:6: block Track/a, zone: the lowest y must be below the highest"},
+        {head + "    length: 40\n    zone: [0, 30]\n    generation: [0, 1]\n    pieces: []\n",
+         "blocks.yaml:7: block Track/a, generation: expected [x, y, z]"},
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: rmp}\n",
          "blocks.yaml:8: block Track/a, pieces[0].material: no material named \"rmp\""},
         {head + good + "      - {shape: Sphere, at: [0, 0, 0], material: floor}\n",
