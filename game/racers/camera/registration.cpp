@@ -4,6 +4,7 @@
 #include "game/racers/camera/camera_main.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
+#include "game/world/entities/entity_types.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -27,7 +28,7 @@ bool ReadPlayer(CameraMain::PlayerView& view) {
 }  // namespace
 
 void RegisterCameraTypes() {
-    Templates::ComponentTypes::Register<CameraMain>("Tavrin.Application.Entities.CameraMain",
+    Templates::ComponentTypes::Register<CameraMain>(EntityTypes::Full("CameraMain"),
                                                     "Tavrin.Entities.Camera");
     CameraMain::playerSource = &ReadPlayer;
 }

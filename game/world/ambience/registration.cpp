@@ -5,21 +5,17 @@
 #include "game/world/ambience/background_cartoon.h"
 #include "game/world/ambience/directional_light.h"
 #include "game/world/ambience/scene_fog.h"
+#include "game/world/entities/entity_types.h"
 
 namespace Tavrin::Application::Ambience {
 
 void RegisterAmbienceTypes() {
-    using Templates::ComponentTypes;
-    constexpr const char* kEntity = "Tavrin.Application.Entities.Entity";
-    constexpr const char* kElement = "Tavrin.Application.Entities.Element";
-    constexpr const char* kBackground = "Tavrin.Application.Entities.Background";
-    if (ComponentTypes::Find(kBackground)) return;
-    ComponentTypes::Register<Entities::Background>(kBackground, kElement);
-    ComponentTypes::Register<Entities::BackgroundCartoon>("Tavrin.Application.Entities.BackgroundCartoon",
-                                                          kBackground);
-    ComponentTypes::Register<Entities::DirectionalLight>("Tavrin.Application.Entities.DirectionalLight",
-                                                         kEntity);
-    ComponentTypes::Register<Entities::SceneFog>("Tavrin.Application.Entities.SceneFog");
+    using namespace Entities::EntityTypes;
+    if (Templates::ComponentTypes::Find(Full("Background"))) return;
+    Concrete<Entities::Background>("Background", "Element");
+    Concrete<Entities::BackgroundCartoon>("BackgroundCartoon", "Background");
+    Concrete<Entities::DirectionalLight>("DirectionalLight", "Entity");
+    Templates::ComponentTypes::Register<Entities::SceneFog>(Full("SceneFog"));
 }
 
 }  // namespace Tavrin::Application::Ambience
