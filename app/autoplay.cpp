@@ -16,18 +16,7 @@ namespace app {
 namespace {
 
 using Tavrin::Application::Managers::CharactersManager;
-using Tavrin::Application::Managers::StatesManager;
 using Tavrin::Application::Settings::CharacterVehicleType;
-
-enum Phase { None = 0, Menu, Game, Jetpack, Finish };
-
-Phase CurrentPhase() {
-    if (StatesManager::IsGlobalStateMenu()) return Menu;
-    if (StatesManager::IsGlobalStateGame()) return Game;
-    if (StatesManager::IsGlobalStateJetpack()) return Jetpack;
-    if (StatesManager::IsGlobalStateFinish()) return Finish;
-    return None;
-}
 
 // Seconds the finished race stays on screen before the next one starts.
 constexpr double kFinishPause = 1.0;
@@ -66,21 +55,15 @@ void Autoplay::NewRace() {
 }
 
 void Autoplay::Step() {
-    const Phase phase = CurrentPhase();
-    const double now = engine::Time::unscaledTime();
-    if (phase != phase_) {
-        phase_ = phase;
-        phaseStart_ = now;
-        if (phase == Menu) NewRace();
-    }
-    const double inPhase = now - phaseStart_;
-    switch (phase) {
-        case Menu:
+    if (clock_.Advance() && clock_.phase() == RacePhase::Menu) NewRace();
+    const double inPhase = clock_.elapsed();
+    switch (clock_.phase()) {
+        case RacePhase::Menu:
             // Press and keep holding: the race starts on the press and the player picks up the
             // held finger a moment later.
             if (inPhase >= kMenuPause) Press(true);
             break;
-        case Game: {
+        case RacePhase::Game: {
             auto* player = CharactersManager::GetPlayer();
             if (player == nullptr) break;
             if (player->vehicleType == CharacterVehicleType::None) {
@@ -99,21 +82,21 @@ void Autoplay::Step() {
                 Press(false);
             break;
         }
-        case Jetpack:
+        case RacePhase::Jetpack:
             Press(false);
             if (!powerSet_ && inPhase >= powerDelay_) {
                 powerSet_ = true;
                 SetPower(Uniform(random_, 0.5f, 1.f));
             }
             break;
-        case Finish:
+        case RacePhase::Finish:
             Press(false);
             if (!resetRequested_ && inPhase >= kFinishPause) {
                 resetRequested_ = true;
                 Tavrin::Events::RequestReset();
             }
             break;
-        case None:
+        case RacePhase::None:
             break;
     }
 }
@@ -123,24 +106,15 @@ FinishStandIn::FinishStandIn(engine::MainLoop& loop) {
 }
 
 void FinishStandIn::Step() {
-    const double now = engine::Time::unscaledTime();
-    if (StatesManager::IsGlobalStateJetpack()) {
-        if (!powerSet_ && engine::Input::pointerDown()) {
-            powerSet_ = true;
-            // A gauge swinging once a second between empty and full.
-            const double swing = std::fmod(now, 2.0);
-            SetPower(static_cast<float>(swing < 1.0 ? swing : 2.0 - swing));
-        }
-        return;
+    if (clock_.Advance()) powerSet_ = resetRequested_ = false;
+    if (clock_.phase() == RacePhase::Jetpack && !powerSet_ && engine::Input::pointerDown()) {
+        powerSet_ = true;
+        // A gauge swinging once a second between empty and full.
+        const double swing = std::fmod(engine::Time::unscaledTime(), 2.0);
+        SetPower(static_cast<float>(swing < 1.0 ? swing : 2.0 - swing));
     }
-    powerSet_ = false;
-    if (!StatesManager::IsGlobalStateFinish()) {
-        finishSeen_ = -1.;
-        return;
-    }
-    if (finishSeen_ < 0.) finishSeen_ = now;
-    if (now - finishSeen_ >= 2.0) {
-        finishSeen_ = -1.;
+    if (clock_.phase() == RacePhase::Finish && !resetRequested_ && clock_.elapsed() >= 2.0) {
+        resetRequested_ = true;
         Tavrin::Events::RequestReset();
     }
 }

@@ -5,6 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/race_phase.h"
+
 namespace engine {
 class MainLoop;
 }
@@ -28,8 +30,7 @@ class Autoplay {
     std::mt19937_64 random_;
     bool holding_ = false;
     float targetHeight_ = 6.f;
-    double phaseStart_ = 0.;  // unscaled seconds when the current phase was first seen
-    int phase_ = -1;
+    PhaseClock clock_;
     bool powerSet_ = false;
     float powerDelay_ = 0.5f;
     bool resetRequested_ = false;
@@ -45,8 +46,9 @@ class FinishStandIn {
   private:
     void Step();
 
-    double finishSeen_ = -1.;
+    PhaseClock clock_;
     bool powerSet_ = false;
+    bool resetRequested_ = false;
 };
 
 }  // namespace app

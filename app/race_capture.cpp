@@ -5,13 +5,9 @@
 #include <filesystem>
 
 #include "engine/core/main_loop.h"
-#include "engine/core/time.h"
 #include "engine/render/render_system.h"
-#include "game/racers/states_manager.h"
 
 namespace app {
-
-using Tavrin::Application::Managers::StatesManager;
 
 RaceCapture::RaceCapture(engine::MainLoop& loop, std::string folder) : folder_(std::move(folder)) {
     std::error_code error;
@@ -21,20 +17,14 @@ RaceCapture::RaceCapture(engine::MainLoop& loop, std::string folder) : folder_(s
 }
 
 void RaceCapture::BeforeFrame() {
-    const int phase = StatesManager::IsGlobalStateGame() ? 1 : StatesManager::IsGlobalStateJetpack() ? 2 : 0;
-    const double now = engine::Time::unscaledTime();
-    if (phase != phase_) {
-        phase_ = phase;
-        phaseStart_ = now;
-        // Each race is pictured anew, so the files show the run's last race.
-        if (phase == 1) raceTaken_ = jetpackTaken_ = false;
-    }
+    // Each race is pictured anew, so the files show the run's last race.
+    if (clock_.Advance() && clock_.phase() == RacePhase::Game) raceTaken_ = jetpackTaken_ = false;
     if (!pending_.empty()) return;
-    const double inPhase = now - phaseStart_;
-    if (phase == 1 && !raceTaken_ && inPhase >= raceShotDelay) {
+    if (clock_.phase() == RacePhase::Game && !raceTaken_ && clock_.elapsed() >= raceShotDelay) {
         raceTaken_ = true;
         pending_ = "race.png";
-    } else if (phase == 2 && !jetpackTaken_ && inPhase >= jetpackShotDelay) {
+    } else if (clock_.phase() == RacePhase::Jetpack && !jetpackTaken_ &&
+               clock_.elapsed() >= jetpackShotDelay) {
         jetpackTaken_ = true;
         pending_ = "jetpack.png";
     }

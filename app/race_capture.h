@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/race_phase.h"
 #include "engine/render/bitmap.h"
 
 namespace engine {
@@ -30,8 +31,7 @@ class RaceCapture {
     engine::render::Bitmap pixels_;
     std::string pending_;  // file of the frame being captured
     bool raceTaken_ = false, jetpackTaken_ = false;
-    double phaseStart_ = 0.;
-    int phase_ = 0;
+    PhaseClock clock_;
     int written_ = 0;
 };
 

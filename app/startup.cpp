@@ -171,21 +171,20 @@ int Run(const Options& options) {
         std::fflush(stdout);
         lastRaceDone = autoplay && result.race >= races;
     });
-    // The run ends once the last race has been reset away, so the save holds its result.
-    auto quitAfterLastRace = Tavrin::Events::PostReset.Add([&] {
-        if (lastRaceDone) loop.RequestQuit();
+    // A scripted tap without a frame budget stops once start-up has reset the game, rather than
+    // idle forever; autoplay stops once the last race has been reset away, so the save holds its
+    // result.
+    const bool quitAtFirstReset = headless && !autoplay && options.frames == 0;
+    auto quitOnReset = Tavrin::Events::PostReset.Add([&] {
+        if (quitAtFirstReset || lastRaceDone) loop.RequestQuit();
     });
     std::unique_ptr<RaceCapture> capture;
     if (!options.capture.empty()) capture = std::make_unique<RaceCapture>(loop, options.capture);
     std::unique_ptr<FinishStandIn> finishStandIn;
     if (!autoplay) finishStandIn = std::make_unique<FinishStandIn>(loop);
-    // A scripted tap without a frame budget: stop once start-up has reset the game, rather than
-    // idle forever.
-    if (headless && !autoplay && options.frames == 0)
-        (void)Tavrin::Events::PostReset.Add([&loop] { loop.RequestQuit(); });
 
     const std::int64_t frames = loop.Run();
-    Tavrin::Events::PostReset -= quitAfterLastRace;
+    Tavrin::Events::PostReset -= quitOnReset;
     if (!started && frames == settings.maxFrames) {
         spdlog::error("start-up did not finish within {} frames", frames);
         return EXIT_FAILURE;
