@@ -7,9 +7,9 @@
 #include "engine/core/time.h"
 #include "framework/core/events.h"
 #include "game/events.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
-#include "game/racers/states_manager.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/race_phase.h"
 
 #include "engine/core/time.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/states_manager.h"
 
 namespace app {
 

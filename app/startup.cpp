@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
 #include "app/autoplay.h"
-#include "app/layers.h"
 #include "app/race_capture.h"
 #include "app/race_report.h"
 #include "app/screenshot_scene.h"
 #include "app/service_wiring.h"
 #include "app/track_screenshot.h"
+#include "game/layers.h"
 
 #include <spdlog/spdlog.h>
 #include <cstdio>
@@ -120,7 +120,7 @@ int Run(const Options& options) {
     if (autoplay && options.frames == 0) settings.maxFrames = races * kFramesPerRaceLimit;
     engine::MainLoop loop(world, *platform, settings);
     engine::MainLoop::InstallSignalHandlers();
-    NameGameLayers();
+    Tavrin::Application::NameGameLayers();
     engine::physics::Install(loop);
     engine::tween::Install(loop);
     // After the tweens, so particles and sound follow what the tweens moved this frame.

@@ -10,8 +10,8 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/core/events.h"
 #include "game/events.h"
-#include "game/racers/global_state_machine.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 
 namespace Tavrin::Application::Entities {
 

@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "framework/core/director.h"
 #include "framework/core/events.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/states_manager.h"
 
 namespace {
 

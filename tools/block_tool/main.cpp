@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/layers.h"
 #include "engine/core/layers.h"
+#include "game/layers.h"
 #include "tools/block_tool/block_content.h"
 #include "tools/block_tool/block_description.h"
 #include "tools/block_tool/content_sync.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     try {
         if (!std::filesystem::is_directory(assets)) throw std::runtime_error("no asset folder at " + assets);
         const block_tool::BlockDescription blocks = block_tool::BlockDescription::Load(description);
-        app::NameGameLayers();
+        Tavrin::Application::NameGameLayers();
         const int ground = engine::Layers::NameToLayer("Ground");
         if (ground < 0) throw std::runtime_error("the game names no layer Ground");
         block_tool::StagingFolder staging;

@@ -14,7 +14,7 @@
 #include "framework/core/director.h"
 #include "framework/core/exception.h"
 #include "game/events.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/states_manager.h"
 #include "game/world/managers/camera_settings_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/character/character_states.h"
 #include "game/racers/character/movement_math.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
-#include "game/racers/states_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"

@@ -14,7 +14,6 @@
 #include "game/racers/managers/generation_manager.h"
 #include "game/world/entities/contact.h"
 #include "game/world/entities/drum.h"
-#include "game/world/generation/blocks_generator.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 
@@ -129,8 +128,7 @@ void Character::UpdateRotation() {
 
 void Character::UpdateHeightLimit() {
     const glm::vec3 position = transform().position();
-    const std::optional<float> ceiling =
-        Managers::GenerationManager::GetBlocksGenerator().GetClosestBlockActiveMax(position.z);
+    const std::optional<float> ceiling = Managers::GenerationManager::TrackCeilingAt(position.z);
     if (ceiling && position.y > *ceiling) {
         if (!nearGameBounds && currentVelocityY > 0.f) OnBlockBoundsHit();
         const float maxFall = currentSettings ? currentSettings->characterMaxFallSpeed : 0.f;

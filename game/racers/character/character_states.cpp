@@ -6,12 +6,12 @@
 #include <glm/common.hpp>
 
 #include "engine/core/random.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/control.h"
-#include "game/racers/states_manager.h"
 
 namespace Tavrin::Application::Entities {
 

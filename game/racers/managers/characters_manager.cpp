@@ -8,13 +8,12 @@
 
 #include "framework/core/events.h"
 #include "framework/managers/pools_manager.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/bots_manager.h"
 #include "game/racers/managers/generation_manager.h"
-#include "game/racers/states_manager.h"
-#include "game/world/generation/blocks_generator.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -167,7 +166,7 @@ bool CharactersManager::IsFallenBelow(float y, bool hasBlock, float activeBottom
 
 bool CharactersManager::IsCharacterFall(const Character& character) {
     const glm::vec3 p = character.GetPosition();
-    const auto bottom = GenerationManager::GetBlocksGenerator().GetClosestBlockActiveMin(p.z);
+    const auto bottom = GenerationManager::TrackFloorAt(p.z);
     return IsFallenBelow(p.y, bottom.has_value(), bottom.value_or(0.f));
 }
 

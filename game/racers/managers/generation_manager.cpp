@@ -3,9 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
-#include "game/racers/states_manager.h"
-#include "game/world/generation/blocks_controller.h"
-#include "game/world/generation/jetpack_blocks_controller.h"
+#include "game/phases/states_manager.h"
+#include "game/world/generation/track.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -52,10 +51,9 @@ void GenerationManager::EnsureInitialized() {
     s.initialized = true;
     Events::PostReset += &OnPostReset;
     Events::Update += &OnUpdate;
-    auto main = std::make_unique<Generation::BlocksController>();
-    s.main = main.get();
-    s.controllers.push_back(std::move(main));
-    s.controllers.push_back(std::make_unique<Generation::JetpackBlocksController>(*s.main));
+    Generation::Track track = Generation::Track::Create();
+    s.main = track.level;
+    s.controllers = std::move(track.controllers);
 }
 
 void GenerationManager::Reset() {
@@ -75,8 +73,12 @@ Generation::BlocksController& GenerationManager::GetBlocksController() {
     return *Get().main;
 }
 
-Generation::BlocksGenerator& GenerationManager::GetBlocksGenerator() {
-    return GetBlocksController().GetBlocksGenerator();
+std::optional<float> GenerationManager::TrackFloorAt(float z) {
+    return Generation::FloorAt(GetBlocksController(), z);
+}
+
+std::optional<float> GenerationManager::TrackCeilingAt(float z) {
+    return Generation::CeilingAt(GetBlocksController(), z);
 }
 
 const std::vector<std::unique_ptr<Generation::Controller>>& GenerationManager::controllers() {

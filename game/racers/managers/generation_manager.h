@@ -1,12 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Tavrin::Application::Generation {
 class Controller;
 class BlocksController;
-class BlocksGenerator;
 }  // namespace Tavrin::Application::Generation
 
 namespace Tavrin::Application::Managers {
@@ -26,7 +26,9 @@ class GenerationManager {
     static void Clear();
 
     static Generation::BlocksController& GetBlocksController();
-    static Generation::BlocksGenerator& GetBlocksGenerator();
+    // The live level blocks' floor and ceiling at z (world y); none while no level block is live.
+    static std::optional<float> TrackFloorAt(float z);
+    static std::optional<float> TrackCeilingAt(float z);
     static const std::vector<std::unique_ptr<Generation::Controller>>& controllers();
 
     static void ResetForTests();

@@ -5,7 +5,7 @@
 #include "framework/core/events.h"
 #include "framework/core/subscribe_to_state.h"
 #include "game/events.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/states_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"

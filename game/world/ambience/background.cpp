@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "framework/entities/camera.h"
 #include "framework/managers/camera_manager.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/states_manager.h"
 
 namespace Tavrin::Application::Entities {
 

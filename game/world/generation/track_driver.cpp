@@ -3,8 +3,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "game/racers/global_state_machine.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 #include "game/world/generation/generation_anchor.h"
 
 namespace Tavrin::Application::Generation {

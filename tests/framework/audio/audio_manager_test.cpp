@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/audio/audio_fixture.h"
 #include "framework/core/events.h"
 #include "framework/managers/audio_manager.h"
-#include "tests/framework/audio/audio_fixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/assets/asset_error.h"
+#include "framework/audio/audio_fixture.h"
 #include "framework/core/data_asset.h"
 #include "framework/inspector/sound_event_asset.h"
 #include "framework/inspector/vibration_event_asset.h"
 #include "framework/services/vibration.h"
 #include "framework/settings/asset_folder.h"
-#include "tests/framework/audio/audio_fixture.h"
 
 namespace {
 

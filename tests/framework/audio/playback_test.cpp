@@ -2,9 +2,9 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "framework/audio/audio_fixture.h"
 #include "framework/entities/node.h"
 #include "support/allocation_counter.h"
-#include "tests/framework/audio/audio_fixture.h"
 
 namespace {
 

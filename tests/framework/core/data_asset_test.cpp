@@ -7,7 +7,7 @@
 #include "engine/assets/asset_error.h"
 #include "framework/core/data_asset.h"
 #include "framework/core/exception.h"
-#include "tests/framework/settings/asset_folder.h"
+#include "framework/settings/asset_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "framework/settings/application/application.h"
 #include "framework/settings/application/music.h"
 #include "framework/settings/application/sound.h"
-#include "tests/framework/settings/asset_folder.h"
+#include "framework/settings/asset_folder.h"
 
 namespace {
 

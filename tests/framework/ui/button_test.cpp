@@ -8,8 +8,8 @@
 #include "engine/ui/raw_image.h"
 #include "framework/core/events.h"
 #include "framework/entities/particles_button.h"
-#include "tests/framework/ui/ui_fixture.h"
-#include "tests/support/allocation_counter.h"
+#include "framework/ui/ui_fixture.h"
+#include "support/allocation_counter.h"
 
 namespace {
 

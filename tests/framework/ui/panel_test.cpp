@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/managers/prefabs_manager.h"
-#include "tests/framework/ui/ui_scene.h"
+#include "framework/ui/ui_scene.h"
 
 namespace {
 

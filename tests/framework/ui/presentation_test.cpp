@@ -7,7 +7,7 @@
 #include "engine/core/layers.h"
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
-#include "tests/framework/ui/ui_fixture.h"
+#include "framework/ui/ui_fixture.h"
 
 namespace {
 

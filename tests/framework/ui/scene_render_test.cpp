@@ -9,7 +9,7 @@
 #include "framework/managers/camera_manager.h"
 #include "framework/managers/canvas_manager.h"
 #include "framework/managers/scenes_manager.h"
-#include "tests/framework/ui/ui_scene.h"
+#include "framework/ui/ui_scene.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "framework/entities/text.h"
 #include "framework/managers/camera_manager.h"
 #include "framework/managers/canvas_manager.h"
-#include "tests/framework/ui/ui_scene.h"
+#include "framework/ui/ui_scene.h"
 
 namespace {
 

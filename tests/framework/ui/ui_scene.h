@@ -11,7 +11,7 @@
 #include "framework/screens/screen.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/ui_component_types.h"
-#include "tests/framework/ui/ui_fixture.h"
+#include "framework/ui/ui_fixture.h"
 
 namespace tavrin::test {
 

@@ -12,7 +12,7 @@
 #include "game/world/generation/generation_anchor.h"
 #include "game/world/managers/data_manager.h"
 #include "serializer/serialized_block_data.h"
-#include "tests/serializer/serializer_fixture.h"
+#include "serializer/serializer_fixture.h"
 
 namespace tavrin::test {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/time.h"
 #include "framework/core/events.h"
-#include "game/racers/global_state_machine.h"
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/managers/generation_manager.h"
-#include "game/racers/states_manager.h"
 #include "game/world/generation/blocks_controller.h"
 #include "game/world/generation/track_driver.h"
 #include "generation_fixture.h"
@@ -34,7 +34,9 @@ class GenerationManagerTest : public tavrin::test::GenerationTest {
         Machine::DestroyInstanceForTests();
         GenerationTest::TearDown();
     }
-    static std::size_t Live() { return GenerationManager::GetBlocksGenerator().elements().size(); }
+    static std::size_t Live() {
+        return GenerationManager::GetBlocksController().GetBlocksGenerator().elements().size();
+    }
 };
 
 TEST_F(GenerationManagerTest, TheTrackGrowsAndShrinksOnlyInTheRace) {

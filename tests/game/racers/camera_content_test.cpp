@@ -8,8 +8,8 @@
 
 #include "engine/assets/asset_store.h"
 #include "framework/core/data_asset.h"
+#include "game/racers/camera_fixture.h"
 #include "game/world/settings/registration.h"
-#include "tests/game/racers/camera_fixture.h"
 
 namespace {
 

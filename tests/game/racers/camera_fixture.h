@@ -17,13 +17,13 @@
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
 #include "framework/templates/ui_component_types.h"
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/camera/camera_main.h"
 #include "game/racers/camera/registration.h"
-#include "game/racers/global_state_machine.h"
-#include "game/racers/states_manager.h"
+#include "game/world/level_pack_fixture.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
-#include "tests/game/world/level_pack_fixture.h"
 
 namespace tavrin::test {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "game/events.h"
+#include "game/racers/camera_fixture.h"
 #include "game/world/managers/levels_manager.h"
-#include "tests/game/racers/camera_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "game/events.h"
+#include "game/racers/camera_fixture.h"
 #include "game/world/managers/levels_manager.h"
-#include "tests/game/racers/camera_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/events.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/player.h"
-#include "tests/game/racers/character_fixture.h"
+#include "game/racers/character_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/racers/character/bot.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/player.h"
-#include "tests/game/racers/character_fixture.h"
+#include "game/racers/character_fixture.h"
 
 namespace {
 

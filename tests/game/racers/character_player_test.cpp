@@ -8,6 +8,7 @@
 #include "framework/core/events.h"
 #include "game/events.h"
 #include "game/racers/character/player.h"
+#include "game/racers/character_fixture.h"
 #include "game/world/entities/box.h"
 #include "game/world/entities/change_mechanic_trigger.h"
 #include "game/world/entities/change_position_x_trigger.h"
@@ -15,7 +16,6 @@
 #include "game/world/entities/mine.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/settings/application.h"
-#include "tests/game/racers/character_fixture.h"
 
 namespace {
 

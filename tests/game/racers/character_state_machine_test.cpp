@@ -8,8 +8,8 @@
 #include "game/events.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/player.h"
+#include "game/racers/character_fixture.h"
 #include "game/world/entities/mine.h"
-#include "tests/game/racers/character_fixture.h"
 
 namespace {
 

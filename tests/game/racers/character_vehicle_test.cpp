@@ -4,8 +4,8 @@
 #include "framework/managers/prefabs_manager.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/parachute.h"
+#include "game/racers/character_fixture.h"
 #include "game/world/settings/application.h"
-#include "tests/game/racers/character_fixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/player.h"
-#include "tests/game/racers/field_fixture.h"
+#include "game/racers/field_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/core/data_asset.h"
+#include "framework/settings/asset_folder.h"
 #include "game/world/settings/level.h"
 #include "game/world/settings/registration.h"
-#include "tests/framework/settings/asset_folder.h"
 
 namespace {
 

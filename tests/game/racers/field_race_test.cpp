@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game/racers/field_fixture.h"
+#include "game/racers/field_fixture.h"
 
 namespace {
 

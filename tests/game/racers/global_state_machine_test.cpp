@@ -6,8 +6,8 @@
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
 #include "game/events.h"
-#include "game/racers/global_state_machine.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 
 namespace {
 

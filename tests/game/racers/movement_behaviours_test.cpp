@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/game/racers/movement_fixture.h"
+#include "game/racers/movement_fixture.h"
 
 namespace {
 

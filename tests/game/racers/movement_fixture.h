@@ -12,17 +12,17 @@
 #include "engine/tween/tweens.h"
 #include "framework/core/type_name.h"
 #include "framework/managers/settings_manager.h"
+#include "framework/settings/asset_folder.h"
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_states.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
-#include "game/racers/global_state_machine.h"
-#include "game/racers/states_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 #include "game/world/settings/registration.h"
-#include "tests/framework/settings/asset_folder.h"
 
 namespace tavrin::test {
 

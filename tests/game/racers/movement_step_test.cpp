@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "game/racers/movement_fixture.h"
 #include "support/allocation_counter.h"
-#include "tests/game/racers/movement_fixture.h"
 
 namespace {
 

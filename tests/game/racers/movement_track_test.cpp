@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
+#include "game/generation/generation_fixture.h"
 #include "game/racers/managers/generation_manager.h"
+#include "game/racers/movement_fixture.h"
 #include "game/world/generation/blocks_controller.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/settings/level.h"
-#include "tests/game/generation/generation_fixture.h"
-#include "tests/game/racers/movement_fixture.h"
 
 namespace {
 

@@ -20,12 +20,13 @@
 #include "framework/managers/resource_caches.h"
 #include "framework/managers/settings_manager.h"
 #include "framework/managers/storage_manager.h"
+#include "framework/settings/asset_folder.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
-#include "game/racers/global_state_machine.h"
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/managers/elements_manager.h"
 #include "game/racers/managers/scene_manager.h"
-#include "game/racers/states_manager.h"
 #include "game/world/ambience/curvature_manager.h"
 #include "game/world/ambience/environment_manager.h"
 #include "game/world/ambience/fog_manager.h"
@@ -38,7 +39,6 @@
 #include "game/world/settings/location_settings.h"
 #include "game/world/settings/registration.h"
 #include "game/world/settings/scheme.h"
-#include "tests/framework/settings/asset_folder.h"
 
 namespace tavrin::test {
 

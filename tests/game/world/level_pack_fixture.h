@@ -12,14 +12,14 @@
 #include "framework/core/events.h"
 #include "framework/managers/settings_manager.h"
 #include "framework/managers/storage_manager.h"
+#include "framework/settings/asset_folder.h"
 #include "game/events.h"
-#include "game/racers/global_state_machine.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/registration.h"
-#include "tests/framework/settings/asset_folder.h"
 
 namespace tavrin::test {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "framework/core/exception.h"
+#include "game/world/level_pack_fixture.h"
 #include "game/world/settings/application.h"
 #include "game/world/settings/level.h"
 #include "game/world/settings/location.h"
-#include "tests/game/world/level_pack_fixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "framework/core/exception.h"
+#include "game/world/level_pack_fixture.h"
 #include "game/world/managers/camera_settings_manager.h"
 #include "game/world/settings/application.h"
 #include "game/world/settings/camera.h"
-#include "tests/game/world/level_pack_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace app {
+namespace Tavrin::Application {
 
 // Names the layers the game's objects, casts and cameras refer to by name.
 void NameGameLayers();
 
-}  // namespace app
+}  // namespace Tavrin::Application

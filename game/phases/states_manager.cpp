@@ -1,4 +1,4 @@
-#include "game/racers/states_manager.h"
+#include "game/phases/states_manager.h"
 
 #include <string_view>
 
@@ -6,7 +6,7 @@
 #include "framework/core/events.h"
 #include "framework/managers/rewards_manager.h"
 #include "game/events.h"
-#include "game/racers/global_state_machine.h"
+#include "game/phases/global_state_machine.h"
 
 namespace Tavrin::Application::Managers {
 

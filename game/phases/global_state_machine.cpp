@@ -1,9 +1,9 @@
-#include "game/racers/global_state_machine.h"
+#include "game/phases/global_state_machine.h"
 
 #include <memory>
 
 #include "engine/core/load_phases.h"
-#include "game/racers/states_manager.h"
+#include "game/phases/states_manager.h"
 
 namespace Tavrin::Application::Controllers {
 

@@ -1,8 +1,8 @@
-#include "app/layers.h"
+#include "game/layers.h"
 
 #include "engine/core/layers.h"
 
-namespace app {
+namespace Tavrin::Application {
 
 void NameGameLayers() {
     engine::Layers::SetName(8, "Ground");
@@ -11,4 +11,4 @@ void NameGameLayers() {
     engine::Layers::SetName(11, "ModelsRenderer.Disabled");
 }
 
-}  // namespace app
+}  // namespace Tavrin::Application

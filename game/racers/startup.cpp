@@ -1,0 +1,48 @@
+#include "game/racers/startup.h"
+
+#include "engine/core/load_phases.h"
+#include "framework/core/initialization_table.h"
+#include "framework/entities/canvas.h"
+#include "framework/managers/canvas_manager.h"
+#include "game/racers/camera/registration.h"
+#include "game/racers/control.h"
+#include "game/racers/managers/ads_manager.h"
+#include "game/racers/managers/bots_manager.h"
+#include "game/racers/managers/characters_manager.h"
+#include "game/racers/managers/elements_manager.h"
+#include "game/racers/managers/generation_manager.h"
+#include "game/racers/managers/scene_manager.h"
+#include "game/racers/managers/time_scale_manager.h"
+#include "game/racers/registration.h"
+
+namespace Tavrin::Application {
+
+void RegisterRacersStartup() {
+    Entities::RegisterCameraTypes();
+    Entities::RegisterRacerTypes();
+    // The touch surface goes under the canvas, behind everything, once the canvas exists.
+    engine::LoadPhases::Register(
+        engine::LoadPhase::AfterFirstScene, "Tavrin.Application.Entities.Control", [] {
+            if (Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas())
+                Entities::Control::CreateOn(canvas->object());
+        });
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.AdsManager", &Managers::AdsManager::EnsureInitialized});
+    Directors::InitializationTable::Register({"Tavrin.Application.Managers.BotsManager",
+                                              &Managers::BotsManager::EnsureInitialized,
+                                              &Managers::BotsManager::BindHandlers});
+    Directors::InitializationTable::Register({"Tavrin.Application.Managers.CharactersManager",
+                                              &Managers::CharactersManager::EnsureInitialized,
+                                              &Managers::CharactersManager::BindHandlers});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.ElementsManager", &Managers::ElementsManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.SceneManager", &Managers::SceneManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.GenerationManager", &Managers::GenerationManager::EnsureInitialized});
+    Directors::InitializationTable::Register({"Tavrin.Application.Managers.TimeScaleManager",
+                                              &Managers::TimeScaleManager::EnsureInitialized,
+                                              &Managers::TimeScaleManager::BindHandlers});
+}
+
+}  // namespace Tavrin::Application

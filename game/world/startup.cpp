@@ -1,0 +1,41 @@
+#include "game/world/startup.h"
+
+#include "framework/core/initialization_table.h"
+#include "game/world/ambience/curvature_manager.h"
+#include "game/world/ambience/environment_manager.h"
+#include "game/world/ambience/fog_manager.h"
+#include "game/world/ambience/registration.h"
+#include "game/world/entities/registration.h"
+#include "game/world/managers/camera_settings_manager.h"
+#include "game/world/managers/data_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/locations_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/registration.h"
+
+namespace Tavrin::Application {
+
+void RegisterWorldStartup() {
+    Settings::RegisterDataAssets();
+    Entities::RegisterWorldEntityTypes();
+    Ambience::RegisterAmbienceTypes();
+    Directors::InitializationTable::Register({"Tavrin.Application.Managers.CameraSettingsManager",
+                                              &Managers::CameraSettingsManager::EnsureInitialized});
+    Directors::InitializationTable::Register({"Tavrin.Application.Managers.LevelsManager",
+                                              &Managers::LevelsManager::EnsureInitialized,
+                                              &Managers::LevelsManager::BindHandlers});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.LocationsManager", &Managers::LocationsManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.SettingsManager", &Managers::SettingsManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.DataManager", &Managers::DataManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.CurvatureManager", &Managers::CurvatureManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.EnvironmentManager", &Managers::EnvironmentManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.FogManager", &Managers::FogManager::EnsureInitialized});
+}
+
+}  // namespace Tavrin::Application
