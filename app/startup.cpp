@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/autoplay.h"
+#include "app/initialization_order.h"
 #include "app/layers.h"
 #include "app/race_capture.h"
 #include "app/race_report.h"
@@ -153,6 +154,7 @@ int Run(const Options& options) {
     if (!options.screenshot.empty()) screenshot.emplace();
 
     WireServices();
+    Tavrin::Directors::InitializationTable::SetOrder(InitializationOrder());
     Tavrin::Bindings::RegisterLoadPhases();
     Tavrin::RegisterFrameworkStartup();
     Tavrin::Serialization::RegisterSerializerStartup();
