@@ -23,6 +23,12 @@ int main(int argc, char** argv) {
                    "Write race.png and jetpack.png into this folder while the race is played");
     cli.add_option("--screenshot", options.screenshot,
                    "Render one frame off-screen to this PNG file and exit");
+    options.logLevel = "info";
+    cli.add_option("--log-level", options.logLevel, "Least severe log messages printed")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}))
+        ->capture_default_str();
+    cli.add_flag("--verbose", options.verbose,
+                 "Print every start-up class on its own line, also on a terminal");
     CLI11_PARSE(cli, argc, argv);
 
     try {

@@ -21,6 +21,10 @@ struct Options {
     std::string capture;
     // Content folder; empty: the "assets" folder beside the executable.
     std::string assetDir;
+    // Least severe log level printed, by its spdlog name ("info", "warn" ...); empty: left as set.
+    std::string logLevel;
+    // Every start-up class on its own line, also on a terminal.
+    bool verbose = false;
 };
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #include "app/startup.h"
 
 #include "app/autoplay.h"
+#include "app/console_log.h"
+#include "app/initialization_order.h"
 #include "app/race_capture.h"
 #include "app/race_report.h"
 #include "app/screenshot_scene.h"
 #include "app/service_wiring.h"
+#include "app/startup_progress.h"
 #include "app/track_screenshot.h"
 #include "game/layers.h"
 
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -59,16 +63,13 @@ std::unique_ptr<engine::Platform> MakePlatform(bool& headless) {
 }
 
 // Stands in for the loading screen until it exists: the walk's reports go to the console.
-void LoadFirstScene(bool& started) {
-    Tavrin::Directors::Director::Initialize([](float progress, std::string_view name) {
-        std::printf("loading %3d%% %.*s\n", static_cast<int>(progress * 100.f), static_cast<int>(name.size()),
-                    name.data());
-        std::fflush(stdout);
-    });
-    (void)Tavrin::Events::ApplicationStarted.Add([&started] {
+void LoadFirstScene(bool& started, bool verbose) {
+    auto progress = std::make_shared<StartupProgress>(std::cout, StdoutIsTerminal(), verbose);
+    Tavrin::Directors::Director::Initialize(
+        [progress](float step, std::string_view name) { progress->Report(step, name); });
+    (void)Tavrin::Events::ApplicationStarted.Add([&started, progress] {
         started = true;
-        std::printf("started\n");
-        std::fflush(stdout);
+        progress->Started();
     });
 }
 
@@ -87,7 +88,7 @@ constexpr int kDefaultAutoplayRaces = 3;
 constexpr std::int64_t kFramesPerRaceLimit = 60 * 60 * 10;
 
 int Run(const Options& options) {
-    spdlog::set_pattern("[%l] %v");
+    SetUpConsoleLog(options.logLevel);
     bool headless =
         options.headless || !options.screenshot.empty() || !engine::SdlPlatform::DisplayAvailable();
     // Sound hardware is optional; headless runs never touch it.
@@ -153,6 +154,7 @@ int Run(const Options& options) {
     if (!options.screenshot.empty()) screenshot.emplace();
 
     WireServices();
+    Tavrin::Directors::InitializationTable::SetOrder(InitializationOrder());
     Tavrin::Bindings::RegisterLoadPhases();
     Tavrin::RegisterFrameworkStartup();
     Tavrin::Serialization::RegisterSerializerStartup();
@@ -161,7 +163,7 @@ int Run(const Options& options) {
     engine::LoadPhases::Run(engine::LoadPhase::AfterCodeLoaded);
     engine::LoadPhases::Run(engine::LoadPhase::BeforeFirstScene);
     bool started = false;
-    LoadFirstScene(started);
+    LoadFirstScene(started, options.verbose);
     engine::LoadPhases::Run(engine::LoadPhase::AfterFirstScene);
     if (screenshot) return screenshot->Take(loop, options.screenshot) ? EXIT_SUCCESS : EXIT_FAILURE;
 

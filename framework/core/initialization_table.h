@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,18 +18,21 @@ struct InitializationType {
     std::string_view bareName() const;
 };
 
-// The walk's order is the order in which the classes are declared across the layers: framework
-// facades, framework managers, serializer managers, game managers, then the two event-asset
-// subscribers. Layers register the classes they have; the walk covers what is registered, in that
-// fixed order, so handler order never depends on registration order.
+// Layers register the classes they have; the app hands down the walk's order, every class the walk
+// can visit in the order it visits them. The walk covers what is registered, in that order, so
+// handler order never depends on registration order. Registrations and the order may come in
+// either sequence: a name the order lacks fails as soon as both are known.
 class InitializationTable {
   public:
-    // Every class the walk can visit, in walk order.
-    static const std::vector<std::string_view>& DeclarationOrder();
-    // Adds a class; a name outside DeclarationOrder or registered twice is a programming error.
+    // Replaces the walk's order. A name listed twice, or a registered class it lacks, is a
+    // programming error.
+    static void SetOrder(std::span<const std::string_view> order);
+    // Adds a class; a name registered twice, or outside an order already handed down, is a
+    // programming error.
     static void Register(InitializationType type);
-    // The registered classes in walk order.
+    // The registered classes in walk order; registrations without an order are a programming error.
     static std::vector<InitializationType> Collect();
+    // Forgets the registrations and the order.
     static void ClearForTests();
 };
 

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/main_loop.h"
@@ -21,6 +22,9 @@ using Tavrin::Directors::InitializationType;
 
 std::vector<std::string>* g_log = nullptr;
 
+// The test's own walk order; the game's lives in the app.
+constexpr std::string_view kOrder[] = {"Tavrin.Ad", "Tavrin.Banner", "Tavrin.Managers.StorageManager"};
+
 std::string FrameTag(const std::string& what) {
     return std::to_string(engine::Time::frameCount()) + " " + what;
 }
@@ -34,6 +38,7 @@ class DirectorTest : public ::testing::Test {
         engine::Time::Reset();
         g_log = &log;
         InitializationTable::ClearForTests();
+        InitializationTable::SetOrder(kOrder);
         Director::ResetForTests();
         Director::CreateInstance();
     }
@@ -43,7 +48,7 @@ class DirectorTest : public ::testing::Test {
         Director::ResetForTests();
     }
     void RegisterThree(void (*secondInit)() = [] { Note("init Banner"); }) {
-        // Registered out of order on purpose: the walk follows the declaration order.
+        // Registered out of order on purpose: the walk follows the order handed down.
         InitializationTable::Register(
             {"Tavrin.Managers.StorageManager", [] { Note("init StorageManager"); }});
         InitializationTable::Register({"Tavrin.Ad", [] { Note("init Ad"); }});
