@@ -18,6 +18,11 @@ std::optional<Pools>& Slot() {
     return pools;
 }
 
+std::uint32_t& Generation() {
+    static std::uint32_t generation = 0;
+    return generation;
+}
+
 Pools& PoolsByMask() {
     MaskedPoolsManager::EnsureInitialized();
     return *Slot();
@@ -54,7 +59,7 @@ Serialization::ComponentsController& MaskedPoolsManager::Take(std::string_view m
 }
 
 void MaskedPoolsManager::Put(Serialization::ComponentsController& controller) {
-    MaskedPool* pool = Find(controller.keyMaskText());
+    MaskedPool* pool = controller.pool() ? controller.pool() : Find(controller.keyMaskText());
     if (!pool)
         throw std::out_of_range("The given key '" + controller.keyMaskText() +
                                 "' was not present in the dictionary.");
@@ -63,6 +68,11 @@ void MaskedPoolsManager::Put(Serialization::ComponentsController& controller) {
 
 void MaskedPoolsManager::ClearForTests() {
     Slot().reset();
+    ++Generation();
+}
+
+std::uint32_t MaskedPoolsManager::generation() {
+    return Generation();
 }
 
 }  // namespace Tavrin::Managers
