@@ -4,12 +4,37 @@
 #include <utility>
 
 #include "engine/core/assert.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "framework/core/exception.h"
 #include "framework/entities/node.h"
 
 namespace Tavrin {
 
 using Entities::Node;
+
+namespace {
+
+// Dies with its scene, inactive and never awoken, so only its destructor speaks.
+class SceneEndMarker : public engine::Component {
+  public:
+    ~SceneEndMarker() override {
+        if (ended) *ended = true;
+    }
+    std::shared_ptr<bool> ended;
+};
+
+}  // namespace
+
+void SceneWatch::Watch() {
+    ended_.reset();
+    if (!engine::World::CurrentOrNull()) return;
+    engine::SceneObject* object = engine::SceneObject::Create("scene.watch");
+    object->SetActive(false);
+    auto ended = std::make_shared<bool>(false);
+    object->AddComponent<SceneEndMarker>().ended = ended;
+    ended_ = std::move(ended);
+}
 
 Pool::Pool(Node& reference, PoolFactory factory) : reference_(&reference), factory_(std::move(factory)) {
     CreateStartElements();

@@ -41,6 +41,19 @@ class PoolPreCreate {
     Function function_ = nullptr;
 };
 
+// Tells whether the scene that was current at Watch() has ended since. Pools kept for the process
+// hold objects of one scene; once it has ended their keepers must forget them rather than hand the
+// freed objects out in the next scene.
+class SceneWatch {
+  public:
+    // Watches the current world; with none there is nothing to end.
+    void Watch();
+    bool Ended() const { return ended_ && *ended_; }
+
+  private:
+    std::shared_ptr<const bool> ended_;
+};
+
 // One hand-out of a pool element: the element and the generation the pool gave it then. Once the
 // pool hands the element out again it serves someone else, and the handle is no longer current.
 struct PoolHandle {

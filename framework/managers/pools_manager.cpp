@@ -18,22 +18,43 @@ namespace {
 
 struct State {
     bool initialized = false;
-    std::vector<std::string> classNames;
+    // Every registration, so the pools can be built again in a later scene.
+    std::vector<PoolTemplate> templates;
     std::vector<PoolTemplate> pending;
     std::vector<std::unique_ptr<Pool>> owned;
     std::vector<Pool*> pools;
     std::unordered_map<std::type_index, Pool*> poolsByTypes;
     std::unordered_map<std::type_index, std::vector<Pool*>> poolsCollectionsByTypes;
+    // The scene the pools' elements live in.
+    SceneWatch scene;
 };
-
-State& S() {
-    static State state;
-    return state;
-}
 
 std::uint32_t& Generation() {
     static std::uint32_t generation = 0;
     return generation;
+}
+
+// The pools of a scene that has ended, without their elements: the same registrations, built again
+// at the next use in the scene then current. A reference given with a registration died with the
+// scene; the template's factory stands in for it, and one without a factory is gone.
+State AfterSceneEnded(State&& ended) {
+    State next;
+    for (PoolTemplate& poolTemplate : ended.templates) {
+        if (!poolTemplate.create) continue;
+        poolTemplate.reference = nullptr;
+        next.templates.push_back(poolTemplate);
+        next.pending.push_back(std::move(poolTemplate));
+    }
+    return next;
+}
+
+State& S() {
+    static State state;
+    if (state.scene.Ended()) {
+        state = AfterSceneEnded(std::move(state));
+        ++Generation();
+    }
+    return state;
 }
 
 // "Tavrin::Audio::Entities::Sound" as the game names classes: "Tavrin.Audio.Entities.Sound".
@@ -72,7 +93,7 @@ void Build(PoolTemplate poolTemplate) {
 
 void PoolsManager::RegisterTemplate(PoolTemplate poolTemplate) {
     State& s = S();
-    s.classNames.push_back(poolTemplate.className);
+    s.templates.push_back(poolTemplate);
     if (s.initialized)
         Build(std::move(poolTemplate));
     else
@@ -80,14 +101,16 @@ void PoolsManager::RegisterTemplate(PoolTemplate poolTemplate) {
 }
 
 bool PoolsManager::IsRegistered(std::string_view className) {
-    const std::vector<std::string>& names = S().classNames;
-    return std::find(names.begin(), names.end(), className) != names.end();
+    const std::vector<PoolTemplate>& templates = S().templates;
+    return std::any_of(templates.begin(), templates.end(),
+                       [&](const PoolTemplate& t) { return t.className == className; });
 }
 
 void PoolsManager::EnsureInitialized() {
     State& s = S();
     if (s.initialized) return;
     s.initialized = true;
+    s.scene.Watch();
     std::vector<PoolTemplate> pending = std::move(s.pending);
     s.pending.clear();
     for (PoolTemplate& poolTemplate : pending) Build(std::move(poolTemplate));

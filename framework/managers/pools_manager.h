@@ -27,7 +27,9 @@ struct PoolTemplate {
 
 // One pool per poolable template class, found by the exact class or by a base class of templates.
 // Templates register before start-up's walk reaches this manager (a later one gets its pool at
-// once); the pools are built at the first use, in registration order.
+// once); the pools are built at the first use, in registration order. The pools belong to the scene
+// they were built in: once it ends they are forgotten (their elements died with it) and built again
+// from the same registrations at the next use.
 class PoolsManager {
   public:
     static void RegisterTemplate(PoolTemplate poolTemplate);
@@ -116,8 +118,8 @@ class PoolsManager {
     static const std::vector<Pool*>& GetAllPools();
     // Forgets pools and registrations; tests only (the elements stay in their world).
     static void ResetForTests();
-    // Counts the resets: a pool found before a reset is gone after it, so whoever keeps pools
-    // found once compares this first.
+    // Counts the resets and the ends of scenes: a pool found before one is gone after it, so
+    // whoever keeps pools found once compares this first.
     static std::uint32_t generation();
 
   private:

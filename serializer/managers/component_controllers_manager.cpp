@@ -17,16 +17,22 @@ struct State {
     std::unordered_map<const Pool*, std::unique_ptr<EntityGroups>> entityGroups;
     // The pools the entity tables were made for: a reset pool's address may serve a new one.
     std::uint32_t poolsGeneration = 0;
+    // The scene the tables' objects live in: once it ends, they are gone with it.
+    SceneWatch scene;
 };
-
-std::optional<State>& Slot() {
-    static std::optional<State> state;
-    return state;
-}
 
 std::uint32_t& Generation() {
     static std::uint32_t generation = 0;
     return generation;
+}
+
+std::optional<State>& Slot() {
+    static std::optional<State> state;
+    if (state && state->scene.Ended()) {
+        state.reset();
+        ++Generation();
+    }
+    return state;
 }
 
 State& Get() {
@@ -46,7 +52,9 @@ void PreOrder(engine::SceneObject& object, std::vector<engine::SceneObject*>& ou
 }  // namespace
 
 void ComponentControllersManager::EnsureInitialized() {
-    if (!Slot()) Slot().emplace();
+    if (Slot()) return;
+    Slot().emplace();
+    Slot()->scene.Watch();
 }
 
 void Group::SetValues(const std::vector<Serialization::MaskElementData>& data, engine::Transform& root) {
