@@ -18,21 +18,17 @@ ComponentsController::ComponentsController(const ComponentsMask& mask, engine::S
 }
 
 ComponentsController::ComponentsController(engine::SceneObject& object) : object_(&object) {
-    std::vector<std::type_index> types{typeid(engine::Transform)};
-    AddComponent(ComponentType{std::string(SerializersManager::kTransformFullName), "Transform",
-                               typeid(engine::Transform), true, false},
-                 {&object, nullptr});
+    std::vector<std::type_index> types;
     for (const ComponentType& type : SerializationConfigManager::GetSerializationTypes()) {
-        if (type.isTransform) continue;
         ComponentRef found = SerializersManager::Find(object, type);
-        if (!found.component) continue;
+        if (!type.isTransform && !found.component) continue;
         AddComponent(type, found);
         types.push_back(type.type);
     }
     // A component outside the serialization types cannot be in a mask.
     for (const auto& component : object.components()) {
         bool known = false;
-        for (const auto& [name, ref] : componentsDict_) known = known || ref.component == component.get();
+        for (const Slot& slot : components_) known = known || slot.component.component == component.get();
         if (!known) ComponentsMask().Add(typeid(*component));
     }
     keyMask_ = ComponentsMask(types);
@@ -40,10 +36,17 @@ ComponentsController::ComponentsController(engine::SceneObject& object) : object
 }
 
 void ComponentsController::AddComponent(const ComponentType& type, ComponentRef component) {
-    if (!componentsDict_.emplace(type.shortName, component).second)
+    if (FindSlot(type.shortName) >= 0)
         throw Exception("An object carries two components of type " + type.shortName + ": " +
                         object_->name());
+    components_.push_back({type.shortName, component});
     if (type.isNode) node_ = dynamic_cast<Entities::Node*>(component.component);
+}
+
+int ComponentsController::FindSlot(std::string_view shortName) const {
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].shortName == shortName) return static_cast<int>(i);
+    return -1;
 }
 
 void ComponentsController::SetHierarchy(engine::Transform& newRoot, std::span<const int> path) {
@@ -56,12 +59,12 @@ void ComponentsController::SetValues(const MaskElementData& data) {
         spdlog::error("You are trying to set element data with wrong components mask!");
         return;
     }
+    engine::Transform& base = root ? *root : transform();
     for (const ComponentData& component : data.componentsInfo) {
-        auto it = componentsDict_.find(component.componentName);
-        if (it == componentsDict_.end())
+        if (component.slot < 0 || component.slot >= componentCount())
             throw std::out_of_range("The given key '" + component.componentName +
                                     "' was not present in the dictionary.");
-        component.Deserialize(it->second, root ? *root : transform());
+        component.Deserialize(this->component(component.slot), base);
     }
 }
 

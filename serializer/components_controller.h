@@ -1,8 +1,9 @@
 #pragma once
 
-#include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "serializer/components_mask.h"
@@ -11,11 +12,15 @@
 namespace Tavrin::Entities {
 class Node;
 }
+namespace Tavrin::Managers {
+class MaskedPool;
+}
 
 namespace Tavrin::Serialization {
 
-// The component table of one live object, by short class name, and the writing of stored values
-// into it.
+// The component table of one live object and the writing of stored values into it. The table
+// follows the configuration order of the object's types, so a record's slot in it follows from
+// its mask alone and is resolved when the block is prepared (ComponentsMask::SlotOf).
 class ComponentsController {
   public:
     // A bare object: takes or adds every component of the mask, in configuration order.
@@ -29,13 +34,23 @@ class ComponentsController {
     engine::SceneObject& gameObject() const { return *object_; }
     engine::Transform& transform() const { return object_->transform(); }
     Entities::Node* node() const { return node_; }
+    // The component of a slot in 0 … componentCount() - 1.
+    ComponentRef component(int slot) const { return components_[static_cast<std::size_t>(slot)].component; }
+    int componentCount() const { return static_cast<int>(components_.size()); }
+    // The slot of a component by short class name; -1 when the object has none.
+    int FindSlot(std::string_view shortName) const;
+
+    // The masked pool the bare object belongs to; null for an object of an entity's tree.
+    Managers::MaskedPool* pool() const { return pool_; }
+    void SetPool(Managers::MaskedPool* pool) { pool_ = pool; }
 
     // The block root's transform in effect for this object.
     engine::Transform* root = nullptr;
 
     // Places the object at its path below root, then takes root as its own.
     void SetHierarchy(engine::Transform& root, std::span<const int> path);
-    // Writes every stored component value; a record of another mask is logged and skipped.
+    // Writes every stored component value into its prepared slot; a record of another mask is
+    // logged and skipped.
     void SetValues(const MaskElementData& data);
     // Creates and subscribes the object's entity, if it has one.
     void Create();
@@ -43,13 +58,18 @@ class ComponentsController {
     void Destroy();
 
   private:
+    struct Slot {
+        std::string shortName;
+        ComponentRef component;
+    };
     void AddComponent(const ComponentType& type, ComponentRef component);
 
     engine::SceneObject* object_;
     ComponentsMask keyMask_;
     std::string keyMaskText_;
-    std::map<std::string, ComponentRef, std::less<>> componentsDict_;
+    std::vector<Slot> components_;
     Entities::Node* node_ = nullptr;
+    Managers::MaskedPool* pool_ = nullptr;
 };
 
 }  // namespace Tavrin::Serialization

@@ -96,6 +96,17 @@ std::vector<const ComponentType*> ComponentsMask::GetContainedTypes() const {
     return contained;
 }
 
+int ComponentsMask::SlotOf(std::string_view shortName) const {
+    const std::vector<ComponentType>& types = SerializationConfigManager::GetSerializationTypes();
+    int slot = 0;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (!((mask_[i / kBitsInByte] >> (i % kBitsInByte)) & 1u)) continue;
+        if (types[i].shortName == shortName) return slot;
+        ++slot;
+    }
+    return -1;
+}
+
 std::string ComponentsMask::ToString() const {
     int last = GetTable().bytesInMask - 1;
     while (last >= 0 && mask_[static_cast<std::size_t>(last)] == 0) --last;

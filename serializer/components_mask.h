@@ -30,6 +30,9 @@ class ComponentsMask {
     bool IsContaining(std::type_index type) const;
     // The configured types whose bit is set, in configuration order.
     std::vector<const ComponentType*> GetContainedTypes() const;
+    // The slot of the type of that short class name in the component table of an object of this
+    // mask: its rank among the contained types; -1 when the mask has no such type.
+    int SlotOf(std::string_view shortName) const;
     // The text form (UTF-8 encoded); the empty mask is "".
     std::string ToString() const;
 

@@ -1,7 +1,5 @@
 #include "serializer/poolable_block.h"
 
-#include <unordered_map>
-
 #include "framework/core/pool.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
@@ -12,36 +10,26 @@
 namespace Tavrin::Serialization {
 namespace {
 
-// The arguments of the block being handed out; kept here so the pool's set-up action captures
-// nothing and never allocates.
-struct Pending {
-    const SerializedBlockData* data = nullptr;
-    glm::vec3 position{0.f};
-    glm::vec3 rotation{0.f};
-};
-Pending& PendingBlock() {
-    static Pending pending;
-    return pending;
+// A bare object of the element's mask from the pool resolved when the block was prepared; without
+// one, the mask is looked up now, which fails naming its types.
+ComponentsController& TakeBareObject(const MaskElementData& element) {
+    if (element.pool) return element.pool->Take();
+    return Managers::MaskedPoolsManager::Take(element.componentsMaskStr);
 }
 
-std::unordered_map<const Entities::Node*, std::uint64_t>& HandOutSerials() {
-    static std::unordered_map<const Entities::Node*, std::uint64_t> serials;
-    return serials;
-}
-std::uint64_t& NextSerial() {
-    static std::uint64_t serial = 0;
-    return serial;
+// The entity pool resolved when the block was prepared; without one, the class is looked up now,
+// which fails naming it.
+Pool& EntityPool(const PoolableElementData& element) {
+    if (element.pool) return *element.pool;
+    const Templates::ComponentTypes::Entry* entry = Templates::ComponentTypes::Find(element.typeName);
+    if (!entry) throw Exception("No entity class is named " + element.typeName);
+    return Managers::PoolsManager::GetPoolByIndex(entry->type);
 }
 
-void PreCreate(Entities::Node& node) {
-    auto& block = static_cast<PoolableBlock&>(node);
-    const Pending& pending = PendingBlock();
-    block.SetSize(pending.data->size);
-    block.Activate();
-    block.CreateNodeChildren();
-    block.transform().SetPosition(pending.position);
-    block.transform().SetEulerAngles(pending.rotation);
-    block.CreateMaskChildren();
+Managers::ComponentControllersManager::ComponentsControllerGroup& EntityGroup(
+    const PoolableElementData& element, Entities::Node& node) {
+    if (element.groups) return element.groups->Of(node);
+    return Managers::ComponentControllersManager::GetComponentsControllerGroup(node.object());
 }
 
 }  // namespace
@@ -50,7 +38,7 @@ PoolableBlock::PoolableBlock() {
     constexpr std::size_t kTypicalElements = 32;
     maskPoolControllers_.reserve(kTypicalElements);
     nodePoolElements_.reserve(kTypicalElements);
-    nodeSerials_.reserve(kTypicalElements);
+    nodeGenerations_.reserve(kTypicalElements);
 }
 
 PoolableBlock& PoolableBlock::Create(const SerializedBlockData& data) {
@@ -64,41 +52,41 @@ PoolableBlock& PoolableBlock::Create(const glm::vec3& position, const Serialized
 PoolableBlock& PoolableBlock::Create(const glm::vec3& position, const glm::vec3& rotation,
                                      const SerializedBlockData& data) {
     if (!data.isPrepared()) throw Exception("Block " + data.path() + " was not prepared");
-    PendingBlock() = {&data, position, rotation};
-    static const PoolPreCreate preCreate = [](Entities::Node& node) {
-        auto& block = static_cast<PoolableBlock&>(node);
-        block.Generate(*PendingBlock().data);
-        PreCreate(node);
-    };
-    return Managers::PoolsManager::CreateElement<PoolableBlock>(preCreate);
+    const Placement placement{data, position, rotation};
+    return Managers::PoolsManager::CreateElement<PoolableBlock>(
+        [&placement](Entities::Node& node) { static_cast<PoolableBlock&>(node).Assemble(placement); });
+}
+
+void PoolableBlock::Assemble(const Placement& placement) {
+    Generate(placement.data);
+    SetSize(placement.data.size);
+    Activate();
+    CreateNodeChildren();
+    transform().SetPosition(placement.position);
+    transform().SetEulerAngles(placement.rotation);
+    CreateMaskChildren();
 }
 
 void PoolableBlock::Generate(const SerializedBlockData& data) {
     size_ = data.size;
-    ComponentsController& rootController =
-        Managers::MaskedPoolsManager::Take(data.maskElementsData.at(0).componentsMaskStr);
+    ComponentsController& rootController = TakeBareObject(data.maskElementsData.at(0));
     maskPoolControllers_.push_back(&rootController);
     rootController.gameObject().SetParent(&object(), false);
     root_ = &rootController.transform();
     rootController.root = root_;
 
-    const auto& templates = Templates::ComponentTypes::Find;
     for (std::size_t e = 1; e < data.elementsData.size(); ++e) {
         const ElementDataBase& element = *data.elementsData[e];
         if (element.IsPoolable()) {
             const auto& poolable = static_cast<const PoolableElementData&>(element);
-            const Templates::ComponentTypes::Entry* entry = templates(poolable.typeName);
-            if (!entry) throw Exception("No entity class is named " + poolable.typeName);
-            Entities::Node& node = Managers::PoolsManager::GetPoolByIndex(entry->type).CreateWithoutEvents();
+            Entities::Node& node = EntityPool(poolable).CreateWithoutEvents();
             TransformHelper::RestoreHierarchy(*root_, node.transform(), poolable.pathToRootTransform);
             poolable.transformData.Apply(node.object());
             nodePoolElements_.push_back(&node);
-            const std::uint64_t serial = ++NextSerial();
-            HandOutSerials()[&node] = serial;
-            nodeSerials_.push_back(serial);
+            nodeGenerations_.push_back(node.GetPoolGeneration());
         } else {
             const auto& mask = static_cast<const MaskElementData&>(element);
-            ComponentsController& controller = Managers::MaskedPoolsManager::Take(mask.componentsMaskStr);
+            ComponentsController& controller = TakeBareObject(mask);
             controller.SetHierarchy(*root_, mask.pathToRootTransform);
             maskPoolControllers_.push_back(&controller);
         }
@@ -106,8 +94,7 @@ void PoolableBlock::Generate(const SerializedBlockData& data) {
     for (std::size_t j = 0; j < data.poolableElementsData.size() && j < nodePoolElements_.size(); ++j) {
         const PoolableElementData& poolable = data.poolableElementsData[j];
         if (!poolable.isValuesSaved) continue;
-        Managers::ComponentControllersManager::GetComponentsControllerGroup(nodePoolElements_[j]->object())
-            .SetValues(poolable.mainElementsValues, *root_);
+        EntityGroup(poolable, *nodePoolElements_[j]).SetValues(poolable.mainElementsValues, *root_);
     }
     for (std::size_t i = 0; i < data.maskElementsData.size() && i < maskPoolControllers_.size(); ++i)
         maskPoolControllers_[i]->SetValues(data.maskElementsData[i]);
@@ -148,24 +135,21 @@ void PoolableBlock::DestroyChildren() {
         controller->Destroy();
         Managers::MaskedPoolsManager::Put(*controller);
     }
-    auto& serials = HandOutSerials();
     for (std::size_t j = 0; j < nodePoolElements_.size(); ++j) {
         Entities::Node* node = nodePoolElements_[j];
-        auto it = serials.find(node);
-        if (it == serials.end() || it->second != nodeSerials_[j]) continue;  // handed to another since
+        if (!PoolHandle{node, nodeGenerations_[j]}.IsCurrent()) continue;  // handed to another since
         if (node->isCreated()) node->Dispose(true);
         node->Unsubscribe();
     }
     maskPoolControllers_.clear();
     nodePoolElements_.clear();
-    nodeSerials_.clear();
+    nodeGenerations_.clear();
     root_ = nullptr;
 }
 
 void PoolableBlock::RegisterPool() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
+    // Asked of the pools themselves, so the pool comes back after they are reset.
+    if (Managers::PoolsManager::IsRegistered(kClassName)) return;
     Managers::PoolsManager::RegisterTemplate(
         {kClassName, [] {
              engine::SceneObject* object = engine::SceneObject::Create("PoolableBlock");

@@ -52,15 +52,23 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     void OnDispose() override;
 
   private:
+    // Where and from what the block being handed out is built.
+    struct Placement {
+        const SerializedBlockData& data;
+        glm::vec3 position;
+        glm::vec3 rotation;
+    };
+    // The pool's set-up of a block being handed out, while it is still inactive.
+    void Assemble(const Placement& placement);
     void Generate(const SerializedBlockData& data);
 
     glm::vec4 size_{0.f};
     engine::Transform* root_ = nullptr;
     std::vector<ComponentsController*> maskPoolControllers_;
     std::vector<Entities::Node*> nodePoolElements_;
-    // The hand-out serial of each entity: one that went back by itself and was handed out again
-    // belongs to someone else now and is left alone at disposal.
-    std::vector<std::uint64_t> nodeSerials_;
+    // The pool generation each entity was handed out in: one that went back by itself and was
+    // handed out again belongs to someone else now and is left alone at disposal.
+    std::vector<std::uint32_t> nodeGenerations_;
 };
 
 }  // namespace Tavrin::Serialization

@@ -3,7 +3,11 @@
 #include <optional>
 #include <utility>
 
+#include "framework/managers/pools_manager.h"
+#include "framework/templates/component_types.h"
 #include "serializer/components_mask.h"
+#include "serializer/managers/component_controllers_manager.h"
+#include "serializer/managers/masked_pools_manager.h"
 #include "serializer/serializers_manager.h"
 
 namespace Tavrin::Serialization {
@@ -61,19 +65,30 @@ ComponentData ComponentData::FromComponent(ComponentRef component, const Compone
     data.fullComponentName = type.fullName;
     std::shared_ptr<BaseSerializer> record = SerializersManager::Create(type.shortName);
     record->Serialize(component);
-    data.serializedJson = record->WriteJson();
     data.serializer = std::move(record);
     return data;
 }
 
+std::string ComponentData::ValuesText() const {
+    if (!serializedJson.empty() || !serializer) return serializedJson;
+    return serializer->WriteJson();
+}
+
+void ComponentData::SetValuesText(std::string json) {
+    serializedJson = std::move(json);
+    serializer.reset();
+}
+
 void ComponentData::Initialize() {
-    const std::optional<ComponentType> type = SerializersManager::FindComponentType(fullComponentName);
-    if (!type) throw Exception("No component class is named " + fullComponentName);
-    std::shared_ptr<BaseSerializer> record = SerializersManager::Create(type->shortName);
-    record->ReadJson(serializedJson.empty() ? std::string_view("{}") : std::string_view(serializedJson),
-                     componentName);
-    record->Load();
-    serializer = std::move(record);
+    if (!serializer) {
+        const std::optional<ComponentType> type = SerializersManager::FindComponentType(fullComponentName);
+        if (!type) throw Exception("No component class is named " + fullComponentName);
+        std::shared_ptr<BaseSerializer> record = SerializersManager::Create(type->shortName);
+        record->ReadJson(serializedJson.empty() ? std::string_view("{}") : std::string_view(serializedJson),
+                         componentName);
+        serializer = std::move(record);
+    }
+    serializer->Load();
 }
 
 void ComponentData::Deserialize(ComponentRef component, engine::Transform& root) const {
@@ -84,12 +99,14 @@ void ComponentData::Deserialize(ComponentRef component, engine::Transform& root)
 
 void MaskElementData::Initialize() {
     CheckMask(*this);
+    const ComponentsMask mask(componentsMaskStr);
     for (ComponentData& component : componentsInfo) {
         try {
             component.Initialize();
         } catch (const std::exception& error) {
             throw Exception("component " + component.componentName + ": " + error.what());
         }
+        component.slot = mask.SlotOf(component.componentName);
     }
 }
 
@@ -152,7 +169,29 @@ void SerializedBlockData::Initialize() {
     for (PoolableElementData& element : poolableElementsData) elementsData.push_back(&element);
     for (MaskElementData& element : maskElementsData) elementsData.push_back(&element);
     SortElements(elementsData);
+    ResolvePools();
     prepared_ = true;
+}
+
+void SerializedBlockData::ResolvePools() {
+    for (MaskElementData& element : maskElementsData)
+        element.pool = Managers::MaskedPoolsManager::Find(element.componentsMaskStr);
+    for (PoolableElementData& element : poolableElementsData) {
+        const Templates::ComponentTypes::Entry* entry = Templates::ComponentTypes::Find(element.typeName);
+        element.pool = entry ? Managers::PoolsManager::Find(entry->type) : nullptr;
+        element.groups =
+            element.pool ? &Managers::ComponentControllersManager::GetEntityGroups(*element.pool) : nullptr;
+    }
+    preparedFor_ = CurrentPoolGenerations();
+}
+
+SerializedBlockData::PoolGenerations SerializedBlockData::CurrentPoolGenerations() {
+    return {Managers::MaskedPoolsManager::generation(), Managers::ComponentControllersManager::generation(),
+            Managers::PoolsManager::generation()};
+}
+
+bool SerializedBlockData::isPrepared() const {
+    return prepared_ && preparedFor_ == CurrentPoolGenerations();
 }
 
 const engine::data::FieldTable<SerializedBlockData>& SerializedBlockData::Fields() {
@@ -196,7 +235,8 @@ void Codec<ComponentData>::Read(const Node& node, ComponentData& out, ReadContex
             context.Fail(error.what());
         }
         record->Read(value, context);
-        out.serializedJson = record->WriteJson();
+        out.serializer = std::move(record);
+        out.serializedJson.clear();  // the object wins over a text beside it
         context.Pop();
     });
 }
@@ -207,9 +247,9 @@ void Codec<ComponentData>::Write(const ComponentData& value, Writer& writer) {
     writer.String(value.componentName);
     writer.Key("fullComponentName");
     writer.String(value.fullComponentName);
-    // With a record attached its values go out as an object through the record's own table, the
-    // form people read; the text form otherwise. Both read back the same.
-    if (value.serializer) {
+    // Values kept as text go out as text; a record goes out as an object through its own table,
+    // the form people read. Both read back the same.
+    if (value.serializedJson.empty() && value.serializer) {
         writer.Key("values");
         value.serializer->Write(writer);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,21 +13,40 @@
 #include "serializer/engine_serializers/transform_serializer.h"
 #include "serializer/serializers_manager.h"
 
+namespace Tavrin {
+class Pool;
+}
+namespace Tavrin::Managers {
+class EntityGroups;
+class MaskedPool;
+}  // namespace Tavrin::Managers
+
 namespace Tavrin::Serialization {
 
 // The stored values of one component of a block element.
 struct ComponentData {
     std::string componentName;      // short class name, the key in the object's component table
     std::string fullComponentName;  // full class name, "engine.render.MeshRenderer"
-    std::string serializedJson;     // the record's fields as a JSON object
-    // The record parsed from serializedJson by Initialize, assets loaded; rebuilt every time.
+    // The record's fields as JSON object text, for blocks stored in that form (written back the
+    // same way); empty when the values were read as a "values" object.
+    std::string serializedJson;
+    // The record: read with the file from "values", else parsed from serializedJson by the first
+    // Initialize; parsed once and kept. Copies of the data share it.
     std::shared_ptr<BaseSerializer> serializer;
+    // Resolved by Initialize: the component's slot in the table of an object of its element's mask
+    // (ComponentsMask::SlotOf); -1 when the mask has no such component.
+    int slot = -1;
 
     // The values of a live component of that class, through its record's Serialize (the authoring
     // side); the record stays attached, so the block writer stores it as a "values" object.
     static ComponentData FromComponent(ComponentRef component, const ComponentType& type);
 
-    // Finds the class, parses the record and loads its assets.
+    // The record's fields as JSON object text, whichever form holds them.
+    std::string ValuesText() const;
+    // Stores the values in the text form; the next Initialize parses them.
+    void SetValuesText(std::string json);
+
+    // Parses the record from its text unless it has one already, and loads its assets.
     void Initialize();
     // Writes the prepared record into the live component, with root as the base of its paths.
     void Deserialize(ComponentRef component, engine::Transform& root) const;
@@ -45,7 +65,10 @@ struct ElementDataBase {
 struct MaskElementData : ElementDataBase {
     std::string componentsMaskStr;  // the mask's text form
     std::vector<ComponentData> componentsInfo;
+    // Resolved by the block's Initialize: the bare objects of this mask; null when no pool has it.
+    Managers::MaskedPool* pool = nullptr;
 
+    // Prepares every component record and resolves its slot in the mask.
     void Initialize() override;
     bool IsPoolable() const override { return false; }
     static const engine::data::FieldTable<MaskElementData>& Fields();
@@ -58,6 +81,10 @@ struct PoolableElementData : ElementDataBase {
     bool isValuesSaved = false;
     // Values for every object of the entity's tree, depth-first pre-order, root first.
     std::vector<MaskElementData> mainElementsValues;
+    // Resolved by Initialize: the pool of typeName's class and the component tables of its
+    // elements; null when no class or no pool answers to the name.
+    Pool* pool = nullptr;
+    Managers::EntityGroups* groups = nullptr;
 
     void Initialize() override;
     bool IsPoolable() const override { return true; }
@@ -86,16 +113,28 @@ class SerializedBlockData : public DataAsset {
     // Every element, poolable ones first, sorted; rebuilt by Initialize.
     std::vector<ElementDataBase*> elementsData;
 
-    // Prepares the block for assembly: parses every component record, loads its assets, checks the
-    // masks and sorts the elements. May run again. Fails naming the block and the element at fault.
+    // Prepares the block for assembly: parses every component record not parsed yet, loads its
+    // assets, checks the masks, sorts the elements and resolves each element's pool and each
+    // component's slot. May run again. Fails naming the block and the element at fault.
     void Initialize();
-    // Whether Initialize has run.
-    bool isPrepared() const { return prepared_; }
+    // Whether Initialize has run since the pools it resolved were last reset.
+    bool isPrepared() const;
 
     static const engine::data::FieldTable<SerializedBlockData>& Fields();
 
   private:
+    // The generations of the pool managers, so resolved pools are not used once reset.
+    struct PoolGenerations {
+        std::uint32_t masked = 0;
+        std::uint32_t controllers = 0;
+        std::uint32_t entities = 0;
+        bool operator==(const PoolGenerations&) const = default;
+    };
+    static PoolGenerations CurrentPoolGenerations();
+    void ResolvePools();
+
     bool prepared_ = false;
+    PoolGenerations preparedFor_;
 };
 
 // Sorts elements by depth, then by their own sibling index, in place and stably; an element

@@ -4,12 +4,37 @@
 #include <utility>
 
 #include "engine/core/assert.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "framework/core/exception.h"
 #include "framework/entities/node.h"
 
 namespace Tavrin {
 
 using Entities::Node;
+
+namespace {
+
+// Dies with its scene, inactive and never awoken, so only its destructor speaks.
+class SceneEndMarker : public engine::Component {
+  public:
+    ~SceneEndMarker() override {
+        if (ended) *ended = true;
+    }
+    std::shared_ptr<bool> ended;
+};
+
+}  // namespace
+
+void SceneWatch::Watch() {
+    ended_.reset();
+    if (!engine::World::CurrentOrNull()) return;
+    engine::SceneObject* object = engine::SceneObject::Create("scene.watch");
+    object->SetActive(false);
+    auto ended = std::make_shared<bool>(false);
+    object->AddComponent<SceneEndMarker>().ended = ended;
+    ended_ = std::move(ended);
+}
 
 Pool::Pool(Node& reference, PoolFactory factory) : reference_(&reference), factory_(std::move(factory)) {
     CreateStartElements();
@@ -27,20 +52,31 @@ void Pool::CreateElement() {
     if (!element)
         throw Exception("Pool of <b>" + std::string(reference_->GetName()) + "</b> made no element");
     element->SetPoolIndex(capacity_);
+    element->SetPoolElementId(capacity_);
     element->HideInHierarchy();
     element->Dispose(false);
     elements_.push_back(element);
     ++capacity_;
 }
 
+PoolHandle PoolHandle::Of(Node& element) {
+    return {&element, element.GetPoolGeneration()};
+}
+
+bool PoolHandle::IsCurrent() const {
+    return element && element->GetPoolGeneration() == generation;
+}
+
 Node& Pool::Next() {
     ++count_;
     ++index_;
     if (index_ == capacity_) CreateElement();
-    return *elements_[static_cast<std::size_t>(index_)];
+    Node& element = *elements_[static_cast<std::size_t>(index_)];
+    element.AdvancePoolGeneration();
+    return element;
 }
 
-Node& Pool::Create(const PoolPreCreate& preCreate) {
+Node& Pool::Create(PoolPreCreate preCreate) {
     Node& element = Next();
     if (preCreate) preCreate(element);
     element.Create(true);

@@ -1,5 +1,6 @@
 #include "framework/managers/pools_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -17,15 +18,42 @@ namespace {
 
 struct State {
     bool initialized = false;
+    // Every registration, so the pools can be built again in a later scene.
+    std::vector<PoolTemplate> templates;
     std::vector<PoolTemplate> pending;
     std::vector<std::unique_ptr<Pool>> owned;
     std::vector<Pool*> pools;
     std::unordered_map<std::type_index, Pool*> poolsByTypes;
     std::unordered_map<std::type_index, std::vector<Pool*>> poolsCollectionsByTypes;
+    // The scene the pools' elements live in.
+    SceneWatch scene;
 };
+
+std::uint32_t& Generation() {
+    static std::uint32_t generation = 0;
+    return generation;
+}
+
+// The pools of a scene that has ended, without their elements: the same registrations, built again
+// at the next use in the scene then current. A reference given with a registration died with the
+// scene; the template's factory stands in for it, and one without a factory is gone.
+State AfterSceneEnded(State&& ended) {
+    State next;
+    for (PoolTemplate& poolTemplate : ended.templates) {
+        if (!poolTemplate.create) continue;
+        poolTemplate.reference = nullptr;
+        next.templates.push_back(poolTemplate);
+        next.pending.push_back(std::move(poolTemplate));
+    }
+    return next;
+}
 
 State& S() {
     static State state;
+    if (state.scene.Ended()) {
+        state = AfterSceneEnded(std::move(state));
+        ++Generation();
+    }
     return state;
 }
 
@@ -65,16 +93,24 @@ void Build(PoolTemplate poolTemplate) {
 
 void PoolsManager::RegisterTemplate(PoolTemplate poolTemplate) {
     State& s = S();
+    s.templates.push_back(poolTemplate);
     if (s.initialized)
         Build(std::move(poolTemplate));
     else
         s.pending.push_back(std::move(poolTemplate));
 }
 
+bool PoolsManager::IsRegistered(std::string_view className) {
+    const std::vector<PoolTemplate>& templates = S().templates;
+    return std::any_of(templates.begin(), templates.end(),
+                       [&](const PoolTemplate& t) { return t.className == className; });
+}
+
 void PoolsManager::EnsureInitialized() {
     State& s = S();
     if (s.initialized) return;
     s.initialized = true;
+    s.scene.Watch();
     std::vector<PoolTemplate> pending = std::move(s.pending);
     s.pending.clear();
     for (PoolTemplate& poolTemplate : pending) Build(std::move(poolTemplate));
@@ -102,7 +138,7 @@ Pool& PoolsManager::FindOrMissingKey(const std::type_info& type) {
     throw std::out_of_range("The given key '" + DottedName(type) + "' was not present in the dictionary.");
 }
 
-Node& PoolsManager::CreateElement(const std::type_info& type, const PoolPreCreate& preCreate) {
+Node& PoolsManager::CreateElement(const std::type_info& type, PoolPreCreate preCreate) {
     return GetPool(type).Create(preCreate);
 }
 
@@ -128,6 +164,11 @@ const std::vector<Pool*>& PoolsManager::GetAllPools() {
 
 void PoolsManager::ResetForTests() {
     S() = State{};
+    ++Generation();
+}
+
+std::uint32_t PoolsManager::generation() {
+    return Generation();
 }
 
 }  // namespace Tavrin::Managers

@@ -4,19 +4,44 @@
 
 #include <optional>
 
+#include "framework/entities/node.h"
+#include "framework/managers/pools_manager.h"
+
 namespace Tavrin::Managers {
 namespace {
 
 using Group = ComponentControllersManager::ComponentsControllerGroup;
 
-std::optional<std::unordered_map<const engine::SceneObject*, std::unique_ptr<Group>>>& Controllers() {
-    static std::optional<std::unordered_map<const engine::SceneObject*, std::unique_ptr<Group>>> map;
-    return map;
+struct State {
+    std::unordered_map<const engine::SceneObject*, std::unique_ptr<Group>> groups;
+    std::unordered_map<const Pool*, std::unique_ptr<EntityGroups>> entityGroups;
+    // The pools the entity tables were made for: a reset pool's address may serve a new one.
+    std::uint32_t poolsGeneration = 0;
+    // The scene the tables' objects live in: once it ends, they are gone with it.
+    SceneWatch scene;
+};
+
+std::uint32_t& Generation() {
+    static std::uint32_t generation = 0;
+    return generation;
+}
+
+std::optional<State>& Slot() {
+    static std::optional<State> state;
+    if (state && state->scene.Ended()) {
+        state.reset();
+        ++Generation();
+    }
+    return state;
+}
+
+State& Get() {
+    ComponentControllersManager::EnsureInitialized();
+    return *Slot();
 }
 
 std::unordered_map<const engine::SceneObject*, std::unique_ptr<Group>>& Map() {
-    ComponentControllersManager::EnsureInitialized();
-    return *Controllers();
+    return Get().groups;
 }
 
 void PreOrder(engine::SceneObject& object, std::vector<engine::SceneObject*>& out) {
@@ -27,7 +52,9 @@ void PreOrder(engine::SceneObject& object, std::vector<engine::SceneObject*>& ou
 }  // namespace
 
 void ComponentControllersManager::EnsureInitialized() {
-    if (!Controllers()) Controllers().emplace();
+    if (Slot()) return;
+    Slot().emplace();
+    Slot()->scene.Watch();
 }
 
 void Group::SetValues(const std::vector<Serialization::MaskElementData>& data, engine::Transform& root) {
@@ -80,8 +107,34 @@ Serialization::ComponentsController& ComponentControllersManager::GetMainControl
     return *it->second->main_;
 }
 
+EntityGroups& ComponentControllersManager::GetEntityGroups(const Pool& pool) {
+    State& state = Get();
+    if (state.poolsGeneration != PoolsManager::generation()) {
+        state.entityGroups.clear();
+        state.poolsGeneration = PoolsManager::generation();
+    }
+    std::unique_ptr<EntityGroups>& groups = state.entityGroups[&pool];
+    if (!groups) groups = std::make_unique<EntityGroups>();
+    return *groups;
+}
+
+Group& EntityGroups::Of(Entities::Node& element) {
+    if (element.GetPoolElementId() < 0)
+        return ComponentControllersManager::GetComponentsControllerGroup(element.object());
+    const auto id = static_cast<std::size_t>(element.GetPoolElementId());
+    if (id >= byElement_.size()) byElement_.resize(id + 1, nullptr);
+    if (!byElement_[id])
+        byElement_[id] = &ComponentControllersManager::GetComponentsControllerGroup(element.object());
+    return *byElement_[id];
+}
+
 void ComponentControllersManager::ClearForTests() {
-    Controllers().reset();
+    Slot().reset();
+    ++Generation();
+}
+
+std::uint32_t ComponentControllersManager::generation() {
+    return Generation();
 }
 
 }  // namespace Tavrin::Managers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -7,7 +8,13 @@
 
 #include "serializer/components_controller.h"
 
+namespace Tavrin {
+class Pool;
+}
+
 namespace Tavrin::Managers {
+
+class EntityGroups;
 
 // The component tables of live objects: one group per bare object or entity tree, kept for the
 // process so a pooled entity's table is built once.
@@ -40,8 +47,23 @@ class ComponentControllersManager {
     static ComponentsControllerGroup& GetComponentsControllerGroup(engine::SceneObject& object);
     static ComponentsControllerGroup& AddController(engine::SceneObject& object);
     static Serialization::ComponentsController& GetMainController(engine::SceneObject& object);
+    // The table of a pool's element groups; one per pool until the pools or this manager are reset.
+    static EntityGroups& GetEntityGroups(const Pool& pool);
 
     static void ClearForTests();
+    // Counts the clears: a table found before one is gone after it.
+    static std::uint32_t generation();
+};
+
+// The groups of one entity pool's elements by their pool element ids, so assembly reaches an
+// element's group by index rather than by its object.
+class EntityGroups {
+  public:
+    // The element's group, built from its tree on the first request.
+    ComponentControllersManager::ComponentsControllerGroup& Of(Entities::Node& element);
+
+  private:
+    std::vector<ComponentControllersManager::ComponentsControllerGroup*> byElement_;
 };
 
 }  // namespace Tavrin::Managers

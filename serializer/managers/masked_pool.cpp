@@ -39,7 +39,10 @@ void MaskedPool::Put(Serialization::ComponentsController& controller) {
 Serialization::ComponentsController& MaskedPool::CreateElement() {
     engine::SceneObject* object = engine::SceneObject::Create("mask.element." + currentMask_);
     ++created_;
-    return ComponentControllersManager::GetNewMaskElementController(*object, currentMask_);
+    Serialization::ComponentsController& controller =
+        ComponentControllersManager::GetNewMaskElementController(*object, currentMask_);
+    controller.SetPool(this);
+    return controller;
 }
 
 }  // namespace Tavrin::Managers

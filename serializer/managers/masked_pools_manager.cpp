@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "framework/core/pool.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/serialization_config_manager.h"
 
@@ -13,9 +14,28 @@ namespace {
 
 using Pools = std::map<std::string, std::unique_ptr<MaskedPool>, std::less<>>;
 
+std::uint32_t& Generation() {
+    static std::uint32_t generation = 0;
+    return generation;
+}
+
+struct State {
+    std::optional<Pools> pools;
+    // The scene the bare objects live in: once it ends, they are gone with it.
+    SceneWatch scene;
+};
+
+State& Get() {
+    static State state;
+    if (state.scene.Ended()) {
+        state = State{};
+        ++Generation();
+    }
+    return state;
+}
+
 std::optional<Pools>& Slot() {
-    static std::optional<Pools> pools;
-    return pools;
+    return Get().pools;
 }
 
 Pools& PoolsByMask() {
@@ -37,6 +57,7 @@ void MaskedPoolsManager::EnsureInitialized() {
         pools.emplace(data.mask, std::make_unique<MaskedPool>(data.mask, data.startElementsCount));
     }
     Slot() = std::move(pools);
+    Get().scene.Watch();
 }
 
 MaskedPool* MaskedPoolsManager::Find(std::string_view mask) {
@@ -54,7 +75,7 @@ Serialization::ComponentsController& MaskedPoolsManager::Take(std::string_view m
 }
 
 void MaskedPoolsManager::Put(Serialization::ComponentsController& controller) {
-    MaskedPool* pool = Find(controller.keyMaskText());
+    MaskedPool* pool = controller.pool() ? controller.pool() : Find(controller.keyMaskText());
     if (!pool)
         throw std::out_of_range("The given key '" + controller.keyMaskText() +
                                 "' was not present in the dictionary.");
@@ -62,7 +83,12 @@ void MaskedPoolsManager::Put(Serialization::ComponentsController& controller) {
 }
 
 void MaskedPoolsManager::ClearForTests() {
-    Slot().reset();
+    Get() = State{};
+    ++Generation();
+}
+
+std::uint32_t MaskedPoolsManager::generation() {
+    return Generation();
 }
 
 }  // namespace Tavrin::Managers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "serializer/managers/masked_pool.h"
@@ -19,6 +20,8 @@ class MaskedPoolsManager {
     static MaskedPool* Find(std::string_view mask);
 
     static void ClearForTests();
+    // Counts the clears: a pool found before one is gone after it.
+    static std::uint32_t generation();
 };
 
 }  // namespace Tavrin::Managers

@@ -199,9 +199,9 @@ TEST_F(Generation, OneCallLaysAtMost101Blocks) {
 TEST_F(Generation, TheZoneIsFoundByItsMarkerNotItsName) {
     auto renamed = WithZoneEdited("Track/hills", [](auto& zone) {
         for (auto& component : zone.componentsInfo) {
-            auto values = nlohmann::json::parse(component.serializedJson);
+            auto values = nlohmann::json::parse(component.ValuesText());
             if (values.contains("name")) values["name"] = "somewhere.else";
-            component.serializedJson = values.dump();
+            component.SetValuesText(values.dump());
         }
     });
     ASSERT_TRUE(ActiveZone::IsStoredIn(*renamed));
