@@ -12,10 +12,18 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+std::uint64_t g_lastSerial = 0;
+
+// The serials of the worlds that exist now: one, or a few in tests.
+std::vector<std::uint64_t>& LiveSerials() {
+    static std::vector<std::uint64_t> serials;
+    return serials;
+}
 }  // namespace
 
-World::World() : previous_(g_current) {
+World::World() : previous_(g_current), serial_(++g_lastSerial) {
     g_current = this;
+    LiveSerials().push_back(serial_);
 }
 
 World::~World() {
@@ -23,6 +31,12 @@ World::~World() {
     for (auto& slot : routines_)
         if (slot.handle) slot.handle.destroy();
     if (g_current == this) g_current = previous_;
+    std::erase(LiveSerials(), serial_);
+}
+
+bool World::IsAlive(std::uint64_t serial) {
+    const auto& live = LiveSerials();
+    return std::find(live.begin(), live.end(), serial) != live.end();
 }
 
 World& World::Current() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,6 +26,10 @@ class World {
 
     static World& Current();
     static World* CurrentOrNull();
+    // A number no other world of the process has had; never 0. Whoever keeps objects of a world
+    // past a frame can keep its serial and ask whether that world still exists.
+    std::uint64_t serial() const { return serial_; }
+    static bool IsAlive(std::uint64_t serial);
 
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     // The object behind an id, or nullptr when it is gone.
@@ -94,6 +99,7 @@ class World {
     std::size_t liveRoutines_ = 0;
 
     World* previous_ = nullptr;
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace engine

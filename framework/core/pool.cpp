@@ -13,27 +13,13 @@ namespace Tavrin {
 
 using Entities::Node;
 
-namespace {
-
-// Dies with its scene, inactive and never awoken, so only its destructor speaks.
-class SceneEndMarker : public engine::Component {
-  public:
-    ~SceneEndMarker() override {
-        if (ended) *ended = true;
-    }
-    std::shared_ptr<bool> ended;
-};
-
-}  // namespace
-
 void SceneWatch::Watch() {
-    ended_.reset();
-    if (!engine::World::CurrentOrNull()) return;
-    engine::SceneObject* object = engine::SceneObject::Create("scene.watch");
-    object->SetActive(false);
-    auto ended = std::make_shared<bool>(false);
-    object->AddComponent<SceneEndMarker>().ended = ended;
-    ended_ = std::move(ended);
+    const engine::World* world = engine::World::CurrentOrNull();
+    world_ = world ? world->serial() : 0;
+}
+
+bool SceneWatch::Ended() const {
+    return world_ != 0 && !engine::World::IsAlive(world_);
 }
 
 Pool::Pool(Node& reference, PoolFactory factory) : reference_(&reference), factory_(std::move(factory)) {

@@ -48,10 +48,10 @@ class SceneWatch {
   public:
     // Watches the current world; with none there is nothing to end.
     void Watch();
-    bool Ended() const { return ended_ && *ended_; }
+    bool Ended() const;
 
   private:
-    std::shared_ptr<const bool> ended_;
+    std::uint64_t world_ = 0;  // the watched world's serial; 0: none
 };
 
 // One hand-out of a pool element: the element and the generation the pool gave it then. Once the

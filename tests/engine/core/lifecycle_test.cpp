@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,3 +161,22 @@ TEST(TransformEuler, AnglesRoundTripInTheGameConvention) {
 }
 
 }  // namespace
+
+TEST(WorldSerial, EveryWorldHasItsOwnAndItDiesWithTheWorldWhateverIsCurrent) {
+    std::optional<engine::World> outer(std::in_place);
+    const std::uint64_t outerSerial = outer->serial();
+    std::uint64_t innerSerial = 0;
+    {
+        engine::World inner;
+        innerSerial = inner.serial();
+        EXPECT_NE(innerSerial, outerSerial);
+        EXPECT_TRUE(engine::World::IsAlive(outerSerial)) << "not current, still alive";
+    }
+    EXPECT_FALSE(engine::World::IsAlive(innerSerial));
+    EXPECT_TRUE(engine::World::IsAlive(outerSerial));
+    outer.reset();
+    engine::World next;
+    EXPECT_FALSE(engine::World::IsAlive(outerSerial)) << "a later world never takes an old serial";
+    EXPECT_NE(next.serial(), outerSerial);
+    EXPECT_FALSE(engine::World::IsAlive(0));
+}
