@@ -191,6 +191,19 @@ TEST_P(RecordTables, TheRecordIsRegisteredForItsComponentClass) {
 INSTANTIATE_TEST_SUITE_P(AllRecords, RecordTables, ::testing::ValuesIn(AllRecords()),
                          [](const ::testing::TestParamInfo<RecordCase>& param) { return param.param.key; });
 
+// Stored before the constraints but applied after them: freezing edits the constraint bits.
+TEST_F(SerializerTest, ARigidBodyFreezesRotationOnTopOfItsStoredConstraints) {
+    using engine::physics::RigidBody;
+    Tree tree;
+    auto& body = tree.subject.AddComponent<RigidBody>();
+    Tavrin::Serialization::RigidBodySerializer record;
+    record.constraints = engine::physics::kFreezePositionY;
+    record.freezeRotation = true;
+    record.Deserialize({&tree.subject, &body});
+    EXPECT_EQ(body.constraints(), engine::physics::kFreezePositionY | engine::physics::kFreezeRotation);
+    EXPECT_TRUE(body.freezeRotation());
+}
+
 // ---- The check itself catches a key dropped from one direction --------------------------------
 
 struct Dial : engine::Component {
