@@ -2,11 +2,13 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/data/data.h"
 #include "framework/core/exception.h"
+#include "serializer/engine_serializers/component_fields.h"
 
 namespace Tavrin::Serialization {
 
@@ -57,39 +59,58 @@ class InvalidCast : public Exception {
     using Exception::Exception;
 };
 
-// A serializer record of component type C: `Derived` declares its field table and `Apply(C&)`; the
-// record reads and writes its own JSON through that table. A record that also declares
-// `Capture(const C&)` can be filled from a live component (the authoring side); Serialize on one
-// that cannot fails rather than storing defaults in place of the component's values.
+// A serializer record of component class C (engine::SceneObject for the object's own values).
+// `Derived` declares one `static const ComponentTable<Derived, C>& Table()`, and everything else
+// walks it: the JSON text, Deserialize (the table in application order, then `Finish(C&)` where the
+// record declares one), Load and Unload. Serialize captures the bound keys from a live component
+// only for records that set `kAuthored` (the ones the block tool stores); others fail rather than
+// store a record the tool has never been checked against.
 template <class Derived, class C>
 class SerializerOf : public BaseSerializer {
   public:
+    using Component = C;
+    static constexpr bool kAuthored = false;
+
+    static const engine::data::FieldTable<Derived>& Fields() { return Derived::Table().data(); }
+
     void ReadJson(std::string_view json, std::string_view source) override {
-        engine::data::ReadJson(json, static_cast<Derived&>(*this), source);
+        engine::data::ReadJson(json, Self(), source);
     }
-    std::string WriteJson(int indent = -1) const override {
-        return engine::data::ToJson(static_cast<const Derived&>(*this), indent);
-    }
+    std::string WriteJson(int indent = -1) const override { return engine::data::ToJson(Self(), indent); }
     void Read(const engine::data::Node& node, engine::data::ReadContext& context) override {
-        engine::data::Codec<Derived>::Read(node, static_cast<Derived&>(*this), context);
+        engine::data::Codec<Derived>::Read(node, Self(), context);
     }
     void Write(engine::data::Writer& writer) const override {
-        engine::data::Codec<Derived>::Write(static_cast<const Derived&>(*this), writer);
+        engine::data::Codec<Derived>::Write(Self(), writer);
     }
     void Serialize(ComponentRef target) override {
-        if constexpr (requires(Derived & d, const C& c) { d.Capture(c); }) {
-            static_cast<Derived&>(*this).Capture(Cast(target));
-        } else {
+        if constexpr (Derived::kAuthored)
+            Derived::Table().Capture(Self(), Cast(target));
+        else
             throw Exception(std::string("Components of type ") + Derived::kKey + " cannot be stored yet");
-        }
     }
-    void Deserialize(ComponentRef target) override { static_cast<Derived&>(*this).Apply(Cast(target)); }
+    void Deserialize(ComponentRef target) override {
+        C& live = Cast(target);
+        Derived::Table().Apply(Self(), live);
+        if constexpr (requires(Derived & d, C & c) { d.Finish(c); }) Self().Finish(live);
+    }
+    void Load() override { Derived::Table().Load(Self()); }
+    void Unload() override { Derived::Table().Unload(Self()); }
 
   private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+
     static C& Cast(ComponentRef target) {
-        auto* component = target.component ? dynamic_cast<C*>(target.component) : nullptr;
-        if (!component) throw InvalidCast(std::string("Specified cast is not valid: ") + Derived::kKey);
-        return *component;
+        if constexpr (std::is_same_v<C, engine::SceneObject>) {
+            if (!target.object || target.component)
+                throw InvalidCast(std::string("Specified cast is not valid: ") + Derived::kKey);
+            return *target.object;
+        } else {
+            auto* component = target.component ? dynamic_cast<C*>(target.component) : nullptr;
+            if (!component) throw InvalidCast(std::string("Specified cast is not valid: ") + Derived::kKey);
+            return *component;
+        }
     }
 };
 

@@ -5,13 +5,10 @@
 #include "framework/core/data_asset.h"
 #include "framework/core/initialization_table.h"
 #include "framework/templates/component_types.h"
-#include "serializer/engine_serializers/fx_serializers.h"
-#include "serializer/engine_serializers/physics_serializers.h"
-#include "serializer/engine_serializers/render_serializers.h"
+#include "serializer/engine_serializers/engine_records.h"
 #include "serializer/engine_serializers/transform_serializer.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/managers/masked_pools_manager.h"
-#include "serializer/markers/marker_serializers.h"
 #include "serializer/poolable_block.h"
 #include "serializer/serialization_config_manager.h"
 #include "serializer/serialized_block_data.h"
@@ -22,8 +19,9 @@ namespace {
 
 // One serializer for blocks and object templates alike: templates name the component by its full
 // name and their values run through the same record, with the template's top object as root.
-template <class S, class C>
+template <class S>
 void RegisterEngineComponent(const std::string& fullName) {
+    using C = typename S::Component;
     SerializersManager::Register<S>();
     if (Templates::ComponentTypes::Find(fullName)) return;
     Templates::ComponentTypes::Entry entry;
@@ -51,39 +49,7 @@ void RegisterSerializerStartup() {
     DataAssets::Register<SerializationPoolSettings>(SerializationPoolSettings::kTypeName);
 
     SerializersManager::Register<TransformSerializer>();
-    namespace render = engine::render;
-    namespace physics = engine::physics;
-    namespace fx = engine::fx;
-    RegisterEngineComponent<AnimationSerializer, fx::Animation>("engine.fx.Animation");
-    RegisterEngineComponent<AnimatorSerializer, fx::Animator>("engine.fx.Animator");
-    RegisterEngineComponent<BoxColliderSerializer, physics::BoxCollider>("engine.physics.BoxCollider");
-    RegisterEngineComponent<CapsuleColliderSerializer, physics::CapsuleCollider>(
-        "engine.physics.CapsuleCollider");
-    RegisterEngineComponent<SphereColliderSerializer, physics::SphereCollider>(
-        "engine.physics.SphereCollider");
-    RegisterEngineComponent<MeshColliderSerializer, physics::MeshCollider>("engine.physics.MeshCollider");
-    RegisterEngineComponent<CharacterJointSerializer, physics::CharacterJoint>(
-        "engine.physics.CharacterJoint");
-    RegisterEngineComponent<ConfigurableJointSerializer, physics::ConfigurableJoint>(
-        "engine.physics.ConfigurableJoint");
-    RegisterEngineComponent<FixedJointSerializer, physics::FixedJoint>("engine.physics.FixedJoint");
-    RegisterEngineComponent<HingeJointSerializer, physics::HingeJoint>("engine.physics.HingeJoint");
-    RegisterEngineComponent<LightSerializer, render::Light>("engine.render.Light");
-    RegisterEngineComponent<MeshFilterSerializer, render::MeshFilter>("engine.render.MeshFilter");
-    RegisterEngineComponent<MeshRendererSerializer, render::MeshRenderer>("engine.render.MeshRenderer");
-    RegisterEngineComponent<ParticleSystemRendererSerializer, render::ParticleSystemRenderer>(
-        "engine.render.ParticleSystemRenderer");
-    RegisterEngineComponent<ParticleSystemSerializer, fx::ParticleSystem>("engine.fx.ParticleSystem");
-    RegisterEngineComponent<RigidBodySerializer, physics::RigidBody>("engine.physics.RigidBody");
-    RegisterEngineComponent<SkinnedMeshRendererSerializer, render::SkinnedMeshRenderer>(
-        "engine.render.SkinnedMeshRenderer");
-    RegisterEngineComponent<SpriteRendererSerializer, render::SpriteRenderer>("engine.render.SpriteRenderer");
-    RegisterEngineComponent<TextMeshSerializer, render::TextMesh>("engine.render.TextMesh");
-    RegisterEngineComponent<TrailRendererSerializer, render::TrailRenderer>("engine.render.TrailRenderer");
-    RegisterEngineComponent<CustomBlockActiveZoneSerializer, CustomBlockActiveZone>(
-        "Tavrin.Serialization.CustomBlockActiveZone");
-    RegisterEngineComponent<CustomBlockGenerationSerializer, CustomBlockGeneration>(
-        "Tavrin.Serialization.CustomBlockGeneration");
+    ForEachEngineRecord([]<class S>(const char* fullName) { RegisterEngineComponent<S>(fullName); });
 
     PoolableBlock::RegisterPool();
 

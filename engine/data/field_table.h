@@ -62,16 +62,20 @@ class Field {
 template <class T>
 class FieldTable {
   public:
-    FieldTable(std::initializer_list<Field<T>> fields) : fields_(fields) {
+    FieldTable(std::initializer_list<Field<T>> fields) : fields_(fields) { CheckKeysUnique(); }
+    // Fields gathered by a richer table (the serializer records build theirs from their entries).
+    explicit FieldTable(std::vector<Field<T>> fields) : fields_(std::move(fields)) { CheckKeysUnique(); }
+
+    std::span<const Field<T>> fields() const { return fields_; }
+
+  private:
+    void CheckKeysUnique() const {
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             for (std::size_t j = 0; j < i; ++j)
                 ENGINE_ASSERT(fields_[i].name() != fields_[j].name(), "a field table names one key twice");
         }
     }
 
-    std::span<const Field<T>> fields() const { return fields_; }
-
-  private:
     std::vector<Field<T>> fields_;
 };
 

@@ -1,76 +1,53 @@
 #include "serializer/engine_serializers/fx_serializers.h"
 
-#include "serializer/engine_serializers/apply.h"
-
 namespace Tavrin::Serialization {
 
-const engine::data::FieldTable<ParticleSystemSerializer>& ParticleSystemSerializer::Fields() {
+const ComponentTable<ParticleSystemSerializer, ParticleSystemSerializer::Component>&
+ParticleSystemSerializer::Table() {
     using S = ParticleSystemSerializer;
-    static const engine::data::FieldTable<S> table{{"time", &S::time},
-                                                   {"randomSeed", &S::randomSeed},
-                                                   {"useAutoRandomSeed", &S::useAutoRandomSeed},
-                                                   {"tag", &S::tag},
-                                                   {"name", &S::name}};
+    using C = engine::fx::ParticleSystem;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("time", &S::time, Sets(&C::time, &C::SetTime)),
+        F::Bound("randomSeed", &S::randomSeed, Assigns(&C::randomSeed)),
+        F::Bound("useAutoRandomSeed", &S::useAutoRandomSeed, Assigns(&C::useAutoRandomSeed)),
+        F::Bound("tag", &S::tag, ObjectTag()), F::Bound("name", &S::name, ObjectName())};
     return table;
 }
 
-void ParticleSystemSerializer::Apply(engine::fx::ParticleSystem& system) {
-    system.SetTime(time);
-    system.randomSeed = randomSeed;
-    system.useAutoRandomSeed = useAutoRandomSeed;
-    SetTagAndName(system.object(), tag, name);
-}
-
-const engine::data::FieldTable<AnimatorSerializer>& AnimatorSerializer::Fields() {
+const ComponentTable<AnimatorSerializer, AnimatorSerializer::Component>& AnimatorSerializer::Table() {
     using S = AnimatorSerializer;
-    static const engine::data::FieldTable<S> table{
-        {"applyRootMotion", &S::applyRootMotion},
-        {"updateMode", &S::updateMode},
-        {"cullingMode", &S::cullingMode},
-        {"runtimeAnimatorControllerPath", &S::runtimeAnimatorControllerPath},
-        {"avatarPath", &S::avatarPath},
-        {"enabled", &S::enabled}};
+    using C = engine::fx::Animator;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("applyRootMotion", &S::applyRootMotion, Assigns(&C::applyRootMotion)),
+        F::Bound("updateMode", &S::updateMode, Assigns(&C::updateMode)),
+        F::Bound("cullingMode", &S::cullingMode, Assigns(&C::cullingMode)),
+        F::Asset("runtimeAnimatorControllerPath", &S::runtimeAnimatorControllerPath,
+                 &S::runtimeAnimatorController, SetsWhenChanged(&C::controller, &C::SetController)),
+        F::Inert("avatarPath", &S::avatarPath),
+        F::Bound("enabled", &S::enabled, Sets(&C::enabled, &C::SetEnabled))};
     return table;
 }
 
-void AnimatorSerializer::Load() {
-    LoadInto(runtimeAnimatorController, runtimeAnimatorControllerPath);
-}
-
-void AnimatorSerializer::Apply(engine::fx::Animator& animator) {
-    animator.applyRootMotion = applyRootMotion;
-    animator.updateMode = static_cast<engine::fx::AnimatorUpdateMode>(updateMode);
-    animator.cullingMode = cullingMode;
-    if (animator.controller() != runtimeAnimatorController) animator.SetController(runtimeAnimatorController);
-    animator.SetEnabled(enabled);
-}
-
-const engine::data::FieldTable<AnimationSerializer>& AnimationSerializer::Fields() {
+const ComponentTable<AnimationSerializer, AnimationSerializer::Component>& AnimationSerializer::Table() {
     using S = AnimationSerializer;
-    static const engine::data::FieldTable<S> table{{"clipPath", &S::clipPath},
-                                                   {"playAutomatically", &S::playAutomatically},
-                                                   {"wrapMode", &S::wrapMode},
-                                                   {"animatePhysics", &S::animatePhysics},
-                                                   {"cullingType", &S::cullingType},
-                                                   {"localBounds", &S::localBounds},
-                                                   {"enabled", &S::enabled},
-                                                   {"tag", &S::tag},
-                                                   {"name", &S::name}};
+    using C = engine::fx::Animation;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Asset("clipPath", &S::clipPath, &S::clip, Assigns(&C::clip)),
+        F::Bound("playAutomatically", &S::playAutomatically, Assigns(&C::playAutomatically)),
+        F::Bound("wrapMode", &S::wrapMode, Assigns(&C::wrapMode)),
+        F::Bound("animatePhysics", &S::animatePhysics, Assigns(&C::animatePhysics)),
+        F::Bound("cullingType", &S::cullingType, Assigns(&C::cullingType)),
+        F::Inert("localBounds", &S::localBounds),
+        F::Bound("enabled", &S::enabled, Sets(&C::enabled, &C::SetEnabled)),
+        F::Bound("tag", &S::tag, ObjectTag()),
+        F::Bound("name", &S::name, ObjectName())};
     return table;
 }
 
-void AnimationSerializer::Load() {
-    LoadInto(clip, clipPath);
-}
-
-void AnimationSerializer::Apply(engine::fx::Animation& animation) {
-    animation.clip = clip;
-    animation.playAutomatically = playAutomatically;
-    animation.wrapMode = wrapMode;
-    animation.animatePhysics = animatePhysics;
-    animation.cullingType = cullingType;
-    animation.SetEnabled(enabled);
-    SetTagAndName(animation.object(), tag, name);
+void AnimationSerializer::Finish(engine::fx::Animation& animation) {
     if (!clip)
         throw Exception("The animation of " + animation.object().name() + " has no clip (\"" + clipPath +
                         "\")");

@@ -23,8 +23,7 @@ class ParticleSystemSerializer : public SerializerOf<ParticleSystemSerializer, e
     std::string tag = "Untagged";
     std::string name;
 
-    void Apply(engine::fx::ParticleSystem& system);
-    static const engine::data::FieldTable<ParticleSystemSerializer>& Fields();
+    static const ComponentTable<ParticleSystemSerializer, Component>& Table();
 };
 
 // The controller, root motion, update and culling modes reach our animator; the avatar path is
@@ -40,10 +39,7 @@ class AnimatorSerializer : public SerializerOf<AnimatorSerializer, engine::fx::A
     bool enabled = true;
     std::shared_ptr<engine::fx::AnimatorController> runtimeAnimatorController;
 
-    void Load() override;
-    void Unload() override { runtimeAnimatorController.reset(); }
-    void Apply(engine::fx::Animator& animator);
-    static const engine::data::FieldTable<AnimatorSerializer>& Fields();
+    static const ComponentTable<AnimatorSerializer, Component>& Table();
 };
 
 // The clip is also listed under its own name; a record without a clip fails when applied.
@@ -62,10 +58,8 @@ class AnimationSerializer : public SerializerOf<AnimationSerializer, engine::fx:
     std::string name;
     std::shared_ptr<engine::fx::AnimationClip> clip;
 
-    void Load() override;
-    void Unload() override { clip.reset(); }
-    void Apply(engine::fx::Animation& animation);
-    static const engine::data::FieldTable<AnimationSerializer>& Fields();
+    static const ComponentTable<AnimationSerializer, Component>& Table();
+    void Finish(engine::fx::Animation& animation);
 };
 
 }  // namespace Tavrin::Serialization

@@ -2,163 +2,197 @@
 
 #include "serializer/engine_serializers/apply.h"
 
-// The collider and joint key groups in their stored order.
-#define TAVRIN_COLLIDER_KEYS(K)                                                                   \
-    {"enabled", &K::enabled}, {"isTrigger", &K::isTrigger}, {"contactOffset", &K::contactOffset}, \
-        {"sharedMaterialPath", &K::sharedMaterialPath}, {"tag", &K::tag}, {                       \
-        "name", &K::name                                                                          \
-    }
-#define TAVRIN_JOINT_KEYS(K)                                                                                \
-    {"connectedBody", &K::connectedBody}, {"axis", &K::axis}, {"anchor", &K::anchor},                       \
-        {"connectedAnchor", &K::connectedAnchor},                                                           \
-        {"autoConfigureConnectedAnchor", &K::autoConfigureConnectedAnchor}, {"breakForce", &K::breakForce}, \
-        {"breakTorque", &K::breakTorque}, {"enableCollision", &K::enableCollision},                         \
-        {"enablePreprocessing", &K::enablePreprocessing}, {"massScale", &K::massScale},                     \
-        {"connectedMassScale", &K::connectedMassScale}, {"tag", &K::tag}, {                                 \
-        "name", &K::name                                                                                    \
-    }
-
 namespace Tavrin::Serialization {
 
-void ColliderKeys::ApplyTo(engine::physics::Collider& collider) const {
-    collider.SetEnabled(enabled);
-    if (collider.isTrigger() != isTrigger) collider.SetTrigger(isTrigger);
-    collider.SetContactOffset(contactOffset);
-    SetTagAndName(collider.object(), tag, name);
+// The joint value groups as our joint takes them.
+inline engine::physics::SoftJointLimit ToLive(const SoftJointLimitValue& v) {
+    return {v.m_Limit, v.m_Bounciness, v.m_ContactDistance};
+}
+inline SoftJointLimitValue ToStored(const engine::physics::SoftJointLimit& v,
+                                    std::type_identity<SoftJointLimitValue>) {
+    return {v.limit, v.bounciness, v.contactDistance};
+}
+inline engine::physics::SoftJointLimitSpring ToLive(const SoftJointLimitSpringValue& v) {
+    return {v.m_Spring, v.m_Damper};
+}
+inline SoftJointLimitSpringValue ToStored(const engine::physics::SoftJointLimitSpring& v,
+                                          std::type_identity<SoftJointLimitSpringValue>) {
+    return {v.spring, v.damper};
+}
+inline engine::physics::JointDrive ToLive(const JointDriveValue& v) {
+    return {v.m_PositionSpring, v.m_PositionDamper, v.m_MaximumForce};
+}
+inline JointDriveValue ToStored(const engine::physics::JointDrive& v, std::type_identity<JointDriveValue>) {
+    return {v.positionSpring, v.positionDamper, v.maximumForce};
+}
+inline engine::physics::JointMotor ToLive(const JointMotorValue& v) {
+    return {v.m_TargetVelocity, v.m_Force, v.m_FreeSpin != 0};
+}
+inline JointMotorValue ToStored(const engine::physics::JointMotor& v, std::type_identity<JointMotorValue>) {
+    return {v.targetVelocity, v.force, v.freeSpin ? 1 : 0};
+}
+inline engine::physics::JointSpring ToLive(const JointSpringValue& v) {
+    return {v.spring, v.damper, v.targetPosition};
+}
+inline JointSpringValue ToStored(const engine::physics::JointSpring& v,
+                                 std::type_identity<JointSpringValue>) {
+    return {v.spring, v.damper, v.targetPosition};
 }
 
-void ColliderKeys::CaptureFrom(const engine::physics::Collider& collider) {
-    enabled = collider.enabled();
-    isTrigger = collider.isTrigger();
-    contactOffset = collider.contactOffset();
-    tag = collider.object().tag();
-    name = collider.object().name();
+namespace {
+
+using engine::physics::Collider;
+using engine::physics::Joint;
+
+// JSON has no infinity; the largest float stores it.
+float Unlimited(float value) {
+    return value >= std::numeric_limits<float>::max() ? std::numeric_limits<float>::infinity() : value;
+}
+float Limited(float value) {
+    return value >= std::numeric_limits<float>::infinity() ? std::numeric_limits<float>::max() : value;
 }
 
-const engine::data::FieldTable<BoxColliderSerializer>& BoxColliderSerializer::Fields() {
+// After each collider's own keys; the physics material path is stored and inert.
+template <class S, class C>
+std::vector<ComponentField<S, C>> ColliderEntries() {
+    using F = FieldsOf<S, C>;
+    using K = ColliderKeys;
+    return {
+        F::Bound("enabled", &K::enabled, Sets(&Collider::enabled, &Collider::SetEnabled)),
+        F::Bound("isTrigger", &K::isTrigger, SetsWhenChanged(&Collider::isTrigger, &Collider::SetTrigger)),
+        F::Bound("contactOffset", &K::contactOffset,
+                 Sets(&Collider::contactOffset, &Collider::SetContactOffset)),
+        F::Inert("sharedMaterialPath", &K::sharedMaterialPath),
+        F::Bound("tag", &K::tag, ObjectTag()),
+        F::Bound("name", &K::name, ObjectName())};
+}
+
+// The connected anchor is applied after its automatic flag, which rebuilds the joint around it.
+template <class S, class C>
+std::vector<ComponentField<S, C>> JointEntries() {
+    using F = FieldsOf<S, C>;
+    using K = JointKeys;
+    using engine::physics::RigidBody;
+    return {F::Custom(
+                "connectedBody", &K::connectedBody,
+                [](const S& r, C& joint) { joint.SetConnectedBody(Resolve<RigidBody>(r, r.connectedBody)); },
+                [](S& r, const C& joint) { r.connectedBody = PathTo(r, joint.connectedBody()); }),
+            F::Bound("axis", &K::axis, SetsWhenChanged(&Joint::axis, &Joint::SetAxis)),
+            F::Bound("anchor", &K::anchor, SetsWhenChanged(&Joint::anchor, &Joint::SetAnchor)),
+            F::Bound("connectedAnchor", &K::connectedAnchor,
+                     SetsWhenChanged(&Joint::connectedAnchor, &Joint::SetConnectedAnchor))
+                .AppliedAfter("autoConfigureConnectedAnchor"),
+            F::Bound("autoConfigureConnectedAnchor", &K::autoConfigureConnectedAnchor,
+                     SetsWhenChanged(&Joint::autoConfigureConnectedAnchor,
+                                     &Joint::SetAutoConfigureConnectedAnchor)),
+            F::Bound("breakForce", &K::breakForce,
+                     Via([](const C& joint) { return Limited(joint.breakForce()); },
+                         [](C& joint, float force) { joint.SetBreakForce(Unlimited(force)); })),
+            F::Bound("breakTorque", &K::breakTorque,
+                     Via([](const C& joint) { return Limited(joint.breakTorque()); },
+                         [](C& joint, float torque) { joint.SetBreakTorque(Unlimited(torque)); })),
+            F::Bound("enableCollision", &K::enableCollision,
+                     SetsWhenChanged(&Joint::enableCollision, &Joint::SetEnableCollision)),
+            F::Bound("enablePreprocessing", &K::enablePreprocessing, Assigns(&Joint::enablePreprocessing)),
+            F::Bound("massScale", &K::massScale, Assigns(&Joint::massScale)),
+            F::Bound("connectedMassScale", &K::connectedMassScale, Assigns(&Joint::connectedMassScale)),
+            F::Bound("tag", &K::tag, ObjectTag()),
+            F::Bound("name", &K::name, ObjectName())};
+}
+
+}  // namespace
+
+const ComponentTable<BoxColliderSerializer, BoxColliderSerializer::Component>&
+BoxColliderSerializer::Table() {
     using S = BoxColliderSerializer;
-    using K = ColliderKeys;
-    static const engine::data::FieldTable<S> table{
-        {"center", &S::center}, {"size", &S::size}, TAVRIN_COLLIDER_KEYS(K)};
+    using C = engine::physics::BoxCollider;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("center", &S::center, SetsWhenChanged(&C::center, &C::SetCenter)),
+        F::Bound("size", &S::size, SetsWhenChanged(&C::size, &C::SetSize)), ColliderEntries<S, C>()};
     return table;
 }
 
-void BoxColliderSerializer::Apply(engine::physics::BoxCollider& collider) {
-    if (collider.center() != center) collider.SetCenter(center);
-    if (collider.size() != size) collider.SetSize(size);
-    ApplyTo(collider);
-}
-
-void BoxColliderSerializer::Capture(const engine::physics::BoxCollider& collider) {
-    center = collider.center();
-    size = collider.size();
-    CaptureFrom(collider);
-}
-
-const engine::data::FieldTable<SphereColliderSerializer>& SphereColliderSerializer::Fields() {
+const ComponentTable<SphereColliderSerializer, SphereColliderSerializer::Component>&
+SphereColliderSerializer::Table() {
     using S = SphereColliderSerializer;
-    using K = ColliderKeys;
-    static const engine::data::FieldTable<S> table{
-        {"center", &S::center}, {"radius", &S::radius}, TAVRIN_COLLIDER_KEYS(K)};
+    using C = engine::physics::SphereCollider;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("center", &S::center, SetsWhenChanged(&C::center, &C::SetCenter)),
+        F::Bound("radius", &S::radius, SetsWhenChanged(&C::radius, &C::SetRadius)), ColliderEntries<S, C>()};
     return table;
 }
 
-void SphereColliderSerializer::Apply(engine::physics::SphereCollider& collider) {
-    if (collider.center() != center) collider.SetCenter(center);
-    if (collider.radius() != radius) collider.SetRadius(radius);
-    ApplyTo(collider);
-}
-
-void SphereColliderSerializer::Capture(const engine::physics::SphereCollider& collider) {
-    center = collider.center();
-    radius = collider.radius();
-    CaptureFrom(collider);
-}
-
-const engine::data::FieldTable<CapsuleColliderSerializer>& CapsuleColliderSerializer::Fields() {
+const ComponentTable<CapsuleColliderSerializer, CapsuleColliderSerializer::Component>&
+CapsuleColliderSerializer::Table() {
     using S = CapsuleColliderSerializer;
-    using K = ColliderKeys;
-    static const engine::data::FieldTable<S> table{{"center", &S::center},
-                                                   {"radius", &S::radius},
-                                                   {"height", &S::height},
-                                                   {"direction", &S::direction},
-                                                   TAVRIN_COLLIDER_KEYS(K)};
+    using C = engine::physics::CapsuleCollider;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("center", &S::center, SetsWhenChanged(&C::center, &C::SetCenter)),
+        F::Bound("radius", &S::radius, SetsWhenChanged(&C::radius, &C::SetRadius)),
+        F::Bound("height", &S::height, SetsWhenChanged(&C::height, &C::SetHeight)),
+        F::Bound("direction", &S::direction, SetsWhenChanged(&C::direction, &C::SetDirection)),
+        ColliderEntries<S, C>()};
     return table;
 }
 
-void CapsuleColliderSerializer::Apply(engine::physics::CapsuleCollider& collider) {
-    if (collider.center() != center) collider.SetCenter(center);
-    if (collider.radius() != radius) collider.SetRadius(radius);
-    if (collider.height() != height) collider.SetHeight(height);
-    if (collider.direction() != direction) collider.SetDirection(direction);
-    ApplyTo(collider);
-}
-
-void CapsuleColliderSerializer::Capture(const engine::physics::CapsuleCollider& collider) {
-    center = collider.center();
-    radius = collider.radius();
-    height = collider.height();
-    direction = collider.direction();
-    CaptureFrom(collider);
-}
-
-const engine::data::FieldTable<RigidBodySerializer>& RigidBodySerializer::Fields() {
+// Freezing rotation edits the constraint bits, so it is applied after them.
+const ComponentTable<RigidBodySerializer, RigidBodySerializer::Component>& RigidBodySerializer::Table() {
     using S = RigidBodySerializer;
-    static const engine::data::FieldTable<S> table{{"velocity", &S::velocity},
-                                                   {"angularVelocity", &S::angularVelocity},
-                                                   {"drag", &S::drag},
-                                                   {"angularDrag", &S::angularDrag},
-                                                   {"mass", &S::mass},
-                                                   {"useGravity", &S::useGravity},
-                                                   {"maxDepenetrationVelocity", &S::maxDepenetrationVelocity},
-                                                   {"isKinematic", &S::isKinematic},
-                                                   {"freezeRotation", &S::freezeRotation},
-                                                   {"constraints", &S::constraints},
-                                                   {"collisionDetectionMode", &S::collisionDetectionMode},
-                                                   {"centerOfMass", &S::centerOfMass},
-                                                   {"inertiaTensorRotation", &S::inertiaTensorRotation},
-                                                   {"inertiaTensor", &S::inertiaTensor},
-                                                   {"detectCollisions", &S::detectCollisions},
-                                                   {"interpolation", &S::interpolation},
-                                                   {"solverIterations", &S::solverIterations},
-                                                   {"sleepThreshold", &S::sleepThreshold},
-                                                   {"maxAngularVelocity", &S::maxAngularVelocity},
-                                                   {"solverVelocityIterations", &S::solverVelocityIterations},
-                                                   {"tag", &S::tag},
-                                                   {"name", &S::name}};
+    using C = engine::physics::RigidBody;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("velocity", &S::velocity, Sets(&C::velocity, &C::SetVelocity)),
+        F::Bound("angularVelocity", &S::angularVelocity, Sets(&C::angularVelocity, &C::SetAngularVelocity)),
+        F::Bound("drag", &S::drag, Sets(&C::drag, &C::SetDrag)),
+        F::Bound("angularDrag", &S::angularDrag, Sets(&C::angularDrag, &C::SetAngularDrag)),
+        F::Bound("mass", &S::mass, Sets(&C::mass, &C::SetMass)),
+        F::Bound("useGravity", &S::useGravity, Sets(&C::useGravity, &C::SetUseGravity)),
+        F::Inert("maxDepenetrationVelocity", &S::maxDepenetrationVelocity),
+        F::Bound("isKinematic", &S::isKinematic, Sets(&C::isKinematic, &C::SetKinematic)),
+        F::Bound("freezeRotation", &S::freezeRotation, Sets(&C::freezeRotation, &C::SetFreezeRotation))
+            .AppliedAfter("constraints"),
+        F::Bound("constraints", &S::constraints, Sets(&C::constraints, &C::SetConstraints)),
+        F::Bound("collisionDetectionMode", &S::collisionDetectionMode,
+                 Sets(&C::collisionDetectionMode, &C::SetCollisionDetectionMode)),
+        F::Inert("centerOfMass", &S::centerOfMass),
+        F::Inert("inertiaTensorRotation", &S::inertiaTensorRotation),
+        F::Inert("inertiaTensor", &S::inertiaTensor),
+        F::Bound("detectCollisions", &S::detectCollisions,
+                 Sets(&C::detectCollisions, &C::SetDetectCollisions)),
+        F::Bound("interpolation", &S::interpolation, Sets(&C::interpolation, &C::SetInterpolation)),
+        F::Inert("solverIterations", &S::solverIterations),
+        F::Bound("sleepThreshold", &S::sleepThreshold, Sets(&C::sleepThreshold, &C::SetSleepThreshold)),
+        F::Bound("maxAngularVelocity", &S::maxAngularVelocity,
+                 Sets(&C::maxAngularVelocity, &C::SetMaxAngularVelocity)),
+        F::Inert("solverVelocityIterations", &S::solverVelocityIterations),
+        F::Bound("tag", &S::tag, ObjectTag()),
+        F::Bound("name", &S::name, ObjectName())};
     return table;
 }
 
-void RigidBodySerializer::Apply(engine::physics::RigidBody& body) {
-    body.SetVelocity(velocity);
-    body.SetAngularVelocity(angularVelocity);
-    body.SetDrag(drag);
-    body.SetAngularDrag(angularDrag);
-    body.SetMass(mass);
-    body.SetUseGravity(useGravity);
-    body.SetKinematic(isKinematic);
-    body.SetConstraints(constraints);
-    body.SetFreezeRotation(freezeRotation);
-    body.SetCollisionDetectionMode(
-        static_cast<engine::physics::CollisionDetectionMode>(collisionDetectionMode));
-    body.SetDetectCollisions(detectCollisions);
-    body.SetInterpolation(static_cast<engine::physics::Interpolation>(interpolation));
-    body.SetSleepThreshold(sleepThreshold);
-    body.SetMaxAngularVelocity(maxAngularVelocity);
-    SetTagAndName(body.object(), tag, name);
+void RigidBodySerializer::Finish(engine::physics::RigidBody& body) {
     body.ResetCenterOfMass();
     body.ResetInertiaTensor();
 }
 
 // ---- MeshCollider -----------------------------------------------------------------------------
 
-const engine::data::FieldTable<MeshColliderSerializer>& MeshColliderSerializer::Fields() {
+// The collider's triangles are copied from the render mesh at Load, so no path leads back to them.
+const ComponentTable<MeshColliderSerializer, MeshColliderSerializer::Component>&
+MeshColliderSerializer::Table() {
     using S = MeshColliderSerializer;
-    using K = ColliderKeys;
-    static const engine::data::FieldTable<S> table{{"sharedMeshPath", &S::sharedMeshPath},
-                                                   {"convex", &S::convex},
-                                                   {"cookingOptions", &S::cookingOptions},
-                                                   TAVRIN_COLLIDER_KEYS(K)};
+    using C = engine::physics::MeshCollider;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::ApplyOnly("sharedMeshPath", &S::sharedMeshPath,
+                     [](const S& r, C& collider) {
+                         if (collider.sharedMesh() != r.sharedMesh) collider.SetSharedMesh(r.sharedMesh);
+                     }),
+        F::Bound("convex", &S::convex, SetsWhenChanged(&C::convex, &C::SetConvex)),
+        F::Inert("cookingOptions", &S::cookingOptions), ColliderEntries<S, C>()};
     return table;
 }
 
@@ -175,187 +209,97 @@ void MeshColliderSerializer::Load() {
     sharedMesh = std::move(triangles);
 }
 
-void MeshColliderSerializer::Apply(engine::physics::MeshCollider& collider) {
-    if (collider.sharedMesh() != sharedMesh) collider.SetSharedMesh(sharedMesh);
-    if (collider.convex() != convex) collider.SetConvex(convex);
-    ApplyTo(collider);
-}
-
 // ---- Joints -----------------------------------------------------------------------------------
 
-namespace {
-
-float Unlimited(float value) {
-    return value >= std::numeric_limits<float>::max() ? std::numeric_limits<float>::infinity() : value;
-}
-
-engine::physics::SoftJointLimit ToLimit(const SoftJointLimitValue& v) {
-    return {v.m_Limit, v.m_Bounciness, v.m_ContactDistance};
-}
-engine::physics::SoftJointLimitSpring ToSpring(const SoftJointLimitSpringValue& v) {
-    return {v.m_Spring, v.m_Damper};
-}
-engine::physics::JointDrive ToDrive(const JointDriveValue& v) {
-    return {v.m_PositionSpring, v.m_PositionDamper, v.m_MaximumForce};
-}
-
-}  // namespace
-
-void JointKeys::ApplyTo(const BaseSerializer& record, engine::physics::Joint& joint) const {
-    joint.SetConnectedBody(Resolve<engine::physics::RigidBody>(record, connectedBody));
-    if (joint.axis() != axis) joint.SetAxis(axis);
-    if (joint.anchor() != anchor) joint.SetAnchor(anchor);
-    if (joint.autoConfigureConnectedAnchor() != autoConfigureConnectedAnchor)
-        joint.SetAutoConfigureConnectedAnchor(autoConfigureConnectedAnchor);
-    if (joint.connectedAnchor() != connectedAnchor) joint.SetConnectedAnchor(connectedAnchor);
-    joint.SetBreakForce(Unlimited(breakForce));
-    joint.SetBreakTorque(Unlimited(breakTorque));
-    if (joint.enableCollision() != enableCollision) joint.SetEnableCollision(enableCollision);
-    joint.enablePreprocessing = enablePreprocessing;
-    joint.massScale = massScale;
-    joint.connectedMassScale = connectedMassScale;
-    SetTagAndName(joint.object(), tag, name);
-}
-
-const engine::data::FieldTable<FixedJointSerializer>& FixedJointSerializer::Fields() {
-    using K = JointKeys;
-    static const engine::data::FieldTable<FixedJointSerializer> table{TAVRIN_JOINT_KEYS(K)};
+const ComponentTable<FixedJointSerializer, FixedJointSerializer::Component>& FixedJointSerializer::Table() {
+    static const ComponentTable<FixedJointSerializer, Component> table{
+        JointEntries<FixedJointSerializer, Component>()};
     return table;
 }
 
-const engine::data::FieldTable<HingeJointSerializer>& HingeJointSerializer::Fields() {
+const ComponentTable<HingeJointSerializer, HingeJointSerializer::Component>& HingeJointSerializer::Table() {
     using S = HingeJointSerializer;
-    using K = JointKeys;
-    static const engine::data::FieldTable<S> table{{"motor", &S::motor},
-                                                   {"spring", &S::spring},
-                                                   {"useMotor", &S::useMotor},
-                                                   {"useLimits", &S::useLimits},
-                                                   {"useSpring", &S::useSpring},
-                                                   TAVRIN_JOINT_KEYS(K),
-                                                   {"limits_Min", &S::limits_Min},
-                                                   {"limits_Max", &S::limits_Max},
-                                                   {"limits_Bounciness", &S::limits_Bounciness},
-                                                   {"limits_BounceMinVelocity", &S::limits_BounceMinVelocity},
-                                                   {"limits_ContactDistance", &S::limits_ContactDistance}};
+    using C = engine::physics::HingeJoint;
+    using F = FieldsOf<S, C>;
+    using engine::physics::JointLimits;
+    static const ComponentTable<S, C> table{
+        F::Bound("motor", &S::motor, Sets(&C::motor, &C::SetMotor)),
+        F::Bound("spring", &S::spring, Sets(&C::spring, &C::SetSpring)),
+        F::Bound("useMotor", &S::useMotor, Sets(&C::useMotor, &C::SetUseMotor)),
+        F::Bound("useLimits", &S::useLimits, Sets(&C::useLimits, &C::SetUseLimits)),
+        F::Bound("useSpring", &S::useSpring, Sets(&C::useSpring, &C::SetUseSpring)),
+        JointEntries<S, C>(),
+        F::Combined(
+            &C::limits, &C::SetLimits, F::Into("limits_Min", &S::limits_Min, &JointLimits::min),
+            F::Into("limits_Max", &S::limits_Max, &JointLimits::max),
+            F::Into("limits_Bounciness", &S::limits_Bounciness, &JointLimits::bounciness),
+            F::Into("limits_BounceMinVelocity", &S::limits_BounceMinVelocity,
+                    &JointLimits::bounceMinVelocity),
+            F::Into("limits_ContactDistance", &S::limits_ContactDistance, &JointLimits::contactDistance))};
     return table;
 }
 
-void HingeJointSerializer::Apply(engine::physics::HingeJoint& joint) {
-    joint.SetMotor({motor.m_TargetVelocity, motor.m_Force, motor.m_FreeSpin != 0});
-    joint.SetSpring({spring.spring, spring.damper, spring.targetPosition});
-    joint.SetUseMotor(useMotor);
-    joint.SetUseLimits(useLimits);
-    joint.SetUseSpring(useSpring);
-    ApplyTo(*this, joint);
-    joint.SetLimits(
-        {limits_Min, limits_Max, limits_Bounciness, limits_BounceMinVelocity, limits_ContactDistance});
-}
-
-const engine::data::FieldTable<CharacterJointSerializer>& CharacterJointSerializer::Fields() {
+// The limits are plain values on our joint; Finish rebuilds it once they are all set.
+const ComponentTable<CharacterJointSerializer, CharacterJointSerializer::Component>&
+CharacterJointSerializer::Table() {
     using S = CharacterJointSerializer;
-    using K = JointKeys;
-    static const engine::data::FieldTable<S> table{{"swingAxis", &S::swingAxis},
-                                                   {"twistLimitSpring", &S::twistLimitSpring},
-                                                   {"swingLimitSpring", &S::swingLimitSpring},
-                                                   {"lowTwistLimit", &S::lowTwistLimit},
-                                                   {"highTwistLimit", &S::highTwistLimit},
-                                                   {"swing1Limit", &S::swing1Limit},
-                                                   {"swing2Limit", &S::swing2Limit},
-                                                   {"enableProjection", &S::enableProjection},
-                                                   {"projectionDistance", &S::projectionDistance},
-                                                   {"projectionAngle", &S::projectionAngle},
-                                                   TAVRIN_JOINT_KEYS(K)};
+    using C = engine::physics::CharacterJoint;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("swingAxis", &S::swingAxis, SetsWhenChanged(&C::swingAxis, &C::SetSwingAxis)),
+        F::Bound("twistLimitSpring", &S::twistLimitSpring, Assigns(&C::twistLimitSpring)),
+        F::Bound("swingLimitSpring", &S::swingLimitSpring, Assigns(&C::swingLimitSpring)),
+        F::Bound("lowTwistLimit", &S::lowTwistLimit, Assigns(&C::lowTwistLimit)),
+        F::Bound("highTwistLimit", &S::highTwistLimit, Assigns(&C::highTwistLimit)),
+        F::Bound("swing1Limit", &S::swing1Limit, Assigns(&C::swing1Limit)),
+        F::Bound("swing2Limit", &S::swing2Limit, Assigns(&C::swing2Limit)),
+        F::Bound("enableProjection", &S::enableProjection, Assigns(&C::enableProjection)),
+        F::Bound("projectionDistance", &S::projectionDistance, Assigns(&C::projectionDistance)),
+        F::Bound("projectionAngle", &S::projectionAngle, Assigns(&C::projectionAngle)),
+        JointEntries<S, C>()};
     return table;
 }
 
-void CharacterJointSerializer::Apply(engine::physics::CharacterJoint& joint) {
-    if (joint.swingAxis() != swingAxis) joint.SetSwingAxis(swingAxis);
-    joint.twistLimitSpring = ToSpring(twistLimitSpring);
-    joint.swingLimitSpring = ToSpring(swingLimitSpring);
-    joint.lowTwistLimit = ToLimit(lowTwistLimit);
-    joint.highTwistLimit = ToLimit(highTwistLimit);
-    joint.swing1Limit = ToLimit(swing1Limit);
-    joint.swing2Limit = ToLimit(swing2Limit);
-    joint.enableProjection = enableProjection;
-    joint.projectionDistance = projectionDistance;
-    joint.projectionAngle = projectionAngle;
-    ApplyTo(*this, joint);
-    joint.LimitsChanged();
-}
-
-const engine::data::FieldTable<ConfigurableJointSerializer>& ConfigurableJointSerializer::Fields() {
+// Every setting is a plain value on our joint; Finish rebuilds it once they are all set.
+const ComponentTable<ConfigurableJointSerializer, ConfigurableJointSerializer::Component>&
+ConfigurableJointSerializer::Table() {
     using S = ConfigurableJointSerializer;
-    using K = JointKeys;
-    static const engine::data::FieldTable<S> table{{"secondaryAxis", &S::secondaryAxis},
-                                                   {"xMotion", &S::xMotion},
-                                                   {"yMotion", &S::yMotion},
-                                                   {"zMotion", &S::zMotion},
-                                                   {"angularXMotion", &S::angularXMotion},
-                                                   {"angularYMotion", &S::angularYMotion},
-                                                   {"angularZMotion", &S::angularZMotion},
-                                                   {"linearLimitSpring", &S::linearLimitSpring},
-                                                   {"angularXLimitSpring", &S::angularXLimitSpring},
-                                                   {"angularYZLimitSpring", &S::angularYZLimitSpring},
-                                                   {"linearLimit", &S::linearLimit},
-                                                   {"lowAngularXLimit", &S::lowAngularXLimit},
-                                                   {"highAngularXLimit", &S::highAngularXLimit},
-                                                   {"angularYLimit", &S::angularYLimit},
-                                                   {"angularZLimit", &S::angularZLimit},
-                                                   {"targetPosition", &S::targetPosition},
-                                                   {"targetVelocity", &S::targetVelocity},
-                                                   {"xDrive", &S::xDrive},
-                                                   {"yDrive", &S::yDrive},
-                                                   {"zDrive", &S::zDrive},
-                                                   {"targetRotation", &S::targetRotation},
-                                                   {"targetAngularVelocity", &S::targetAngularVelocity},
-                                                   {"rotationDriveMode", &S::rotationDriveMode},
-                                                   {"angularXDrive", &S::angularXDrive},
-                                                   {"angularYZDrive", &S::angularYZDrive},
-                                                   {"slerpDrive", &S::slerpDrive},
-                                                   {"projectionMode", &S::projectionMode},
-                                                   {"projectionDistance", &S::projectionDistance},
-                                                   {"projectionAngle", &S::projectionAngle},
-                                                   {"configuredInWorldSpace", &S::configuredInWorldSpace},
-                                                   {"swapBodies", &S::swapBodies},
-                                                   TAVRIN_JOINT_KEYS(K)};
+    using C = engine::physics::ConfigurableJoint;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("secondaryAxis", &S::secondaryAxis, Assigns(&C::secondaryAxis)),
+        F::Bound("xMotion", &S::xMotion, Assigns(&C::xMotion)),
+        F::Bound("yMotion", &S::yMotion, Assigns(&C::yMotion)),
+        F::Bound("zMotion", &S::zMotion, Assigns(&C::zMotion)),
+        F::Bound("angularXMotion", &S::angularXMotion, Assigns(&C::angularXMotion)),
+        F::Bound("angularYMotion", &S::angularYMotion, Assigns(&C::angularYMotion)),
+        F::Bound("angularZMotion", &S::angularZMotion, Assigns(&C::angularZMotion)),
+        F::Bound("linearLimitSpring", &S::linearLimitSpring, Assigns(&C::linearLimitSpring)),
+        F::Bound("angularXLimitSpring", &S::angularXLimitSpring, Assigns(&C::angularXLimitSpring)),
+        F::Bound("angularYZLimitSpring", &S::angularYZLimitSpring, Assigns(&C::angularYZLimitSpring)),
+        F::Bound("linearLimit", &S::linearLimit, Assigns(&C::linearLimit)),
+        F::Bound("lowAngularXLimit", &S::lowAngularXLimit, Assigns(&C::lowAngularXLimit)),
+        F::Bound("highAngularXLimit", &S::highAngularXLimit, Assigns(&C::highAngularXLimit)),
+        F::Bound("angularYLimit", &S::angularYLimit, Assigns(&C::angularYLimit)),
+        F::Bound("angularZLimit", &S::angularZLimit, Assigns(&C::angularZLimit)),
+        F::Bound("targetPosition", &S::targetPosition, Assigns(&C::targetPosition)),
+        F::Bound("targetVelocity", &S::targetVelocity, Assigns(&C::targetVelocity)),
+        F::Bound("xDrive", &S::xDrive, Assigns(&C::xDrive)),
+        F::Bound("yDrive", &S::yDrive, Assigns(&C::yDrive)),
+        F::Bound("zDrive", &S::zDrive, Assigns(&C::zDrive)),
+        F::Bound("targetRotation", &S::targetRotation, Assigns(&C::targetRotation)),
+        F::Bound("targetAngularVelocity", &S::targetAngularVelocity, Assigns(&C::targetAngularVelocity)),
+        F::Bound("rotationDriveMode", &S::rotationDriveMode, Assigns(&C::rotationDriveMode)),
+        F::Bound("angularXDrive", &S::angularXDrive, Assigns(&C::angularXDrive)),
+        F::Bound("angularYZDrive", &S::angularYZDrive, Assigns(&C::angularYZDrive)),
+        F::Bound("slerpDrive", &S::slerpDrive, Assigns(&C::slerpDrive)),
+        F::Bound("projectionMode", &S::projectionMode, Assigns(&C::projectionMode)),
+        F::Bound("projectionDistance", &S::projectionDistance, Assigns(&C::projectionDistance)),
+        F::Bound("projectionAngle", &S::projectionAngle, Assigns(&C::projectionAngle)),
+        F::Bound("configuredInWorldSpace", &S::configuredInWorldSpace, Assigns(&C::configuredInWorldSpace)),
+        F::Bound("swapBodies", &S::swapBodies, Assigns(&C::swapBodies)),
+        JointEntries<S, C>()};
     return table;
-}
-
-void ConfigurableJointSerializer::Apply(engine::physics::ConfigurableJoint& joint) {
-    using engine::physics::JointMotion;
-    joint.secondaryAxis = secondaryAxis;
-    joint.xMotion = static_cast<JointMotion>(xMotion);
-    joint.yMotion = static_cast<JointMotion>(yMotion);
-    joint.zMotion = static_cast<JointMotion>(zMotion);
-    joint.angularXMotion = static_cast<JointMotion>(angularXMotion);
-    joint.angularYMotion = static_cast<JointMotion>(angularYMotion);
-    joint.angularZMotion = static_cast<JointMotion>(angularZMotion);
-    joint.linearLimitSpring = ToSpring(linearLimitSpring);
-    joint.angularXLimitSpring = ToSpring(angularXLimitSpring);
-    joint.angularYZLimitSpring = ToSpring(angularYZLimitSpring);
-    joint.linearLimit = ToLimit(linearLimit);
-    joint.lowAngularXLimit = ToLimit(lowAngularXLimit);
-    joint.highAngularXLimit = ToLimit(highAngularXLimit);
-    joint.angularYLimit = ToLimit(angularYLimit);
-    joint.angularZLimit = ToLimit(angularZLimit);
-    joint.targetPosition = targetPosition;
-    joint.targetVelocity = targetVelocity;
-    joint.xDrive = ToDrive(xDrive);
-    joint.yDrive = ToDrive(yDrive);
-    joint.zDrive = ToDrive(zDrive);
-    joint.targetRotation = targetRotation;
-    joint.targetAngularVelocity = targetAngularVelocity;
-    joint.rotationDriveMode = rotationDriveMode;
-    joint.angularXDrive = ToDrive(angularXDrive);
-    joint.angularYZDrive = ToDrive(angularYZDrive);
-    joint.slerpDrive = ToDrive(slerpDrive);
-    joint.projectionMode = projectionMode;
-    joint.projectionDistance = projectionDistance;
-    joint.projectionAngle = projectionAngle;
-    joint.configuredInWorldSpace = configuredInWorldSpace;
-    joint.swapBodies = swapBodies;
-    ApplyTo(*this, joint);
-    joint.SettingsChanged();
 }
 
 }  // namespace Tavrin::Serialization

@@ -25,22 +25,17 @@ struct ColliderKeys {
     std::string sharedMaterialPath;
     std::string tag = "Untagged";
     std::string name;
-
-    void ApplyTo(engine::physics::Collider& collider) const;
-    // Every key but the inert material path, read back from a live collider.
-    void CaptureFrom(const engine::physics::Collider& collider);
 };
 
 class BoxColliderSerializer : public SerializerOf<BoxColliderSerializer, engine::physics::BoxCollider>,
                               public ColliderKeys {
   public:
     static constexpr const char* kKey = "BoxCollider";
+    static constexpr bool kAuthored = true;
     glm::vec3 center{0.f};
     glm::vec3 size{1.f};
 
-    void Apply(engine::physics::BoxCollider& collider);
-    void Capture(const engine::physics::BoxCollider& collider);
-    static const engine::data::FieldTable<BoxColliderSerializer>& Fields();
+    static const ComponentTable<BoxColliderSerializer, Component>& Table();
 };
 
 class SphereColliderSerializer
@@ -48,12 +43,11 @@ class SphereColliderSerializer
       public ColliderKeys {
   public:
     static constexpr const char* kKey = "SphereCollider";
+    static constexpr bool kAuthored = true;
     glm::vec3 center{0.f};
     float radius = 0.5f;
 
-    void Apply(engine::physics::SphereCollider& collider);
-    void Capture(const engine::physics::SphereCollider& collider);
-    static const engine::data::FieldTable<SphereColliderSerializer>& Fields();
+    static const ComponentTable<SphereColliderSerializer, Component>& Table();
 };
 
 class CapsuleColliderSerializer
@@ -61,18 +55,17 @@ class CapsuleColliderSerializer
       public ColliderKeys {
   public:
     static constexpr const char* kKey = "CapsuleCollider";
+    static constexpr bool kAuthored = true;
     glm::vec3 center{0.f};
     float radius = 0.5f;
     float height = 2.f;
     int direction = 1;
 
-    void Apply(engine::physics::CapsuleCollider& collider);
-    void Capture(const engine::physics::CapsuleCollider& collider);
-    static const engine::data::FieldTable<CapsuleColliderSerializer>& Fields();
+    static const ComponentTable<CapsuleColliderSerializer, Component>& Table();
 };
 
-// A rigid body. The stored centre of mass and inertia are reset to what the colliders give;
-// maxDepenetrationVelocity and the solver iteration counts are stored and inert.
+// A rigid body. The stored centre of mass and inertia are inert: Finish resets them to what the
+// colliders give; maxDepenetrationVelocity and the solver iteration counts are stored and inert.
 class RigidBodySerializer : public SerializerOf<RigidBodySerializer, engine::physics::RigidBody> {
   public:
     static constexpr const char* kKey = "RigidBody";
@@ -99,8 +92,8 @@ class RigidBodySerializer : public SerializerOf<RigidBodySerializer, engine::phy
     std::string tag = "Untagged";
     std::string name;
 
-    void Apply(engine::physics::RigidBody& body);
-    static const engine::data::FieldTable<RigidBodySerializer>& Fields();
+    static const ComponentTable<RigidBodySerializer, Component>& Table();
+    void Finish(engine::physics::RigidBody& body);
 };
 
 // The mesh of a render mesh asset as collision triangles; convex and the mesh reach our collider,
@@ -117,8 +110,7 @@ class MeshColliderSerializer : public SerializerOf<MeshColliderSerializer, engin
     // Loads the render mesh and copies its triangles once per preparation.
     void Load() override;
     void Unload() override { sharedMesh.reset(); }
-    void Apply(engine::physics::MeshCollider& collider);
-    static const engine::data::FieldTable<MeshColliderSerializer>& Fields();
+    static const ComponentTable<MeshColliderSerializer, Component>& Table();
 };
 
 // The keys every joint record stores; massScale, connectedMassScale and enablePreprocessing are
@@ -138,16 +130,13 @@ struct JointKeys {
     float connectedMassScale = 1.f;
     std::string tag = "Untagged";
     std::string name;
-
-    void ApplyTo(const BaseSerializer& record, engine::physics::Joint& joint) const;
 };
 
 class FixedJointSerializer : public SerializerOf<FixedJointSerializer, engine::physics::FixedJoint>,
                              public JointKeys {
   public:
     static constexpr const char* kKey = "FixedJoint";
-    void Apply(engine::physics::FixedJoint& joint) { ApplyTo(*this, joint); }
-    static const engine::data::FieldTable<FixedJointSerializer>& Fields();
+    static const ComponentTable<FixedJointSerializer, Component>& Table();
 };
 
 // The hinge limits are stored flat and set as one value after the joint keys.
@@ -166,8 +155,7 @@ class HingeJointSerializer : public SerializerOf<HingeJointSerializer, engine::p
     float limits_BounceMinVelocity = 0.f;
     float limits_ContactDistance = 0.f;
 
-    void Apply(engine::physics::HingeJoint& joint);
-    static const engine::data::FieldTable<HingeJointSerializer>& Fields();
+    static const ComponentTable<HingeJointSerializer, Component>& Table();
 };
 
 class CharacterJointSerializer
@@ -186,8 +174,8 @@ class CharacterJointSerializer
     float projectionDistance = 0.1f;
     float projectionAngle = 180.f;
 
-    void Apply(engine::physics::CharacterJoint& joint);
-    static const engine::data::FieldTable<CharacterJointSerializer>& Fields();
+    static const ComponentTable<CharacterJointSerializer, Component>& Table();
+    void Finish(engine::physics::CharacterJoint& joint) { joint.LimitsChanged(); }
 };
 
 // Motions are our codes (0 locked, 1 limited, 2 free); projection and drives are kept on our joint.
@@ -214,8 +202,8 @@ class ConfigurableJointSerializer
     bool configuredInWorldSpace = false;
     bool swapBodies = false;
 
-    void Apply(engine::physics::ConfigurableJoint& joint);
-    static const engine::data::FieldTable<ConfigurableJointSerializer>& Fields();
+    static const ComponentTable<ConfigurableJointSerializer, Component>& Table();
+    void Finish(engine::physics::ConfigurableJoint& joint) { joint.SettingsChanged(); }
 };
 
 }  // namespace Tavrin::Serialization

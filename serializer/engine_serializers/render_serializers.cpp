@@ -1,400 +1,308 @@
 #include "serializer/engine_serializers/render_serializers.h"
 
+#include "engine/core/world.h"
 #include "serializer/engine_serializers/apply.h"
-
-// The renderer key groups in their stored order; bracketed keys of some records sit between them.
-#define TAVRIN_RENDERER_KEYS_A(R)                                             \
-    {"enabled", &R::enabled}, {"shadowCastingMode", &R::shadowCastingMode}, { \
-        "receiveShadows", &R::receiveShadows                                  \
-    }
-#define TAVRIN_RENDERER_KEYS_B(R)                                                                     \
-    {"motionVectorGenerationMode", &R::motionVectorGenerationMode},                                   \
-        {"lightProbeUsage", &R::lightProbeUsage}, {"reflectionProbeUsage", &R::reflectionProbeUsage}, \
-        {"renderingLayerMask", &R::renderingLayerMask}, {                                             \
-        "rendererPriority", &R::rendererPriority                                                      \
-    }
-#define TAVRIN_RENDERER_KEYS_C(R)                                                       \
-    {"sortingLayerName", &R::sortingLayerName}, {"sortingLayerID", &R::sortingLayerID}, \
-        {"sortingOrder", &R::sortingOrder}, {                                           \
-        "allowOcclusionWhenDynamic", &R::allowOcclusionWhenDynamic                      \
-    }
-#define TAVRIN_RENDERER_KEYS_D(R)                                           \
-    {"probeAnchor", &R::probeAnchor}, {"lightmapIndex", &R::lightmapIndex}, \
-        {"realtimeLightmapIndex", &R::realtimeLightmapIndex},               \
-        {"lightmapScaleOffset", &R::lightmapScaleOffset},                   \
-        {"realtimeLightmapScaleOffset", &R::realtimeLightmapScaleOffset},   \
-        {"sharedMaterialPath", &R::sharedMaterialPath}, {                   \
-        "tag", &R::tag                                                      \
-    }
-// Every bracketed key, the override as an in-block reference, and the name.
-#define TAVRIN_RENDERER_KEYS_FULL(R)                                                                       \
-    TAVRIN_RENDERER_KEYS_A(R), {"forceRenderingOff", &R::forceRenderingOff}, TAVRIN_RENDERER_KEYS_B(R),    \
-        {"rayTracingMode", &R::rayTracingMode}, TAVRIN_RENDERER_KEYS_C(R),                                 \
-        {"lightProbeProxyVolumeOverride", &R::lightProbeProxyVolumeOverride}, TAVRIN_RENDERER_KEYS_D(R), { \
-        "name", &R::name                                                                                   \
-    }
 
 namespace Tavrin::Serialization {
 namespace {
+
+using engine::render::Renderer;
 
 const engine::render::MaterialPropertyBlock& EmptyBlock() {
     static const engine::render::MaterialPropertyBlock empty;
     return empty;
 }
 
-void ClearSlotBlocks(engine::render::Renderer& renderer) {
+void ClearSlotBlocks(Renderer& renderer) {
     for (int slot = 0; slot < renderer.materialCount(); ++slot)
         if (renderer.HasPropertyBlock(slot)) renderer.SetPropertyBlock(EmptyBlock(), slot);
 }
 
+// The renderer keys come in three sets: the mesh renderer's (the proxy volume as a path, no name),
+// the trail's (the same with the name) and the full set of the others (two more inert keys, the
+// proxy volume as an in-block reference, the name).
+enum class RendererKeySet { MeshRenderer, Trail, Full };
+
+template <class S, class C>
+std::vector<ComponentField<S, C>> RendererEntries(RendererKeySet set) {
+    using F = FieldsOf<S, C>;
+    using R = RendererKeys;
+    const bool full = set == RendererKeySet::Full;
+    std::vector<ComponentField<S, C>> entries{
+        F::Bound("enabled", &R::enabled, Sets(&Renderer::enabled, &Renderer::SetEnabled)),
+        F::Bound("shadowCastingMode", &R::shadowCastingMode, Assigns(&Renderer::shadowCastingMode)),
+        F::Bound("receiveShadows", &R::receiveShadows, Assigns(&Renderer::receiveShadows))};
+    if (full) entries.push_back(F::Inert("forceRenderingOff", &R::forceRenderingOff));
+    entries.push_back(F::Inert("motionVectorGenerationMode", &R::motionVectorGenerationMode));
+    entries.push_back(F::Inert("lightProbeUsage", &R::lightProbeUsage));
+    entries.push_back(F::Inert("reflectionProbeUsage", &R::reflectionProbeUsage));
+    entries.push_back(
+        F::Bound("renderingLayerMask", &R::renderingLayerMask, Assigns(&Renderer::renderingLayerMask)));
+    entries.push_back(F::Inert("rendererPriority", &R::rendererPriority));
+    if (full) entries.push_back(F::Inert("rayTracingMode", &R::rayTracingMode));
+    entries.push_back(F::Inert("sortingLayerName", &R::sortingLayerName));
+    entries.push_back(F::Inert("sortingLayerID", &R::sortingLayerID));
+    entries.push_back(F::Bound("sortingOrder", &R::sortingOrder, Assigns(&Renderer::sortingOrder)));
+    entries.push_back(F::Inert("allowOcclusionWhenDynamic", &R::allowOcclusionWhenDynamic));
+    if (full)
+        entries.push_back(F::Inert("lightProbeProxyVolumeOverride", &R::lightProbeProxyVolumeOverride));
+    else
+        entries.push_back(
+            F::Inert("lightProbeProxyVolumeOverridePath", &R::lightProbeProxyVolumeOverridePath));
+    entries.push_back(F::Inert("probeAnchor", &R::probeAnchor));
+    entries.push_back(F::Inert("lightmapIndex", &R::lightmapIndex));
+    entries.push_back(F::Inert("realtimeLightmapIndex", &R::realtimeLightmapIndex));
+    entries.push_back(F::Inert("lightmapScaleOffset", &R::lightmapScaleOffset));
+    entries.push_back(F::Inert("realtimeLightmapScaleOffset", &R::realtimeLightmapScaleOffset));
+    entries.push_back(F::Asset("sharedMaterialPath", &R::sharedMaterialPath, &R::sharedMaterial,
+                               SetsWhenChanged(&Renderer::sharedMaterial, &Renderer::SetSharedMaterial)));
+    entries.push_back(F::Bound("tag", &R::tag, ObjectTag()));
+    if (set != RendererKeySet::MeshRenderer) entries.push_back(F::Bound("name", &R::name, ObjectName()));
+    return entries;
+}
+
 }  // namespace
-
-void RendererKeys::LoadMaterial() {
-    LoadInto(sharedMaterial, sharedMaterialPath);
-}
-
-void RendererKeys::ApplyTo(engine::render::Renderer& renderer) const {
-    renderer.SetEnabled(enabled);
-    renderer.shadowCastingMode = static_cast<engine::render::ShadowCastingMode>(shadowCastingMode);
-    renderer.receiveShadows = receiveShadows;
-    renderer.renderingLayerMask = renderingLayerMask;
-    renderer.sortingOrder = sortingOrder;
-    if (renderer.sharedMaterial() != sharedMaterial) renderer.SetSharedMaterial(sharedMaterial);
-    SetTagAndName(renderer.object(), tag, name);
-}
-
-void RendererKeys::CaptureFrom(const engine::render::Renderer& renderer) {
-    enabled = renderer.enabled();
-    shadowCastingMode = static_cast<int>(renderer.shadowCastingMode);
-    receiveShadows = renderer.receiveShadows;
-    renderingLayerMask = renderer.renderingLayerMask;
-    sortingOrder = renderer.sortingOrder;
-    sharedMaterialPath = ResourcesManager::PathOf(renderer.sharedMaterial());
-    tag = renderer.object().tag();
-    name = renderer.object().name();
-}
 
 // ---- MeshFilter -------------------------------------------------------------------------------
 
-const engine::data::FieldTable<MeshFilterSerializer>& MeshFilterSerializer::Fields() {
+const ComponentTable<MeshFilterSerializer, MeshFilterSerializer::Component>& MeshFilterSerializer::Table() {
     using S = MeshFilterSerializer;
-    static const engine::data::FieldTable<S> table{
-        {"sharedMeshPath", &S::sharedMeshPath}, {"tag", &S::tag}, {"name", &S::name}};
+    using C = engine::render::MeshFilter;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{F::Asset("sharedMeshPath", &S::sharedMeshPath, &S::sharedMesh,
+                                                     SetsWhenChanged(&C::sharedMesh, &C::SetSharedMesh)),
+                                            F::Bound("tag", &S::tag, ObjectTag()),
+                                            F::Bound("name", &S::name, ObjectName())};
     return table;
-}
-
-void MeshFilterSerializer::Load() {
-    LoadInto(sharedMesh, sharedMeshPath);
-}
-
-void MeshFilterSerializer::Apply(engine::render::MeshFilter& filter) {
-    if (filter.sharedMesh() != sharedMesh) filter.SetSharedMesh(sharedMesh);
-    SetTagAndName(filter.object(), tag, name);
-}
-
-void MeshFilterSerializer::Capture(const engine::render::MeshFilter& filter) {
-    sharedMeshPath = ResourcesManager::PathOf(filter.sharedMesh());
-    tag = filter.object().tag();
-    name = filter.object().name();
 }
 
 // ---- MeshRenderer -----------------------------------------------------------------------------
 
-const engine::data::FieldTable<MeshRendererSerializer>& MeshRendererSerializer::Fields() {
+const ComponentTable<MeshRendererSerializer, MeshRendererSerializer::Component>&
+MeshRendererSerializer::Table() {
     using S = MeshRendererSerializer;
-    using R = RendererKeys;
-    static const engine::data::FieldTable<S> table{
-        {"additionalVertexStreamsPath", &S::additionalVertexStreamsPath},
-        TAVRIN_RENDERER_KEYS_A(R),
-        TAVRIN_RENDERER_KEYS_B(R),
-        TAVRIN_RENDERER_KEYS_C(R),
-        {"lightProbeProxyVolumeOverridePath", &R::lightProbeProxyVolumeOverridePath},
-        TAVRIN_RENDERER_KEYS_D(R)};
+    using C = engine::render::MeshRenderer;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::LoadedInert("additionalVertexStreamsPath", &S::additionalVertexStreamsPath,
+                       &S::additionalVertexStreams),
+        RendererEntries<S, C>(RendererKeySet::MeshRenderer)};
     return table;
 }
 
-void MeshRendererSerializer::Load() {
-    LoadInto(additionalVertexStreams, additionalVertexStreamsPath);
-    LoadMaterial();
-}
-
-void MeshRendererSerializer::Unload() {
-    additionalVertexStreams.reset();
-    sharedMaterial.reset();
-}
-
-void MeshRendererSerializer::Apply(engine::render::MeshRenderer& renderer) {
-    ApplyTo(renderer);
-    // Stored blocks carry no per-object overrides: clear the renderer-wide block, then each slot's.
+// Stored blocks carry no per-object overrides: clear the renderer-wide block, then each slot's.
+void MeshRendererSerializer::Finish(engine::render::MeshRenderer& renderer) {
     if (renderer.HasPropertyBlock(-1)) renderer.SetPropertyBlock(EmptyBlock(), -1);
     ClearSlotBlocks(renderer);
 }
 
 // ---- SkinnedMeshRenderer ----------------------------------------------------------------------
 
-const engine::data::FieldTable<SkinnedMeshRendererSerializer>& SkinnedMeshRendererSerializer::Fields() {
+const ComponentTable<SkinnedMeshRendererSerializer, SkinnedMeshRendererSerializer::Component>&
+SkinnedMeshRendererSerializer::Table() {
     using S = SkinnedMeshRendererSerializer;
-    using R = RendererKeys;
-    static const engine::data::FieldTable<S> table{
-        {"quality", &S::quality},
-        {"updateWhenOffscreen", &S::updateWhenOffscreen},
-        {"forceMatrixRecalculationPerRender", &S::forceMatrixRecalculationPerRender},
-        {"rootBone", &S::rootBone},
-        {"bones", &S::bones},
-        {"sharedMeshPath", &S::sharedMeshPath},
-        {"skinnedMotionVectors", &S::skinnedMotionVectors},
-        {"localBounds", &S::localBounds},
-        TAVRIN_RENDERER_KEYS_FULL(R)};
+    using C = engine::render::SkinnedMeshRenderer;
+    using F = FieldsOf<S, C>;
+    using engine::SceneObject;
+    static const ComponentTable<S, C> table{
+        F::Bound("quality", &S::quality, Assigns(&C::quality)),
+        F::Bound("updateWhenOffscreen", &S::updateWhenOffscreen, Assigns(&C::updateWhenOffscreen)),
+        F::Bound("forceMatrixRecalculationPerRender", &S::forceMatrixRecalculationPerRender,
+                 Assigns(&C::forceMatrixRecalculationPerRender)),
+        F::Custom(
+            "rootBone", &S::rootBone,
+            [](const S& r, C& renderer) {
+                SceneObject* rootObject = Resolve<SceneObject>(r, r.rootBone);
+                renderer.rootBone = rootObject ? rootObject->id() : engine::ObjectId{};
+            },
+            [](S& r, const C& renderer) {
+                r.rootBone = PathTo(r, renderer.object().world().Resolve(renderer.rootBone));
+            }),
+        F::Custom(
+            "bones", &S::bones,
+            [](const S& r, C& renderer) {
+                if (!r.bones) return;
+                renderer.bones.resize(r.bones->size());
+                for (std::size_t i = 0; i < r.bones->size(); ++i) {
+                    SceneObject* bone = Resolve<SceneObject>(r, (*r.bones)[i]);
+                    renderer.bones[i] = bone ? bone->id() : engine::ObjectId{};
+                }
+            },
+            [](S& r, const C& renderer) {
+                r.bones.emplace();
+                for (engine::ObjectId bone : renderer.bones)
+                    r.bones->push_back(PathTo(r, renderer.object().world().Resolve(bone)));
+            }),
+        F::Asset("sharedMeshPath", &S::sharedMeshPath, &S::sharedMesh,
+                 SetsWhenChanged(&C::sharedMesh, &C::SetSharedMesh)),
+        F::Bound("skinnedMotionVectors", &S::skinnedMotionVectors, Assigns(&C::skinnedMotionVectors)),
+        F::Custom(
+            "localBounds", &S::localBounds,
+            [](const S& r, C& renderer) {
+                renderer.localBoundsCenter = r.localBounds.center;
+                renderer.localBoundsExtents = r.localBounds.extents;
+            },
+            [](S& r, const C& renderer) {
+                r.localBounds = {renderer.localBoundsCenter, renderer.localBoundsExtents};
+            }),
+        RendererEntries<S, C>(RendererKeySet::Full)};
     return table;
-}
-
-void SkinnedMeshRendererSerializer::Load() {
-    LoadInto(sharedMesh, sharedMeshPath);
-    LoadMaterial();
-}
-
-void SkinnedMeshRendererSerializer::Unload() {
-    sharedMesh.reset();
-    sharedMaterial.reset();
-}
-
-void SkinnedMeshRendererSerializer::Apply(engine::render::SkinnedMeshRenderer& renderer) {
-    renderer.quality = quality;
-    renderer.updateWhenOffscreen = updateWhenOffscreen;
-    renderer.forceMatrixRecalculationPerRender = forceMatrixRecalculationPerRender;
-    engine::SceneObject* rootObject = Resolve<engine::SceneObject>(*this, rootBone);
-    renderer.rootBone = rootObject ? rootObject->id() : engine::ObjectId{};
-    if (bones) {
-        renderer.bones.resize(bones->size());
-        for (std::size_t i = 0; i < bones->size(); ++i) {
-            engine::SceneObject* bone = Resolve<engine::SceneObject>(*this, (*bones)[i]);
-            renderer.bones[i] = bone ? bone->id() : engine::ObjectId{};
-        }
-    }
-    if (renderer.sharedMesh() != sharedMesh) renderer.SetSharedMesh(sharedMesh);
-    renderer.skinnedMotionVectors = skinnedMotionVectors;
-    renderer.localBoundsCenter = localBounds.center;
-    renderer.localBoundsExtents = localBounds.extents;
-    ApplyTo(renderer);
 }
 
 // ---- SpriteRenderer ---------------------------------------------------------------------------
 
-const engine::data::FieldTable<SpriteRendererSerializer>& SpriteRendererSerializer::Fields() {
+const ComponentTable<SpriteRendererSerializer, SpriteRendererSerializer::Component>&
+SpriteRendererSerializer::Table() {
     using S = SpriteRendererSerializer;
-    using R = RendererKeys;
-    static const engine::data::FieldTable<S> table{{"spritePath", &S::spritePath},
-                                                   {"drawMode", &S::drawMode},
-                                                   {"size", &S::size},
-                                                   {"adaptiveModeThreshold", &S::adaptiveModeThreshold},
-                                                   {"tileMode", &S::tileMode},
-                                                   {"color", &S::color},
-                                                   {"maskInteraction", &S::maskInteraction},
-                                                   {"flipX", &S::flipX},
-                                                   {"flipY", &S::flipY},
-                                                   {"spriteSortPoint", &S::spriteSortPoint},
-                                                   TAVRIN_RENDERER_KEYS_FULL(R),
-                                                   {"localScale", &S::localScale}};
+    using C = engine::render::SpriteRenderer;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Asset("spritePath", &S::spritePath, &S::sprite, SetsWhenChanged(&C::sprite, &C::SetSprite)),
+        F::Inert("drawMode", &S::drawMode),
+        F::Inert("size", &S::size),
+        F::Inert("adaptiveModeThreshold", &S::adaptiveModeThreshold),
+        F::Inert("tileMode", &S::tileMode),
+        F::Bound("color", &S::color, Assigns(&C::color)),
+        F::Inert("maskInteraction", &S::maskInteraction),
+        F::Bound("flipX", &S::flipX, Assigns(&C::flipX)),
+        F::Bound("flipY", &S::flipY, Assigns(&C::flipY)),
+        F::Inert("spriteSortPoint", &S::spriteSortPoint),
+        RendererEntries<S, C>(RendererKeySet::Full),
+        F::Bound(
+            "localScale", &S::localScale,
+            Via([](const C& renderer) { return renderer.transform().localScale(); },
+                [](C& renderer, const glm::vec3& scale) { renderer.transform().SetLocalScale(scale); }))};
     return table;
-}
-
-void SpriteRendererSerializer::Load() {
-    LoadInto(sprite, spritePath);
-    LoadMaterial();
-}
-
-void SpriteRendererSerializer::Unload() {
-    sprite.reset();
-    sharedMaterial.reset();
-}
-
-void SpriteRendererSerializer::Apply(engine::render::SpriteRenderer& renderer) {
-    if (renderer.sprite() != sprite) renderer.SetSprite(sprite);
-    renderer.color = color;
-    renderer.flipX = flipX;
-    renderer.flipY = flipY;
-    ApplyTo(renderer);
-    renderer.transform().SetLocalScale(localScale);
 }
 
 // ---- TextMesh ---------------------------------------------------------------------------------
 
-const engine::data::FieldTable<TextMeshSerializer>& TextMeshSerializer::Fields() {
+// Only bit 0 of fontStyle (bold) reaches our text; the other style bits stay as stored.
+const ComponentTable<TextMeshSerializer, TextMeshSerializer::Component>& TextMeshSerializer::Table() {
     using S = TextMeshSerializer;
-    static const engine::data::FieldTable<S> table{{"text", &S::text},
-                                                   {"fontPath", &S::fontPath},
-                                                   {"fontSize", &S::fontSize},
-                                                   {"fontStyle", &S::fontStyle},
-                                                   {"offsetZ", &S::offsetZ},
-                                                   {"alignment", &S::alignment},
-                                                   {"anchor", &S::anchor},
-                                                   {"characterSize", &S::characterSize},
-                                                   {"lineSpacing", &S::lineSpacing},
-                                                   {"tabSize", &S::tabSize},
-                                                   {"richText", &S::richText},
-                                                   {"color", &S::color},
-                                                   {"tag", &S::tag},
-                                                   {"name", &S::name}};
+    using C = engine::render::TextMesh;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("text", &S::text, AssignsWhenChanged(&C::text)),
+        F::Asset("fontPath", &S::fontPath, &S::font, Assigns(&C::font)),
+        F::Bound("fontSize", &S::fontSize, Assigns(&C::fontSize)),
+        F::Custom(
+            "fontStyle", &S::fontStyle, [](const S& r, C& mesh) { mesh.bold = (r.fontStyle & 1) != 0; },
+            [](S& r, const C& mesh) { r.fontStyle = (r.fontStyle & ~1) | (mesh.bold ? 1 : 0); }),
+        F::Inert("offsetZ", &S::offsetZ),
+        F::Inert("alignment", &S::alignment),
+        F::Bound("anchor", &S::anchor, Assigns(&C::anchor)),
+        F::Bound("characterSize", &S::characterSize, Assigns(&C::characterSize)),
+        F::Bound("lineSpacing", &S::lineSpacing, Assigns(&C::lineSpacing)),
+        F::Inert("tabSize", &S::tabSize),
+        F::Bound("richText", &S::richText, Assigns(&C::richText)),
+        F::Bound("color", &S::color, Assigns(&C::color)),
+        F::Bound("tag", &S::tag, ObjectTag()),
+        F::Bound("name", &S::name, ObjectName())};
     return table;
-}
-
-void TextMeshSerializer::Load() {
-    LoadInto(font, fontPath);
-}
-
-void TextMeshSerializer::Apply(engine::render::TextMesh& mesh) {
-    if (mesh.text != text) mesh.text = text;
-    mesh.font = font;
-    mesh.fontSize = fontSize;
-    mesh.bold = (fontStyle & 1) != 0;
-    mesh.anchor = static_cast<engine::render::TextAnchor>(anchor);
-    mesh.characterSize = characterSize;
-    mesh.lineSpacing = lineSpacing;
-    mesh.richText = richText;
-    mesh.color = color;
-    SetTagAndName(mesh.object(), tag, name);
 }
 
 // ---- TrailRenderer ----------------------------------------------------------------------------
 
-const engine::data::FieldTable<TrailRendererSerializer>& TrailRendererSerializer::Fields() {
+const ComponentTable<TrailRendererSerializer, TrailRendererSerializer::Component>&
+TrailRendererSerializer::Table() {
     using S = TrailRendererSerializer;
-    using R = RendererKeys;
-    static const engine::data::FieldTable<S> table{
-        {"time", &S::time},
-        {"startWidth", &S::startWidth},
-        {"endWidth", &S::endWidth},
-        {"widthMultiplier", &S::widthMultiplier},
-        {"autodestruct", &S::autodestruct},
-        {"emitting", &S::emitting},
-        {"numCornerVertices", &S::numCornerVertices},
-        {"numCapVertices", &S::numCapVertices},
-        {"minVertexDistance", &S::minVertexDistance},
-        {"startColor", &S::startColor},
-        {"endColor", &S::endColor},
-        {"shadowBias", &S::shadowBias},
-        {"generateLightingData", &S::generateLightingData},
-        {"textureMode", &S::textureMode},
-        {"alignment", &S::alignment},
-        {"widthCurve", &S::widthCurve},
-        {"colorGradient", &S::colorGradient},
-        TAVRIN_RENDERER_KEYS_A(R),
-        TAVRIN_RENDERER_KEYS_B(R),
-        TAVRIN_RENDERER_KEYS_C(R),
-        {"lightProbeProxyVolumeOverridePath", &R::lightProbeProxyVolumeOverridePath},
-        TAVRIN_RENDERER_KEYS_D(R),
-        {"name", &R::name}};
+    using C = engine::render::TrailRenderer;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("time", &S::time, Assigns(&C::time)),
+        F::Bound("startWidth", &S::startWidth, Assigns(&C::startWidth)),
+        F::Bound("endWidth", &S::endWidth, Assigns(&C::endWidth)),
+        F::Bound("widthMultiplier", &S::widthMultiplier, Assigns(&C::widthMultiplier)),
+        F::Bound("autodestruct", &S::autodestruct, Assigns(&C::autodestruct)),
+        F::Bound("emitting", &S::emitting, Assigns(&C::emitting)),
+        F::Inert("numCornerVertices", &S::numCornerVertices),
+        F::Inert("numCapVertices", &S::numCapVertices),
+        F::Bound("minVertexDistance", &S::minVertexDistance, Assigns(&C::minVertexDistance)),
+        F::Bound("startColor", &S::startColor, Assigns(&C::startColor)),
+        F::Bound("endColor", &S::endColor, Assigns(&C::endColor)),
+        F::Inert("shadowBias", &S::shadowBias),
+        F::Inert("generateLightingData", &S::generateLightingData),
+        F::Inert("textureMode", &S::textureMode),
+        F::Inert("alignment", &S::alignment),
+        F::Inert("widthCurve", &S::widthCurve),
+        F::Inert("colorGradient", &S::colorGradient),
+        RendererEntries<S, C>(RendererKeySet::Trail)};
     return table;
 }
 
-void TrailRendererSerializer::Apply(engine::render::TrailRenderer& trail) {
-    trail.time = time;
-    trail.startWidth = startWidth;
-    trail.endWidth = endWidth;
-    trail.widthMultiplier = widthMultiplier;
-    trail.autodestruct = autodestruct;
-    trail.emitting = emitting;
-    trail.minVertexDistance = minVertexDistance;
-    trail.startColor = startColor;
-    trail.endColor = endColor;
-    ApplyTo(trail);
+void TrailRendererSerializer::Finish(engine::render::TrailRenderer& trail) {
     ClearSlotBlocks(trail);
 }
 
 // ---- ParticleSystemRenderer -------------------------------------------------------------------
 
-const engine::data::FieldTable<ParticleSystemRendererSerializer>& ParticleSystemRendererSerializer::Fields() {
+const ComponentTable<ParticleSystemRendererSerializer, ParticleSystemRendererSerializer::Component>&
+ParticleSystemRendererSerializer::Table() {
     using S = ParticleSystemRendererSerializer;
-    using R = RendererKeys;
-    static const engine::data::FieldTable<S> table{{"alignment", &S::alignment},
-                                                   {"renderMode", &S::renderMode},
-                                                   {"sortMode", &S::sortMode},
-                                                   {"lengthScale", &S::lengthScale},
-                                                   {"velocityScale", &S::velocityScale},
-                                                   {"cameraVelocityScale", &S::cameraVelocityScale},
-                                                   {"normalDirection", &S::normalDirection},
-                                                   {"shadowBias", &S::shadowBias},
-                                                   {"sortingFudge", &S::sortingFudge},
-                                                   {"minParticleSize", &S::minParticleSize},
-                                                   {"maxParticleSize", &S::maxParticleSize},
-                                                   {"pivot", &S::pivot},
-                                                   {"flip", &S::flip},
-                                                   {"maskInteraction", &S::maskInteraction},
-                                                   {"trailMaterialPath", &S::trailMaterialPath},
-                                                   {"enableGPUInstancing", &S::enableGPUInstancing},
-                                                   {"allowRoll", &S::allowRoll},
-                                                   TAVRIN_RENDERER_KEYS_FULL(R)};
+    using C = engine::render::ParticleSystemRenderer;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Inert("alignment", &S::alignment),
+        F::Inert("renderMode", &S::renderMode),
+        F::Inert("sortMode", &S::sortMode),
+        F::Inert("lengthScale", &S::lengthScale),
+        F::Inert("velocityScale", &S::velocityScale),
+        F::Inert("cameraVelocityScale", &S::cameraVelocityScale),
+        F::Inert("normalDirection", &S::normalDirection),
+        F::Inert("shadowBias", &S::shadowBias),
+        F::Inert("sortingFudge", &S::sortingFudge),
+        F::Inert("minParticleSize", &S::minParticleSize),
+        F::Inert("maxParticleSize", &S::maxParticleSize),
+        F::Inert("pivot", &S::pivot),
+        F::Inert("flip", &S::flip),
+        F::Inert("maskInteraction", &S::maskInteraction),
+        F::LoadedInert("trailMaterialPath", &S::trailMaterialPath, &S::trailMaterial),
+        F::Inert("enableGPUInstancing", &S::enableGPUInstancing),
+        F::Inert("allowRoll", &S::allowRoll),
+        RendererEntries<S, C>(RendererKeySet::Full)};
     return table;
-}
-
-void ParticleSystemRendererSerializer::Load() {
-    LoadInto(trailMaterial, trailMaterialPath);
-    LoadMaterial();
-}
-
-void ParticleSystemRendererSerializer::Unload() {
-    trailMaterial.reset();
-    sharedMaterial.reset();
-}
-
-void ParticleSystemRendererSerializer::Apply(engine::render::ParticleSystemRenderer& renderer) {
-    ApplyTo(renderer);
 }
 
 // ---- Light ------------------------------------------------------------------------------------
 
-const engine::data::FieldTable<LightSerializer>& LightSerializer::Fields() {
+const ComponentTable<LightSerializer, LightSerializer::Component>& LightSerializer::Table() {
     using S = LightSerializer;
-    static const engine::data::FieldTable<S> table{
-        {"type", &S::type},
-        {"spotAngle", &S::spotAngle},
-        {"innerSpotAngle", &S::innerSpotAngle},
-        {"color", &S::color},
-        {"colorTemperature", &S::colorTemperature},
-        {"intensity", &S::intensity},
-        {"bounceIntensity", &S::bounceIntensity},
-        {"useBoundingSphereOverride", &S::useBoundingSphereOverride},
-        {"boundingSphereOverride", &S::boundingSphereOverride},
-        {"shadowCustomResolution", &S::shadowCustomResolution},
-        {"shadowBias", &S::shadowBias},
-        {"shadowNormalBias", &S::shadowNormalBias},
-        {"shadowNearPlane", &S::shadowNearPlane},
-        {"useShadowMatrixOverride", &S::useShadowMatrixOverride},
-        {"shadowMatrixOverride", &S::shadowMatrixOverride},
-        {"range", &S::range},
-        {"flarePath", &S::flarePath},
-        {"bakingOutput", &S::bakingOutput},
-        {"cullingMask", &S::cullingMask},
-        {"renderingLayerMask", &S::renderingLayerMask},
-        {"lightShadowCasterMode", &S::lightShadowCasterMode},
-        {"shadows", &S::shadows},
-        {"shadowStrength", &S::shadowStrength},
-        {"shadowResolution", &S::shadowResolution},
-        {"layerShadowCullDistances", &S::layerShadowCullDistances},
-        {"cookieSize", &S::cookieSize},
-        {"cookiePath", &S::cookiePath},
-        {"renderMode", &S::renderMode},
-        {"enabled", &S::enabled},
-        {"tag", &S::tag},
-        {"name", &S::name}};
+    using C = engine::render::Light;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        F::Bound("type", &S::type, Assigns(&C::type)),
+        F::Bound("spotAngle", &S::spotAngle, Assigns(&C::spotAngle)),
+        F::Inert("innerSpotAngle", &S::innerSpotAngle),
+        F::Bound("color", &S::color, Assigns(&C::color)),
+        F::Inert("colorTemperature", &S::colorTemperature),
+        F::Bound("intensity", &S::intensity, Assigns(&C::intensity)),
+        F::Inert("bounceIntensity", &S::bounceIntensity),
+        F::Inert("useBoundingSphereOverride", &S::useBoundingSphereOverride),
+        F::Inert("boundingSphereOverride", &S::boundingSphereOverride),
+        F::Inert("shadowCustomResolution", &S::shadowCustomResolution),
+        F::Inert("shadowBias", &S::shadowBias),
+        F::Inert("shadowNormalBias", &S::shadowNormalBias),
+        F::Inert("shadowNearPlane", &S::shadowNearPlane),
+        F::Inert("useShadowMatrixOverride", &S::useShadowMatrixOverride),
+        F::Inert("shadowMatrixOverride", &S::shadowMatrixOverride),
+        F::Bound("range", &S::range, Assigns(&C::range)),
+        F::Inert("flarePath", &S::flarePath),
+        F::Inert("bakingOutput", &S::bakingOutput),
+        F::Bound("cullingMask", &S::cullingMask, Assigns(&C::cullingMask)),
+        F::Inert("renderingLayerMask", &S::renderingLayerMask),
+        F::Inert("lightShadowCasterMode", &S::lightShadowCasterMode),
+        F::Bound("shadows", &S::shadows, Assigns(&C::shadows)),
+        F::Bound("shadowStrength", &S::shadowStrength, Assigns(&C::shadowStrength)),
+        F::Inert("shadowResolution", &S::shadowResolution),
+        F::Inert("layerShadowCullDistances", &S::layerShadowCullDistances),
+        F::Inert("cookieSize", &S::cookieSize),
+        F::LoadedInert("cookiePath", &S::cookiePath, &S::cookie),
+        F::Inert("renderMode", &S::renderMode),
+        F::Bound("enabled", &S::enabled, Sets(&C::enabled, &C::SetEnabled)),
+        F::Bound("tag", &S::tag, ObjectTag()),
+        F::Bound("name", &S::name, ObjectName())};
     return table;
-}
-
-void LightSerializer::Load() {
-    LoadInto(cookie, cookiePath);
-}
-
-void LightSerializer::Apply(engine::render::Light& light) {
-    light.type = static_cast<engine::render::LightType>(type);
-    light.spotAngle = spotAngle;
-    light.color = color;
-    light.intensity = intensity;
-    light.range = range;
-    light.cullingMask = cullingMask;
-    light.shadows = static_cast<engine::render::LightShadows>(shadows);
-    light.shadowStrength = shadowStrength;
-    light.SetEnabled(enabled);
-    SetTagAndName(light.object(), tag, name);
 }
 
 }  // namespace Tavrin::Serialization

@@ -56,26 +56,18 @@ struct RendererKeys {
     std::string name;
 
     std::shared_ptr<engine::render::Material> sharedMaterial;
-
-    void LoadMaterial();
-    void ApplyTo(engine::render::Renderer& renderer) const;
-    // The keys that reach our renderer, read back from a live one; the inert keys keep their values.
-    void CaptureFrom(const engine::render::Renderer& renderer);
 };
 
 class MeshFilterSerializer : public SerializerOf<MeshFilterSerializer, engine::render::MeshFilter> {
   public:
     static constexpr const char* kKey = "MeshFilter";
+    static constexpr bool kAuthored = true;
     std::string sharedMeshPath;
     std::string tag = "Untagged";
     std::string name;
     std::shared_ptr<engine::render::Mesh> sharedMesh;
 
-    void Load() override;
-    void Unload() override { sharedMesh.reset(); }
-    void Apply(engine::render::MeshFilter& filter);
-    void Capture(const engine::render::MeshFilter& filter);
-    static const engine::data::FieldTable<MeshFilterSerializer>& Fields();
+    static const ComponentTable<MeshFilterSerializer, Component>& Table();
 };
 
 // additionalVertexStreamsPath is loaded and inert; the proxy-volume template path is stored, inert.
@@ -83,14 +75,12 @@ class MeshRendererSerializer : public SerializerOf<MeshRendererSerializer, engin
                                public RendererKeys {
   public:
     static constexpr const char* kKey = "MeshRenderer";
+    static constexpr bool kAuthored = true;
     std::string additionalVertexStreamsPath;
     std::shared_ptr<engine::render::Mesh> additionalVertexStreams;
 
-    void Load() override;
-    void Unload() override;
-    void Apply(engine::render::MeshRenderer& renderer);
-    void Capture(const engine::render::MeshRenderer& renderer) { CaptureFrom(renderer); }
-    static const engine::data::FieldTable<MeshRendererSerializer>& Fields();
+    static const ComponentTable<MeshRendererSerializer, Component>& Table();
+    void Finish(engine::render::MeshRenderer& renderer);
 };
 
 // quality, updateWhenOffscreen, forceMatrixRecalculationPerRender, skinnedMotionVectors, the bones,
@@ -110,10 +100,7 @@ class SkinnedMeshRendererSerializer
     BoundsValue localBounds;
     std::shared_ptr<engine::render::Mesh> sharedMesh;
 
-    void Load() override;
-    void Unload() override;
-    void Apply(engine::render::SkinnedMeshRenderer& renderer);
-    static const engine::data::FieldTable<SkinnedMeshRendererSerializer>& Fields();
+    static const ComponentTable<SkinnedMeshRendererSerializer, Component>& Table();
 };
 
 // The sprite, colour and flips reach our renderer; draw and tile modes, size, mask interaction and
@@ -136,10 +123,7 @@ class SpriteRendererSerializer
     glm::vec3 localScale{1.f};
     std::shared_ptr<engine::render::Sprite> sprite;
 
-    void Load() override;
-    void Unload() override;
-    void Apply(engine::render::SpriteRenderer& renderer);
-    static const engine::data::FieldTable<SpriteRendererSerializer>& Fields();
+    static const ComponentTable<SpriteRendererSerializer, Component>& Table();
 };
 
 // fontStyle bit 0 is bold; offsetZ, alignment and tabSize are stored and inert.
@@ -162,10 +146,7 @@ class TextMeshSerializer : public SerializerOf<TextMeshSerializer, engine::rende
     std::string name;
     std::shared_ptr<engine::render::Font> font;
 
-    void Load() override;
-    void Unload() override { font.reset(); }
-    void Apply(engine::render::TextMesh& mesh);
-    static const engine::data::FieldTable<TextMeshSerializer>& Fields();
+    static const ComponentTable<TextMeshSerializer, Component>& Table();
 };
 
 // Times, widths, colours, emitting and autodestruct reach our trail; corner and cap vertices,
@@ -193,10 +174,8 @@ class TrailRendererSerializer : public SerializerOf<TrailRendererSerializer, eng
     std::vector<glm::vec2> widthCurve;
     std::vector<glm::vec4> colorGradient;
 
-    void Load() override { LoadMaterial(); }
-    void Unload() override { sharedMaterial.reset(); }
-    void Apply(engine::render::TrailRenderer& trail);
-    static const engine::data::FieldTable<TrailRendererSerializer>& Fields();
+    static const ComponentTable<TrailRendererSerializer, Component>& Table();
+    void Finish(engine::render::TrailRenderer& trail);
 };
 
 // Only the renderer keys reach our particle renderer; its own keys and the trail material are
@@ -225,10 +204,7 @@ class ParticleSystemRendererSerializer
     bool allowRoll = true;
     std::shared_ptr<engine::render::Material> trailMaterial;
 
-    void Load() override;
-    void Unload() override;
-    void Apply(engine::render::ParticleSystemRenderer& renderer);
-    static const engine::data::FieldTable<ParticleSystemRendererSerializer>& Fields();
+    static const ComponentTable<ParticleSystemRendererSerializer, Component>& Table();
 };
 
 // Type, colour, intensity, range, spot angle, culling mask, shadows and their strength reach our
@@ -269,10 +245,7 @@ class LightSerializer : public SerializerOf<LightSerializer, engine::render::Lig
     std::string name;
     std::shared_ptr<engine::render::Texture> cookie;
 
-    void Load() override;
-    void Unload() override { cookie.reset(); }
-    void Apply(engine::render::Light& light);
-    static const engine::data::FieldTable<LightSerializer>& Fields();
+    static const ComponentTable<LightSerializer, Component>& Table();
 };
 
 }  // namespace Tavrin::Serialization

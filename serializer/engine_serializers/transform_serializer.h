@@ -9,11 +9,12 @@
 
 namespace Tavrin::Serialization {
 
-// An object's local placement, tag, name, own active flag and layer. The one record that also
-// serializes, so the authoring side reads live objects through it.
-class TransformSerializer : public BaseSerializer {
+// An object's local placement, tag, name, own active flag and layer: the values of the object
+// itself, which is not a component in our engine.
+class TransformSerializer : public SerializerOf<TransformSerializer, engine::SceneObject> {
   public:
     static constexpr const char* kKey = "Transform";
+    static constexpr bool kAuthored = true;
 
     glm::vec3 localPosition{0.f};
     glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
@@ -23,17 +24,10 @@ class TransformSerializer : public BaseSerializer {
     bool isEnabled = true;
     int layer = 0;
 
-    void Serialize(ComponentRef target) override;
-    void Deserialize(ComponentRef target) override;
     // Writes the values into an object directly (entities placed by a block).
-    void Apply(engine::SceneObject& object) const;
+    void Apply(engine::SceneObject& object) const { Table().Apply(*this, object); }
 
-    void ReadJson(std::string_view json, std::string_view source) override;
-    std::string WriteJson(int indent = -1) const override;
-    void Read(const engine::data::Node& node, engine::data::ReadContext& context) override;
-    void Write(engine::data::Writer& writer) const override;
-
-    static const engine::data::FieldTable<TransformSerializer>& Fields();
+    static const ComponentTable<TransformSerializer, Component>& Table();
 };
 
 }  // namespace Tavrin::Serialization

@@ -1,54 +1,36 @@
 #include "serializer/markers/marker_serializers.h"
 
-#include "serializer/engine_serializers/apply.h"
-
-// The behaviour key group in its stored order.
-#define TAVRIN_BEHAVIOUR_KEYS(K)                                                      \
-    {"useGUILayout", &K::useGUILayout}, {"enabled", &K::enabled}, {"tag", &K::tag}, { \
-        "name", &K::name                                                              \
-    }
-
 namespace Tavrin::Serialization {
+namespace {
 
-void BehaviourKeys::ApplyTo(engine::Component& component) const {
-    component.SetEnabled(enabled);
-    SetTagAndName(component.object(), tag, name);
+// First in every behaviour record; useGUILayout is stored and inert.
+template <class S, class C>
+std::vector<ComponentField<S, C>> BehaviourEntries() {
+    using F = FieldsOf<S, C>;
+    using K = BehaviourKeys;
+    return {
+        F::Inert("useGUILayout", &K::useGUILayout),
+        F::Bound("enabled", &K::enabled, Sets(&engine::Component::enabled, &engine::Component::SetEnabled)),
+        F::Bound("tag", &K::tag, ObjectTag()), F::Bound("name", &K::name, ObjectName())};
 }
 
-void BehaviourKeys::CaptureFrom(const engine::Component& component) {
-    enabled = component.enabled();
-    tag = component.object().tag();
-    name = component.object().name();
-}
+}  // namespace
 
-const engine::data::FieldTable<CustomBlockActiveZoneSerializer>& CustomBlockActiveZoneSerializer::Fields() {
-    using K = CustomBlockActiveZoneSerializer;
-    static const engine::data::FieldTable<K> table{TAVRIN_BEHAVIOUR_KEYS(K)};
+const ComponentTable<CustomBlockActiveZoneSerializer, CustomBlockActiveZone>&
+CustomBlockActiveZoneSerializer::Table() {
+    static const ComponentTable<CustomBlockActiveZoneSerializer, CustomBlockActiveZone> table{
+        BehaviourEntries<CustomBlockActiveZoneSerializer, CustomBlockActiveZone>()};
     return table;
 }
 
-void CustomBlockActiveZoneSerializer::Apply(CustomBlockActiveZone& zone) {
-    ApplyTo(zone);
-}
-
-void CustomBlockActiveZoneSerializer::Capture(const CustomBlockActiveZone& zone) {
-    CaptureFrom(zone);
-}
-
-const engine::data::FieldTable<CustomBlockGenerationSerializer>& CustomBlockGenerationSerializer::Fields() {
-    using K = CustomBlockGenerationSerializer;
-    static const engine::data::FieldTable<K> table{TAVRIN_BEHAVIOUR_KEYS(K), {"position", &K::position}};
+const ComponentTable<CustomBlockGenerationSerializer, CustomBlockGeneration>&
+CustomBlockGenerationSerializer::Table() {
+    using S = CustomBlockGenerationSerializer;
+    using C = CustomBlockGeneration;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{BehaviourEntries<S, C>(),
+                                            F::Bound("position", &S::position, Assigns(&C::position))};
     return table;
-}
-
-void CustomBlockGenerationSerializer::Apply(CustomBlockGeneration& marker) {
-    ApplyTo(marker);
-    marker.position = position;
-}
-
-void CustomBlockGenerationSerializer::Capture(const CustomBlockGeneration& marker) {
-    CaptureFrom(marker);
-    position = marker.position;
 }
 
 }  // namespace Tavrin::Serialization

@@ -16,9 +16,6 @@ struct BehaviourKeys {
     bool enabled = true;
     std::string tag = "Untagged";
     std::string name;
-
-    void ApplyTo(engine::Component& component) const;
-    void CaptureFrom(const engine::Component& component);
 };
 
 class CustomBlockActiveZoneSerializer
@@ -26,10 +23,9 @@ class CustomBlockActiveZoneSerializer
       public BehaviourKeys {
   public:
     static constexpr const char* kKey = "CustomBlockActiveZone";
+    static constexpr bool kAuthored = true;
 
-    void Apply(CustomBlockActiveZone& zone);
-    void Capture(const CustomBlockActiveZone& zone);
-    static const engine::data::FieldTable<CustomBlockActiveZoneSerializer>& Fields();
+    static const ComponentTable<CustomBlockActiveZoneSerializer, Component>& Table();
 };
 
 class CustomBlockGenerationSerializer
@@ -37,11 +33,10 @@ class CustomBlockGenerationSerializer
       public BehaviourKeys {
   public:
     static constexpr const char* kKey = "CustomBlockGeneration";
+    static constexpr bool kAuthored = true;
     glm::vec3 position{0.f};
 
-    void Apply(CustomBlockGeneration& marker);
-    void Capture(const CustomBlockGeneration& marker);
-    static const engine::data::FieldTable<CustomBlockGenerationSerializer>& Fields();
+    static const ComponentTable<CustomBlockGenerationSerializer, Component>& Table();
 };
 
 }  // namespace Tavrin::Serialization
