@@ -88,6 +88,10 @@ struct PairRecord {
     std::uint64_t key() const { return (std::uint64_t(a.index) << 32) | b.index; }
 };
 
+// The one Bullet world of the process. Its implementation is split by seam: the world, slots and
+// layers (bullet_world.cpp), colliders (bullet_colliders.cpp), bodies (bullet_bodies.cpp), joints
+// (bullet_joints.cpp), stepping (bullet_step.cpp), contacts (bullet_contacts.cpp) and queries
+// (bullet_queries.cpp).
 class BulletWorld {
   public:
     static BulletWorld& Get();
@@ -145,21 +149,42 @@ class BulletWorld {
     static bool Admits(const btCollisionObject* object, QueryTriggers triggers);
 
   private:
+    void Refresh(btCollisionObject& o);
+
+    // Colliders
+    RigidBody* FindBody(const Collider& c) const;
+    void BuildShape(Collider& c);
+    void PlaceStandalone(Collider& c);
     void Attach(Collider& c);
     void Detach(Collider& c);
-    void BuildShape(Collider& c);
+
+    // Bodies
     void RebuildBodyShape(RigidBody& b);
     void ApplyMassAndFlags(RigidBody& b);
     void TeleportBody(RigidBody& b);
-    void PlaceStandalone(Collider& c);
-    void Refresh(btCollisionObject& o);
-    void BuildJoint(Joint& j);
+
+    // Joints
     void DropConstraint(Joint& j);
-    void PurgePairs(ColliderRef ref);
+    // Where the joint sits in each body's frame; fills the connected anchor when auto-configured.
+    static void JointFrames(Joint& j, const RigidBody* connected, const btRigidBody& a, const btRigidBody& b,
+                            btTransform& frameA, btTransform& frameB);
+    void BuildJoint(Joint& j);
+    void DriveJoints(float dt);
+    void DropBrokenJoints();
+
+    // Stepping
+    void SyncBodies();
+    void SyncCollider(Collider& c);
+    void ApplyDrag(float dt);
+    void ReadBackPoses();
     void SetPose(RigidBody& b, const glm::vec3& pos, const glm::quat& rot);
+
+    // Contacts
+    void PurgePairs(ColliderRef ref);
+    void RecordPair(const btPersistentManifold& m);
     void GatherPairs();
+    void ListContactEvents();
     void Dispatch();
-    RigidBody* FindBody(const Collider& c) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
