@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,11 +21,12 @@ class HookTableTest : public ::testing::Test {
   protected:
     void SetUp() override { engine::Time::Reset(); }
 
-    engine::MainLoop Loop(std::optional<HookTable> table) {
+    // A loop with the table, or without one when `placed` is false.
+    engine::MainLoop Loop(bool placed, HookTable table = {}) {
         engine::LoopSettings settings;
         settings.deterministic = true;
-        return table ? engine::MainLoop(world, platform, settings, std::move(*table))
-                     : engine::MainLoop(world, platform, settings);
+        return placed ? engine::MainLoop(world, platform, settings, std::move(table))
+                      : engine::MainLoop(world, platform, settings);
     }
     // Adds a logging hook per entry, runs one frame and returns what ran.
     std::vector<std::string> RunOnce(engine::MainLoop& loop, const Adds& adds) {
@@ -71,7 +71,7 @@ TEST_F(HookTableTest, HooksRunInTheTablesOrderWhateverTheOrderTheyAreAddedIn) {
          {"a", "c", "e"}},
     };
     for (const Case& c : cases) {
-        engine::MainLoop loop = Loop(table);
+        engine::MainLoop loop = Loop(true, table);
         EXPECT_EQ(RunOnce(loop, c.adds), c.expected) << c.what;
         std::vector<std::string_view> listed = loop.hookNames(Stage::Input);
         for (std::string_view name : loop.hookNames(Stage::Update)) listed.push_back(name);
@@ -80,7 +80,7 @@ TEST_F(HookTableTest, HooksRunInTheTablesOrderWhateverTheOrderTheyAreAddedIn) {
 }
 
 TEST_F(HookTableTest, WithoutATableHooksRunInTheOrderAdded) {
-    engine::MainLoop loop = Loop(std::nullopt);
+    engine::MainLoop loop = Loop(false);
     EXPECT_EQ(RunOnce(loop, {{Stage::Input, "b"}, {Stage::Input, "a"}, {Stage::Render, "c"}}),
               (std::vector<std::string>{"b", "a", "c"}));
 }
@@ -88,41 +88,37 @@ TEST_F(HookTableTest, WithoutATableHooksRunInTheOrderAdded) {
 TEST_F(HookTableTest, AHookWithoutItsPlaceOrAddedTwiceAndABrokenTableFailLoudly) {
     struct Case {
         const char* what;
-        std::optional<HookTable> table;
+        bool placed;
+        HookTable table;
         Adds adds;
         const char* named;  // what the failure names
     };
+    const HookTable one = {{Stage::Input, {"a"}}};
     const Case cases[] = {
-        {"a name the table lacks", HookTable{{Stage::Input, {"a"}}}, {{Stage::Input, "stray"}}, "'stray'"},
-        {"a name placed in another stage",
-         HookTable{{Stage::Input, {"a"}}},
-         {{Stage::Update, "a"}},
-         "Update"},
-        {"a name added twice",
-         HookTable{{Stage::Input, {"a"}}},
-         {{Stage::Input, "a"}, {Stage::Input, "a"}},
-         "added twice"},
+        {"a name the table lacks", true, one, {{Stage::Input, "stray"}}, "'stray'"},
+        {"a name placed in another stage", true, one, {{Stage::Update, "a"}}, "Update"},
+        {"a name added twice", true, one, {{Stage::Input, "a"}, {Stage::Input, "a"}}, "added twice"},
         {"a name added twice, no table",
-         std::nullopt,
+         false,
+         {},
          {{Stage::Input, "a"}, {Stage::Input, "a"}},
          "added twice"},
         {"a name listed twice in a stage",
-         HookTable{{Stage::Input, {"a", "b", "a"}}},
+         true,
+         {{Stage::Input, {"a", "b", "a"}}},
          {},
          "'a' is listed twice"},
         {"a name listed in two stages",
-         HookTable{{Stage::Input, {"a"}}, {Stage::Render, {"a"}}},
+         true,
+         {{Stage::Input, {"a"}}, {Stage::Render, {"a"}}},
          {},
          "'a' is listed twice"},
-        {"a stage listed twice", HookTable{{Stage::Input, {"a"}}, {Stage::Input, {"b"}}}, {}, "Input"},
-        {"stages out of frame order",
-         HookTable{{Stage::Render, {"a"}}, {Stage::Tweens, {"b"}}},
-         {},
-         "Tweens"},
+        {"a stage listed twice", true, {{Stage::Input, {"a"}}, {Stage::Input, {"b"}}}, {}, "Input"},
+        {"stages out of frame order", true, {{Stage::Render, {"a"}}, {Stage::Tweens, {"b"}}}, {}, "Tweens"},
     };
     for (const Case& c : cases) {
         try {
-            engine::MainLoop loop = Loop(c.table);
+            engine::MainLoop loop = Loop(c.placed, c.table);
             for (const auto& [stage, name] : c.adds) loop.AddHook(stage, name, [] {});
             ADD_FAILURE() << c.what << ": no failure";
         } catch (const std::logic_error& e) {
