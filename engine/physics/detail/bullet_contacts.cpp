@@ -43,9 +43,10 @@ void CopyContacts(const btPersistentManifold& m, float sign, Collider* self, Col
     }
 }
 
-bool PairBefore(const PairRecord& x, const PairRecord& y) {
+// The order of pair records; an object rather than a function, so that the sort inlines it.
+constexpr auto PairBefore = [](const PairRecord& x, const PairRecord& y) {
     return x.key() < y.key() || (x.key() == y.key() && x.b.index < y.b.index);
-}
+};
 
 // Sorted by pair, and one record per collider pair even when compounds give several manifolds.
 void SortAndMerge(std::vector<PairRecord>& pairs) {

@@ -13,7 +13,7 @@ namespace engine::physics::detail {
 
 void BulletWorld::Sync() {
     SyncBodies();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    SyncColliders();
     for (Joint* j : joints_)
         if (j->state_->dirty) BuildJoint(*j);
 }
@@ -31,35 +31,38 @@ void BulletWorld::SyncBodies() {
     }
 }
 
-void BulletWorld::SyncCollider(Collider& c) {
-    ColliderState& st = *c.state_;
-    const std::uint64_t v = c.transform().version();
-    const int layer = c.object().layer();
-    if (v == st.version && layer == st.layer) return;
-    // A move may come with a new parent or scale: rebuild when either changed.
-    if (FindBody(c) != st.body || st.shape == nullptr ||
-        glm::max(AbsScale(c.transform()), glm::vec3(kMinExtent)) != st.builtScale) {
-        Detach(c);
-        Attach(c);
-        return;
+void BulletWorld::SyncColliders() {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        ColliderState& st = *c.state_;
+        const std::uint64_t v = c.transform().version();
+        const int layer = c.object().layer();
+        if (v == st.version && layer == st.layer) continue;
+        // A move may come with a new parent or scale: rebuild when either changed.
+        if (FindBody(c) != st.body || st.shape == nullptr ||
+            glm::max(AbsScale(c.transform()), glm::vec3(kMinExtent)) != st.builtScale) {
+            Detach(c);
+            Attach(c);
+            continue;
+        }
+        st.version = v;
+        if (InWorld(st)) {
+            PlaceStandalone(c);
+            if (layer != st.layer) Refresh(*st.object);
+        } else if (st.body && st.body->state_->direct) {
+            RebuildBodyShape(*st.body);  // moved off the centre of mass: it needs the compound now
+        } else if (st.body && st.childIndex >= 0 && st.body->state_->compound) {
+            RigidBody& b = *st.body;
+            glm::vec3 p;
+            glm::quat q;
+            ShapePose(c, p, q);
+            const glm::quat invRot = glm::inverse(b.transform().rotation());
+            auto& compound = *b.state_->compound;
+            compound.updateChildTransform(
+                st.childIndex, Pose(invRot * (p - b.transform().position()) - b.state_->com, invRot * q));
+        }
+        st.layer = layer;
     }
-    st.version = v;
-    if (InWorld(st)) {
-        PlaceStandalone(c);
-        if (layer != st.layer) Refresh(*st.object);
-    } else if (st.body && st.body->state_->direct) {
-        RebuildBodyShape(*st.body);  // moved off the centre of mass: it needs the compound now
-    } else if (st.body && st.childIndex >= 0 && st.body->state_->compound) {
-        RigidBody& b = *st.body;
-        glm::vec3 p;
-        glm::quat q;
-        ShapePose(c, p, q);
-        const glm::quat invRot = glm::inverse(b.transform().rotation());
-        auto& compound = *b.state_->compound;
-        compound.updateChildTransform(
-            st.childIndex, Pose(invRot * (p - b.transform().position()) - b.state_->com, invRot * q));
-    }
-    st.layer = layer;
 }
 
 void BulletWorld::Step(float dt) {

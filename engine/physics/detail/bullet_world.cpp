@@ -68,12 +68,6 @@ void BulletWorld::Free(ColliderRef ref) {
     freeSlots_.push_back(ref.index);
 }
 
-Collider* BulletWorld::Resolve(ColliderRef ref) const {
-    if (ref.index == 0 || ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation)
-        return nullptr;
-    return slots_[ref.index].collider;
-}
-
 // ---- Layers and filtering ----------------------------------------------------------------------
 
 void BulletWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -122,20 +116,6 @@ bool BulletWorld::ShouldPair(const Proxy& a, const Proxy& b) const {
 
 void BulletWorld::Refresh(btCollisionObject& o) {
     if (o.getBroadphaseHandle()) world_->refreshBroadphaseProxy(&o);
-}
-
-bool BulletWorld::LayerInMask(const Collider& c, std::uint32_t mask) const {
-    return (mask >> (c.object().layer() & 31)) & 1u;
-}
-
-Collider* BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
-    auto* p = static_cast<const Proxy*>(object->getUserPointer());
-    if (!p) return nullptr;
-    if (p->kind != Proxy::Kind::Body) return p->collider;
-    const auto& children = p->body->state_->children;
-    if (children.empty()) return nullptr;
-    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) childIndex = 0;
-    return children[std::size_t(childIndex)];
 }
 
 }  // namespace engine::physics::detail

@@ -174,7 +174,7 @@ class BulletWorld {
 
     // Stepping
     void SyncBodies();
-    void SyncCollider(Collider& c);
+    void SyncColliders();
     void ApplyDrag(float dt);
     void ReadBackPoses();
     void SetPose(RigidBody& b, const glm::vec3& pos, const glm::quat& rot);
@@ -218,6 +218,27 @@ class BulletWorld {
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     std::uint32_t layerMasks_[32];
 };
+
+// The lookups of every contact and query hit, here so that each file of BulletWorld inlines them.
+inline Collider* BulletWorld::Resolve(ColliderRef ref) const {
+    if (ref.index == 0 || ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation)
+        return nullptr;
+    return slots_[ref.index].collider;
+}
+
+inline bool BulletWorld::LayerInMask(const Collider& c, std::uint32_t mask) const {
+    return (mask >> (c.object().layer() & 31)) & 1u;
+}
+
+inline Collider* BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    auto* p = static_cast<const Proxy*>(object->getUserPointer());
+    if (!p) return nullptr;
+    if (p->kind != Proxy::Kind::Body) return p->collider;
+    const auto& children = p->body->state_->children;
+    if (children.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) childIndex = 0;
+    return children[std::size_t(childIndex)];
+}
 
 inline btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
