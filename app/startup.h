@@ -4,8 +4,9 @@
 
 namespace app {
 
-// Builds the engine, wires every layer's start-up tables in order, runs the load phases and the
-// main loop. Returns the process exit code.
+// One run of the game, in its phases: install the engine and the frame hooks (app/install.h),
+// register every layer's start-up tables in order, run the load phases up to the first scene, and
+// play the main loop (app/play.h). Returns the process exit code.
 int Run(const Options& options);
 
 }  // namespace app

@@ -23,7 +23,7 @@ bool hasDevice() {
 }
 
 void Install(MainLoop& loop) {
-    loop.AddHook(Stage::Tweens, "audio", [] { Update(Time::unscaledDeltaTime()); });
+    loop.AddHook(Stage::Effects, "audio", [] { Update(Time::unscaledDeltaTime()); });
 }
 
 void Update(float unscaledSeconds) {

@@ -39,8 +39,8 @@ void RegisterAssetLoaders(assets::AssetStore& store);
 
 // ---- Frame -------------------------------------------------------------------------------------
 
-// Registers the per-frame update at Stage::Tweens, after the tween engine's own hook, so pitch and
-// volume tweened this frame are heard this frame.
+// Registers the per-frame update as hook "audio" at Stage::Effects, which runs after the tweens, so
+// pitch and volume tweened this frame are heard this frame.
 void Install(MainLoop& loop);
 // Advances every playing source by `unscaledSeconds` and pushes volumes, pitches, positions and
 // mixer settings to the device.

@@ -1,8 +1,10 @@
 #include "engine/core/main_loop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
+#include "engine/core/assert.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -15,9 +17,38 @@ extern "C" void OnQuitSignal(int) {
 }
 }  // namespace
 
+std::string_view StageName(Stage stage) {
+    constexpr std::string_view names[kStageCount] = {"Input",    "FixedUpdate", "Physics",   "Update",
+                                                     "Routines", "LateUpdate",  "Tweens",    "Effects",
+                                                     "Render",   "Present",     "EndOfFrame"};
+    return names[static_cast<int>(stage)];
+}
+
 MainLoop::MainLoop(World& world, Platform& platform, LoopSettings settings)
     : world_(world), platform_(platform), settings_(settings) {
     events_.reserve(16);
+}
+
+MainLoop::MainLoop(World& world, Platform& platform, LoopSettings settings, HookTable table)
+    : MainLoop(world, platform, settings) {
+    placed_ = true;
+    int previous = -1;
+    for (StageHooks& entry : table) {
+        const int stage = static_cast<int>(entry.stage);
+        ENGINE_ASSERT(stage > previous, "hook table: stage " + std::string(StageName(entry.stage)) +
+                                            " is listed twice or out of frame order");
+        previous = stage;
+        places_[stage] = std::move(entry.hooks);
+    }
+    auto listings = [this](const std::string& name) {
+        std::ptrdiff_t count = 0;
+        for (const std::vector<std::string>& names : places_)
+            count += std::count(names.begin(), names.end(), name);
+        return count;
+    };
+    for (const std::vector<std::string>& names : places_)
+        for (const std::string& name : names)
+            ENGINE_ASSERT(listings(name) == 1, "hook table: '" + name + "' is listed twice");
 }
 
 void MainLoop::InstallSignalHandlers() {
@@ -30,7 +61,27 @@ bool MainLoop::quitRequested() const {
 }
 
 void MainLoop::AddHook(Stage stage, std::string name, std::function<void()> hook) {
-    hooks_[static_cast<int>(stage)].push_back(Hook{std::move(name), std::move(hook)});
+    std::vector<Hook>& hooks = hooks_[static_cast<int>(stage)];
+    ENGINE_ASSERT(std::none_of(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.name == name; }),
+                  "frame hook '" + name + "' is added twice");
+    if (!placed_) {
+        hooks.push_back(Hook{std::move(name), std::move(hook)});
+        return;
+    }
+    const std::vector<std::string>& places = places_[static_cast<int>(stage)];
+    const auto place = std::find(places.begin(), places.end(), name);
+    ENGINE_ASSERT(place != places.end(), "frame hook '" + name + "' has no place in stage " +
+                                             std::string(StageName(stage)) + " of the hook table");
+    const int index = static_cast<int>(place - places.begin());
+    const auto before =
+        std::find_if(hooks.begin(), hooks.end(), [index](const Hook& h) { return h.place > index; });
+    hooks.insert(before, Hook{std::move(name), std::move(hook), index});
+}
+
+std::vector<std::string_view> MainLoop::hookNames(Stage stage) const {
+    std::vector<std::string_view> names;
+    for (const Hook& hook : hooks_[static_cast<int>(stage)]) names.push_back(hook.name);
+    return names;
 }
 
 void MainLoop::RunHooks(Stage stage) {
@@ -98,6 +149,7 @@ void MainLoop::RunFrame() {
     world_.RunLateUpdate();
     RunHooks(Stage::LateUpdate);
     RunHooks(Stage::Tweens);
+    RunHooks(Stage::Effects);
     RunHooks(Stage::Render);
     platform_.Present();
     RunHooks(Stage::Present);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/platform.h"
@@ -21,6 +22,7 @@ class World;
 //   Routines     per-frame routines resume
 //   LateUpdate   components' LateUpdate
 //   Tweens       tween sequences advance
+//   Effects      particles and sound follow what moved this frame
 //   Render       cameras draw
 //   Present      the frame is shown
 //   EndOfFrame   destroyed objects are freed
@@ -32,11 +34,24 @@ enum class Stage {
     Routines,
     LateUpdate,
     Tweens,
+    Effects,
     Render,
     Present,
     EndOfFrame
 };
-inline constexpr int kStageCount = 10;
+inline constexpr int kStageCount = 11;
+
+// The stage's name as the table above spells it.
+std::string_view StageName(Stage stage);
+
+// Where each hook runs inside its stage: the stages that take hooks, in frame order, each with the
+// names of its hooks in the order they run. The app owns the table; engine modules only name their
+// hooks and the stage they need.
+struct StageHooks {
+    Stage stage;
+    std::vector<std::string> hooks;
+};
+using HookTable = std::vector<StageHooks>;
 
 struct LoopSettings {
     // Every frame advances exactly frameDelta seconds, whatever the wall clock says.
@@ -50,10 +65,17 @@ struct LoopSettings {
 
 class MainLoop {
   public:
+    // Hooks of a stage run in the order they are added.
     MainLoop(World& world, Platform& platform, LoopSettings settings);
+    // Hooks of a stage run in the table's order, whatever the order they are added in; a hook the
+    // table does not place in its stage is a programming error, and so is a table that lists a
+    // stage out of frame order or a name twice.
+    MainLoop(World& world, Platform& platform, LoopSettings settings, HookTable table);
 
-    // Engine modules hook into the frame here at start-up; hooks of a stage run in order.
+    // Engine modules hook into the frame here at start-up. A name is added once.
     void AddHook(Stage stage, std::string name, std::function<void()> hook);
+    // The names of the stage's hooks, in the order they run.
+    std::vector<std::string_view> hookNames(Stage stage) const;
 
     // One whole frame.
     void RunFrame();
@@ -74,11 +96,14 @@ class MainLoop {
     struct Hook {
         std::string name;
         std::function<void()> run;
+        int place = 0;  // index in the table's list of the stage
     };
     World& world_;
     Platform& platform_;
     LoopSettings settings_;
     std::array<std::vector<Hook>, kStageCount> hooks_;
+    bool placed_ = false;  // built with a hook table
+    std::array<std::vector<std::string>, kStageCount> places_;
     std::vector<PlatformEvent> events_;
     double lastSeconds_ = -1.0;
     double accumulator_ = 0.0;

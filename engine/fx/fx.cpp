@@ -9,7 +9,7 @@ namespace engine::fx {
 void Install(MainLoop& loop) {
     loop.AddHook(Stage::Update, "fx.animation",
                  [] { UpdateAnimation(Time::deltaTime(), Time::unscaledDeltaTime()); });
-    loop.AddHook(Stage::Tweens, "fx.particles",
+    loop.AddHook(Stage::Effects, "fx.particles",
                  [] { UpdateParticles(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 

@@ -17,9 +17,10 @@ class AssetStore;
 
 namespace engine::fx {
 
-// Registers two hooks: animators and clip players at Stage::Update (after components' Update,
-// before LateUpdate, so late code such as cameras sees this frame's pose), and particles at
-// Stage::Tweens (after tweens, so emitters have reached their final place for the frame).
+// Registers two hooks: "fx.animation", animators and clip players at Stage::Update (after
+// components' Update, before LateUpdate, so late code such as cameras sees this frame's pose), and
+// "fx.particles" at Stage::Effects (after the tweens, so emitters have reached their final place for
+// the frame).
 void Install(MainLoop& loop);
 // Lets `store` load AnimationClip from .anim files and AnimatorController from .controller files
 // (both JSON, see FromJson); a controller names its clips by resource path.

@@ -82,7 +82,7 @@ std::size_t MainThreadQueue::Pump() {
 }
 
 void MainThreadQueue::InstallHooks(MainLoop& loop) {
-    loop.AddHook(Stage::Input, "native main-thread queue", [] { Pump(); });
+    loop.AddHook(Stage::Input, "native.mainThreadQueue", [] { Pump(); });
 }
 
 std::size_t MainThreadQueue::pending() {

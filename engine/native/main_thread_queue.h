@@ -25,7 +25,7 @@ class MainThreadQueue {
     static std::size_t Pump(double now);
     // Pump at the engine's unscaled time.
     static std::size_t Pump();
-    // Adds Pump to the start of every frame.
+    // Adds Pump to the start of every frame, as Input stage hook "native.mainThreadQueue".
     static void InstallHooks(MainLoop& loop);
     // Work posted or delayed and not yet run.
     static std::size_t pending();

@@ -25,10 +25,11 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // ---- Simulation --------------------------------------------------------------------------------
 
-// Registers the step at Stage::Physics: one Step(Time::fixedDeltaTime()) per fixed step, so a
-// changed step or time scale takes effect at the next step. Bodies with interpolation are shown
-// between steps from Stage::Update on (after components' Update, so LateUpdate and the cameras see
-// smooth poses) and put back at the next frame's Stage::Input, before FixedUpdate.
+// Registers the step as hook "physics" at Stage::Physics: one Step(Time::fixedDeltaTime()) per fixed
+// step, so a changed step or time scale takes effect at the next step. Bodies with interpolation
+// are shown between steps from Stage::Update on ("physics.interpolate", after components' Update, so
+// LateUpdate and the cameras see smooth poses) and put back at the next frame's Stage::Input
+// ("physics.restore", before FixedUpdate).
 void Install(MainLoop& loop);
 // Syncs moved transforms into the world, simulates `seconds`, writes dynamic poses back and
 // delivers contact and trigger callbacks.

@@ -49,7 +49,7 @@ class RenderSystem {
     static void Shutdown();
     static bool available();
 
-    // Adds the Render stage hook, following the platform's screen size.
+    // Adds the Render stage hook "render", following the platform's screen size.
     static void Install(MainLoop& loop);
 
     // Screen size in pixels; cameras without a target use it.

@@ -31,7 +31,7 @@ struct Capacity {
 };
 // Makes room up front; the pools still grow past it, which allocates. Call at start-up.
 void Reserve(const Capacity& capacity);
-// Hooks Update into the loop's Tweens stage with the frame's scaled and unscaled deltas.
+// Hooks Update into the loop's Tweens stage as "tweens", with the frame's scaled and unscaled deltas.
 void Install(MainLoop& loop);
 // Advances every playing sequence: scaled ones by scaledDelta, unscaled ones by unscaledDelta
 // (seconds), each times its own time scale. Sequences created during it start at the next one.

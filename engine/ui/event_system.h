@@ -15,7 +15,7 @@ class Graphic;
 // UI, hit-testing canvases from the top-most down (highest sorting order, then last drawn).
 class EventSystem {
   public:
-    // Adds the Input stage hook.
+    // Adds the Input stage hook "ui.pointer".
     static void Install(MainLoop& loop);
     // Handles this frame's pointer events (Input::pointerEvents()).
     static void Process();

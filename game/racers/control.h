@@ -45,8 +45,9 @@ class Control : public Tavrin::Entities::Node, public engine::ui::PointerHandler
     static Control& CreateOn(engine::SceneObject& canvas);
 
     // A press at `position` (screen pixels) pushed through engine::Input in frame `frame` (0 is the
-    // first frame) and released the frame after, for headless runs. Install it before
-    // engine::ui::EventSystem::Install so the event system sees the press in the same frame.
+    // first frame) and released the frame after, for headless runs. Its Input stage hook
+    // "game.scriptedPress" goes before the event system's in the loop's hook table, so the event
+    // system sees the press in the same frame.
     static void ScriptPress(engine::MainLoop& loop, std::int64_t frame, glm::vec2 position);
 
     // currentPointerPosition - previousPointerPosition, pixels.

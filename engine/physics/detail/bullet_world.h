@@ -88,6 +88,10 @@ struct PairRecord {
     std::uint64_t key() const { return (std::uint64_t(a.index) << 32) | b.index; }
 };
 
+// The one Bullet world of the process. Its implementation is split by seam: the world, slots and
+// layers (bullet_world.cpp), colliders (bullet_colliders.cpp), bodies (bullet_bodies.cpp), joints
+// (bullet_joints.cpp), stepping (bullet_step.cpp), contacts (bullet_contacts.cpp) and queries
+// (bullet_queries.cpp).
 class BulletWorld {
   public:
     static BulletWorld& Get();
@@ -145,21 +149,42 @@ class BulletWorld {
     static bool Admits(const btCollisionObject* object, QueryTriggers triggers);
 
   private:
+    void Refresh(btCollisionObject& o);
+
+    // Colliders
+    RigidBody* FindBody(const Collider& c) const;
+    void BuildShape(Collider& c);
+    void PlaceStandalone(Collider& c);
     void Attach(Collider& c);
     void Detach(Collider& c);
-    void BuildShape(Collider& c);
+
+    // Bodies
     void RebuildBodyShape(RigidBody& b);
     void ApplyMassAndFlags(RigidBody& b);
     void TeleportBody(RigidBody& b);
-    void PlaceStandalone(Collider& c);
-    void Refresh(btCollisionObject& o);
-    void BuildJoint(Joint& j);
+
+    // Joints
     void DropConstraint(Joint& j);
-    void PurgePairs(ColliderRef ref);
+    // Where the joint sits in each body's frame; fills the connected anchor when auto-configured.
+    static void JointFrames(Joint& j, const RigidBody* connected, const btRigidBody& a, const btRigidBody& b,
+                            btTransform& frameA, btTransform& frameB);
+    void BuildJoint(Joint& j);
+    void DriveJoints(float dt);
+    void DropBrokenJoints();
+
+    // Stepping
+    void SyncBodies();
+    void SyncColliders();
+    void ApplyDrag(float dt);
+    void ReadBackPoses();
     void SetPose(RigidBody& b, const glm::vec3& pos, const glm::quat& rot);
+
+    // Contacts
+    void PurgePairs(ColliderRef ref);
+    void RecordPair(const btPersistentManifold& m);
     void GatherPairs();
+    void ListContactEvents();
     void Dispatch();
-    RigidBody* FindBody(const Collider& c) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -193,6 +218,27 @@ class BulletWorld {
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     std::uint32_t layerMasks_[32];
 };
+
+// The lookups of every contact and query hit, here so that each file of BulletWorld inlines them.
+inline Collider* BulletWorld::Resolve(ColliderRef ref) const {
+    if (ref.index == 0 || ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation)
+        return nullptr;
+    return slots_[ref.index].collider;
+}
+
+inline bool BulletWorld::LayerInMask(const Collider& c, std::uint32_t mask) const {
+    return (mask >> (c.object().layer() & 31)) & 1u;
+}
+
+inline Collider* BulletWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    auto* p = static_cast<const Proxy*>(object->getUserPointer());
+    if (!p) return nullptr;
+    if (p->kind != Proxy::Kind::Body) return p->collider;
+    const auto& children = p->body->state_->children;
+    if (children.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) childIndex = 0;
+    return children[std::size_t(childIndex)];
+}
 
 inline btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};

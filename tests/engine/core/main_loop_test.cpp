@@ -47,11 +47,10 @@ class MainLoopTest : public ::testing::Test {
 
 TEST_F(MainLoopTest, OneFrameRunsTheStagesInTheDocumentedOrder) {
     engine::MainLoop loop(world, platform, Deterministic());
-    const char* names[] = {"Input",      "FixedUpdate", "Physics", "Update",  "Routines",
-                           "LateUpdate", "Tweens",      "Render",  "Present", "EndOfFrame"};
-    for (int i = 0; i < engine::kStageCount; ++i)
-        loop.AddHook(static_cast<Stage>(i), names[i],
-                     [this, n = names[i]] { log.push_back(std::string("hook:") + n); });
+    for (int i = 0; i < engine::kStageCount; ++i) {
+        const std::string name(engine::StageName(static_cast<Stage>(i)));
+        loop.AddHook(static_cast<Stage>(i), name, [this, name] { log.push_back("hook:" + name); });
+    }
     SceneObject* o = SceneObject::Create("probe");
     auto& probe = o->AddComponent<Probe>(&log);
     probe.StartRoutine(Ticker(&log));
@@ -59,8 +58,8 @@ TEST_F(MainLoopTest, OneFrameRunsTheStagesInTheDocumentedOrder) {
     loop.RunFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"hook:Input", "FixedUpdate", "hook:FixedUpdate", "hook:Physics",
                                              "Update", "hook:Update", "Routine", "hook:Routines",
-                                             "LateUpdate", "hook:LateUpdate", "hook:Tweens", "hook:Render",
-                                             "hook:Present", "hook:EndOfFrame"}));
+                                             "LateUpdate", "hook:LateUpdate", "hook:Tweens", "hook:Effects",
+                                             "hook:Render", "hook:Present", "hook:EndOfFrame"}));
 }
 
 TEST_F(MainLoopTest, FixedStepsFollowScaledTime) {

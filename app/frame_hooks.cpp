@@ -1,0 +1,38 @@
+#include "app/frame_hooks.h"
+
+namespace app {
+
+engine::HookTable FrameHooks() {
+    using engine::Stage;
+    return {
+        {Stage::Input,
+         {
+             // Bodies shown between steps get their simulated poses back before anything moves them.
+             "physics.restore",
+             // Native results, web answers and ad timers come back on the main thread.
+             "native.mainThreadQueue",
+             // Scripted and automatic touches enter the frame before the event system reads them.
+             "game.scriptedPress",
+             "app.autoplay",
+             "ui.pointer",
+             // Asks the renderer to keep a picture of this frame.
+             "app.raceCapture.arm",
+         }},
+        {Stage::Physics, {"physics"}},
+        {Stage::Update,
+         {
+             "physics.interpolate",
+             "fx.animation",
+             // A windowed race's stand-in for the power bar and the finish panel.
+             "app.finishStandIn",
+         }},
+        {Stage::Tweens, {"tweens"}},
+        // After the tweens, so particles and sound follow what the tweens moved this frame.
+        {Stage::Effects, {"fx.particles", "audio"}},
+        {Stage::Render, {"render"}},
+        // Writes the picture the frame drew.
+        {Stage::EndOfFrame, {"app.raceCapture.write"}},
+    };
+}
+
+}  // namespace app

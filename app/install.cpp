@@ -1,0 +1,141 @@
+#include "app/install.h"
+
+#include <spdlog/spdlog.h>
+#include <cstdlib>
+#include <random>
+
+#include "app/frame_hooks.h"
+#include "engine/audio/audio.h"
+#include "engine/core/random.h"
+#include "engine/device/device.h"
+#include "engine/fx/fx.h"
+#include "engine/native/desktop_publisher_sdk.h"
+#include "engine/native/main_thread_queue.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_system.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/event_system.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/templates/object_template.h"
+#include "game/layers.h"
+#include "game/racers/control.h"
+
+namespace app {
+namespace {
+
+// Races a headless run plays when --races is not given.
+constexpr int kDefaultAutoplayRaces = 3;
+// Ten simulated minutes per race at 60 frames a second.
+constexpr std::int64_t kFramesPerRaceLimit = 60 * 60 * 10;
+
+std::unique_ptr<engine::Platform> MakePlatform(bool& headless) {
+    if (!headless) {
+        try {
+            return std::make_unique<engine::SdlPlatform>(engine::WindowDef{});
+        } catch (const std::exception& e) {
+            spdlog::warn("{}; running headless", e.what());
+            headless = true;
+        }
+    }
+    return std::make_unique<engine::HeadlessPlatform>();
+}
+
+// The content folder the build lays beside the binary.
+std::filesystem::path AssetFolder() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("assets") : exe.parent_path() / "assets";
+}
+
+// The seed, the save folders, the asset store with every layer's loaders, the world and the
+// platform: a window, or none when there is no display or the window cannot open.
+void InstallPlatform(Session& s) {
+    const Options& options = s.options;
+    s.headless = options.headless || !options.screenshot.empty() || !engine::SdlPlatform::DisplayAvailable();
+    // Sound hardware is optional; headless runs never touch it.
+    if (s.headless) setenv("ALSOFT_DRIVERS", "null", 0);
+
+    s.seed = options.seed ? *options.seed : s.headless ? 1u : std::random_device{}();
+    engine::Random::InitState(s.seed);
+    if (!options.dataDir.empty()) {
+        Tavrin::Managers::StorageManager::SetFolder(options.dataDir);
+        engine::device::SetPersistentDataFolder(options.dataDir);
+    }
+
+    s.assetFolder = options.assetDir.empty() ? AssetFolder() : std::filesystem::path(options.assetDir);
+    engine::assets::AssetStore& assets = s.assets.emplace(s.assetFolder);
+    engine::assets::AssetStore::SetMain(&assets);
+    engine::render::RegisterRenderLoaders(assets);
+    engine::audio::RegisterAssetLoaders(assets);
+    engine::fx::RegisterAssetLoaders(assets);
+    Tavrin::Templates::Template::RegisterLoader(assets);
+    s.world.emplace();
+    s.platform = MakePlatform(s.headless);
+}
+
+// The main loop, with the app's hook table; a headless run has a fixed frame time and a budget.
+void InstallLoop(Session& s) {
+    const Options& options = s.options;
+    // Headless without a scripted tap, the game plays itself.
+    s.autoplay = s.headless && options.tapAt < 0 && options.screenshot.empty();
+    s.races = options.races > 0 ? options.races : kDefaultAutoplayRaces;
+    s.settings.deterministic = s.headless;
+    s.settings.maxFrames = options.frames;
+    // Autoplay without a frame budget still ends: a race that never finishes is a fault, not a hang.
+    if (s.autoplay && options.frames == 0) s.settings.maxFrames = s.races * kFramesPerRaceLimit;
+    s.loop.emplace(*s.world, *s.platform, s.settings, FrameHooks());
+    engine::MainLoop::InstallSignalHandlers();
+    Tavrin::Application::NameGameLayers();
+}
+
+// The engine's hooks, and the renderer where something is drawn.
+void InstallEngineModules(Session& s) {
+    const Options& options = s.options;
+    engine::MainLoop& loop = *s.loop;
+    engine::physics::Install(loop);
+    engine::tween::Install(loop);
+    engine::fx::Install(loop);
+    engine::audio::Install(loop);
+    engine::native::MainThreadQueue::InstallHooks(loop);
+    // Headless races draw nothing, so they run far faster than real time; a screenshot draws once.
+    if (s.platform->hasWindow() || !options.screenshot.empty() || !options.capture.empty())
+        s.renderer = InstallRenderer(loop, (s.assetFolder / "Fonts").string());
+    if (!s.renderer) {
+        // Without drawing, the canvas still needs a screen to hit-test taps against.
+        engine::render::RenderSystem::SetScreenSize(s.platform->screenSize());
+        engine::ui::EventSystem::Install(loop);
+    }
+    // Windowed, an ad is a full-screen overlay; headless, it reports after a short wait.
+    if (s.renderer) engine::native::DesktopSdk().SetOverlay(&s.adOverlay);
+}
+
+// The app's own hooks: the touches of a scripted tap or of the autoplay, pictures of the race and
+// the finish stand-in. A screenshot run has only the scripted tap and plays on a scratch save.
+void InstallAppHooks(Session& s) {
+    const Options& options = s.options;
+    engine::MainLoop& loop = *s.loop;
+    const glm::vec2 screen(s.platform->screenSize());
+    if (options.tapAt >= 0)
+        Tavrin::Application::Entities::Control::ScriptPress(loop, options.tapAt, screen * 0.5f);
+    if (s.autoplay) s.pilot = std::make_unique<Autoplay>(loop, screen, s.seed);
+    if (!options.screenshot.empty()) {
+        // The normal start-up up to the first track, on a scratch save; then the picture ends the run.
+        s.screenshot.emplace();
+        return;
+    }
+    if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
+    if (!s.autoplay) s.finishStandIn = std::make_unique<FinishStandIn>(loop);
+}
+
+}  // namespace
+
+void Install(Session& session) {
+    InstallPlatform(session);
+    InstallLoop(session);
+    InstallEngineModules(session);
+    InstallAppHooks(session);
+}
+
+}  // namespace app

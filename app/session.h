@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/autoplay.h"
+#include "app/options.h"
+#include "app/race_capture.h"
+#include "app/screenshot_scene.h"
+#include "app/track_screenshot.h"
+#include "engine/assets/asset_store.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/platform.h"
+#include "engine/core/world.h"
+#include "engine/native/ui_ad_overlay.h"
+
+namespace app {
+
+// What one run of the game owns, from the asset store to the race helpers, and what the options
+// came to. Members are built in the order they are declared and go in reverse: the renderer shuts
+// down before the loop, the world and the asset store.
+struct Session {
+    explicit Session(const Options& runOptions) : options(runOptions) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const Options& options;
+    bool headless = false;  // no window: a fixed frame time and a null sound device
+    bool autoplay = false;  // headless without a scripted tap: the game plays itself
+    int races = 0;          // races the autoplay plays
+    std::uint64_t seed = 0;
+    std::filesystem::path assetFolder;
+
+    std::optional<engine::assets::AssetStore> assets;
+    std::optional<engine::World> world;
+    std::unique_ptr<engine::Platform> platform;
+    engine::LoopSettings settings;
+    std::optional<engine::MainLoop> loop;
+    std::unique_ptr<Autoplay> pilot;
+    std::unique_ptr<RendererHost> renderer;
+    engine::native::UiAdOverlay adOverlay;
+    std::optional<TrackScreenshot> screenshot;
+    std::unique_ptr<RaceCapture> capture;
+    std::unique_ptr<FinishStandIn> finishStandIn;
+
+    bool started = false;  // the director's walk has reached the first scene
+};
+
+}  // namespace app

@@ -1,0 +1,250 @@
+// Rigid bodies in the world: the compound of their solid colliders around the centre of mass, mass,
+// inertia and flags, teleports, and colliders moving between bodies as bodies come and go.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/detail/bullet_helpers.h"
+#include "engine/physics/detail/bullet_world.h"
+
+namespace engine::physics::detail {
+namespace {
+
+// What a solid collider weighs in its body's centre of mass: its volume at scale `s`.
+float ShapeVolume(const ShapeDesc& d, const glm::vec3& s) {
+    constexpr float kPi = 3.14159265f;
+    switch (d.kind) {
+        case ShapeDesc::Kind::Box:
+            return std::max(1e-6f, std::abs(d.size.x * d.size.y * d.size.z) * s.x * s.y * s.z);
+        case ShapeDesc::Kind::Sphere: {
+            float r = d.radius * MaxOf(s);
+            return 4.f / 3.f * kPi * r * r * r;
+        }
+        case ShapeDesc::Kind::Capsule: {
+            float r = d.radius * MaxOf(s);
+            float h = std::max(0.f, d.height * s[d.direction] - 2.f * r);
+            return kPi * r * r * h + 4.f / 3.f * kPi * r * r * r;
+        }
+        case ShapeDesc::Kind::Mesh:
+            return 1.f;
+    }
+    return 1.f;
+}
+
+}  // namespace
+
+void BulletWorld::RebuildBodyShape(RigidBody& b) {
+    BodyState& bs = *b.state_;
+    const glm::vec3 bodyPos = b.transform().position();
+    const glm::quat invRot = glm::inverse(b.transform().rotation());
+    if (!b.customCenterOfMass_) {
+        glm::vec3 sum(0.f);
+        float volume = 0.f;
+        for (Collider* c : bs.children) {
+            glm::vec3 p;
+            glm::quat q;
+            ShapePose(*c, p, q);
+            float v = ShapeVolume(c->shape(), AbsScale(c->transform()));
+            sum += invRot * (p - bodyPos) * v;
+            volume += v;
+        }
+        bs.com = volume > 0.f ? sum / volume : glm::vec3(0.f);
+        b.centerOfMass_ = bs.com;
+    } else {
+        bs.com = b.centerOfMass_;
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, int(bs.children.size()));
+    for (std::size_t i = 0; i < bs.children.size(); ++i) {
+        Collider* c = bs.children[i];
+        glm::vec3 p;
+        glm::quat q;
+        ShapePose(*c, p, q);
+        compound->addChildShape(Pose(invRot * (p - bodyPos) - bs.com, invRot * q), c->state_->shape.get());
+        c->state_->childIndex = int(i);
+    }
+    if (bs.children.empty()) {
+        bs.rb->setCollisionShape(&bs.placeholder);
+        bs.compound.reset();
+        bs.direct = false;
+    } else {
+        // One shape sitting at the centre of mass goes in as itself: convex shapes get continuous
+        // detection and skip the compound's indirection.
+        const btTransform& only = compound->getChildTransform(0);
+        bs.direct = bs.children.size() == 1 && only.getOrigin().length2() < 1e-10f &&
+                    std::abs(std::abs(only.getRotation().w()) - 1.f) < 1e-6f;
+        bs.rb->setCollisionShape(bs.direct ? bs.children.front()->state_->shape.get() : compound.get());
+        bs.compound = std::move(compound);
+        const PhysicsMaterial& m = bs.children.front()->material();
+        bs.rb->setFriction(m.friction);
+        bs.rb->setRestitution(m.bounciness);
+    }
+    ApplyMassAndFlags(b);
+    TeleportBody(b);
+    Refresh(*bs.rb);
+    bs.shapeDirty = false;
+}
+
+void BulletWorld::ApplyMassAndFlags(RigidBody& b) {
+    BodyState& bs = *b.state_;
+    btRigidBody& rb = *bs.rb;
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.isKinematic_) {
+        rb.setMassProps(0.f, btVector3(0, 0, 0));
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        rb.setGravity(btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (b.customInertia_) {
+            inertia = ToBt(b.inertia_);
+        } else {
+            btCollisionShape* shape =
+                bs.children.size() == 1 ? bs.children.front()->state_->shape.get() : rb.getCollisionShape();
+            shape->calculateLocalInertia(b.mass_, inertia);
+            b.inertia_ = ToGlm(inertia);
+        }
+        rb.setMassProps(b.mass_, inertia);
+        rb.setCollisionFlags(flags);
+        if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+        rb.activate(true);
+        rb.setGravity(b.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
+    }
+    rb.updateInertiaTensor();
+    const std::uint32_t k = b.constraints_;
+    rb.setLinearFactor(btVector3(k & kFreezePositionX ? 0.f : 1.f, k & kFreezePositionY ? 0.f : 1.f,
+                                 k & kFreezePositionZ ? 0.f : 1.f));
+    rb.setAngularFactor(btVector3(k & kFreezeRotationX ? 0.f : 1.f, k & kFreezeRotationY ? 0.f : 1.f,
+                                  k & kFreezeRotationZ ? 0.f : 1.f));
+    float sleep = std::sqrt(2.f * std::max(0.f, b.sleepThreshold_));
+    rb.setSleepingThresholds(sleep, sleep);
+    if (b.collisionDetection_ != CollisionDetectionMode::Discrete && !bs.children.empty()) {
+        // Sweep a sphere a little smaller than the body's thinnest part once it moves that far per step.
+        btVector3 lo, hi;
+        rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        const float thinnest = std::max(0.01f, std::min(size.x(), std::min(size.y(), size.z())));
+        rb.setCcdMotionThreshold(thinnest * 0.5f);
+        rb.setCcdSweptSphereRadius(thinnest * 0.4f);
+    } else {
+        rb.setCcdMotionThreshold(0.f);
+    }
+    rb.setDamping(0.f, 0.f);  // drag is applied per step, see Step
+}
+
+void BulletWorld::TeleportBody(RigidBody& b) {
+    BodyState& bs = *b.state_;
+    const glm::vec3 pos = b.transform().position();
+    const glm::quat rot = b.transform().rotation();
+    btTransform t = Pose(pos + rot * bs.com, rot);
+    bs.rb->setWorldTransform(t);
+    bs.rb->setInterpolationWorldTransform(t);
+    if (bs.compound) {
+        // Children may have moved inside the body as well.
+        const glm::quat invRot = glm::inverse(rot);
+        for (std::size_t i = 0; i < bs.children.size(); ++i) {
+            Collider* c = bs.children[i];
+            glm::vec3 p;
+            glm::quat q;
+            ShapePose(*c, p, q);
+            bs.compound->updateChildTransform(int(i), Pose(invRot * (p - pos) - bs.com, invRot * q), false);
+            c->state_->version = c->transform().version();
+        }
+        bs.compound->recalculateLocalAabb();
+    }
+    if (bs.rb->getBroadphaseHandle()) world_->updateSingleAabb(bs.rb.get());
+    if (!b.isKinematic_) bs.rb->activate(true);
+    bs.version = b.transform().version();
+    bs.rawPos = bs.previousPos = pos;
+    bs.rawRot = bs.previousRot = rot;
+    bs.interpolated = false;
+}
+
+void BulletWorld::AddBody(RigidBody& b) {
+    BodyState& bs = *b.state_;
+    if (bs.registered) return;
+    if (!bs.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, &bs.placeholder, btVector3(0, 0, 0));
+        bs.rb = std::make_unique<btRigidBody>(info);
+        bs.proxy = Proxy{Proxy::Kind::Body, nullptr, &b};
+        bs.rb->setUserPointer(&bs.proxy);
+    }
+    bs.registered = true;
+    bs.layer = b.object().layer();
+    bodies_.push_back(&b);
+    TeleportBody(b);
+    world_->addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ApplyMassAndFlags(b);
+    bs.rb->setLinearVelocity(ToBt(b.velocity_));
+    bs.rb->setAngularVelocity(ToBt(b.angularVelocity_));
+    // Colliders below that belonged to static geometry or to an ancestor's body move to this one.
+    scratch_.clear();
+    b.object().GetComponentsInChildren<Collider>(scratch_);
+    std::vector<Collider*> adopt;
+    adopt.swap(scratch_);
+    for (Collider* c : adopt)
+        if (c->state_->registered && c->state_->body != &b && FindBody(*c) == &b) {
+            Detach(*c);
+            Attach(*c);
+        }
+    adopt.clear();
+    scratch_.swap(adopt);
+    RebuildBodyShape(b);
+    for (Joint* j : joints_) j->state_->dirty = true;
+}
+
+void BulletWorld::RemoveBody(RigidBody& b) {
+    BodyState& bs = *b.state_;
+    if (!bs.registered) return;
+    for (Joint* j : joints_)
+        if (j->state_->a == &b || j->state_->b == &b) {
+            DropConstraint(*j);
+            j->state_->dirty = true;
+        }
+    b.velocity_ = ToGlm(bs.rb->getLinearVelocity());
+    b.angularVelocity_ = ToGlm(bs.rb->getAngularVelocity());
+    world_->removeRigidBody(bs.rb.get());
+    bs.registered = false;
+    std::erase(bodies_, &b);
+    std::vector<Collider*> moved;
+    moved.swap(bs.attached);
+    bs.children.clear();
+    bs.rb->setCollisionShape(&bs.placeholder);
+    bs.compound.reset();
+    bs.direct = false;
+    for (Collider* c : moved) {
+        ColliderState& st = *c->state_;
+        if (InWorld(st)) world_->removeCollisionObject(st.object.get());
+        st.body = nullptr;
+        st.childIndex = -1;
+    }
+    for (Collider* c : moved) Attach(*c);
+}
+
+void BulletWorld::BodyChanged(RigidBody& b) {
+    if (!b.state_ || !b.state_->registered) return;
+    ApplyMassAndFlags(b);
+    Refresh(*b.state_->rb);
+    for (Collider* c : b.state_->attached)
+        if (InWorld(*c->state_)) Refresh(*c->state_->object);
+}
+
+void BulletWorld::BodyShapeChanged(RigidBody& b) {
+    if (b.state_->registered) RebuildBodyShape(b);
+}
+
+void BulletWorld::Teleport(RigidBody& b) {
+    if (b.state_->registered) TeleportBody(b);
+}
+
+void BulletWorld::ForgetBody(RigidBody& b) {
+    for (Joint* j : joints_)
+        if (j->connectedBody_ == &b) {
+            j->connectedBody_ = nullptr;
+            DropConstraint(*j);
+            j->state_->dirty = true;
+        }
+}
+
+}  // namespace engine::physics::detail

@@ -1,0 +1,170 @@
+// Colliders in the world: the Bullet shape built from a collider's description and scale, and where
+// it goes: a child of its body's compound when solid, its own object as static geometry or a trigger.
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <spdlog/spdlog.h>
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/detail/bullet_helpers.h"
+#include "engine/physics/detail/bullet_world.h"
+
+namespace engine::physics::detail {
+
+RigidBody* BulletWorld::FindBody(const Collider& c) const {
+    for (const SceneObject* o = &c.object(); o; o = o->parent())
+        if (auto* rb = o->GetComponent<RigidBody>(); rb && rb->state_ && rb->state_->registered) return rb;
+    return nullptr;
+}
+
+void BulletWorld::BuildShape(Collider& c) {
+    ColliderState& st = *c.state_;
+    const ShapeDesc d = c.shape();
+    const glm::vec3 s = glm::max(AbsScale(c.transform()), glm::vec3(kMinExtent));
+    const bool hull = d.kind == ShapeDesc::Kind::Mesh && (d.convex || (st.body && !st.body->isKinematic_));
+    // Pooled objects come back with the same shape: keep what Bullet already has.
+    if (st.shape && st.builtDesc == d && st.builtScale == s && st.builtHull == hull) return;
+    st.builtDesc = d;
+    st.builtScale = s;
+    st.builtHull = hull;
+    if (st.object) st.object->setCollisionShape(nullptr);
+    st.shape.reset();
+    st.meshInterface.reset();
+    switch (d.kind) {
+        case ShapeDesc::Kind::Box: {
+            glm::vec3 half = glm::max(glm::abs(d.size) * s * 0.5f, glm::vec3(kMinExtent));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            box->setMargin(std::min(0.04f, 0.2f * std::min(half.x, std::min(half.y, half.z))));
+            st.shape = std::move(box);
+            break;
+        }
+        case ShapeDesc::Kind::Sphere:
+            st.shape = std::make_unique<btSphereShape>(std::max(kMinExtent, d.radius * MaxOf(s)));
+            break;
+        case ShapeDesc::Kind::Capsule: {
+            int axis = std::clamp(d.direction, 0, 2);
+            float r = 0.f;
+            for (int i = 0; i < 3; ++i)
+                if (i != axis) r = std::max(r, d.radius * s[i]);
+            r = std::max(r, kMinExtent);
+            float h = std::max(0.f, d.height * s[axis] - 2.f * r);
+            if (axis == 0)
+                st.shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (axis == 2)
+                st.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            else
+                st.shape = std::make_unique<btCapsuleShape>(r, h);
+            break;
+        }
+        case ShapeDesc::Kind::Mesh: {
+            if (!d.mesh || d.mesh->vertices.empty() || d.mesh->indices.size() < 3) return;
+            const auto& m = *d.mesh;
+            if (hull) {
+                if (!d.convex)
+                    spdlog::warn("mesh collider '{}' on a moving body uses its convex hull",
+                                 c.object().name());
+                auto convexHull = std::make_unique<btConvexHullShape>();
+                for (const auto& v : m.vertices) convexHull->addPoint(ToBt(v * s), false);
+                convexHull->recalcLocalAabb();
+                st.shape = std::move(convexHull);
+                break;
+            }
+            st.meshVertices.clear();
+            st.meshVertices.reserve(m.vertices.size() * 3);
+            for (const auto& v : m.vertices)
+                for (int i = 0; i < 3; ++i) st.meshVertices.push_back(v[i] * s[i]);
+            std::size_t triangles = m.indices.size() / 3;
+            st.meshIndices.assign(m.indices.begin(), m.indices.begin() + std::ptrdiff_t(triangles * 3));
+            auto iface = std::make_unique<btTriangleIndexVertexArray>(
+                int(triangles), st.meshIndices.data(), int(3 * sizeof(int)), int(m.vertices.size()),
+                st.meshVertices.data(), int(3 * sizeof(btScalar)));
+            st.shape = std::make_unique<btBvhTriangleMeshShape>(iface.get(), true);
+            st.meshInterface = std::move(iface);
+            break;
+        }
+    }
+}
+
+void BulletWorld::PlaceStandalone(Collider& c) {
+    glm::vec3 p;
+    glm::quat q;
+    ShapePose(c, p, q);
+    c.state_->object->setWorldTransform(Pose(p, q));
+    c.state_->object->setInterpolationWorldTransform(Pose(p, q));
+    if (c.state_->object->getBroadphaseHandle()) world_->updateSingleAabb(c.state_->object.get());
+}
+
+void BulletWorld::Attach(Collider& c) {
+    ColliderState& st = *c.state_;
+    st.body = FindBody(c);
+    st.version = c.transform().version();
+    st.layer = c.object().layer();
+    BuildShape(c);
+    if (!st.shape) return;
+    if (st.body) st.body->state_->attached.push_back(&c);
+    if (!c.isTrigger() && st.body) {
+        st.body->state_->children.push_back(&c);
+        RebuildBodyShape(*st.body);
+        return;
+    }
+    if (!st.object) st.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = st.object.get();
+    o->setCollisionShape(st.shape.get());
+    st.proxy = Proxy{c.isTrigger() ? Proxy::Kind::Trigger : Proxy::Kind::Static, &c, nullptr};
+    o->setUserPointer(&st.proxy);
+    int flags = c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    flags |= st.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o->setCollisionFlags(flags);
+    o->setFriction(c.material().friction);
+    o->setRestitution(c.material().bounciness);
+    PlaceStandalone(c);
+    world_->addCollisionObject(st.object.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+    // Moving triggers stay awake so their bounds follow the body; static ones sleep.
+    st.object->forceActivationState(st.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void BulletWorld::Detach(Collider& c) {
+    ColliderState& st = *c.state_;
+    if (InWorld(st)) world_->removeCollisionObject(st.object.get());
+    RigidBody* body = st.body;
+    st.body = nullptr;
+    st.childIndex = -1;
+    if (!body) return;
+    BodyState& bs = *body->state_;
+    std::erase(bs.attached, &c);
+    if (std::erase(bs.children, &c) > 0) RebuildBodyShape(*body);
+}
+
+void BulletWorld::AddCollider(Collider& c) {
+    ColliderState& st = *c.state_;
+    if (st.registered) return;
+    st.registered = true;
+    st.listIndex = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    ++registeredColliders_;
+    Attach(c);
+}
+
+void BulletWorld::RemoveCollider(Collider& c) {
+    ColliderState& st = *c.state_;
+    if (!st.registered) return;
+    Detach(c);
+    st.registered = false;
+    Collider* last = colliders_.back();
+    colliders_[std::size_t(st.listIndex)] = last;
+    last->state_->listIndex = st.listIndex;
+    colliders_.pop_back();
+    st.listIndex = -1;
+    --registeredColliders_;
+    PurgePairs(st.ref);
+}
+
+void BulletWorld::ColliderChanged(Collider& c) {
+    if (!c.state_->registered) return;
+    Detach(c);
+    Attach(c);
+}
+
+}  // namespace engine::physics::detail

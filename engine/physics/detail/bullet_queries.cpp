@@ -1,0 +1,135 @@
+// Queries: the nearest hit along a ray or a swept sphere, and the colliders overlapping a shape,
+// each skipping what its layer mask and trigger option exclude.
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/detail/bullet_world.h"
+
+namespace engine::physics::detail {
+namespace {
+// Casts of unlimited length stop here; float precision gives out beyond.
+constexpr float kMaxCastDistance = 1e5f;
+}  // namespace
+
+bool BulletWorld::Admits(const btCollisionObject* o, QueryTriggers triggers) {
+    auto* p = static_cast<const Proxy*>(o->getUserPointer());
+    if (!p) return false;
+    if (p->kind == Proxy::Kind::Trigger && triggers == QueryTriggers::Ignore) return false;
+    if (p->kind == Proxy::Kind::Body && p->body->state_->children.empty()) return false;
+    return true;
+}
+
+namespace {
+bool Admit(const btCollisionObject* o, QueryTriggers triggers) {
+    return BulletWorld::Admits(o, triggers);
+}
+
+// Nearest-hit callback that skips what the query's mask and trigger option exclude.
+template <class Base>
+struct QueryCallback : Base {
+    const BulletWorld& bw;
+    std::uint32_t mask;
+    QueryTriggers triggers;
+    Collider* hit = nullptr;
+    QueryCallback(const BulletWorld& w, const btVector3& from, const btVector3& to, std::uint32_t m,
+                  QueryTriggers t)
+        : Base(from, to), bw(w), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Admit(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
+    }
+    template <class Result>
+    btScalar Accept(Result& r, const btCollisionObject* object, bool normalInWorldSpace) {
+        Collider* c = bw.ColliderOf(object, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+        if (!c || !bw.LayerInMask(*c, mask)) return this->m_closestHitFraction;
+        hit = c;
+        return Base::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct RayCallback : QueryCallback<btCollisionWorld::ClosestRayResultCallback> {
+    using QueryCallback::QueryCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        return Accept(r, r.m_collisionObject, normalInWorldSpace);
+    }
+};
+
+struct SweepCallback : QueryCallback<btCollisionWorld::ClosestConvexResultCallback> {
+    using QueryCallback::QueryCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        return Accept(r, r.m_hitCollisionObject, normalInWorldSpace);
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const BulletWorld& bw;
+    const btCollisionObject* query;
+    std::uint32_t mask;
+    QueryTriggers triggers;
+    std::vector<Collider*>& out;
+    std::size_t start;
+    OverlapCallback(const BulletWorld& w, const btCollisionObject* q, std::uint32_t m, QueryTriggers t,
+                    std::vector<Collider*>& o)
+        : bw(w), query(q), mask(m), triggers(t), out(o), start(o.size()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Admit(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.f) return 0;
+        const bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObject* o = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = bw.ColliderOf(o, firstIsQuery ? index1 : index0);
+        if (!c || !bw.LayerInMask(*c, mask)) return 0;
+        if (std::find(out.begin() + std::ptrdiff_t(start), out.end(), c) == out.end()) out.push_back(c);
+        return 0;
+    }
+};
+
+void FillHit(RaycastHit& hit, Collider* c, const btVector3& point, const btVector3& normal, float distance) {
+    hit.point = ToGlm(point);
+    hit.normal = ToGlm(normal.length2() > 0 ? normal.normalized() : normal);
+    hit.distance = distance;
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+}
+}  // namespace
+
+bool BulletWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, RaycastHit& hit, float maxDistance,
+                          std::uint32_t mask, QueryTriggers triggers) {
+    if (glm::length(dir) < 1e-9f || maxDistance <= 0.f) return false;
+    const float length = std::min(maxDistance, kMaxCastDistance);
+    const btVector3 a = ToBt(from), b = ToBt(from + glm::normalize(dir) * length);
+    RayCallback cb(*this, a, b, mask, triggers);
+    world_->rayTest(a, b, cb);
+    if (!cb.hasHit() || !cb.hit) return false;
+    FillHit(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length);
+    return true;
+}
+
+bool BulletWorld::SphereCast(const glm::vec3& from, float radius, const glm::vec3& dir, RaycastHit& hit,
+                             float maxDistance, std::uint32_t mask, QueryTriggers triggers) {
+    if (glm::length(dir) < 1e-9f || maxDistance <= 0.f || radius <= 0.f) return false;
+    const float length = std::min(maxDistance, kMaxCastDistance);
+    const glm::vec3 to = from + glm::normalize(dir) * length;
+    btSphereShape sphere(radius);
+    btTransform t0(btQuaternion::getIdentity(), ToBt(from)), t1(btQuaternion::getIdentity(), ToBt(to));
+    SweepCallback cb(*this, t0.getOrigin(), t1.getOrigin(), mask, triggers);
+    world_->convexSweepTest(&sphere, t0, t1, cb, 0.f);
+    if (!cb.hasHit() || !cb.hit) return false;
+    FillHit(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length);
+    return true;
+}
+
+int BulletWorld::Overlap(btCollisionShape& shape, const btTransform& pose, std::vector<Collider*>& out,
+                         std::uint32_t mask, QueryTriggers triggers) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    const std::size_t before = out.size();
+    OverlapCallback cb(*this, &probe, mask, triggers, out);
+    world_->contactTest(&probe, cb);
+    return static_cast<int>(out.size() - before);
+}
+
+}  // namespace engine::physics::detail
