@@ -27,20 +27,31 @@ void Pool::CreateElement() {
     if (!element)
         throw Exception("Pool of <b>" + std::string(reference_->GetName()) + "</b> made no element");
     element->SetPoolIndex(capacity_);
+    element->SetPoolElementId(capacity_);
     element->HideInHierarchy();
     element->Dispose(false);
     elements_.push_back(element);
     ++capacity_;
 }
 
+PoolHandle PoolHandle::Of(Node& element) {
+    return {&element, element.GetPoolGeneration()};
+}
+
+bool PoolHandle::IsCurrent() const {
+    return element && element->GetPoolGeneration() == generation;
+}
+
 Node& Pool::Next() {
     ++count_;
     ++index_;
     if (index_ == capacity_) CreateElement();
-    return *elements_[static_cast<std::size_t>(index_)];
+    Node& element = *elements_[static_cast<std::size_t>(index_)];
+    element.AdvancePoolGeneration();
+    return element;
 }
 
-Node& Pool::Create(const PoolPreCreate& preCreate) {
+Node& Pool::Create(PoolPreCreate preCreate) {
     Node& element = Next();
     if (preCreate) preCreate(element);
     element.Create(true);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Tavrin {
@@ -11,8 +14,43 @@ class Node;
 
 // Makes a fresh instance of a template: a new scene object, inactive and not created.
 using PoolFactory = std::function<Entities::Node*()>;
-// Sets an element up while it is still inactive, before its creation hooks run.
-using PoolPreCreate = std::function<void(Entities::Node&)>;
+// Sets an element up while it is still inactive, before its creation hooks run. A reference, not
+// a copy: a context and a plain function, so handing an element out never allocates whatever the
+// action captures. The callable must outlive the call, as a lambda passed in place does; never keep
+// one made from a temporary.
+class PoolPreCreate {
+  public:
+    using Function = void (*)(void* context, Entities::Node& element);
+
+    PoolPreCreate() = default;
+    PoolPreCreate(void* context, Function function) : context_(context), function_(function) {}
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, PoolPreCreate> &&
+             std::is_object_v<std::remove_reference_t<F>> && std::is_invocable_v<F&, Entities::Node&>)
+        PoolPreCreate(F&& callable)  // NOLINT: passed in place, like a function
+        : context_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
+          function_([](void* context, Entities::Node& element) {
+              (*static_cast<std::remove_reference_t<F>*>(context))(element);
+          }) {}
+
+    explicit operator bool() const { return function_ != nullptr; }
+    void operator()(Entities::Node& element) const { function_(context_, element); }
+
+  private:
+    void* context_ = nullptr;
+    Function function_ = nullptr;
+};
+
+// One hand-out of a pool element: the element and the generation the pool gave it then. Once the
+// pool hands the element out again it serves someone else, and the handle is no longer current.
+struct PoolHandle {
+    Entities::Node* element = nullptr;
+    std::uint32_t generation = 0;
+
+    // The element's current hand-out.
+    static PoolHandle Of(Entities::Node& element);
+    bool IsCurrent() const;
+};
 
 // The instances of one template, handed out and taken back instead of made and destroyed. Slots
 // 0 … index() of GetElements() hold the handed-out elements, the rest are dormant; an element's
@@ -30,10 +68,11 @@ class Pool {
     // One more dormant instance at the end of the slots.
     void CreateElement();
 
-    // Hands the next element out: preCreate (when given) while it is inactive, then Create(true),
-    // marked pooled, listed as active, Subscribe().
-    Entities::Node& Create(const PoolPreCreate& preCreate = {});
-    // Hands the next element out without creating or subscribing it; the caller creates it later.
+    // Hands the next element out, in a new generation: preCreate (when given) while it is inactive,
+    // then Create(true), marked pooled, listed as active, Subscribe().
+    Entities::Node& Create(PoolPreCreate preCreate = {});
+    // Hands the next element out, in a new generation, without creating or subscribing it; the
+    // caller creates it later.
     Entities::Node& CreateWithoutEvents();
     // Takes the element of that slot back: detached to the scene root, Unsubscribe(), swapped with
     // the last handed-out element. The element's own Dispose calls this. A slot that is not handed

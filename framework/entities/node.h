@@ -174,6 +174,13 @@ class Node : public Tweener, public ISubscribable {
     // Marks the entity pooled, then stores its owner.
     virtual void SetPool(Pool* pool);
     virtual Pool* GetPool() const { return pool_; }
+    // Counts the entity's hand-outs; its pool advances it at each one (see PoolHandle).
+    std::uint32_t GetPoolGeneration() const { return poolGeneration_; }
+    void AdvancePoolGeneration() { ++poolGeneration_; }
+    // The entity's place in its pool's making order, 0 for the first made; unlike the pool index
+    // it never changes, so tables beside the pool can be indexed by it. -1 outside a pool.
+    int GetPoolElementId() const { return poolElementId_; }
+    void SetPoolElementId(int id) { poolElementId_ = id; }
     // How many instances a pool of this template makes up front. Default 0.
     virtual int GetPoolStartElementsCount() const { return 0; }
 
@@ -208,6 +215,8 @@ class Node : public Tweener, public ISubscribable {
 
     Pool* pool_ = nullptr;
     int poolIndex_ = 0;
+    std::uint32_t poolGeneration_ = 0;
+    int poolElementId_ = -1;
     bool isPooled_ = false;
     bool isCreated_ = false;
     bool isPaused_ = false;

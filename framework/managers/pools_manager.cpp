@@ -1,5 +1,6 @@
 #include "framework/managers/pools_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +18,7 @@ namespace {
 
 struct State {
     bool initialized = false;
+    std::vector<std::string> classNames;
     std::vector<PoolTemplate> pending;
     std::vector<std::unique_ptr<Pool>> owned;
     std::vector<Pool*> pools;
@@ -27,6 +29,11 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+std::uint32_t& Generation() {
+    static std::uint32_t generation = 0;
+    return generation;
 }
 
 // "Tavrin::Audio::Entities::Sound" as the game names classes: "Tavrin.Audio.Entities.Sound".
@@ -65,10 +72,16 @@ void Build(PoolTemplate poolTemplate) {
 
 void PoolsManager::RegisterTemplate(PoolTemplate poolTemplate) {
     State& s = S();
+    s.classNames.push_back(poolTemplate.className);
     if (s.initialized)
         Build(std::move(poolTemplate));
     else
         s.pending.push_back(std::move(poolTemplate));
+}
+
+bool PoolsManager::IsRegistered(std::string_view className) {
+    const std::vector<std::string>& names = S().classNames;
+    return std::find(names.begin(), names.end(), className) != names.end();
 }
 
 void PoolsManager::EnsureInitialized() {
@@ -102,7 +115,7 @@ Pool& PoolsManager::FindOrMissingKey(const std::type_info& type) {
     throw std::out_of_range("The given key '" + DottedName(type) + "' was not present in the dictionary.");
 }
 
-Node& PoolsManager::CreateElement(const std::type_info& type, const PoolPreCreate& preCreate) {
+Node& PoolsManager::CreateElement(const std::type_info& type, PoolPreCreate preCreate) {
     return GetPool(type).Create(preCreate);
 }
 
@@ -128,6 +141,11 @@ const std::vector<Pool*>& PoolsManager::GetAllPools() {
 
 void PoolsManager::ResetForTests() {
     S() = State{};
+    ++Generation();
+}
+
+std::uint32_t PoolsManager::generation() {
+    return Generation();
 }
 
 }  // namespace Tavrin::Managers

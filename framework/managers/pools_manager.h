@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -29,20 +31,24 @@ struct PoolTemplate {
 class PoolsManager {
   public:
     static void RegisterTemplate(PoolTemplate poolTemplate);
+    // Whether a template of that class name was registered since the last reset.
+    static bool IsRegistered(std::string_view className);
     static void EnsureInitialized();
 
     // The pool of exactly that class; fails with "Pool of type <b>…</b> is not found.".
     static Pool& GetPool(const std::type_info& type);
     // The same by type index (classes found by name through the component registry).
     static Pool& GetPoolByIndex(std::type_index type);
+    // The pool of exactly that class; null when none.
+    static Pool* Find(std::type_index type);
     // The pool of exactly T; a class without one is a missing key (std::out_of_range).
     template <class T>
     static Pool& GetPool();
 
     // Create(preCreate) / CreateWithoutEvents() on the pool of exactly that class.
-    static Entities::Node& CreateElement(const std::type_info& type, const PoolPreCreate& preCreate = {});
+    static Entities::Node& CreateElement(const std::type_info& type, PoolPreCreate preCreate = {});
     template <class T>
-    static T& CreateElement(const PoolPreCreate& preCreate = {}) {
+    static T& CreateElement(PoolPreCreate preCreate = {}) {
         return static_cast<T&>(GetPool<T>().Create(preCreate));
     }
     static Entities::Node& CreateElementWithoutEvents(const std::type_info& type);
@@ -110,10 +116,12 @@ class PoolsManager {
     static const std::vector<Pool*>& GetAllPools();
     // Forgets pools and registrations; tests only (the elements stay in their world).
     static void ResetForTests();
+    // Counts the resets: a pool found before a reset is gone after it, so whoever keeps pools
+    // found once compares this first.
+    static std::uint32_t generation();
 
   private:
     using IsA = bool (*)(Entities::Node& reference);
-    static Pool* Find(std::type_index type);
     static Pool& FindOrMissingKey(const std::type_info& type);
     static const std::vector<Pool*>& PoolsOf(std::type_index type, IsA isA);
 
