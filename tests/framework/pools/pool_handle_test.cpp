@@ -63,22 +63,30 @@ TEST_F(PoolHandleTest, ElementIdsFollowTheMakingOrderWhileSlotsMove) {
 }
 
 TEST_F(PoolHandleTest, TheSetUpActionReachesItsContextWithoutAllocating) {
+    // More than a function object keeps in place: a copying callable would go to the heap.
     struct Placement {
-        float z = 0.f;
+        std::array<float, 16> pose{};
         int calls = 0;
-    } placement{42.f};
-    pool.Create().Dispose();  // warm: the active list has room
-    const std::size_t before = tavrin::test::AllocationCount();
-    Node& crate = pool.Create([&placement](Node& element) {
-        ++placement.calls;
-        element.transform().SetPosition({0.f, 0.f, placement.z});
+    } placement;
+    placement.pose[14] = 42.f;
+    auto allocationsOf = [](auto&& handOut) {
+        const std::size_t before = tavrin::test::AllocationCount();
+        handOut();
+        return tavrin::test::AllocationCount() - before;
+    };
+    for (int warm = 0; warm < 2; ++warm) pool.Create().Dispose();
+    const std::size_t withAction = allocationsOf([&] {
+        Node& crate = pool.Create([placement, &calls = placement.calls](Node& element) {
+            ++calls;
+            element.transform().SetPosition({0.f, 0.f, placement.pose[14]});
+        });
+        EXPECT_EQ(crate.transform().position().z, 42.f);
+        crate.Dispose();
     });
-    EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
+    EXPECT_EQ(withAction, 0u);
     EXPECT_EQ(placement.calls, 1);
-    EXPECT_EQ(crate.transform().position().z, 42.f);
 
     // The plain form: a context and a function.
-    crate.Dispose();
     int calls = 0;
     pool.Create(PoolPreCreate(&calls, [](void* context, Node&) { ++*static_cast<int*>(context); }));
     EXPECT_EQ(calls, 1);
