@@ -33,7 +33,7 @@ void BlocksGenerator::StoreCurrentElement() {
     engine::Transform* zone = root ? ActiveZone::Find(*root) : nullptr;
     try {
         if (!zone) throw Exception(std::string(ActiveZone::kMissingMessage));
-        Keep({&block, currentData_, ActiveZone::Measure(*root, *zone)});
+        Keep({BlockRef(block), currentData_, ActiveZone::Measure(*root, *zone)});
     } catch (const Exception& e) {
         // Not kept, nothing would ever dispose it.
         block.Dispose();
@@ -74,7 +74,7 @@ const Generator::Element* BlocksGenerator::GetClosestElement(float z) const {
 
 Serialization::PoolableBlock* BlocksGenerator::GetClosestBlock(float z) const {
     const Element* e = GetClosestElement(z);
-    return e ? e->block : nullptr;
+    return e ? e->block.Get() : nullptr;
 }
 
 std::optional<ZoneBounds> BlocksGenerator::GetClosestBlockBounds(float z) const {
