@@ -59,15 +59,16 @@ void BlocksGenerator::Reset() {
 
 const Generator::Element* BlocksGenerator::GetClosestElement(float z) const {
     if (elements().empty()) return nullptr;
+    // Each block's end is read once: every read resolves the block.
     const Element* candidate = &elements().front();
+    float candidateEnd = End(*candidate);
     for (std::size_t i = 1; i < elements().size(); ++i) {
         const Element& next = elements()[i];
-        if (z > End(*candidate))
+        const float nextEnd = End(next);
+        if (z > candidateEnd || (!(z > nextEnd) && !(candidateEnd - z < nextEnd - z))) {
             candidate = &next;
-        else if (z > End(next))
-            continue;
-        else if (!(End(*candidate) - z < End(next) - z))
-            candidate = &next;
+            candidateEnd = nextEnd;
+        }
     }
     return candidate;
 }
