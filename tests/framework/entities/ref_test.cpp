@@ -80,6 +80,7 @@ TEST_F(RefTest, APooledEntityHandedToAnotherOwnerIsNoLongerTheFirstOnes) {
     Pool pool{*FreshCrate(), &FreshCrate};
     Node& crate = pool.Create();
     const Ref<Node> first(crate);
+    const Tavrin::Entities::LifetimeRef<Node> link(crate);
     crate.Dispose();
     EXPECT_EQ(first.Get(), &crate) << "back in its pool, not anyone else's yet";
 
@@ -88,6 +89,7 @@ TEST_F(RefTest, APooledEntityHandedToAnotherOwnerIsNoLongerTheFirstOnes) {
     EXPECT_EQ(first.Get(), nullptr);
     EXPECT_FALSE(first == Ref<Node>(again)) << "the old owner's reference is not the new one's";
     EXPECT_EQ(Ref<Node>(again).Get(), &crate);
+    EXPECT_EQ(link.Get(), &crate) << "a structural link serves every owner";
 }
 
 TEST(RefWithoutWorld, AReferenceOutlivingItsWorldResolvesToNothing) {
