@@ -26,6 +26,9 @@ using Entities::Player;
 
 namespace {
 
+// Room for a full field in the multipliers, so a racer joining mid-race allocates nothing.
+constexpr std::size_t kMultipliersCapacity = 64;
+
 // A drum multiplier, kept apart from the race order (a racer may have one before it races).
 struct Multiplier {
     Tavrin::Entities::Ref<const Character> racer;
@@ -65,7 +68,6 @@ void CharactersManager::EnsureInitialized() {
     if (s.initialized) return;
     s.initialized = true;
     s.characters.reserve(64);
-    s.multipliers.reserve(64);
     Tavrin::Events::Reset += &OnFrameworkReset;
     Entities::Control::playerMotionSource = &PlayerMotion;
 }
@@ -141,10 +143,12 @@ void CharactersManager::SetCharacterMultiplier(Character& character, float multi
     auto& multipliers = Get().multipliers;
     const auto it = std::find_if(multipliers.begin(), multipliers.end(),
                                  [&](const Multiplier& m) { return m.racer == &character; });
-    if (it != multipliers.end())
+    if (it != multipliers.end()) {
         it->value = multiplier;
-    else
-        multipliers.push_back({Tavrin::Entities::Ref<const Character>(character), multiplier});
+        return;
+    }
+    multipliers.reserve(kMultipliersCapacity);
+    multipliers.push_back({Tavrin::Entities::Ref<const Character>(character), multiplier});
 }
 
 float CharactersManager::GetCharacterMultiplier(const Character& character) {
