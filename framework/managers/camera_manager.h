@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/entities/ref.h"
+
 namespace Tavrin::Entities {
 class Camera;
 }
@@ -7,22 +9,20 @@ class Camera;
 namespace Tavrin::Managers {
 
 // The main camera (the world) and the UI camera stacked over it; set once by the scenes manager.
+// Held by id, so a camera destroyed without a reset (a test's world ending) reads as none.
 class CameraManager {
   public:
     static void EnsureInitialized() {}
 
-    // Null until the scenes manager has made them.
-    static Entities::Camera* camera() { return camera_; }
-    static Entities::Camera* ui() { return ui_; }
-    static void SetCameras(Entities::Camera* camera, Entities::Camera* ui) {
-        camera_ = camera;
-        ui_ = ui;
-    }
+    // Null until the scenes manager has made them, and once they are destroyed.
+    static Entities::Camera* camera();
+    static Entities::Camera* ui();
+    static void SetCameras(Entities::Camera* camera, Entities::Camera* ui);
     static void ResetForTests() { camera_ = ui_ = nullptr; }
 
   private:
-    static inline Entities::Camera* camera_ = nullptr;
-    static inline Entities::Camera* ui_ = nullptr;
+    static inline Entities::Ref<Entities::Camera> camera_;
+    static inline Entities::Ref<Entities::Camera> ui_;
 };
 
 }  // namespace Tavrin::Managers

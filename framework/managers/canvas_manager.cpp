@@ -14,14 +14,19 @@ void CanvasManager::EnsureInitialized() {
     Events::DirectorStarted += &CanvasManager::OnDirectorStarted;
 }
 
+Entities::Canvas* CanvasManager::canvas() {
+    return canvas_.Get();
+}
+
 void CanvasManager::SetCanvas(Entities::Canvas* canvas) {
     EnsureInitialized();
-    canvas_ = canvas;
+    canvas_ = Entities::Ref<Entities::Canvas>::To(canvas);
 }
 
 void CanvasManager::OnDirectorStarted() {
-    if (!canvas_ || !CameraManager::ui()) return;
-    if (auto* canvas = canvas_->GetComponent<engine::ui::Canvas>())
+    Entities::Canvas* entity = canvas_.Get();
+    if (!entity || !CameraManager::ui()) return;
+    if (auto* canvas = entity->GetComponent<engine::ui::Canvas>())
         canvas->SetWorldCamera(CameraManager::ui()->GetCamera());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/entities/ref.h"
+
 namespace Tavrin::Entities {
 class Canvas;
 }
@@ -13,7 +15,8 @@ class CanvasManager {
     // Joins DirectorStarted; once.
     static void EnsureInitialized();
 
-    static Entities::Canvas* canvas() { return canvas_; }
+    // Null until set, and once the canvas is destroyed.
+    static Entities::Canvas* canvas();
     // Stores the canvas (initializing the manager first).
     static void SetCanvas(Entities::Canvas* canvas);
     // Gives the canvas the UI camera's engine camera; nothing while either is missing.
@@ -21,7 +24,7 @@ class CanvasManager {
     static void ResetForTests();
 
   private:
-    static inline Entities::Canvas* canvas_ = nullptr;
+    static inline Entities::Ref<Entities::Canvas> canvas_;
     static inline bool initialized_ = false;
 };
 

@@ -87,7 +87,7 @@ RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed
         run.log.push_back("LevelStarted " + std::to_string(index));
         run.savedLevelBefore = Game::Managers::LevelsManager::currentSavedLevelIndex();
         int bots = 0;
-        for (auto* racer : CharactersManager::GetAllCharacters())
+        for (const auto& racer : CharactersManager::GetAllCharacters())
             if (racer != CharactersManager::GetPlayer()) ++bots;
         run.log.push_back("start bots " + std::to_string(bots));
     });
@@ -111,7 +111,7 @@ RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed
     auto failed = Events::LevelFailed.Add([&](int, int) { run.log.push_back("LevelFailed"); });
     auto levelFinished = Events::LevelFinished.Add([&](int) {
         if (auto* player = CharactersManager::GetPlayer()) run.playerZ = player->GetRigidBodyPosition().z;
-        for (auto* racer : CharactersManager::GetAllCharacters())
+        for (const auto& racer : CharactersManager::GetAllCharacters())
             run.fieldZ.push_back(racer->GetRigidBodyPosition().z);
     });
     auto reset = Events::PostReset.Add([&] {

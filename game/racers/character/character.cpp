@@ -143,8 +143,8 @@ void Character::OnCreate() {
 }
 
 void Character::OnDestroy() {
-    if (vehicle != nullptr) vehicle->character = nullptr;
-    if (jetPack != nullptr) jetPack->character = nullptr;
+    if (Vehicle* carried = vehicle.Get()) carried->character = nullptr;
+    if (JetPack* carried = jetPack.Get()) carried->character = nullptr;
     RemoveFromPhase();
     Element::OnDestroy();
 }
@@ -301,20 +301,21 @@ T& Character::InstantiatePart(std::string_view path) {
 }
 
 void Character::CreateGlider() {
-    vehicle = &InstantiatePart<Glider>(GetGliderPrefab());
+    vehicle = Tavrin::Entities::Ref<Vehicle>(InstantiatePart<Glider>(GetGliderPrefab()));
     ConfigureVehicle(*vehicleParent);
 }
 
 void Character::CreateParachute() {
-    vehicle = &InstantiatePart<Parachute>(GetParachutePrefab());
+    vehicle = Tavrin::Entities::Ref<Vehicle>(InstantiatePart<Parachute>(GetParachutePrefab()));
     ConfigureVehicle(*parachuteParent);
     vehicle->SetScale(kParachuteStartScale);
 }
 
 void Character::ConfigureVehicle(Tavrin::Entities::Node& parent) {
-    vehicle->SetParent(&parent, false);
-    vehicle->SaveStartPosition();
-    vehicle->SetOwner(*this);
+    Vehicle& mounted = *vehicle;
+    mounted.SetParent(&parent, false);
+    mounted.SaveStartPosition();
+    mounted.SetOwner(*this);
 }
 
 void Character::SitOnGlider() {
@@ -338,10 +339,10 @@ void Character::PickParachute() {
 }
 
 void Character::ExitFromVehicle() {
-    if (vehicle != nullptr) {
-        vehicle->OnAbandoned();
-        vehicle->SetParent(nullptr, true);
-        vehicle->character = nullptr;  // it may outlive this racer
+    if (Vehicle* leaving = vehicle.Get()) {
+        leaving->OnAbandoned();
+        leaving->SetParent(nullptr, true);
+        leaving->character = nullptr;  // it may outlive this racer
         vehicle = nullptr;
     }
     currentSettings = &GameSettings().driverSettings;
@@ -366,8 +367,8 @@ void Character::ResetVehicles() {
 }
 
 void Character::DestroyVehicle() {
-    if (vehicle == nullptr) return;
-    Vehicle* leaving = vehicle;
+    Vehicle* leaving = vehicle.Get();
+    if (leaving == nullptr) return;
     leaving->SetParent(nullptr, true);
     leaving->character = nullptr;
     Tavrin::Managers::PrefabsManager::DestroyElement(*leaving);
@@ -375,7 +376,7 @@ void Character::DestroyVehicle() {
 
 void Character::OnVehicleDestroyed(const Vehicle& destroyed) {
     if (vehicle == &destroyed) vehicle = nullptr;
-    if (jetPack == &destroyed) jetPack = nullptr;
+    if (jetPack.Get() == &destroyed) jetPack = nullptr;
     const auto part = std::find(characterParts.begin(), characterParts.end(), &destroyed);
     if (part != characterParts.end()) characterParts.erase(part);
 }
@@ -392,7 +393,7 @@ void Character::FlyIntoEntryPoint(const glm::vec3& point) {
 }
 
 void Character::AnimateGliderFromZeroScale() {
-    auto* glider = dynamic_cast<Glider*>(vehicle);
+    auto* glider = dynamic_cast<Glider*>(vehicle.Get());
     if (glider == nullptr) return;
     glider->SetScale(0.f);
     glider->Sequence({glider->Scale(kGliderGrowTime, 1.f).SetEase(engine::tween::Ease::OutSine)});
@@ -457,7 +458,7 @@ void Character::OnTriggerEnter(engine::physics::Collider& other) {
 void Character::OnTriggerStay(engine::physics::Collider& /*other*/) {}
 
 void Character::OnInteraction(engine::physics::Collider& collider) {
-    if (!isFinished && isAlive && &collider != previousInteraction) {
+    if (previousInteraction.Handles(&collider, isFinished || !isAlive)) {
         Element* element = Contact::FindElement(collider);
         if (auto* interactable = dynamic_cast<Interactable*>(element))
             OnInteractionWithInteractable(*interactable);
@@ -465,7 +466,7 @@ void Character::OnInteraction(engine::physics::Collider& collider) {
             OnInteractionWithCharacter(*other);
         if (CharacterState* state = GetCurrentState()) state->OnInteraction(collider);
     }
-    previousInteraction = &collider;
+    previousInteraction.Remember(&collider);
 }
 
 void Character::OnInteractionWithInteractable(Interactable& interactable) {
@@ -546,16 +547,16 @@ void Character::ResetDriver() {
 }
 
 void Character::ResetJetpack() {
-    if (jetPack != nullptr) {
-        JetPack* old = jetPack;
+    if (JetPack* old = jetPack.Get()) {
         jetPack = nullptr;
         old->SetParent(nullptr, true);
         old->character = nullptr;
         Tavrin::Managers::PrefabsManager::DestroyElement(*old);
     }
-    jetPack = &InstantiatePart<JetPack>(GetJetPackPrefab());
-    jetPack->SetParent(jetPackParent, false);
-    jetPack->SaveStartPosition();
+    jetPack = Tavrin::Entities::Ref<JetPack>(InstantiatePart<JetPack>(GetJetPackPrefab()));
+    JetPack& mounted = *jetPack;
+    mounted.SetParent(jetPackParent, false);
+    mounted.SaveStartPosition();
 }
 
 void Character::InitPhysics() {
@@ -564,7 +565,7 @@ void Character::InitPhysics() {
 }
 
 void Character::ResetPhysics() {
-    previousInteraction = nullptr;
+    previousInteraction.Forget();
     if (collider != nullptr) collider->SetEnabled(true);
     SetColliderSettingsToGlider();
     if (rigidbody == nullptr) return;

@@ -13,7 +13,9 @@
 #include "engine/tween/sequence.h"
 #include "framework/core/hosted_state_machine.h"
 #include "framework/core/state.h"
+#include "framework/entities/ref.h"
 #include "game/racers/character/speed_modification.h"
+#include "game/world/entities/contact_memory.h"
 #include "game/world/entities/element.h"
 #include "game/world/settings/character_settings.h"
 #include "game/world/settings/character_types.h"
@@ -280,18 +282,21 @@ class Character : public Element {
     bool nearGameBounds = false;
     bool isDoubleJumpAvailable = true;
 
-    // Components and parts
+    // Components and parts. The racer's own components and its template's children live and die
+    // with it and stay plain pointers; the vehicles it instantiates and the colliders it touches are
+    // held by id, since they go away on their own.
     engine::fx::Animator* animator = nullptr;
     engine::physics::RigidBody* rigidbody = nullptr;
     engine::physics::CapsuleCollider* collider = nullptr;
-    engine::physics::Collider* previousInteraction = nullptr;
+    ContactMemory previousInteraction;
+    // Found below the racer; a vehicle destroyed leaves the list through OnVehicleDestroyed.
     std::vector<CharacterPart*> characterParts;
-    Vehicle* vehicle = nullptr;
+    Tavrin::Entities::Ref<Vehicle> vehicle;
     CharacterVehicleType vehicleType = CharacterVehicleType::None;
     float transitionTime = 0.f;
     float currentCooldown = 0.f;
     Driver* driver = nullptr;  // from the template
-    JetPack* jetPack = nullptr;
+    Tavrin::Entities::Ref<JetPack> jetPack;
     Tavrin::Entities::Node* vehicleParent = nullptr;  // from the template
     Tavrin::Entities::Node* jetPackParent = nullptr;
     Tavrin::Entities::Node* parachuteParent = nullptr;

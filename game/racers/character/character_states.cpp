@@ -242,7 +242,7 @@ void Character::MechanicTransition::OnEnter(State* previousState) {
             if (inGame) racer.currentVelocityY = kParachuteOpenVelocity;
             break;
         case CharacterVehicleType::Glider: {
-            const auto* glider = dynamic_cast<const Glider*>(racer.vehicle);
+            const auto* glider = dynamic_cast<const Glider*>(racer.vehicle.Get());
             const glm::vec3 seat = glider != nullptr ? glider->driverPosition : driverWithoutVehiclePos;
             ChangeDriverPosition(seat, inGame ? kDriverToSeatTime : 0.f);
             break;
@@ -307,7 +307,7 @@ void Character::Jetpack::OnEnter(State* previousState) {
     const auto setBase = [racer](float value) { racer->baseSpeedMod.currentValue = value; };
     racer->Sequence({racer->Value(kJetpackSpeedUpTime, base.currentValue, target, setBase),
                      racer->Value(kJetpackSpeedDownTime, target, base.defaultMaxValue, setBase)});
-    if (racer->jetPack != nullptr) racer->jetPack->ChangeState(JetPack::State::Fly);
+    if (JetPack* jetPack = racer->jetPack.Get()) jetPack->ChangeState(JetPack::State::Fly);
 }
 
 void Character::Jetpack::UpdateVelocity() {
@@ -334,7 +334,7 @@ void Character::Landed::OnEnter(State* previousState) {
     racer.isLanded = true;
     racer.isControlled = false;
     if (racer.driver != nullptr) racer.driver->ChangeState(Driver::State::Landed);
-    if (racer.jetPack != nullptr) racer.jetPack->ChangeState(JetPack::State::Landed);
+    if (JetPack* jetPack = racer.jetPack.Get()) jetPack->ChangeState(JetPack::State::Landed);
     racer.currentVelocityY = 0.f;
     racer.currentVelocityZ = 0.f;
 }

@@ -176,7 +176,7 @@ void Player::OnInteractionWithGroundBoost() {
 void Player::OnInteractionWithPhysicObject(PhysicObject& object) {
     if (previousPhysicObject != &object && object.IsShouldFireCharacterHitEvent())
         Events::PlayerHitedPhysicObject.Call();
-    previousPhysicObject = &object;
+    previousPhysicObject = Tavrin::Entities::Ref<const PhysicObject>(object);
 }
 
 void Player::OnInteractionWithBarrel(Barrel& barrel) {

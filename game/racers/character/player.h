@@ -94,7 +94,8 @@ class Player : public Character, public Tavrin::Entities::IPoolable {
     void OnInteractionWithChangePositionXTrigger(ChangePositionXTrigger& trigger) override;
     void OnInteractionWithChangeMechanicTrigger(ChangeMechanicTrigger& trigger) override;
 
-    PhysicObject* previousPhysicObject = nullptr;
+    // By its hand-out: blocks are pooled, and the same object laid again further on is a new one.
+    Tavrin::Entities::Ref<const PhysicObject> previousPhysicObject;
     bool inControllDisableTrigger = false;
 
   protected:

@@ -1,7 +1,6 @@
 #include "game/racers/managers/characters_manager.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -27,11 +26,20 @@ using Entities::Player;
 
 namespace {
 
+// Room for a full field in the multipliers, so a racer joining mid-race allocates nothing.
+constexpr std::size_t kMultipliersCapacity = 64;
+
+// A drum multiplier, kept apart from the race order (a racer may have one before it races).
+struct Multiplier {
+    Tavrin::Entities::Ref<const Character> racer;
+    float value = 0.f;
+};
+
 struct State {
     bool initialized = false;
-    Player* player = nullptr;
-    std::vector<Character*> characters;
-    std::map<const Character*, float> multipliers;
+    Tavrin::Entities::Ref<Player> player;
+    std::vector<CharactersManager::Racer> characters;
+    std::vector<Multiplier> multipliers;
 };
 
 State& Get() {
@@ -45,7 +53,7 @@ void OnFrameworkReset() {
 
 // The input surface's power follows the player's vertical speed within its current limits.
 bool PlayerMotion(Entities::Control::PlayerMotion& motion) {
-    const Player* player = Get().player;
+    const Player* player = Get().player.Get();
     if (!player || !player->GetCurrentSettings()) return false;
     motion.verticalVelocity = player->currentVelocityY;
     motion.maxFallSpeed = player->GetCurrentSettings()->characterMaxFallSpeed;
@@ -71,17 +79,17 @@ void CharactersManager::BindHandlers() {
 }
 
 Player* CharactersManager::GetPlayer() {
-    return Get().player;
+    return Get().player.Get();
 }
 
-const std::vector<Character*>& CharactersManager::GetAllCharacters() {
+const std::vector<CharactersManager::Racer>& CharactersManager::GetAllCharacters() {
     return Get().characters;
 }
 
 void CharactersManager::AddCharacter(Character& character) {
     State& s = Get();
-    s.characters.push_back(&character);
-    s.multipliers[&character] = 0.f;
+    s.characters.emplace_back(character);
+    SetCharacterMultiplier(character, 0.f);
 }
 
 glm::vec3 CharactersManager::LanePosition(int lane, int laneCount) {
@@ -132,15 +140,24 @@ int CharactersManager::GetPlayerPosition() {
 }
 
 void CharactersManager::SetCharacterMultiplier(Character& character, float multiplier) {
-    Get().multipliers[&character] = multiplier;
+    auto& multipliers = Get().multipliers;
+    const auto it = std::find_if(multipliers.begin(), multipliers.end(),
+                                 [&](const Multiplier& m) { return m.racer == &character; });
+    if (it != multipliers.end()) {
+        it->value = multiplier;
+        return;
+    }
+    multipliers.reserve(kMultipliersCapacity);
+    multipliers.push_back({Tavrin::Entities::Ref<const Character>(character), multiplier});
 }
 
 float CharactersManager::GetCharacterMultiplier(const Character& character) {
     const auto& multipliers = Get().multipliers;
-    const auto it = multipliers.find(&character);
+    const auto it = std::find_if(multipliers.begin(), multipliers.end(),
+                                 [&](const Multiplier& m) { return m.racer == &character; });
     if (it == multipliers.end())
         throw std::out_of_range("Racer " + std::string(character.GetName()) + " is not in the race.");
-    return it->second;
+    return it->value;
 }
 
 float CharactersManager::GetPlayerMultiplier() {
@@ -196,8 +213,8 @@ Bot* CharactersManager::GetNearestBot() {
     const glm::vec3 from = player->GetPosition();
     Bot* nearest = nullptr;
     float best = 0.f;
-    for (Character* character : Get().characters) {
-        auto* bot = dynamic_cast<Bot*>(character);
+    for (const Racer& racer : Get().characters) {
+        auto* bot = dynamic_cast<Bot*>(racer.Get());
         if (!bot || !bot->isAlive) continue;
         const glm::vec3 at = bot->GetPosition();
         if (at.z <= from.z) continue;
@@ -211,7 +228,7 @@ Bot* CharactersManager::GetNearestBot() {
 }
 
 void CharactersManager::UpdatePositions() {
-    OrderByDistance(Get().characters, [](const Character* c) { return c->GetPositionZ(); });
+    OrderByDistance(Get().characters, [](const Racer& racer) { return racer->GetPositionZ(); });
 }
 
 void CharactersManager::OnReset() {
@@ -226,7 +243,7 @@ void CharactersManager::OnReset() {
     const glm::vec3 start = GetPlayerStartPos();
     Player& player = Tavrin::Managers::PoolsManager::CreateElement<Player>(
         [start](Tavrin::Entities::Node& node) { node.SetPosition(start); });
-    s.player = &player;
+    s.player = Tavrin::Entities::Ref<Player>(player);
     AddCharacter(player);
 }
 

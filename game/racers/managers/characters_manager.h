@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "framework/entities/ref.h"
 #include "game/world/settings/character_types.h"
 
 namespace Tavrin::Application::Entities {
@@ -17,10 +18,13 @@ class Bot;
 namespace Tavrin::Application::Managers {
 
 // The field of racers of one race: the player and the bots in race order (leader first), their
-// start lanes, drum multipliers, and the progress, position, fall and nearest-bot queries.
+// start lanes, drum multipliers, and the progress, position, fall and nearest-bot queries. Racers
+// are pooled, so the field holds them by their hand-out: one taken back and handed out again is no
+// longer in it.
 class CharactersManager {
   public:
     using Character = Entities::Character;
+    using Racer = Tavrin::Entities::Ref<Character>;
 
     // Origin of the start line.
     static constexpr glm::vec3 charactersStartPosition{0.f, 0.52f, 0.f};
@@ -39,9 +43,9 @@ class CharactersManager {
     static void BindHandlers();
 
     // The racers
-    static Entities::Player* GetPlayer();                      // null before the first reset
-    static const std::vector<Character*>& GetAllCharacters();  // race order, leader first
-    static void AddCharacter(Character& character);            // appended, multiplier 0
+    static Entities::Player* GetPlayer();                 // null before the first reset
+    static const std::vector<Racer>& GetAllCharacters();  // race order, leader first
+    static void AddCharacter(Character& character);       // appended, multiplier 0
 
     // Start lanes: lane 0 .. startBotCount - 1 hold the start bots, lane startBotCount the player.
     static glm::vec3 GetCharacterStartPos(int lane);

@@ -33,7 +33,7 @@ void BlocksGenerator::StoreCurrentElement() {
     engine::Transform* zone = root ? ActiveZone::Find(*root) : nullptr;
     try {
         if (!zone) throw Exception(std::string(ActiveZone::kMissingMessage));
-        Keep({&block, currentData_, ActiveZone::Measure(*root, *zone)});
+        Keep({BlockRef(block), currentData_, ActiveZone::Measure(*root, *zone)});
     } catch (const Exception& e) {
         // Not kept, nothing would ever dispose it.
         block.Dispose();
@@ -59,22 +59,23 @@ void BlocksGenerator::Reset() {
 
 const Generator::Element* BlocksGenerator::GetClosestElement(float z) const {
     if (elements().empty()) return nullptr;
+    // Each block's end is read once: every read resolves the block.
     const Element* candidate = &elements().front();
+    float candidateEnd = End(*candidate);
     for (std::size_t i = 1; i < elements().size(); ++i) {
         const Element& next = elements()[i];
-        if (z > End(*candidate))
+        const float nextEnd = End(next);
+        if (z > candidateEnd || (!(z > nextEnd) && !(candidateEnd - z < nextEnd - z))) {
             candidate = &next;
-        else if (z > End(next))
-            continue;
-        else if (!(End(*candidate) - z < End(next) - z))
-            candidate = &next;
+            candidateEnd = nextEnd;
+        }
     }
     return candidate;
 }
 
 Serialization::PoolableBlock* BlocksGenerator::GetClosestBlock(float z) const {
     const Element* e = GetClosestElement(z);
-    return e ? e->block : nullptr;
+    return e ? e->block.Get() : nullptr;
 }
 
 std::optional<ZoneBounds> BlocksGenerator::GetClosestBlockBounds(float z) const {

@@ -2,23 +2,26 @@
 
 #include "engine/core/transform.h"
 #include "framework/entities/camera.h"
+#include "framework/entities/ref.h"
 #include "framework/managers/camera_manager.h"
 
 namespace Tavrin::Application::Generation {
 
 namespace {
-const engine::Transform* followed = nullptr;
-}
+// Held by id: a followed object destroyed without a Follow(nullptr) hands the anchor back to the
+// main camera instead of leaving it reading freed memory.
+Tavrin::Entities::Ref<const engine::Transform> followed;
+}  // namespace
 
 float GenerationAnchor::z() {
-    if (followed) return followed->position().z;
+    if (const engine::Transform* transform = followed.Get()) return transform->position().z;
     if (Entities::Camera* camera = Tavrin::Managers::CameraManager::camera())
         return camera->transform().position().z;
     return 0.f;
 }
 
 void GenerationAnchor::Follow(const engine::Transform* transform) {
-    followed = transform;
+    followed = Tavrin::Entities::Ref<const engine::Transform>::To(transform);
 }
 
 }  // namespace Tavrin::Application::Generation

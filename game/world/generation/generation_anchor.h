@@ -7,7 +7,7 @@ class Transform;
 namespace Tavrin::Application::Generation {
 
 // Where the track is laid around: the followed transform's world z when one is set (the race
-// camera, a test driver), else the framework's main camera, else 0.
+// camera, a test driver) while its object lives, else the framework's main camera, else 0.
 class GenerationAnchor {
   public:
     static float z();

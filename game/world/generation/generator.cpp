@@ -18,12 +18,16 @@ Generator::Generator(Controller& controller) : BaseGenerator(controller) {
 
 void Generator::Generate() {
     currentData_ = &controller().GetCurrentBlockData();
-    current_ =
-        &Serialization::PoolableBlock::Create(controller().GetCurrentGenerationPosition(),
-                                              controller().GetCurrentGenerationRotation(), *currentData_);
+    current_ = BlockRef(Serialization::PoolableBlock::Create(controller().GetCurrentGenerationPosition(),
+                                                             controller().GetCurrentGenerationRotation(),
+                                                             *currentData_));
     spdlog::info("Block laid: {} at z {:.1f}", currentData_->path(),
                  controller().GetCurrentGenerationPosition().z);
     StoreCurrentElement();
+}
+
+Serialization::PoolableBlock* Generator::currentElement() const {
+    return current_.Get();
 }
 
 void Generator::StoreCurrentElement() {
@@ -37,7 +41,9 @@ bool Generator::IsNeedClearElement(const Serialization::PoolableBlock& block) co
 
 void Generator::Clear() {
     const auto end = std::remove_if(elements_.begin(), elements_.end(), [this](const Element& e) {
-        if (!IsNeedClearElement(*e.block)) return false;
+        const Serialization::PoolableBlock* block = e.block.Get();
+        if (block == nullptr) return true;  // no longer this generator's to dispose
+        if (!IsNeedClearElement(*block)) return false;
         Dispose(e);
         return true;
     });
@@ -51,9 +57,10 @@ void Generator::Reset() {
 }
 
 void Generator::Dispose(const Element& element) {
-    spdlog::info("Block disposed: {} at z {:.1f}", element.data->path(),
-                 element.block->transform().position().z);
-    element.block->Dispose();
+    Serialization::PoolableBlock* block = element.block.Get();
+    if (block == nullptr) return;
+    spdlog::info("Block disposed: {} at z {:.1f}", element.data->path(), block->transform().position().z);
+    block->Dispose();
 }
 
 }  // namespace Tavrin::Application::Generation

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/entities/ref.h"
 #include "game/world/generation/active_zone.h"
 #include "game/world/generation/base_generator.h"
 
@@ -13,10 +14,13 @@ class SerializedBlockData;
 namespace Tavrin::Application::Generation {
 
 // Lays the controller's current block as a pooled block and keeps the live ones in laying order.
+// Blocks are held by their hand-out: one its pool took back (and handed out again) is someone
+// else's, and is neither measured nor disposed from here.
 class Generator : public BaseGenerator {
   public:
+    using BlockRef = Tavrin::Entities::Ref<Serialization::PoolableBlock>;
     struct Element {
-        Serialization::PoolableBlock* block = nullptr;
+        BlockRef block;
         const Serialization::SerializedBlockData* data = nullptr;
         ZoneBounds bounds;  // block frame; kept only by the level blocks' generator
     };
@@ -27,7 +31,7 @@ class Generator : public BaseGenerator {
     void Clear() override;
     void Reset() override;
 
-    Serialization::PoolableBlock* currentElement() const { return current_; }
+    Serialization::PoolableBlock* currentElement() const;
     const std::vector<Element>& elements() const { return elements_; }
 
   protected:
@@ -42,7 +46,7 @@ class Generator : public BaseGenerator {
   private:
     void Dispose(const Element& element);
 
-    Serialization::PoolableBlock* current_ = nullptr;
+    BlockRef current_;
     std::vector<Element> elements_;
 };
 

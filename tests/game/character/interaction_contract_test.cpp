@@ -269,17 +269,23 @@ TEST_F(InteractionContractTest, ContactMemoryHandlesACollidersContactOnceInARow)
     physics::Collider& a = Make<physics::SphereCollider>("a");
     physics::Collider& b = Make<physics::SphereCollider>("b");
     ContactMemory memory;
+    // As the racer uses it: asked, then told, whatever the answer.
+    const auto contact = [&memory](const physics::Collider& collider, bool frozen) {
+        const bool handled = memory.Handles(&collider, frozen);
+        memory.Remember(&collider);
+        return handled;
+    };
     // A, A, B, A: three handled.
-    EXPECT_TRUE(memory.Accept(&a, false));
-    EXPECT_FALSE(memory.Accept(&a, false));
-    EXPECT_TRUE(memory.Accept(&b, false));
-    EXPECT_TRUE(memory.Accept(&a, false));
+    EXPECT_TRUE(contact(a, false));
+    EXPECT_FALSE(contact(a, false));
+    EXPECT_TRUE(contact(b, false));
+    EXPECT_TRUE(contact(a, false));
     // Frozen racers refuse but still remember the collider.
-    EXPECT_FALSE(memory.Accept(&b, true));
+    EXPECT_FALSE(contact(b, true));
     EXPECT_EQ(memory.last(), &b);
-    EXPECT_FALSE(memory.Accept(&b, false));
+    EXPECT_FALSE(contact(b, false));
     memory.Forget();
-    EXPECT_TRUE(memory.Accept(&b, false));
+    EXPECT_TRUE(contact(b, false));
 }
 
 // The engine's contacts reach the object's Interaction parts for any collider, racer or not:

@@ -92,7 +92,7 @@ TEST_F(Generation, LaysLevelBlocksEndToEndUpTo400AheadAndTheMarkerShiftsTheNext)
 TEST_F(Generation, ClearsABlockOnlyOnceItsFarEndIsMoreThan100Behind) {
     SetUpDefaultLevel();
     main.Generate();
-    const PoolableBlock* hills = main.GetBlocksGenerator().elements().front().block;
+    const PoolableBlock* hills = main.GetBlocksGenerator().elements().front().block.Get();
     MoveAnchor(190.f);  // hills end at 90: exactly 100 behind
     main.Clear();
     EXPECT_EQ(main.GetBlocksGenerator().elements().front().block, hills);
@@ -103,6 +103,25 @@ TEST_F(Generation, ClearsABlockOnlyOnceItsFarEndIsMoreThan100Behind) {
     MoveAnchor(10000.f);
     main.Clear();
     EXPECT_TRUE(main.GetBlocksGenerator().elements().empty());
+}
+
+// Before blocks were held by their hand-out, the generator measured and disposed whatever block its
+// pool had meanwhile handed to someone else.
+TEST_F(Generation, ABlockItsPoolHandedToAnotherHolderIsNeitherMeasuredNorDisposedFromHere) {
+    SetUpDefaultLevel();
+    main.Generate();
+    PoolableBlock* hills = main.GetBlocksGenerator().elements().front().block.Get();
+    const tavrin::test::Block data = Load("Track/hills");
+    hills->Dispose();  // taken back behind the generator's back
+    PoolableBlock& other = PoolableBlock::Create({0.f, 0.f, 5000.f}, *data);
+    ASSERT_EQ(&other, hills) << "last in, first out: the same block, handed out again";
+    EXPECT_EQ(main.GetBlocksGenerator().elements().front().block, nullptr);
+
+    MoveAnchor(10000.f);
+    main.Clear();
+    EXPECT_TRUE(other.isCreated()) << "still the other holder's";
+    EXPECT_TRUE(main.GetBlocksGenerator().elements().empty());
+    other.Dispose();
 }
 
 TEST_F(Generation, FinishBlocksFollowTheLevelEndCycling) {

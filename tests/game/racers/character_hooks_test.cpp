@@ -111,8 +111,8 @@ TEST_F(HooksTest, ResetMountsFreshPartsAndTheDefaultSkin) {
     EXPECT_EQ(racer.vehicle->character, &racer);
     EXPECT_EQ(racer.driver->state, Driver::State::SitInGlider);
     EXPECT_EQ(racer.driver->GetLocalPosition(), kSeat) << "seated from the glider's template";
-    const Vehicle* firstGlider = racer.vehicle;
-    const JetPack* firstJetpack = racer.jetPack;
+    const Vehicle* firstGlider = racer.vehicle.Get();
+    const JetPack* firstJetpack = racer.jetPack.Get();
     racer.OnReset();
     EXPECT_NE(racer.vehicle, firstGlider);
     EXPECT_NE(racer.jetPack, firstJetpack);

@@ -6,6 +6,8 @@
 
 #include "engine/physics/collider.h"
 #include "framework/core/events.h"
+#include "framework/core/pool.h"
+#include "framework/entities/i_poolable.h"
 #include "game/events.h"
 #include "game/racers/character/player.h"
 #include "game/racers/character_fixture.h"
@@ -193,6 +195,33 @@ TEST_F(PlayerTest, APhysicObjectHitRaisesItsEventOncePerObjectInARow) {
     int hits = 0;
     for (const std::string& line : log) hits += line == "hit";
     EXPECT_EQ(hits, 3) << "a, a again through its second collider (no event), b, a";
+}
+
+// Blocks are pooled: a box laid again further on is another object to the player, even at the same
+// address, and its first hit raises the event again.
+TEST_F(PlayerTest, APooledPhysicObjectLaidAgainIsHitAsANewOne) {
+    struct PooledBox : Box, Tavrin::Entities::IPoolable {};
+    const auto fresh = []() -> Tavrin::Entities::Node* {
+        engine::SceneObject* o = engine::SceneObject::Create("box");
+        o->SetActive(false);
+        o->AddComponent<engine::physics::SphereCollider>();
+        return &o->AddComponent<PooledBox>();
+    };
+    Tavrin::Pool pool{*fresh(), fresh};
+    Player& player = Racing();
+    // A contact in between, so the racer's contact memory lets the box's collider through again.
+    engine::physics::Collider& between =
+        engine::SceneObject::Create("between")->AddComponent<engine::physics::SphereCollider>();
+    Tavrin::Entities::Node& first = pool.Create();
+    auto& collider = *first.GetComponent<engine::physics::Collider>();
+    player.OnTriggerEnter(collider);
+    player.OnTriggerEnter(between);
+    first.Dispose();
+    ASSERT_EQ(&pool.Create(), &first) << "the same box, handed out again";
+    player.OnTriggerEnter(collider);
+    int hits = 0;
+    for (const std::string& line : log) hits += line == "hit";
+    EXPECT_EQ(hits, 2);
 }
 
 TEST_F(PlayerTest, TriggersMoveThePlayerSidewaysAndChangeItsVehicle) {

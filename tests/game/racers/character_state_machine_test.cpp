@@ -171,13 +171,13 @@ TEST_F(CharacterStateMachineTest, TheSameColliderIsHandledOnceInARowAndNothingAf
     TestRacer& racer = Racing();
     for (engine::physics::Collider* contact : {&a, &a, &b, &a}) racer.OnTriggerEnter(*contact);
     EXPECT_FLOAT_EQ(racer.currentVelocityY, 60.f) << "A, A, B, A: three contacts handled";
-    EXPECT_EQ(racer.previousInteraction, &a);
+    EXPECT_EQ(racer.previousInteraction.last(), &a);
 
     racer.Finish();
     const float after = racer.currentVelocityY;
     racer.OnTriggerEnter(b);
     EXPECT_FLOAT_EQ(racer.currentVelocityY, after);
-    EXPECT_EQ(racer.previousInteraction, &b) << "remembered even when ignored";
+    EXPECT_EQ(racer.previousInteraction.last(), &b) << "remembered even when ignored";
 }
 
 TEST_F(CharacterStateMachineTest, APlayersMachineUsesThePlayersStates) {

@@ -56,7 +56,7 @@ TEST_F(VehicleTest, ALeftTransitionsTimerCannotCutALaterStateShort) {
 TEST_F(VehicleTest, SwitchesMountTheVehicleTakeItsSettingsAndPlaceTheRider) {
     const auto& settings = Tavrin::Application::Managers::SettingsManager::settings();
     TestRacer& racer = Racing();
-    Vehicle* glider = racer.vehicle;
+    Vehicle* glider = racer.vehicle.Get();
 
     racer.ExitFromVehicle();
     EXPECT_EQ(racer.vehicle, nullptr);
@@ -70,7 +70,7 @@ TEST_F(VehicleTest, SwitchesMountTheVehicleTakeItsSettingsAndPlaceTheRider) {
     ASSERT_EQ(StateOf(racer), "Fall");
 
     racer.PickParachute();
-    ASSERT_NE(dynamic_cast<Parachute*>(racer.vehicle), nullptr);
+    ASSERT_NE(dynamic_cast<Parachute*>(racer.vehicle.Get()), nullptr);
     EXPECT_EQ(racer.vehicle->GetParent(), racer.parachuteParent);
     EXPECT_FLOAT_EQ(racer.vehicle->GetScaleX(), 0.01f);
     EXPECT_EQ(racer.currentSettings, &settings.parachuteSettings);
@@ -81,7 +81,7 @@ TEST_F(VehicleTest, SwitchesMountTheVehicleTakeItsSettingsAndPlaceTheRider) {
     racer.ExitFromVehicle();
     Advance(0.05f);
     racer.SitOnGlider();
-    ASSERT_NE(dynamic_cast<Glider*>(racer.vehicle), nullptr);
+    ASSERT_NE(dynamic_cast<Glider*>(racer.vehicle.Get()), nullptr);
     EXPECT_EQ(racer.vehicle->GetParent(), racer.vehicleParent);
     EXPECT_EQ(racer.currentSettings, &settings.gliderSettings);
     EXPECT_EQ(racer.driver->state, Driver::State::SitInGlider);

@@ -27,7 +27,7 @@ TEST_F(FieldRace, AResetLinesUpTheStartBotsAndPutsThePlayerBehindThem) {
     EXPECT_EQ(field.back(), CharactersManager::GetPlayer()) << "the player comes last";
     for (int lane = 0; lane < 3; ++lane) {
         SCOPED_TRACE(lane);
-        auto* bot = dynamic_cast<Bot*>(field[lane]);
+        auto* bot = dynamic_cast<Bot*>(field[lane].Get());
         ASSERT_NE(bot, nullptr);
         ExpectAt(*bot, CharactersManager::LanePosition(lane, 3));
         EXPECT_EQ(bot->skinIndex, lane + 1);
@@ -164,7 +164,7 @@ TEST_F(FieldRace, TheNearestBotIsTheClosestLivingOneAhead) {
             field[i]->SetPosition(c.bots[i].at);
             field[i]->isAlive = c.bots[i].alive;
         }
-        Bot* expected = c.nearest < 0 ? nullptr : dynamic_cast<Bot*>(field[c.nearest]);
+        Bot* expected = c.nearest < 0 ? nullptr : dynamic_cast<Bot*>(field[c.nearest].Get());
         EXPECT_EQ(CharactersManager::GetNearestBot(), expected);
     }
 }

@@ -1,6 +1,12 @@
 #include "game/racers/character/parts/character_part.h"
 
+#include "game/racers/character/character.h"
+
 namespace Tavrin::Application::Entities {
+
+void CharacterPart::SetOwner(Character& owner) {
+    character = Tavrin::Entities::Ref<Character>(owner);
+}
 
 void CharacterPart::CharacterReset(Character& owner) {
     SetOwner(owner);
@@ -8,13 +14,13 @@ void CharacterPart::CharacterReset(Character& owner) {
 }
 
 void CharacterPart::SetToStartPosition() {
-    if (parent != nullptr) SetParent(parent, false);
+    if (Tavrin::Entities::Node* saved = parent.Get()) SetParent(saved, false);
     SetLocalPosition(startPosition);
     SetLocalRotation(startRotation);
 }
 
 void CharacterPart::SaveStartPosition() {
-    parent = GetParent();
+    parent = Tavrin::Entities::LifetimeRef<Tavrin::Entities::Node>::To(GetParent());
     startPosition = GetLocalPosition();
     startRotation = GetLocalQuaternion();
 }

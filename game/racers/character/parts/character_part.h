@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "framework/entities/ref.h"
 #include "game/world/entities/element.h"
 
 namespace engine::physics {
@@ -18,7 +19,7 @@ class Character;
 class CharacterPart : public Element {
   public:
     // The racer that owns the part.
-    virtual void SetOwner(Character& owner) { character = &owner; }
+    virtual void SetOwner(Character& owner);
     // SetOwner, then back to the saved start transform.
     virtual void CharacterReset(Character& owner);
     virtual void OnCharacterMechanicChanged() {}
@@ -33,10 +34,13 @@ class CharacterPart : public Element {
     // Remembers the current parent, local position and rotation.
     virtual void SaveStartPosition();
 
-    Character* character = nullptr;
+    // By id: a racer is pooled and handed out again, and a vehicle left behind outlives it.
+    Tavrin::Entities::Ref<Character> character;
     glm::vec3 startPosition{0.f};
     glm::quat startRotation{1.f, 0.f, 0.f, 0.f};
-    Tavrin::Entities::Node* parent = nullptr;
+    // The saved parent, by id for as long as it lives (the racer's root serves every hand-out of
+    // the racer): it belongs to the racer, which a left-behind vehicle may outlive.
+    Tavrin::Entities::LifetimeRef<Tavrin::Entities::Node> parent;
 
   protected:
     void OnCreate() override { SaveStartPosition(); }

@@ -5,7 +5,7 @@
 namespace Tavrin::Application::Entities {
 
 void Vehicle::OnDestroy() {
-    if (character != nullptr) character->OnVehicleDestroyed(*this);
+    if (Character* owner = character.Get()) owner->OnVehicleDestroyed(*this);
     CharacterPart::OnDestroy();
 }
 
