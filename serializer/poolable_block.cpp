@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "framework/core/pool.h"
+#include "framework/core/reset_registry.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 #include "serializer/managers/component_controllers_manager.h"
@@ -166,6 +167,8 @@ void PoolableBlock::RegisterPool() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    // The pools forget their templates when the managers are reset; so does this guard.
+    ResetRegistry::Register("Tavrin.Serialization.PoolableBlock", [] { registered = false; });
     Managers::PoolsManager::RegisterTemplate(
         {kClassName, [] {
              engine::SceneObject* object = engine::SceneObject::Create("PoolableBlock");

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/assert.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Directors {
 namespace {
@@ -158,6 +159,7 @@ void InitializationTable::Register(InitializationType type) {
         std::none_of(registered.begin(), registered.end(),
                      [&](const InitializationType& t) { return t.qualifiedName == type.qualifiedName; }),
         "class registered twice for start-up");
+    ResetRegistry::Register("Tavrin.Directors.InitializationTable", &InitializationTable::ClearForTests);
     registered.push_back(std::move(type));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/reset_registry.h"
+
 namespace Tavrin::Entities {
 class Camera;
 }
@@ -15,12 +17,15 @@ class CameraManager {
     static Entities::Camera* camera() { return camera_; }
     static Entities::Camera* ui() { return ui_; }
     static void SetCameras(Entities::Camera* camera, Entities::Camera* ui) {
+        ResetRegistry::Register("Tavrin.Managers.CameraManager", &Reset);
         camera_ = camera;
         ui_ = ui;
     }
-    static void ResetForTests() { camera_ = ui_ = nullptr; }
 
   private:
+    // The cameras belong to their world; the manager only forgets them.
+    static void Reset() { camera_ = ui_ = nullptr; }
+
     static inline Entities::Camera* camera_ = nullptr;
     static inline Entities::Camera* ui_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
 #include "framework/core/type_name.h"
 
 namespace Tavrin::Managers {
@@ -64,6 +65,7 @@ void Build(PoolTemplate poolTemplate) {
 }  // namespace
 
 void PoolsManager::RegisterTemplate(PoolTemplate poolTemplate) {
+    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::ResetForTests);
     State& s = S();
     if (s.initialized)
         Build(std::move(poolTemplate));
@@ -75,6 +77,7 @@ void PoolsManager::EnsureInitialized() {
     State& s = S();
     if (s.initialized) return;
     s.initialized = true;
+    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::ResetForTests);
     std::vector<PoolTemplate> pending = std::move(s.pending);
     s.pending.clear();
     for (PoolTemplate& poolTemplate : pending) Build(std::move(poolTemplate));

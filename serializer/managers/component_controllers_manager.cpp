@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "framework/core/reset_registry.h"
+
 namespace Tavrin::Managers {
 namespace {
 
@@ -27,7 +29,10 @@ void PreOrder(engine::SceneObject& object, std::vector<engine::SceneObject*>& ou
 }  // namespace
 
 void ComponentControllersManager::EnsureInitialized() {
-    if (!Controllers()) Controllers().emplace();
+    if (Controllers()) return;
+    Controllers().emplace();
+    ResetRegistry::Register("Tavrin.Managers.ComponentControllersManager",
+                            &ComponentControllersManager::ClearForTests);
 }
 
 void Group::SetValues(const std::vector<Serialization::MaskElementData>& data, engine::Transform& root) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "framework/core/reset_registry.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/serialization_config_manager.h"
 
@@ -37,6 +38,7 @@ void MaskedPoolsManager::EnsureInitialized() {
         pools.emplace(data.mask, std::make_unique<MaskedPool>(data.mask, data.startElementsCount));
     }
     Slot() = std::move(pools);
+    ResetRegistry::Register("Tavrin.Managers.MaskedPoolsManager", &MaskedPoolsManager::ClearForTests);
 }
 
 MaskedPool* MaskedPoolsManager::Find(std::string_view mask) {

@@ -6,6 +6,7 @@
 #include "framework/core/director.h"
 #include "framework/core/events.h"
 #include "game/phases/states_manager.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ TEST(Startup, HeadlessRunStartsResetsAndATapStartsTheRace) {
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(Tavrin::Application::Managers::StatesManager::IsGlobalStateGame());
     Tavrin::Events::PostReset -= counter;
+    tavrin::test::EndGameRun();
     std::filesystem::remove_all(data);
 }
 

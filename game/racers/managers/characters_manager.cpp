@@ -7,6 +7,9 @@
 #include <glm/geometric.hpp>
 
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/state_subscriptions.h"
+#include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/bot.h"
@@ -26,6 +29,8 @@ using Entities::Character;
 using Entities::Player;
 
 namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.CharactersManager";
 
 struct State {
     bool initialized = false;
@@ -53,21 +58,51 @@ bool PlayerMotion(Entities::Control::PlayerMotion& motion) {
     return true;
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::Reset, &OnFrameworkReset)});
+    return handlers;
+}
+
+StateSubscriptions& PhaseHandlers() {
+    static StateSubscriptions handlers(kName, StateSubscriptions::kGlobalState,
+                                       {{"GlobalStateGameUpdate", &CharactersManager::UpdatePositions},
+                                        {"GlobalStateJetpackUpdate", &CharactersManager::UpdatePositions}});
+    return handlers;
+}
+
+}  // namespace
+
+void CharactersManager::ResetForTests() {
+    if (Get().initialized && Entities::Control::playerMotionSource == &PlayerMotion)
+        Entities::Control::playerMotionSource = nullptr;
+    Handlers().Unsubscribe();
+    PhaseHandlers().Unbind();
+    Get() = State{};
+}
+
+namespace {
+
+// Racers are also added without initializing (tests, tools): a change registers the reset.
+State& Changed() {
+    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
+    return Get();
+}
+
 }  // namespace
 
 void CharactersManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
+    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
     s.characters.reserve(64);
-    Tavrin::Events::Reset += &OnFrameworkReset;
+    Handlers().Subscribe();
     Entities::Control::playerMotionSource = &PlayerMotion;
 }
 
 void CharactersManager::BindHandlers() {
-    Attributes::SubscribeToGlobalStateAttribute::Subscribe(
-        StatesManager::globalStateMachine(),
-        {{"GlobalStateGameUpdate", &UpdatePositions}, {"GlobalStateJetpackUpdate", &UpdatePositions}});
+    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
+    PhaseHandlers().Bind();
 }
 
 Player* CharactersManager::GetPlayer() {
@@ -79,7 +114,7 @@ const std::vector<Character*>& CharactersManager::GetAllCharacters() {
 }
 
 void CharactersManager::AddCharacter(Character& character) {
-    State& s = Get();
+    State& s = Changed();
     s.characters.push_back(&character);
     s.multipliers[&character] = 0.f;
 }
@@ -132,7 +167,7 @@ int CharactersManager::GetPlayerPosition() {
 }
 
 void CharactersManager::SetCharacterMultiplier(Character& character, float multiplier) {
-    Get().multipliers[&character] = multiplier;
+    Changed().multipliers[&character] = multiplier;
 }
 
 float CharactersManager::GetCharacterMultiplier(const Character& character) {
@@ -228,16 +263,6 @@ void CharactersManager::OnReset() {
         [start](Tavrin::Entities::Node& node) { node.SetPosition(start); });
     s.player = &player;
     AddCharacter(player);
-}
-
-void CharactersManager::ResetForTests() {
-    State& s = Get();
-    if (s.initialized) {
-        Tavrin::Events::Reset -= &OnFrameworkReset;
-        if (Entities::Control::playerMotionSource == &PlayerMotion)
-            Entities::Control::playerMotionSource = nullptr;
-    }
-    s = State{};
 }
 
 }  // namespace Tavrin::Application::Managers
