@@ -58,14 +58,15 @@ std::unique_ptr<engine::Platform> MakePlatform(bool& headless) {
     return std::make_unique<engine::HeadlessPlatform>();
 }
 
-// Stands in for the loading screen until it exists: the walk's reports go to the console.
-void LoadFirstScene(bool& started) {
+// Stands in for the loading screen until it exists: the walk's reports go to the console. The
+// returned handler is the one that sets `started`; it must leave the event before `started` goes.
+Tavrin::Handler<> LoadFirstScene(bool& started) {
     Tavrin::Directors::Director::Initialize([](float progress, std::string_view name) {
         std::printf("loading %3d%% %.*s\n", static_cast<int>(progress * 100.f), static_cast<int>(name.size()),
                     name.data());
         std::fflush(stdout);
     });
-    (void)Tavrin::Events::ApplicationStarted.Add([&started] {
+    return Tavrin::Events::ApplicationStarted.Add([&started] {
         started = true;
         std::printf("started\n");
         std::fflush(stdout);
@@ -161,7 +162,10 @@ int Run(const Options& options) {
     engine::LoadPhases::Run(engine::LoadPhase::AfterCodeLoaded);
     engine::LoadPhases::Run(engine::LoadPhase::BeforeFirstScene);
     bool started = false;
-    LoadFirstScene(started);
+    struct StartedHandler {
+        Tavrin::Handler<> handler;
+        ~StartedHandler() { Tavrin::Events::ApplicationStarted -= handler; }
+    } const startedHandler{LoadFirstScene(started)};
     engine::LoadPhases::Run(engine::LoadPhase::AfterFirstScene);
     if (screenshot) return screenshot->Take(loop, options.screenshot) ? EXIT_SUCCESS : EXIT_FAILURE;
 
