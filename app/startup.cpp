@@ -32,25 +32,33 @@ void RegisterStartup() {
     Tavrin::Application::RegisterGameStartup();
 }
 
-// Stands in for the loading screen until it exists: the walk's reports go to the console.
-void LoadFirstScene(bool& started, bool verbose) {
+// Stands in for the loading screen until it exists: the walk's reports go to the console. The
+// returned handler is the one that sets `started`; it must leave the event before `started` goes.
+Tavrin::Handler<> LoadFirstScene(bool& started, bool verbose) {
     auto progress = std::make_shared<StartupProgress>(std::cout, StdoutIsTerminal(), verbose);
     Tavrin::Directors::Director::Initialize(
         [progress](float step, std::string_view name) { progress->Report(step, name); });
-    (void)Tavrin::Events::ApplicationStarted.Add([&started, progress] {
+    return Tavrin::Events::ApplicationStarted.Add([&started, progress] {
         started = true;
         progress->Started();
     });
 }
 
 // The load phases around the first scene; the director's walk then advances in the first frames.
-void StartUp(bool& started, bool verbose) {
+Tavrin::Handler<> StartUp(bool& started, bool verbose) {
     engine::LoadPhases::Run(engine::LoadPhase::Earliest);
     engine::LoadPhases::Run(engine::LoadPhase::AfterCodeLoaded);
     engine::LoadPhases::Run(engine::LoadPhase::BeforeFirstScene);
-    LoadFirstScene(started, verbose);
+    Tavrin::Handler<> startedHandler = LoadFirstScene(started, verbose);
     engine::LoadPhases::Run(engine::LoadPhase::AfterFirstScene);
+    return startedHandler;
 }
+
+// Takes the start-up report off ApplicationStarted when the run ends.
+struct StartedReport {
+    Tavrin::Handler<> handler;
+    ~StartedReport() { Tavrin::Events::ApplicationStarted -= handler; }
+};
 
 }  // namespace
 
@@ -59,7 +67,7 @@ int Run(const Options& options) {
     Session session(options);
     Install(session);
     RegisterStartup();
-    StartUp(session.started, options.verbose);
+    const StartedReport report{StartUp(session.started, options.verbose)};
     return Play(session);
 }
 

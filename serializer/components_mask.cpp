@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "framework/core/reset_registry.h"
 #include "serializer/serialization_config_manager.h"
 
 namespace Tavrin::Serialization {
@@ -29,6 +30,7 @@ const Table& GetTable() {
     if (table.bytesInMask > ComponentsMask::kMaxBytes)
         throw Exception("Too many serialization types for a components mask");
     slot = std::move(table);
+    ResetRegistry::Register("Tavrin.Serialization.ComponentsMask", &ComponentsMask::ClearForTests);
     return *slot;
 }
 

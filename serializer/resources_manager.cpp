@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Serialization {
 namespace {
@@ -39,6 +40,7 @@ const std::shared_ptr<void>& Remember(const std::shared_ptr<void>& asset, std::s
 std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::string_view typeName,
                                                    LoadFn plain, LoadFn sub) {
     if (path.empty()) return nullptr;
+    ResetRegistry::Register("Tavrin.Serialization.ResourcesManager", &ResourcesManager::ClearForTests);
     const std::size_t separator = path.rfind(kSubAssetSeparator);
     if (separator == std::string_view::npos) return Remember(plain(path), path);
 

@@ -40,6 +40,8 @@ class ResourcesManager {
 
     // Sub-assets loaded so far, by container.
     static std::size_t LoadedCount(std::string_view container);
+    // Forgets what is cached; registered with the ResetRegistry. The generation benchmark clears
+    // the serializer layer alone.
     static void ClearForTests();
 
   private:

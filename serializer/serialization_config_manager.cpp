@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/assets/asset_store.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Serialization {
 namespace {
@@ -66,6 +67,8 @@ const SerializationRuntimeConfig& SerializationConfigManager::GetConfig() {
         config->OverridePoolData(*settings);
     }
     s.config = std::move(config);
+    ResetRegistry::Register("Tavrin.Serialization.SerializationConfigManager",
+                            &SerializationConfigManager::ClearForTests);
     return *s.config;
 }
 

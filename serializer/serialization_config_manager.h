@@ -58,7 +58,8 @@ class SerializationConfigManager {
     // The configured names as component types, in order; a name that is no type fails.
     static const std::vector<ComponentType>& GetSerializationTypes();
     static const std::vector<ComponentMaskData>& GetComponentsMasksData();
-
+    // Forgets what is cached; registered with the ResetRegistry. The generation benchmark clears
+    // the serializer layer alone.
     static void ClearForTests();
 };
 

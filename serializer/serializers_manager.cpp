@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "framework/core/reset_registry.h"
 #include "framework/entities/node.h"
 #include "framework/templates/component_types.h"
 
@@ -13,9 +14,14 @@ std::map<std::string, SerializersManager::Factory, std::less<>>& Registry() {
     return registry;
 }
 
+void ResetManager() {
+    Registry().clear();
+}
+
 }  // namespace
 
 void SerializersManager::Register(std::string key, Factory factory) {
+    ResetRegistry::Register("Tavrin.Serialization.SerializersManager", &ResetManager);
     auto [it, added] = Registry().emplace(std::move(key), factory);
     if (!added && it->second != factory)
         throw Exception("Two serializers are registered under the key " + it->first);
@@ -54,10 +60,6 @@ ComponentRef SerializersManager::GetOrAdd(engine::SceneObject& object, const Com
     const Templates::ComponentTypes::Entry* entry = Templates::ComponentTypes::Find(type.fullName);
     if (!entry || !entry->add) throw Exception("No component class is named " + type.fullName);
     return {&object, &entry->add(object)};
-}
-
-void SerializersManager::ClearForTests() {
-    Registry().clear();
 }
 
 }  // namespace Tavrin::Serialization

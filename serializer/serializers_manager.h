@@ -46,8 +46,6 @@ class SerializersManager {
     static ComponentRef Find(engine::SceneObject& object, const ComponentType& type);
     // As Find, adding the component when the object has none.
     static ComponentRef GetOrAdd(engine::SceneObject& object, const ComponentType& type);
-
-    static void ClearForTests();
 };
 
 }  // namespace Tavrin::Serialization

@@ -4,6 +4,7 @@
 
 #include "framework/core/data_asset.h"
 #include "framework/core/initialization_table.h"
+#include "framework/core/reset_registry.h"
 #include "framework/templates/component_types.h"
 #include "serializer/engine_serializers/engine_records.h"
 #include "serializer/engine_serializers/transform_serializer.h"
@@ -57,6 +58,8 @@ void RegisterSerializerStartup() {
     static bool walkRegistered = false;
     if (!walkRegistered) {
         walkRegistered = true;
+        // The walk's table is cleared with the managers; this registers in it again afterwards.
+        ResetRegistry::Register("Tavrin.Serialization.Startup", [] { walkRegistered = false; });
         InitializationTable::Register({"Tavrin.Managers.ComponentControllersManager",
                                        &Managers::ComponentControllersManager::EnsureInitialized});
         InitializationTable::Register(

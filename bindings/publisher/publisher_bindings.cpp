@@ -4,6 +4,8 @@
 
 #include "engine/native/publisher_sdk.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/services/advertising.h"
 #include "framework/services/analytics.h"
 #include "framework/services/dialogs.h"
@@ -145,7 +147,11 @@ void Square::Internal::AddDependenciesMethods() {
     slots.hide.Append([] {
         if (engine::native::PromoView* view = Sdk().promoView()) view->Hide();
     });
-    Events::ApplicationStarted += &OnApplicationStarted;
+    // Goes with the slots: a reset of the managers wipes those and takes this off.
+    static Subscriptions handlers("Tavrin.Bindings.Square",
+                                  {Subscriptions::On(Events::ApplicationStarted, &OnApplicationStarted)});
+    ResetRegistry::Register("Tavrin.Bindings.Square", [] { handlers.Unsubscribe(); });
+    handlers.Subscribe();
 }
 
 void Square::Internal::SetCanvasLookup(std::function<engine::SceneObject*()> lookup) {

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Directors {
 
@@ -77,6 +78,7 @@ engine::Routine Director::Walk(std::vector<InitializationType> types, InitStepDe
 }
 
 void Director::Awake() {
+    ResetRegistry::Register("Tavrin.Directors.Director", &Director::ResetForTests);
     instance_ = this;
     Subscribe();
 }

@@ -19,9 +19,10 @@ class IEvent {
     virtual ~IEvent() = default;
 
     virtual std::string_view name() const = 0;
-    // Appends a handler that calls `action` and ignores the event's arguments. Nothing outside
-    // holds it, so it cannot be removed: such subscriptions last for the process.
-    virtual void Subscribe(std::function<void()> action) = 0;
+    virtual std::size_t subscriberCount() const = 0;
+    // Appends a handler that calls `action` and ignores the event's arguments. Calling the returned
+    // function removes it again; a caller that drops it keeps the handler for the process.
+    virtual std::function<void()> Subscribe(std::function<void()> action) = 0;
 };
 
 // A named event with an ordered list of handlers; Tavrin::Event<> has no arguments.
@@ -44,6 +45,7 @@ class Event : public IEvent {
     Event& operator=(const Event&) = delete;
 
     std::string_view name() const override { return name_; }
+    std::size_t subscriberCount() const override { return subscribers_.size(); }
     std::span<const Subscriber> subscribers() const { return subscribers_; }
     // Index of the handler being called; left at its last value after a call.
     std::int32_t invokePointer() const { return invokePointer_; }
@@ -99,9 +101,11 @@ class Event : public IEvent {
         } while (invokePointer_ < invokeCount_);
     }
 
-    void Subscribe(std::function<void()> action) override {
-        subscribers_.push_back(
-            Subscriber::FromCallable([action = std::move(action)](const Args&...) { action(); }));
+    std::function<void()> Subscribe(std::function<void()> action) override {
+        const Subscriber handler =
+            Subscriber::FromCallable([action = std::move(action)](const Args&...) { action(); });
+        subscribers_.push_back(handler);
+        return [this, handler] { *this -= handler; };
     }
 
   protected:

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/assert.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Directors {
 namespace {
@@ -45,6 +46,7 @@ void InitializationTable::SetOrder(std::span<const std::string_view> order) {
         walkOrder.emplace_back(name);
     }
     for (const InitializationType& type : RegisteredTypes()) AssertListed(type.qualifiedName);
+    ResetRegistry::Register("Tavrin.Directors.InitializationTable", &InitializationTable::ClearForTests);
 }
 
 void InitializationTable::Register(InitializationType type) {
@@ -54,6 +56,7 @@ void InitializationTable::Register(InitializationType type) {
         std::none_of(registered.begin(), registered.end(),
                      [&](const InitializationType& t) { return t.qualifiedName == type.qualifiedName; }),
         "class " + type.qualifiedName + " is registered twice for start-up");
+    ResetRegistry::Register("Tavrin.Directors.InitializationTable", &InitializationTable::ClearForTests);
     registered.push_back(std::move(type));
 }
 

@@ -69,21 +69,30 @@ std::string Lowercase(std::string text) {
 
 }  // namespace
 
+std::string StateMethodName::list() const {
+    return Lowercase(event);
+}
+
+std::optional<StateMethodName> SplitStateMethodName(std::string_view methodName, std::string_view prefix) {
+    if (!methodName.starts_with(prefix)) return std::nullopt;
+    const std::vector<std::string> words = Words(methodName.substr(prefix.size()));
+    StateMethodName split;
+    if (!words.empty()) split.event = words.back();
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) split.state += words[i];
+    return split;
+}
+
 void SubscribeMethod(IStateMachine& machine, std::string_view methodName, const Handler<>& handler,
                      std::string_view prefix) {
-    if (!methodName.starts_with(prefix)) return;
-    const std::vector<std::string> words = Words(methodName.substr(prefix.size()));
-    const std::string eventWord = words.empty() ? std::string() : words.back();
-    std::string stateName;
-    for (std::size_t i = 0; i + 1 < words.size(); ++i) stateName += words[i];
-
-    if (!machine.ContainsState(stateName)) {
-        throw Exception("There is no state " + stateName +
+    const std::optional<StateMethodName> split = SplitStateMethodName(methodName, prefix);
+    if (!split) return;
+    if (!machine.ContainsState(split->state)) {
+        throw Exception("There is no state " + split->state +
                         "\nPlease make sure you are using right method name convention:"
                         "\nGlobalStateNameEnter or UIStateMenuExit");
     }
-    Delegate<>* list = machine.GetState(stateName).HandlerList(Lowercase(eventWord));
-    if (list == nullptr) throw Exception("Not supported event " + eventWord);
+    Delegate<>* list = machine.GetState(split->state).HandlerList(split->list());
+    if (list == nullptr) throw Exception("Not supported event " + split->event);
     *list += handler;
 }
 

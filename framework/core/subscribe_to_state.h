@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,18 @@ struct StateMethod {
     std::string_view name;
     Handler<> handler;
 };
+
+// A handler name cut into its state and its event word: "GlobalStateChestRoomEnter" with the
+// prefix "GlobalState" gives "ChestRoom" and "Enter".
+struct StateMethodName {
+    std::string state;
+    std::string event;
+    // The state's handler list the event word names: "Enter" -> "enter".
+    std::string list() const;
+};
+
+// Nothing when the name does not start with the prefix.
+std::optional<StateMethodName> SplitStateMethodName(std::string_view methodName, std::string_view prefix);
 
 // Binds a handler by its name "<prefix><State><Event>" to that state's enter, exit or update
 // list; a name without the prefix is ignored. Fails when the machine has no such state or the

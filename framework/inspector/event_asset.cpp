@@ -3,8 +3,31 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Inspector {
+
+namespace {
+
+// The assets SubscribeAll keeps, and the removal of every trigger subscribed, so a reset takes
+// the triggers off the events before the assets go.
+struct Subscribed {
+    std::vector<std::shared_ptr<DataAsset>> kept;
+    std::vector<std::function<void()>> removals;
+};
+
+Subscribed& Current() {
+    static Subscribed current;
+    return current;
+}
+
+void Unsubscribe() {
+    Subscribed taken = std::move(Current());
+    Current() = Subscribed{};
+    for (const std::function<void()>& remove : taken.removals) remove();
+}
+
+}  // namespace
 
 const engine::data::FieldTable<EventRecord>& EventRecord::Fields() {
     static const engine::data::FieldTable<EventRecord> table{
@@ -24,17 +47,17 @@ void BaseEventNode::SubscribeTrigger(const std::function<void()>& trigger, std::
                           i);
             continue;
         }
-        Events::Get(record.name).Subscribe(trigger);
+        ResetRegistry::Register("Tavrin.Inspector.EventAsset", &Unsubscribe);
+        Current().removals.push_back(Events::Get(record.name).Subscribe(trigger));
     }
 }
 
 std::size_t EventAsset::SubscribeAll(bool (*isA)(const DataAsset&)) {
-    static std::vector<std::shared_ptr<DataAsset>> kept;
     std::size_t subscribed = 0;
     for (std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(resourcePath)) {
         if (!isA(*asset)) continue;
         static_cast<EventAsset&>(*asset).Subscribe();
-        kept.push_back(std::move(asset));
+        Current().kept.push_back(std::move(asset));
         ++subscribed;
     }
     return subscribed;

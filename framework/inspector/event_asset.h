@@ -31,8 +31,8 @@ struct BaseEventNode {
 
     // Subscribes trigger to every validated event, in list order; events with arguments call it
     // without them. A name the registry does not know is logged with `where` (the asset and the
-    // node's key) and skipped, so one bad record does not stop start-up. The subscriptions last for
-    // the process.
+    // node's key) and skipped, so one bad record does not stop start-up. The subscriptions last
+    // until the ResetRegistry resets the managers.
     void SubscribeTrigger(const std::function<void()>& trigger, std::string_view where) const;
 };
 
@@ -45,8 +45,8 @@ class EventAsset : public DataAsset {
     // Subscribes every node, in list order. The asset must outlive its subscriptions.
     virtual void Subscribe() = 0;
 
-    // Loads every asset under "CustomSettings", keeps those of class T for the process and
-    // subscribes them, in the store's order. Answers how many it subscribed.
+    // Loads every asset under "CustomSettings", keeps those of class T and subscribes them, in the
+    // store's order, until the managers are reset. Answers how many it subscribed.
     template <class T>
     static std::size_t SubscribeAll();
 

@@ -1,15 +1,20 @@
 #include "framework/inspector/vibration_event_asset_subscriber.h"
 
+#include "framework/core/reset_registry.h"
 #include "framework/inspector/vibration_event_asset.h"
 
 namespace Tavrin::Inspector {
 
+namespace {
+bool subscribed = false;
+}
+
 void VibrationEventAssetSubscriber::EnsureInitialized() {
-    static const bool initialized = [] {
-        EventAsset::SubscribeAll<VibrationEventAsset>();
-        return true;
-    }();
-    (void)initialized;
+    if (subscribed) return;
+    subscribed = true;
+    // The assets' own subscriptions are the event assets' to reset; this only starts them again.
+    ResetRegistry::Register("Tavrin.Inspector.VibrationEventAssetSubscriber", [] { subscribed = false; });
+    EventAsset::SubscribeAll<VibrationEventAsset>();
 }
 
 }  // namespace Tavrin::Inspector

@@ -1,19 +1,33 @@
 #include "framework/managers/audio_manager.h"
 
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/services/music.h"
 #include "framework/services/sound.h"
 
 namespace Tavrin::Managers {
 
+namespace {
+constexpr std::string_view kName = "Tavrin.Managers.AudioManager";
+}
+
+Subscriptions& AudioManager::Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::ApplicationStarted, &AudioManager::OnApplicationStarted),
+                Subscriptions::On(Events::ApplicationPaused, &AudioManager::OnApplicationPaused),
+                Subscriptions::On(Events::ApplicationResumed, &AudioManager::OnApplicationResumed)});
+    return handlers;
+}
+
 void AudioManager::EnsureInitialized() {
-    static const bool initialized = [] {
-        Events::ApplicationStarted += &AudioManager::OnApplicationStarted;
-        Events::ApplicationPaused += &AudioManager::OnApplicationPaused;
-        Events::ApplicationResumed += &AudioManager::OnApplicationResumed;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    ResetRegistry::Register(kName, &AudioManager::Reset);
+    Handlers().Subscribe();
+}
+
+void AudioManager::Reset() {
+    Handlers().Unsubscribe();
 }
 
 void AudioManager::OnApplicationStarted() {

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Tavrin {
+class Subscriptions;
+}
+
 namespace Tavrin::Managers {
 
 // Ties the music and sound switches to the application's life: announces the switches that are
@@ -10,6 +14,9 @@ class AudioManager {
     static void EnsureInitialized();
 
   private:
+    static Subscriptions& Handlers();
+    // Unsubscribes; registered with the ResetRegistry on initialization.
+    static void Reset();
     static void OnApplicationStarted();
     static void OnApplicationPaused(bool paused);
     static void OnApplicationResumed();

@@ -18,9 +18,11 @@ class CameraManager {
     static Entities::Camera* camera();
     static Entities::Camera* ui();
     static void SetCameras(Entities::Camera* camera, Entities::Camera* ui);
-    static void ResetForTests() { camera_ = ui_ = nullptr; }
 
   private:
+    // The cameras belong to their world; the manager only forgets them.
+    static void Reset();
+
     static inline Entities::Ref<Entities::Camera> camera_;
     static inline Entities::Ref<Entities::Camera> ui_;
 };

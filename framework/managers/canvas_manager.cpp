@@ -2,16 +2,30 @@
 
 #include "engine/ui/canvas.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/entities/camera.h"
 #include "framework/entities/canvas.h"
 #include "framework/managers/camera_manager.h"
 
 namespace Tavrin::Managers {
 
+namespace {
+
+constexpr std::string_view kName = "Tavrin.Managers.CanvasManager";
+
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::DirectorStarted, &CanvasManager::OnDirectorStarted)});
+    return handlers;
+}
+
+}  // namespace
+
 void CanvasManager::EnsureInitialized() {
-    if (initialized_) return;
-    initialized_ = true;
-    Events::DirectorStarted += &CanvasManager::OnDirectorStarted;
+    if (Handlers().subscribed()) return;
+    ResetRegistry::Register(kName, &CanvasManager::Reset);
+    Handlers().Subscribe();
 }
 
 Entities::Canvas* CanvasManager::canvas() {
@@ -30,9 +44,8 @@ void CanvasManager::OnDirectorStarted() {
         canvas->SetWorldCamera(CameraManager::ui()->GetCamera());
 }
 
-void CanvasManager::ResetForTests() {
-    if (initialized_) Events::DirectorStarted -= &CanvasManager::OnDirectorStarted;
-    initialized_ = false;
+void CanvasManager::Reset() {
+    Handlers().Unsubscribe();
     canvas_ = nullptr;
 }
 

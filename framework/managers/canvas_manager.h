@@ -21,11 +21,12 @@ class CanvasManager {
     static void SetCanvas(Entities::Canvas* canvas);
     // Gives the canvas the UI camera's engine camera; nothing while either is missing.
     static void OnDirectorStarted();
-    static void ResetForTests();
 
   private:
+    // Registered with the ResetRegistry on initialization.
+    static void Reset();
+
     static inline Entities::Ref<Entities::Canvas> canvas_;
-    static inline bool initialized_ = false;
 };
 
 }  // namespace Tavrin::Managers

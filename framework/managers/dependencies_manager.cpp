@@ -1,5 +1,7 @@
 #include "framework/managers/dependencies_manager.h"
 
+#include "framework/core/reset_registry.h"
+
 namespace Tavrin::Managers {
 
 std::map<std::string, std::shared_ptr<const DependenciesManager::Dependency>, std::less<>>&
@@ -9,6 +11,7 @@ DependenciesManager::Dependencies() {
 }
 
 void DependenciesManager::AddDependency(std::shared_ptr<const Dependency> dependency) {
+    ResetRegistry::Register("Tavrin.Managers.DependenciesManager", &DependenciesManager::Reset);
     const std::string name = dependency->GetName();
     if (!Dependencies().emplace(name, std::move(dependency)).second)
         throw Exception("A dependency named <b>" + name + "</b> is already registered.");
@@ -25,7 +28,7 @@ bool DependenciesManager::IsDependencyIncluded(std::string_view name) {
     return Dependencies().find(name) != Dependencies().end();
 }
 
-void DependenciesManager::ResetForTests() {
+void DependenciesManager::Reset() {
     Dependencies().clear();
 }
 

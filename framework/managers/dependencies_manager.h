@@ -59,9 +59,10 @@ class DependenciesManager {
     // slot as "not available", so there is nothing to check here.
     template <class E>
     static void ValidateDependency(const void* /*action*/) {}
-    static void ResetForTests();
 
   private:
+    // Registered with the ResetRegistry by the first dependency added.
+    static void Reset();
     static std::map<std::string, std::shared_ptr<const Dependency>, std::less<>>& Dependencies();
 };
 

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
 #include "framework/core/type_name.h"
 
 namespace Tavrin::Managers {
@@ -92,6 +93,7 @@ void Build(PoolTemplate poolTemplate) {
 }  // namespace
 
 void PoolsManager::RegisterTemplate(PoolTemplate poolTemplate) {
+    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::ResetForTests);
     State& s = S();
     s.templates.push_back(poolTemplate);
     if (s.initialized)
@@ -111,6 +113,7 @@ void PoolsManager::EnsureInitialized() {
     if (s.initialized) return;
     s.initialized = true;
     s.scene.Watch();
+    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::ResetForTests);
     std::vector<PoolTemplate> pending = std::move(s.pending);
     s.pending.clear();
     for (PoolTemplate& poolTemplate : pending) Build(std::move(poolTemplate));

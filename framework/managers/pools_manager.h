@@ -116,7 +116,8 @@ class PoolsManager {
 
     // Every pool, in registration order.
     static const std::vector<Pool*>& GetAllPools();
-    // Forgets pools and registrations; tests only (the elements stay in their world).
+    // Forgets pools and registrations (the elements stay in their world); registered with the
+    // ResetRegistry.
     static void ResetForTests();
     // Counts the resets and the ends of scenes: a pool found before one is gone after it, so
     // whoever keeps pools found once compares this first.

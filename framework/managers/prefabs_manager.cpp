@@ -6,6 +6,7 @@
 #include "engine/core/load_phases.h"
 #include "engine/core/scene_object.h"
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 
@@ -15,6 +16,11 @@ namespace {
 std::vector<Entities::Node*>& Instances() {
     static std::vector<Entities::Node*> instances;
     return instances;
+}
+
+// The instances are scene objects of their world: the list forgets them, the world destroys them.
+void ResetManager() {
+    Instances().clear();
 }
 
 std::string Under(std::string_view path) {
@@ -56,6 +62,7 @@ Entities::Node& PrefabsManager::InstantiateNode(const Templates::Template& prefa
     node->Create(true);
     node->Subscribe();
     node->HideInHierarchy();
+    ResetRegistry::Register("Tavrin.Managers.PrefabsManager", &ResetManager);
     Instances().push_back(node);
     return *node;
 }
@@ -87,10 +94,6 @@ void PrefabsManager::RegisterPoolTemplates() {
 void PrefabsManager::RegisterLoadPhase() {
     engine::LoadPhases::Register(engine::LoadPhase::AfterFirstScene, "PrefabsManager",
                                  &RegisterPoolTemplates);
-}
-
-void PrefabsManager::ResetForTests() {
-    Instances().clear();
 }
 
 }  // namespace Tavrin::Managers

@@ -68,7 +68,6 @@ class PrefabsManager {
     static void RegisterLoadPhase();
     // The template at "Prefabs/" + path; throws when there is none.
     static TemplatePtr Load(std::string_view path);
-    static void ResetForTests();
 
   private:
     // Checks the template's class before anything is built.

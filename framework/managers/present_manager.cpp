@@ -4,6 +4,8 @@
 
 #include "engine/data/data.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/services/resource_text.h"
@@ -11,10 +13,13 @@
 namespace Tavrin::Managers {
 namespace {
 
+constexpr std::string_view kName = "Tavrin.Managers.PresentManager";
+
 struct PresentState {
     PresentManager::Data data;
     PresentManager::State state = PresentManager::State::None;
     int index = 0;
+    bool initialized = false;
 };
 
 PresentState& Current() {
@@ -44,6 +49,19 @@ void OnUpdate() {
         Events::PresentBecameAvailable.Call();
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::PresentBecameAvailable, &OnPresentBecameAvailable),
+                Subscriptions::On(Events::PresentReceived, &PresentManager::Update),
+                Subscriptions::On(Events::Update, &OnUpdate)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Current() = PresentState{};
+}
+
 }  // namespace
 
 const engine::data::FieldTable<PresentManager::Value>& PresentManager::Value::Fields() {
@@ -58,24 +76,21 @@ const engine::data::FieldTable<PresentManager::Data>& PresentManager::Data::Fiel
 }
 
 void PresentManager::EnsureInitialized() {
-    static const bool initialized = [] {
-        if (const std::optional<std::string> text = ResourceText::Read(resourcePath)) {
-            try {
-                engine::data::ReadYaml(*text, Current().data, resourcePath);
-            } catch (const std::exception& e) {
-                spdlog::error("Presents: <b>{}</b> is unreadable: {}", resourcePath, e.what());
-            }
+    PresentState& current = Current();
+    if (current.initialized) return;
+    current.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
+    if (const std::optional<std::string> text = ResourceText::Read(resourcePath)) {
+        try {
+            engine::data::ReadYaml(*text, current.data, resourcePath);
+        } catch (const std::exception& e) {
+            spdlog::error("Presents: <b>{}</b> is unreadable: {}", resourcePath, e.what());
         }
-        if (Count() == 0)
-            spdlog::warn("Presents: no presents in <b>{}</b>; the timer stays off", resourcePath);
-        Reset();
-        Evaluate();
-        Events::PresentBecameAvailable += &OnPresentBecameAvailable;
-        Events::PresentReceived += &PresentManager::Update;
-        Events::Update += &OnUpdate;
-        return true;
-    }();
-    (void)initialized;
+    }
+    if (Count() == 0) spdlog::warn("Presents: no presents in <b>{}</b>; the timer stays off", resourcePath);
+    Reset();
+    Evaluate();
+    Handlers().Subscribe();
 }
 
 PresentManager::State PresentManager::GetState() {

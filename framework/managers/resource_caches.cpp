@@ -5,24 +5,32 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
+#include "framework/core/reset_registry.h"
 #include "framework/managers/named_asset_cache.h"
 
 namespace Tavrin::Managers {
 namespace {
 
-// One cache per kind, made at first use and kept for the process.
+// One cache per kind, made at first use and kept until the managers are reset.
 template <class T>
 struct CacheSlot {
-    std::optional<NamedAssetCache<T>> cache;
+    std::string_view manager;
+    void (*reset)();
+    std::optional<NamedAssetCache<T>> cache = std::nullopt;
     const NamedAssetCache<T>& Get(std::string_view folder, std::string_view kind) {
-        if (!cache) cache.emplace(folder, kind);
+        if (!cache) {
+            cache.emplace(folder, kind);
+            ResetRegistry::Register(manager, reset);
+        }
         return *cache;
     }
 };
 
-CacheSlot<engine::render::Mesh> g_meshes;
-CacheSlot<engine::render::Sprite> g_sprites;
-CacheSlot<engine::render::Material> g_materials;
+CacheSlot<engine::render::Mesh> g_meshes{"Tavrin.Managers.MeshesManager", [] { g_meshes.cache.reset(); }};
+CacheSlot<engine::render::Sprite> g_sprites{"Tavrin.Managers.SpritesManager",
+                                            [] { g_sprites.cache.reset(); }};
+CacheSlot<engine::render::Material> g_materials{"Tavrin.Managers.MaterialsManager",
+                                                [] { g_materials.cache.reset(); }};
 
 const NamedAssetCache<engine::render::Mesh>& Meshes() {
     return g_meshes.Get("Models", "Mesh");
@@ -45,9 +53,6 @@ const std::vector<std::shared_ptr<engine::render::Mesh>>& MeshesManager::GetMesh
 const std::shared_ptr<engine::render::Mesh>& MeshesManager::GetMeshesByName(std::string_view name) {
     return Meshes().Get(name);
 }
-void MeshesManager::ResetForTests() {
-    g_meshes.cache.reset();
-}
 
 void SpritesManager::EnsureInitialized() {
     Sprites();
@@ -58,9 +63,6 @@ const std::vector<std::shared_ptr<engine::render::Sprite>>& SpritesManager::GetS
 const std::shared_ptr<engine::render::Sprite>& SpritesManager::GetSpritesByName(std::string_view name) {
     return Sprites().Get(name);
 }
-void SpritesManager::ResetForTests() {
-    g_sprites.cache.reset();
-}
 
 void MaterialsManager::EnsureInitialized() {
     Materials();
@@ -70,9 +72,6 @@ const std::vector<std::shared_ptr<engine::render::Material>>& MaterialsManager::
 }
 const std::shared_ptr<engine::render::Material>& MaterialsManager::GetMaterialByName(std::string_view name) {
     return Materials().Get(name);
-}
-void MaterialsManager::ResetForTests() {
-    g_materials.cache.reset();
 }
 
 }  // namespace Tavrin::Managers

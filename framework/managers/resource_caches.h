@@ -18,7 +18,6 @@ class MeshesManager {
     static void EnsureInitialized();
     static const std::vector<std::shared_ptr<engine::render::Mesh>>& GetMeshes();
     static const std::shared_ptr<engine::render::Mesh>& GetMeshesByName(std::string_view name);
-    static void ResetForTests();
 };
 
 // Sprites under "Sprites", by asset name.
@@ -28,7 +27,6 @@ class SpritesManager {
     static void EnsureInitialized();
     static const std::vector<std::shared_ptr<engine::render::Sprite>>& GetSprites();
     static const std::shared_ptr<engine::render::Sprite>& GetSpritesByName(std::string_view name);
-    static void ResetForTests();
 };
 
 // Materials under "Materials", by asset name.
@@ -38,7 +36,6 @@ class MaterialsManager {
     static void EnsureInitialized();
     static const std::vector<std::shared_ptr<engine::render::Material>>& GetMaterials();
     static const std::shared_ptr<engine::render::Material>& GetMaterialByName(std::string_view name);
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Managers

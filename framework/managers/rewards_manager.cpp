@@ -6,6 +6,8 @@
 #include "engine/data/data.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/services/resource_text.h"
@@ -15,13 +17,16 @@ namespace {
 
 using State = RewardsManager::State;
 
+constexpr std::string_view kName = "Tavrin.Managers.RewardsManager";
+
 struct RewardsState {
     RewardsManager::RewardsData data;
     State state = State::None;
     int index = -1;
     int level = 0;
     int circle = 0;
-    bool initialized = false;
+    bool started = false;      // EnsureInitialized has run
+    bool initialized = false;  // the application has loaded
 };
 
 RewardsState& Current() {
@@ -109,6 +114,21 @@ void OnUpdate() {
     if (Current().initialized) RewardsManager::CheckStep();
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::ApplicationLoaded, &OnApplicationLoaded),
+                Subscriptions::On(Events::RemoteParametersReceived, &OnRemoteParametersReceived),
+                Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
+                Subscriptions::On(Events::PostReset, &RewardsManager::CheckStep),
+                Subscriptions::On(Events::Update, &OnUpdate)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Current() = RewardsState{};
+}
+
 }  // namespace
 
 const engine::data::FieldTable<RewardsManager::StepValue>& RewardsManager::StepValue::Fields() {
@@ -137,22 +157,18 @@ RewardsManager::RewardsDataContainer::Fields() {
 }
 
 void RewardsManager::EnsureInitialized() {
-    static const bool initialized = [] {
-        const std::optional<std::string> text = ResourceText::Read(resourcePath);
-        if (!text)
-            spdlog::error("Rewards: no configuration at <b>{}</b>; daily rewards stay off", resourcePath);
-        else
-            LoadData(*text, resourcePath, Current().data);
-        if (text && Current().data.stepValues.empty())
-            spdlog::error("Rewards: <b>{}</b> has no steps; daily rewards stay off", resourcePath);
-        Events::ApplicationLoaded += &OnApplicationLoaded;
-        Events::RemoteParametersReceived += &OnRemoteParametersReceived;
-        Events::LevelSucceed += &OnLevelSucceed;
-        Events::PostReset += &RewardsManager::CheckStep;
-        Events::Update += &OnUpdate;
-        return true;
-    }();
-    (void)initialized;
+    RewardsState& current = Current();
+    if (current.started) return;
+    current.started = true;
+    ResetRegistry::Register(kName, &ResetManager);
+    const std::optional<std::string> text = ResourceText::Read(resourcePath);
+    if (!text)
+        spdlog::error("Rewards: no configuration at <b>{}</b>; daily rewards stay off", resourcePath);
+    else
+        LoadData(*text, resourcePath, current.data);
+    if (text && current.data.stepValues.empty())
+        spdlog::error("Rewards: <b>{}</b> has no steps; daily rewards stay off", resourcePath);
+    Handlers().Subscribe();
 }
 
 RewardsManager::State RewardsManager::GetState() {

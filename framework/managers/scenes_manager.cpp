@@ -6,6 +6,8 @@
 #include "engine/data/data.h"
 #include "engine/render/camera.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/entities/camera.h"
 #include "framework/entities/canvas.h"
 #include "framework/entities/presentation.h"
@@ -18,6 +20,8 @@ namespace Tavrin::Managers {
 namespace {
 
 using TemplatePtr = std::shared_ptr<const Templates::Template>;
+
+constexpr std::string_view kName = "Tavrin.Managers.ScenesManager";
 
 // The orderInParent a template stores for its presentation; the class default when it stores none.
 int OrderInParent(const Templates::Template& prefab) {
@@ -36,6 +40,12 @@ void InstantiateAll(std::string_view folder) {
 }
 
 }  // namespace
+
+Subscriptions& ScenesManager::Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::ApplicationLoaded, &ScenesManager::OnApplicationLoaded)});
+    return handlers;
+}
 
 std::vector<TemplatePtr> ScenesManager::PresentationTemplatesInOrder() {
     struct Entry {
@@ -56,9 +66,9 @@ std::vector<TemplatePtr> ScenesManager::PresentationTemplatesInOrder() {
 }
 
 void ScenesManager::EnsureInitialized() {
-    if (initialized_) return;
-    initialized_ = true;
-    Events::ApplicationLoaded += &ScenesManager::OnApplicationLoaded;
+    if (Handlers().subscribed()) return;
+    ResetRegistry::Register(kName, &ScenesManager::Reset);
+    Handlers().Subscribe();
 
     auto& camera = PrefabsManager::Instantiate<Entities::Camera>(mainCameraPath);
     auto& ui = PrefabsManager::Instantiate<Entities::Camera>(uiCameraPath);
@@ -84,9 +94,9 @@ void ScenesManager::RegisterLoadPhase() {
     engine::LoadPhases::Register(engine::LoadPhase::AfterFirstScene, "ScenesManager", &EnsureInitialized);
 }
 
-void ScenesManager::ResetForTests() {
-    if (initialized_) Events::ApplicationLoaded -= &ScenesManager::OnApplicationLoaded;
-    initialized_ = false;
+// The scene it built belongs to its world; only the subscription is the manager's.
+void ScenesManager::Reset() {
+    Handlers().Unsubscribe();
 }
 
 }  // namespace Tavrin::Managers

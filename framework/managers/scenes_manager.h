@@ -5,6 +5,10 @@
 
 #include "framework/templates/object_template.h"
 
+namespace Tavrin {
+class Subscriptions;
+}
+
 namespace Tavrin::Managers {
 
 // Builds the scene at start-up, once the first scene has loaded: the main camera with the UI
@@ -27,12 +31,11 @@ class ScenesManager {
     // templates' order.
     static std::vector<std::shared_ptr<const Templates::Template>> PresentationTemplatesInOrder();
 
-    static void ResetForTests();
-
   private:
     static void OnApplicationLoaded();
-
-    static inline bool initialized_ = false;
+    static Subscriptions& Handlers();
+    // Registered with the ResetRegistry on initialization.
+    static void Reset();
 };
 
 }  // namespace Tavrin::Managers

@@ -6,6 +6,7 @@
 
 #include "engine/core/load_phases.h"
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
 #include "framework/core/type_name.h"
 #include "framework/core/yaml.h"
 #include "framework/settings/application/application.h"
@@ -58,7 +59,9 @@ Loaded Load() {
 }  // namespace
 
 void SettingsManager::EnsureInitialized() {
-    if (!State()) State() = Load();
+    if (State()) return;
+    State() = Load();
+    ResetRegistry::Register("Tavrin.Managers.SettingsManager", &SettingsManager::ResetForTests);
 }
 
 void SettingsManager::RegisterLoadPhase() {

@@ -40,7 +40,8 @@ class SettingsManager {
     // The framework record.
     static const Settings::Settings& settings();
 
-    // Forgets everything so the next use loads again; tests only.
+    // Forgets everything so the next use loads again. Registered with the ResetRegistry; a test
+    // that reloads the settings alone calls it itself.
     static void ResetForTests();
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/prefs/prefs_store.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Managers {
 namespace {
@@ -23,14 +24,21 @@ int WrappingAdd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
+void Touched() {
+    ResetRegistry::Register("Tavrin.Managers.StorageManager", &StorageManager::ResetForTests);
+}
+
 }  // namespace
 
 void StorageManager::SetFolder(std::string folder) {
+    Touched();
     Folder() = std::move(folder);
 }
 
 void StorageManager::EnsureInitialized() {
-    if (!Store()) Store() = std::make_unique<engine::prefs::PrefsStore>(engine::prefs::DataFolder(Folder()));
+    if (Store()) return;
+    Touched();
+    Store() = std::make_unique<engine::prefs::PrefsStore>(engine::prefs::DataFolder(Folder()));
 }
 
 engine::prefs::PrefsStore& StorageManager::store() {

@@ -39,7 +39,8 @@ class StorageManager {
 
     // The engine store behind the wrapper.
     static engine::prefs::PrefsStore& store();
-    // Drops the open store so the next use opens it again; tests only.
+    // Drops the open store (unsaved changes with it) and the folder, so the next use opens it again.
+    // Registered with the ResetRegistry; a test that reopens the store alone calls it itself.
     static void ResetForTests();
 };
 

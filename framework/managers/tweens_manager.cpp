@@ -2,18 +2,26 @@
 
 #include "engine/tween/tweens.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 
 namespace Tavrin::Managers {
 
 namespace {
-bool g_initialized = false;
+constexpr std::string_view kName = "Tavrin.Managers.TweensManager";
+}
+
+Subscriptions& TweensManager::Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::ApplicationPaused, &TweensManager::OnApplicationPaused),
+                Subscriptions::On(Events::ApplicationResumed, &TweensManager::OnApplicationResumed)});
+    return handlers;
 }
 
 void TweensManager::EnsureInitialized() {
-    if (g_initialized) return;
-    g_initialized = true;
-    Events::ApplicationPaused += &TweensManager::OnApplicationPaused;
-    Events::ApplicationResumed += &TweensManager::OnApplicationResumed;
+    if (Handlers().subscribed()) return;
+    ResetRegistry::Register(kName, &TweensManager::Reset);
+    Handlers().Subscribe();
     engine::tween::Reserve({kSequences, kTweens});
 }
 
@@ -26,11 +34,8 @@ void TweensManager::OnApplicationResumed() {
     engine::tween::PlayAll();
 }
 
-void TweensManager::ResetForTests() {
-    if (!g_initialized) return;
-    g_initialized = false;
-    Events::ApplicationPaused -= &TweensManager::OnApplicationPaused;
-    Events::ApplicationResumed -= &TweensManager::OnApplicationResumed;
+void TweensManager::Reset() {
+    Handlers().Unsubscribe();
 }
 
 }  // namespace Tavrin::Managers

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Tavrin {
+class Subscriptions;
+}
+
 namespace Tavrin::Managers {
 
 // Sets the tween engine up once and pauses every tween while the application is paused. Resuming
@@ -10,10 +14,11 @@ class TweensManager {
     static constexpr int kTweens = 500;
 
     static void EnsureInitialized();
-    // Unsubscribes and forgets the set-up; tests only.
-    static void ResetForTests();
 
   private:
+    static Subscriptions& Handlers();
+    // Unsubscribes; registered with the ResetRegistry on initialization.
+    static void Reset();
     static void OnApplicationPaused(bool paused);
     static void OnApplicationResumed();
 };

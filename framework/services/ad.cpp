@@ -1,13 +1,25 @@
 #include "framework/services/ad.h"
 
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
+
 namespace Tavrin {
 
+Subscriptions& Ad::Handlers() {
+    static Subscriptions handlers("Tavrin.Ad",
+                                  {Subscriptions::On(Events::ApplicationLoaded, &Ad::OnApplicationLoaded)});
+    return handlers;
+}
+
 void Ad::EnsureInitialized() {
-    static const bool initialized = [] {
-        Events::ApplicationLoaded += &Ad::OnApplicationLoaded;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    ResetRegistry::Register("Tavrin.Ad", &Ad::Reset);
+    Handlers().Subscribe();
+}
+
+void Ad::Reset() {
+    Handlers().Unsubscribe();
+    ResetSwitch();
 }
 
 void Ad::OnApplicationLoaded() {

@@ -7,6 +7,8 @@
 
 namespace Tavrin {
 
+class Subscriptions;
+
 // The ad switch: gates banners, interstitials, the square view and promotions, not rewarded ads.
 // Default when nothing is stored: Enabled.
 class Ad : public Detail::ToggleFacade<Ad, Events::AdEnabled, Events::AdDisabled> {
@@ -20,6 +22,9 @@ class Ad : public Detail::ToggleFacade<Ad, Events::AdEnabled, Events::AdDisabled
     static State ToggleState();
 
   private:
+    static Subscriptions& Handlers();
+    // Unsubscribes and sets the switch back; registered with the ResetRegistry on first use.
+    static void Reset();
     static void OnApplicationLoaded();
 };
 

@@ -1,25 +1,37 @@
 #include "framework/services/advertising.h"
 
 #include "framework/core/events.h"
+#include "framework/core/subscriptions.h"
 #include "framework/services/ad.h"
+#include "framework/services/facade_state.h"
 
 namespace Tavrin {
 
 // ---- Banner -------------------------------------------------------------------------------
 
+namespace {
+
+Subscriptions& BannerHandlers() {
+    static Subscriptions handlers("Tavrin.Banner", {Subscriptions::On(Events::AdEnabled, &Banner::Show),
+                                                    Subscriptions::On(Events::AdDisabled, &Banner::Hide)});
+    return handlers;
+}
+
+void UnsubscribeBanner() {
+    BannerHandlers().Unsubscribe();
+}
+
+}  // namespace
+
 Banner::Slots& Banner::slots() {
     EnsureInitialized();
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Banner", &UnsubscribeBanner);
 }
 
 void Banner::EnsureInitialized() {
-    static const bool initialized = [] {
-        Events::AdEnabled += &Banner::Show;
-        Events::AdDisabled += &Banner::Hide;
-        return true;
-    }();
-    (void)initialized;
+    if (BannerHandlers().subscribed()) return;
+    Detail::FacadeState<Slots>::Get("Tavrin.Banner", &UnsubscribeBanner);
+    BannerHandlers().Subscribe();
 }
 
 void Banner::Show() {
@@ -33,8 +45,7 @@ void Banner::Hide() {
 // ---- Interstitial -------------------------------------------------------------------------
 
 Interstitial::Slots& Interstitial::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Interstitial");
 }
 
 bool Interstitial::Show(std::string_view tag, std::function<void()> onClose) {
@@ -55,8 +66,7 @@ bool Interstitial::IsAvailable(std::string_view tag) {
 // ---- Incentivized -------------------------------------------------------------------------
 
 Incentivized::Slots& Incentivized::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Incentivized");
 }
 
 void Incentivized::Show(std::string_view tag, Completion completion) {
@@ -78,8 +88,7 @@ void Incentivized::Fetch(std::string_view tag) {
 // ---- Square -------------------------------------------------------------------------------
 
 Square::Slots& Square::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Square");
 }
 
 void Square::Show(float x, float y) {
@@ -101,8 +110,7 @@ bool Square::IsAvailable() {
 // ---- Promotion ----------------------------------------------------------------------------
 
 Promotion::Slots& Promotion::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Promotion");
 }
 
 void Promotion::Fetch() {
@@ -120,8 +128,7 @@ void Promotion::Hide() {
 // ---- Mediation ----------------------------------------------------------------------------
 
 Mediation::Slots& Mediation::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Mediation");
 }
 
 void Mediation::Show() {

@@ -3,13 +3,18 @@
 #include <stdexcept>
 
 #include "framework/core/events.h"
+#include "framework/core/subscriptions.h"
+#include "framework/services/facade_state.h"
 
 namespace Tavrin {
 namespace {
 
+constexpr std::string_view kName = "Tavrin.Analytics";
+
+void Unsubscribe();
+
 Analytics::Slots& Storage() {
-    static Analytics::Slots slots;
-    return slots;
+    return Detail::FacadeState<Analytics::Slots>::Get(kName, &Unsubscribe);
 }
 
 void OnLevelStarted(int level) {
@@ -43,23 +48,30 @@ void OnItemRejected(ItemData item) {
     Storage().itemRejected(item);
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Events::LevelStarted, &OnLevelStarted),
+                                          Subscriptions::On(Events::LevelFinished, &OnLevelFinished),
+                                          Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
+                                          Subscriptions::On(Events::LevelFailed, &OnLevelFailed),
+                                          Subscriptions::On(Events::StageStarted, &OnStageStarted),
+                                          Subscriptions::On(Events::StageFinished, &OnStageFinished),
+                                          Subscriptions::On(Events::StageSucceed, &OnStageSucceed),
+                                          Subscriptions::On(Events::StageFailed, &OnStageFailed),
+                                          Subscriptions::On(Events::ItemUnlocked, &OnItemUnlocked),
+                                          Subscriptions::On(Events::ItemRejected, &OnItemRejected)});
+    return handlers;
+}
+
+void Unsubscribe() {
+    Handlers().Unsubscribe();
+}
+
 }  // namespace
 
 void Analytics::EnsureInitialized() {
-    static const bool initialized = [] {
-        Events::LevelStarted += &OnLevelStarted;
-        Events::LevelFinished += &OnLevelFinished;
-        Events::LevelSucceed += &OnLevelSucceed;
-        Events::LevelFailed += &OnLevelFailed;
-        Events::StageStarted += &OnStageStarted;
-        Events::StageFinished += &OnStageFinished;
-        Events::StageSucceed += &OnStageSucceed;
-        Events::StageFailed += &OnStageFailed;
-        Events::ItemUnlocked += &OnItemUnlocked;
-        Events::ItemRejected += &OnItemRejected;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    Storage();
+    Handlers().Subscribe();
 }
 
 Analytics::Slots& Analytics::slots() {

@@ -4,14 +4,19 @@
 
 #include "engine/data/data.h"
 #include "framework/core/exception.h"
+#include "framework/services/facade_state.h"
 #include "framework/services/resource_text.h"
 
 namespace Tavrin {
 namespace {
 
-std::optional<Build::Info>& Current() {
-    static std::optional<Build::Info> info;
-    return info;
+struct BuildState {
+    std::optional<Build::Info> info;
+    bool read = false;
+};
+
+BuildState& Current() {
+    return Detail::FacadeState<BuildState>::Get("Tavrin.Build");
 }
 
 }  // namespace
@@ -26,28 +31,27 @@ const engine::data::FieldTable<Build::Info>& Build::Info::Fields() {
 }
 
 void Build::EnsureInitialized() {
-    static const bool initialized = [] {
-        const std::optional<std::string> text = ResourceText::Read(resourcePath);
-        if (!text) return true;
-        try {
-            Current() = engine::data::FromYaml<Info>(*text, resourcePath);
-        } catch (const std::exception& e) {
-            spdlog::error("Build record <b>{}</b> is unreadable: {}", resourcePath, e.what());
-        }
-        return true;
-    }();
-    (void)initialized;
+    BuildState& current = Current();
+    if (current.read) return;
+    current.read = true;
+    const std::optional<std::string> text = ResourceText::Read(resourcePath);
+    if (!text) return;
+    try {
+        current.info = engine::data::FromYaml<Info>(*text, resourcePath);
+    } catch (const std::exception& e) {
+        spdlog::error("Build record <b>{}</b> is unreadable: {}", resourcePath, e.what());
+    }
 }
 
 const std::optional<Build::Info>& Build::info() {
     EnsureInitialized();
-    return Current();
+    return Current().info;
 }
 
 const Build::Info& Build::GetInfo() {
     if (!info())
         throw Exception("Build info is only available when you build with Tavrin Continues Integration.");
-    return *Current();
+    return *Current().info;
 }
 
 }  // namespace Tavrin

@@ -1,10 +1,11 @@
 #include "framework/services/dialogs.h"
 
+#include "framework/services/facade_state.h"
+
 namespace Tavrin {
 
 Alert::Slots& Alert::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Alert");
 }
 
 void Alert::Show(const std::string& title, const std::string& message) {
@@ -12,8 +13,7 @@ void Alert::Show(const std::string& title, const std::string& message) {
 }
 
 Notifications::Slots& Notifications::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Notifications");
 }
 
 void Notifications::RequestPermissions() {
@@ -37,8 +37,7 @@ bool Notifications::IsPermissionsGranted() {
 }
 
 Permissions::Slots& Permissions::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Permissions");
 }
 
 void Permissions::ShowPrivacySettings() {

@@ -1,24 +1,34 @@
 #include "framework/services/gyroscope.h"
 
+#include "framework/core/subscriptions.h"
+#include "framework/services/facade_state.h"
+
 #include "engine/device/device.h"
 
 namespace Tavrin {
 namespace {
 
-Gyroscope::Slots& Storage() {
-    static Gyroscope::Slots slots;
-    return slots;
-}
+constexpr std::string_view kName = "Tavrin.Gyroscope";
 
 }  // namespace
 
+Subscriptions& Gyroscope::Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::ApplicationLoaded, &Gyroscope::OnApplicationLoaded)});
+    return handlers;
+}
+
 void Gyroscope::EnsureInitialized() {
-    static const bool initialized = [] {
-        Storage().isAvailable.Append([] { return engine::device::GyroscopeEnabled(); });
-        Events::ApplicationLoaded += &Gyroscope::OnApplicationLoaded;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    Detail::FacadeState<Slots>::Get(kName, &Reset).isAvailable.Append([] {
+        return engine::device::GyroscopeEnabled();
+    });
+    Handlers().Subscribe();
+}
+
+void Gyroscope::Reset() {
+    Handlers().Unsubscribe();
+    ResetSwitch();
 }
 
 void Gyroscope::OnApplicationLoaded() {
@@ -27,7 +37,7 @@ void Gyroscope::OnApplicationLoaded() {
 
 Gyroscope::Slots& Gyroscope::slots() {
     EnsureInitialized();
-    return Storage();
+    return Detail::FacadeState<Slots>::Get(kName, &Reset);
 }
 
 glm::vec3 Gyroscope::GetRotation() {

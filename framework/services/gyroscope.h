@@ -10,6 +10,8 @@
 
 namespace Tavrin {
 
+class Subscriptions;
+
 // The gyroscope switch (default when nothing is stored: Enabled) and the device's rotation rate.
 class Gyroscope : public Detail::ReportingFacade<Gyroscope, Events::GyroscopeEnabled,
                                                  Events::GyroscopeDisabled, Events::GyroscopeStateChanged> {
@@ -27,6 +29,9 @@ class Gyroscope : public Detail::ReportingFacade<Gyroscope, Events::GyroscopeEna
     static bool IsAvailable();
 
   private:
+    static Subscriptions& Handlers();
+    // Unsubscribes and sets the switch back; runs when the ResetRegistry wipes the slots.
+    static void Reset();
     static void OnApplicationLoaded();
 };
 

@@ -1,13 +1,13 @@
 #include "framework/services/internal.h"
 
 #include "engine/device/device.h"
+#include "framework/services/facade_state.h"
 #include "framework/services/service_settings.h"
 
 namespace Tavrin {
 
 Internal::Slots& Internal::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Internal");
 }
 
 std::string Internal::GetApplicationID() {

@@ -1,26 +1,32 @@
 #include "framework/services/internet.h"
 
+#include "framework/services/facade_state.h"
+
 namespace Tavrin {
 namespace {
 
-Internet::Slots& Storage() {
-    static Internet::Slots slots;
-    return slots;
+// The slots with the default query appended once.
+struct InternetState {
+    Internet::Slots slots;
+    bool initialized = false;
+};
+
+InternetState& Current() {
+    return Detail::FacadeState<InternetState>::Get("Tavrin.Internet");
 }
 
 }  // namespace
 
 void Internet::EnsureInitialized() {
-    static const bool initialized = [] {
-        Storage().getType.Append([] { return engine::device::GetReachability(); });
-        return true;
-    }();
-    (void)initialized;
+    InternetState& current = Current();
+    if (current.initialized) return;
+    current.initialized = true;
+    current.slots.getType.Append([] { return engine::device::GetReachability(); });
 }
 
 Internet::Slots& Internet::slots() {
     EnsureInitialized();
-    return Storage();
+    return Current().slots;
 }
 
 Internet::Reachability Internet::GetReachability() {

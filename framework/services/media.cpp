@@ -2,6 +2,7 @@
 
 #include "framework/core/events.h"
 #include "framework/managers/storage_manager.h"
+#include "framework/services/facade_state.h"
 #include "framework/services/internal.h"
 #include "framework/services/publisher.h"
 
@@ -17,8 +18,7 @@ std::string TextOf(const Publisher::Text& text) {
 }  // namespace
 
 Media::Slots& Media::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Media");
 }
 
 void Media::OpenReview() {

@@ -1,10 +1,12 @@
 #include "framework/services/music.h"
 
 #include "framework/core/events.h"
+#include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/services/audio/active_nodes.h"
 #include "framework/services/audio/entities/music.h"
 #include "framework/services/audio/reference.h"
+#include "framework/services/facade_state.h"
 #include "framework/services/service_settings.h"
 #include "framework/services/switch.h"
 
@@ -27,9 +29,10 @@ struct MusicState {
     Music::State state = Music::State::Enabled;
 };
 
+void Unsubscribe();
+
 MusicState& Current() {
-    static MusicState current;
-    return current;
+    return Detail::FacadeState<MusicState>::Get("Tavrin.Music", &Unsubscribe);
 }
 
 void Run(const std::function<void()>& action) {
@@ -43,15 +46,22 @@ void OnApplicationLoaded() {
     if (!Music::IsAvailable()) Current().state = Music::State::Disabled;
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers("Tavrin.Music",
+                                  {Subscriptions::On(Events::ApplicationLoaded, &OnApplicationLoaded)});
+    return handlers;
+}
+
+void Unsubscribe() {
+    Handlers().Unsubscribe();
+}
+
 }  // namespace
 
 void Music::EnsureInitialized() {
-    static const bool initialized = [] {
-        Current().slots.isAvailable.Append([] { return true; });
-        Events::ApplicationLoaded += &OnApplicationLoaded;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    Current().slots.isAvailable.Append([] { return true; });
+    Handlers().Subscribe();
 }
 
 Music::Slots& Music::slots() {

@@ -1,21 +1,20 @@
 #include "framework/services/publisher.h"
 
 #include "framework/core/events.h"
+#include "framework/services/facade_state.h"
 #include "framework/services/not_implemented.h"
 
 namespace Tavrin {
 namespace {
 
 Publisher::Identity& CurrentIdentity() {
-    static Publisher::Identity identity;
-    return identity;
+    return Detail::FacadeState<Publisher::Identity>::Get("Tavrin.Publisher.Identity");
 }
 
 }  // namespace
 
 Publisher::Slots& Publisher::slots() {
-    static Slots slots;
-    return slots;
+    return Detail::FacadeState<Slots>::Get("Tavrin.Publisher");
 }
 
 void Publisher::SetIdentity(Identity identity) {

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "framework/core/events.h"
+#include "framework/core/subscriptions.h"
+#include "framework/services/facade_state.h"
 #include "framework/services/internet.h"
 #include "framework/services/service_settings.h"
 
@@ -19,9 +21,10 @@ struct PurchasesState {
     Purchases::RestoreProductsDelegate restoreProductsDelegate;
 };
 
+void Unsubscribe();
+
 PurchasesState& Current() {
-    static PurchasesState current;
-    return current;
+    return Detail::FacadeState<PurchasesState>::Get("Tavrin.Purchases", &Unsubscribe);
 }
 
 // The pending callback is taken before it is called, so a repeated result finds none.
@@ -71,24 +74,32 @@ void OnInvalidProductReceived(std::string id) {
     products.emplace(id, Purchases::BaseProduct{id});
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        "Tavrin.Purchases",
+        {Subscriptions::On(Events::ApplicationLoaded, &Purchases::ValidateProducts),
+         Subscriptions::On(Events::PurchaseSucceed, &OnPurchaseSucceed),
+         Subscriptions::On(Events::PurchaseFailed, &OnPurchaseFailed),
+         Subscriptions::On(Events::PurchaseCancelled, &OnPurchaseCancelled),
+         Subscriptions::On(Events::RestoreSucceed, &OnRestoreSucceed),
+         Subscriptions::On(Events::RestoreFailed, &OnRestoreFailed),
+         Subscriptions::On(Events::PurchaseValidProductReceived, &OnValidProductReceived),
+         Subscriptions::On(Events::PurchaseInvalidProductReceived, &OnInvalidProductReceived)});
+    return handlers;
+}
+
+void Unsubscribe() {
+    Handlers().Unsubscribe();
+}
+
 }  // namespace
 
 void Purchases::EnsureInitialized() {
-    static const bool initialized = [] {
-        Current().slots.validateProducts.Append([](const std::vector<std::string>&) {
-            spdlog::warn("There are any <b>native dependency</b> to resolve in-app purchases.");
-        });
-        Events::ApplicationLoaded += &Purchases::ValidateProducts;
-        Events::PurchaseSucceed += &OnPurchaseSucceed;
-        Events::PurchaseFailed += &OnPurchaseFailed;
-        Events::PurchaseCancelled += &OnPurchaseCancelled;
-        Events::RestoreSucceed += &OnRestoreSucceed;
-        Events::RestoreFailed += &OnRestoreFailed;
-        Events::PurchaseValidProductReceived += &OnValidProductReceived;
-        Events::PurchaseInvalidProductReceived += &OnInvalidProductReceived;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    Current().slots.validateProducts.Append([](const std::vector<std::string>&) {
+        spdlog::warn("There are any <b>native dependency</b> to resolve in-app purchases.");
+    });
+    Handlers().Subscribe();
 }
 
 Purchases::Slots& Purchases::slots() {

@@ -1,13 +1,13 @@
 #include "framework/services/resource_text.h"
 
 #include "engine/assets/asset_store.h"
+#include "framework/services/facade_state.h"
 
 namespace Tavrin {
 namespace {
 
 ResourceText::Reader& Installed() {
-    static ResourceText::Reader reader;
-    return reader;
+    return Detail::FacadeState<ResourceText::Reader>::Get("Tavrin.ResourceText");
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "framework/services/service_settings.h"
 
+#include "framework/services/facade_state.h"
+
 namespace Tavrin {
 namespace {
 
 std::function<ServiceSettings()>& Source() {
-    static std::function<ServiceSettings()> source;
-    return source;
+    return Detail::FacadeState<std::function<ServiceSettings()>>::Get("Tavrin.ServiceSettings");
 }
 
 }  // namespace

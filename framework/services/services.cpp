@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
+#include "framework/core/subscriptions.h"
+#include "framework/services/facade_state.h"
 #include "framework/services/internet.h"
 #include "framework/services/not_implemented.h"
 #include "framework/services/service_settings.h"
@@ -17,9 +19,10 @@ struct ServicesState {
     bool isServicesDisconnected = false;
 };
 
+void Unsubscribe();
+
 ServicesState& Current() {
-    static ServicesState current;
-    return current;
+    return Detail::FacadeState<ServicesState>::Get("Tavrin.Services", &Unsubscribe);
 }
 
 Services::Platform DesktopPlatform() {
@@ -51,18 +54,25 @@ void Answer(const Services::ServicesDelegate& callback, bool success) {
     if (callback) callback(success ? Services::Result::Succeed : Services::Result::Failed);
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers("Tavrin.Services",
+                                  {Subscriptions::On(Events::ServicesConnected, &OnConnected),
+                                   Subscriptions::On(Events::ServicesDisconnected, &OnDisconnected)});
+    return handlers;
+}
+
+void Unsubscribe() {
+    Handlers().Unsubscribe();
+}
+
 }  // namespace
 
 void Services::EnsureInitialized() {
-    static const bool initialized = [] {
-        Current().platform = DesktopPlatform();
-        Current().slots.isAvailable.Append([] { return true; });
-        Current().slots.isConnected.Append([] { return Current().isServicesConnected; });
-        Events::ServicesConnected += &OnConnected;
-        Events::ServicesDisconnected += &OnDisconnected;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    Current().platform = DesktopPlatform();
+    Current().slots.isAvailable.Append([] { return true; });
+    Current().slots.isConnected.Append([] { return Current().isServicesConnected; });
+    Handlers().Subscribe();
 }
 
 Services::Slots& Services::slots() {

@@ -7,6 +7,8 @@
 
 #include "engine/device/device.h"
 #include "framework/core/events.h"
+#include "framework/core/subscriptions.h"
+#include "framework/services/facade_state.h"
 #include "framework/services/internal.h"
 #include "framework/services/internet.h"
 
@@ -21,9 +23,10 @@ struct ShareState {
     Share::PictureEncoder encoder;
 };
 
+void Unsubscribe();
+
 ShareState& Current() {
-    static ShareState current;
-    return current;
+    return Detail::FacadeState<ShareState>::Get("Tavrin.Share", &Unsubscribe);
 }
 
 void Answer(Share::Result result) {
@@ -59,16 +62,24 @@ bool Begin(Share::ShareDelegate& callback, std::string_view texturePath = {}) {
     return true;
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers("Tavrin.Share",
+                                  {Subscriptions::On(Events::ShareSucceed, &OnShareSucceed),
+                                   Subscriptions::On(Events::ShareFailed, &OnShareFailed),
+                                   Subscriptions::On(Events::ShareCancelled, &OnShareCancelled)});
+    return handlers;
+}
+
+void Unsubscribe() {
+    Handlers().Unsubscribe();
+}
+
 }  // namespace
 
 void Share::EnsureInitialized() {
-    static const bool initialized = [] {
-        Events::ShareSucceed += &OnShareSucceed;
-        Events::ShareFailed += &OnShareFailed;
-        Events::ShareCancelled += &OnShareCancelled;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    Current();
+    Handlers().Subscribe();
 }
 
 Share::Slots& Share::slots() {

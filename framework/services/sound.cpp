@@ -1,5 +1,7 @@
 #include "framework/services/sound.h"
 
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/services/audio/active_nodes.h"
 #include "framework/services/audio/entities/sound.h"
@@ -21,12 +23,22 @@ std::function<void()>& StopAll() {
 
 }  // namespace
 
+Subscriptions& Sound::Handlers() {
+    static Subscriptions handlers(
+        "Tavrin.Sound", {Subscriptions::On(Events::ApplicationLoaded, &Sound::OnApplicationLoaded)});
+    return handlers;
+}
+
 void Sound::EnsureInitialized() {
-    static const bool initialized = [] {
-        Events::ApplicationLoaded += &Sound::OnApplicationLoaded;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    ResetRegistry::Register("Tavrin.Sound", &Sound::Reset);
+    Handlers().Subscribe();
+}
+
+void Sound::Reset() {
+    Handlers().Unsubscribe();
+    ResetSwitch();
+    StopAll() = &StopEverySoundNode;
 }
 
 void Sound::OnApplicationLoaded() {
@@ -71,6 +83,7 @@ void Sound::Stop() {
 }
 
 void Sound::SetStopAll(std::function<void()> stopAll) {
+    EnsureInitialized();
     StopAll() = stopAll ? std::move(stopAll) : &StopEverySoundNode;
 }
 

@@ -9,6 +9,8 @@
 
 namespace Tavrin {
 
+class Subscriptions;
+
 namespace Audio {
 struct Reference;
 }
@@ -38,6 +40,9 @@ class Sound : public Detail::ToggleFacade<Sound, Events::SoundEnabled, Events::S
     static void SetStopAll(std::function<void()> stopAll);
 
   private:
+    static Subscriptions& Handlers();
+    // Unsubscribes, sets the switch back and the pools' stop; registered with the ResetRegistry.
+    static void Reset();
     static void OnApplicationLoaded();
 };
 

@@ -86,6 +86,13 @@ class ToggleFacade {
     // The switch, behind the facade's first-use guard.
     static ToggleSwitch& Switch() {
         F::EnsureInitialized();
+        return Instance();
+    }
+    // Back to Enabled, as before the first use; for the facade's reset, so without the guard.
+    static void ResetSwitch() { Instance().SetState(State::Enabled); }
+
+  private:
+    static ToggleSwitch& Instance() {
         static ToggleSwitch instance(F::storageKey, Enabled, Disabled);
         return instance;
     }
@@ -109,6 +116,13 @@ class ReportingFacade {
   protected:
     static ReportingSwitch& Switch() {
         F::EnsureInitialized();
+        return Instance();
+    }
+    // Back to Enabled, as before the first use; for the facade's reset, so without the guard.
+    static void ResetSwitch() { Instance().Force(State::Enabled); }
+
+  private:
+    static ReportingSwitch& Instance() {
         static ReportingSwitch instance(F::storageKey, Enabled, Disabled, Changed);
         return instance;
     }

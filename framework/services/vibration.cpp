@@ -1,24 +1,32 @@
 #include "framework/services/vibration.h"
 
+#include "framework/core/subscriptions.h"
+#include "framework/services/facade_state.h"
+
 #include "framework/services/service_settings.h"
 
 namespace Tavrin {
 namespace {
 
-Vibration::Slots& Storage() {
-    static Vibration::Slots slots;
-    return slots;
-}
+constexpr std::string_view kName = "Tavrin.Vibration";
 
 }  // namespace
 
+Subscriptions& Vibration::Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::ApplicationLoaded, &Vibration::OnApplicationLoaded)});
+    return handlers;
+}
+
 void Vibration::EnsureInitialized() {
-    static const bool initialized = [] {
-        Storage().isAvailable.Append([] { return false; });
-        Events::ApplicationLoaded += &Vibration::OnApplicationLoaded;
-        return true;
-    }();
-    (void)initialized;
+    if (Handlers().subscribed()) return;
+    Detail::FacadeState<Slots>::Get(kName, &Reset).isAvailable.Append([] { return false; });
+    Handlers().Subscribe();
+}
+
+void Vibration::Reset() {
+    Handlers().Unsubscribe();
+    ResetSwitch();
 }
 
 void Vibration::OnApplicationLoaded() {
@@ -28,7 +36,7 @@ void Vibration::OnApplicationLoaded() {
 
 Vibration::Slots& Vibration::slots() {
     EnsureInitialized();
-    return Storage();
+    return Detail::FacadeState<Slots>::Get(kName, &Reset);
 }
 
 void Vibration::Vibrate(Style style) {

@@ -8,6 +8,8 @@
 
 namespace Tavrin {
 
+class Subscriptions;
+
 // Haptics: a switch (default when nothing is stored: vibration.isEnableByDefault), forced off and
 // unsaved while vibration is not available, and the vibrate slot.
 class Vibration : public Detail::ReportingFacade<Vibration, Events::VibrationEnabled,
@@ -28,6 +30,9 @@ class Vibration : public Detail::ReportingFacade<Vibration, Events::VibrationEna
     static bool IsAvailable();
 
   private:
+    static Subscriptions& Handlers();
+    // Unsubscribes and sets the switch back; runs when the ResetRegistry wipes the slots.
+    static void Reset();
     static void OnApplicationLoaded();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/assert.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Templates {
 namespace {
@@ -22,6 +23,7 @@ std::string ShortName(std::string_view fullName) {
 void ComponentTypes::Register(Entry entry) {
     if (entry.shortName.empty()) entry.shortName = ShortName(entry.fullName);
     ENGINE_ASSERT(!Find(entry.fullName), "component class registered twice");
+    ResetRegistry::Register("Tavrin.Templates.ComponentTypes", &ComponentTypes::ClearForTests);
     Entries().push_back(std::move(entry));
 }
 

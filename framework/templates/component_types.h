@@ -40,6 +40,7 @@ class ComponentTypes {
     static const Entry* Find(std::string_view name);
     // Whether the class named `name` is `type` or derives from it through registered bases.
     static bool IsA(std::string_view name, std::type_index type);
+    // Forgets every class; registered with the ResetRegistry by the first registration.
     static void ClearForTests();
 };
 

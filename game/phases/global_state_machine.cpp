@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/load_phases.h"
+#include "framework/core/reset_registry.h"
 #include "game/phases/states_manager.h"
 
 namespace Tavrin::Application::Controllers {
@@ -25,7 +26,11 @@ std::unique_ptr<GlobalStateMachine>& Instance() {
 GlobalStateMachine::GlobalStateMachine() : BaseGlobalStateMachine({StateTable<GlobalState>(kStates)}) {}
 
 void GlobalStateMachine::CreateInstance() {
-    if (!Instance()) Instance() = std::make_unique<GlobalStateMachine>();
+    if (!Instance()) {
+        Instance() = std::make_unique<GlobalStateMachine>();
+        ResetRegistry::Register("Tavrin.Application.Controllers.GlobalStateMachine",
+                                &DestroyInstanceForTests);
+    }
     Managers::StatesManager::EnsureInitialized();
 }
 

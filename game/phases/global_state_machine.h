@@ -33,7 +33,7 @@ class GlobalStateMachine : public BaseGlobalStateMachine {
     static void CreateInstance();
     // Runs CreateInstance in engine::LoadPhase::AfterCodeLoaded.
     static void RegisterLoadPhase();
-    // Destroys the machine made by CreateInstance; tests only.
+    // Destroys the machine made by CreateInstance; registered with the ResetRegistry.
     static void DestroyInstanceForTests();
 };
 

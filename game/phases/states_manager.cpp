@@ -4,6 +4,8 @@
 
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/managers/rewards_manager.h"
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
@@ -14,7 +16,7 @@ namespace {
 
 using Machine = Controllers::GlobalStateMachine;
 
-bool initialized = false;
+constexpr std::string_view kName = "Tavrin.Application.Managers.StatesManager";
 
 template <class S>
 bool IsPhase() {
@@ -46,15 +48,25 @@ void OnPlayerFinished(Entities::Player* /*player*/) {
     if (StatesManager::IsGlobalStateGame()) StatesManager::ChangeGlobalState<Machine::Jetpack>();
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset),
+                Subscriptions::On(Tavrin::Events::Update, &UpdateGlobal),
+                Subscriptions::On(Tavrin::Events::Update, &UpdateUI),
+                Subscriptions::On(Application::Events::PlayerFinished, &OnPlayerFinished)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+}
+
 }  // namespace
 
 void StatesManager::EnsureInitialized() {
-    if (initialized) return;
-    initialized = true;
-    Tavrin::Events::PostReset += &OnPostReset;
-    Tavrin::Events::Update += &UpdateGlobal;
-    Tavrin::Events::Update += &UpdateUI;
-    Application::Events::PlayerFinished += &OnPlayerFinished;
+    if (Handlers().subscribed()) return;
+    ResetRegistry::Register(kName, &ResetManager);
+    Handlers().Subscribe();
 }
 
 BaseGlobalStateMachine& StatesManager::globalStateMachine() {
@@ -93,15 +105,6 @@ bool StatesManager::IsRewardsShowNeeded() {
     return Tavrin::Managers::RewardsManager::GetState() ==
                Tavrin::Managers::RewardsManager::State::Available &&
            Tavrin::Managers::RewardsManager::IsAutoShowAvailable();
-}
-
-void StatesManager::ResetForTests() {
-    if (!initialized) return;
-    Tavrin::Events::PostReset -= &OnPostReset;
-    Tavrin::Events::Update -= &UpdateGlobal;
-    Tavrin::Events::Update -= &UpdateUI;
-    Application::Events::PlayerFinished -= &OnPlayerFinished;
-    initialized = false;
 }
 
 }  // namespace Tavrin::Application::Managers

@@ -39,8 +39,6 @@ class StatesManager {
     static bool IsUiStatePreFinish();
     // The daily rewards are due and may open by themselves.
     static bool IsRewardsShowNeeded();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
@@ -17,6 +18,8 @@ namespace Tavrin::Application::Entities {
 
 Control::Control() {
     Wants(engine::kUpdate);
+    // The pointer state is the process's, not the surface's: it outlives the object.
+    ResetRegistry::Register("Tavrin.Application.Entities.Control", &Control::ResetForTests);
 }
 
 Control& Control::CreateOn(engine::SceneObject& canvas) {
@@ -80,6 +83,12 @@ void Control::Subscribe() {
 void Control::Unsubscribe() {
     Node::Unsubscribe();
     Tavrin::Events::Reset -= Bind<&Control::OnReset>(this);
+}
+
+void Control::OnDestroy() {
+    // The surface goes with its world, the event stays: a destroyed surface must not stay in it.
+    Tavrin::Events::Reset -= Bind<&Control::OnReset>(this);
+    Node::OnDestroy();
 }
 
 void Control::SetParent(Node* parent, bool keepWorld) {

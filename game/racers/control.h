@@ -57,7 +57,8 @@ class Control : public Tavrin::Entities::Node, public engine::ui::PointerHandler
     static float ScaleRelativeToVelocity(float velocity, float maxFallSpeed, float maxUpSpeed);
     // scalePower moved by the last delta's y and clamped.
     static void UpdateScale();
-    // Back to the state of a fresh process; tests only.
+    // Back to the state of a fresh process. A surface registers it with the ResetRegistry; tests
+    // that set the pointer state without one call it themselves.
     static void ResetForTests();
 
     void Subscribe() override;
@@ -74,6 +75,7 @@ class Control : public Tavrin::Entities::Node, public engine::ui::PointerHandler
     virtual void OnPointerUp();
     virtual void OnPointerMove(glm::vec2 position);
     virtual void OnReset();
+    void OnDestroy() override;
 
   private:
     bool held_ = false;

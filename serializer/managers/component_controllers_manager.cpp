@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "framework/core/reset_registry.h"
 #include "framework/entities/node.h"
 #include "framework/managers/pools_manager.h"
 
@@ -55,6 +56,8 @@ void ComponentControllersManager::EnsureInitialized() {
     if (Slot()) return;
     Slot().emplace();
     Slot()->scene.Watch();
+    ResetRegistry::Register("Tavrin.Managers.ComponentControllersManager",
+                            &ComponentControllersManager::ClearForTests);
 }
 
 void Group::SetValues(const std::vector<Serialization::MaskElementData>& data, engine::Transform& root) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "framework/core/pool.h"
+#include "framework/core/reset_registry.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/serialization_config_manager.h"
 
@@ -58,6 +59,7 @@ void MaskedPoolsManager::EnsureInitialized() {
     }
     Slot() = std::move(pools);
     Get().scene.Watch();
+    ResetRegistry::Register("Tavrin.Managers.MaskedPoolsManager", &MaskedPoolsManager::ClearForTests);
 }
 
 MaskedPool* MaskedPoolsManager::Find(std::string_view mask) {

@@ -29,6 +29,7 @@
 #include "game/world/entities/obstacle.h"
 #include "game/world/managers/levels_manager.h"
 #include "support/race_content.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
     for (auto& existing : sinks) existing->set_level(spdlog::level::trace);
     spdlog::set_level(level);
+    tavrin::test::EndGameRun();
     return run;
 }
 

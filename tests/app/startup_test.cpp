@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "app/startup.h"
 #include "framework/core/director.h"
 #include "framework/core/events.h"
+#include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -26,6 +30,36 @@ TEST(Startup, HeadlessRunStartsResetsAndATapStartsTheRace) {
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(Tavrin::Application::Managers::StatesManager::IsGlobalStateGame());
     Tavrin::Events::PostReset -= counter;
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(data);
+}
+
+// Subscriber counts of every named event, the game's too.
+std::map<std::string, std::size_t> SubscriberCounts() {
+    Tavrin::Application::Events::Register();
+    std::map<std::string, std::size_t> counts;
+    for (const Tavrin::IEvent* event : Tavrin::Events::All())
+        counts[std::string(event->name())] = event->subscriberCount();
+    return counts;
+}
+
+// Whatever a run of the game subscribed, its managers and its entities, is gone after the one
+// reset: a handler that survived here would survive a level in the game too.
+TEST(Startup, OneResetAfterARunLeavesEveryEventAsItWas) {
+    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-reset";
+    std::filesystem::remove_all(data);
+    const std::map<std::string, std::size_t> before = SubscriberCounts();
+    app::Options options;
+    options.headless = true;
+    options.frames = 600;
+    options.dataDir = data.string();
+    options.assetDir = TAVRIN_ASSET_DIR;
+    options.tapAt = 500;
+    ASSERT_EQ(app::Run(options), 0);
+    EXPECT_NE(SubscriberCounts(), before) << "the run subscribed nothing: the test proves nothing";
+    tavrin::test::EndGameRun();
+    const std::map<std::string, std::size_t> after = SubscriberCounts();
+    for (const auto& [name, count] : after) EXPECT_EQ(count, before.at(name)) << name;
     std::filesystem::remove_all(data);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/bitmap.h"
 #include "framework/managers/storage_manager.h"
 #include "game/world/managers/levels_manager.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST(TrackScreenshot, PicturesTheFirstTrackAndLeavesSavedProgressAlone) {
     EXPECT_NEAR(sky.r, 184, 3);
     EXPECT_NEAR(sky.g, 219, 3);
     EXPECT_NEAR(sky.b, 255, 3);
+    tavrin::test::EndGameRun();
     fs::remove_all(root);
 }
 

@@ -229,10 +229,11 @@ class FakePromoView : public engine::native::PromoView {
 
 TEST_F(BindingsTest, AMissingPromoViewIsLoggedAndStartUpGoesOn) {
     bool laterHandlerRan = false;
-    (void)Events::ApplicationStarted.Add([&laterHandlerRan] { laterHandlerRan = true; });
+    const auto later = Events::ApplicationStarted.Add([&laterHandlerRan] { laterHandlerRan = true; });
     EXPECT_NO_THROW(Events::ApplicationStarted.Call());
     EXPECT_TRUE(laterHandlerRan);
     EXPECT_NO_THROW(Square::Show(180, 285));
+    Events::ApplicationStarted -= later;  // it points into this test's frame
 }
 
 TEST_F(BindingsTest, ThePromoViewIsPlacedOnTheCanvasAndShownWhereAsked) {

@@ -35,11 +35,6 @@ class OwnershipTest : public SerializerTest {
                                data);
         data.Initialize();
     }
-    void TearDown() override {
-        PoolsManager::ResetForTests();
-        SerializerTest::TearDown();
-    }
-
     SerializedBlockData data;
 };
 

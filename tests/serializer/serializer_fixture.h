@@ -15,9 +15,10 @@
 #include "serializer/resources_manager.h"
 #include "serializer/serialization_config_manager.h"
 #include "serializer/startup.h"
+#include "support/reset_game.h"
 
-// A world and a store over an asset folder, with the serializer layer's registrations made and its
-// process-wide state cleared afterwards.
+// A world and a store over an asset folder, with the serializer layer's registrations made and
+// every manager reset afterwards, while the world still holds what they pointed at.
 class SerializerWorld {
   public:
     explicit SerializerWorld(const std::string& folder) : store(folder) {
@@ -27,11 +28,7 @@ class SerializerWorld {
         Tavrin::Serialization::RegisterSerializerStartup();
     }
     ~SerializerWorld() {
-        Tavrin::Managers::MaskedPoolsManager::ClearForTests();
-        Tavrin::Managers::ComponentControllersManager::ClearForTests();
-        Tavrin::Serialization::ComponentsMask::ClearForTests();
-        Tavrin::Serialization::SerializationConfigManager::ClearForTests();
-        Tavrin::Serialization::ResourcesManager::ClearForTests();
+        tavrin::test::ResetGame();
         engine::assets::AssetStore::SetMain(nullptr);
     }
 

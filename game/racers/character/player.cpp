@@ -94,6 +94,12 @@ void Player::Unsubscribe() {
     Events::PointerUp -= Bind<&Player::OnPointerUp>(this);
 }
 
+void Player::OnDestroy() {
+    Events::PointerDown -= Bind<&Player::OnPointerDown>(this);
+    Events::PointerUp -= Bind<&Player::OnPointerUp>(this);
+    Character::OnDestroy();
+}
+
 void Player::OnPointerDown() {
     if (StatesManager::IsGlobalStateGame()) StartControlling();
 }

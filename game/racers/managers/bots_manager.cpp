@@ -5,6 +5,9 @@
 #include "engine/core/layers.h"
 #include "engine/physics/physics.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/state_subscriptions.h"
+#include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/bot.h"
@@ -19,6 +22,8 @@ namespace Tavrin::Application::Managers {
 using Entities::Bot;
 
 namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.BotsManager";
 
 struct State {
     bool initialized = false;
@@ -38,6 +43,25 @@ std::optional<float> GroundBelow(const glm::vec3& from) {
                                   engine::physics::QueryTriggers::Ignore))
         return std::nullopt;
     return hit.point.y;
+}
+
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName,
+                                  {Subscriptions::On(Tavrin::Events::PostReset, &BotsManager::OnPostReset)});
+    return handlers;
+}
+
+StateSubscriptions& PhaseHandlers() {
+    static StateSubscriptions handlers(kName, StateSubscriptions::kGlobalState,
+                                       {{"GlobalStateGameUpdate", &BotsManager::GlobalStateGameUpdate}});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    PhaseHandlers().Unbind();
+    Get() = State{};
+    BotsManager::positionLabelFactory = nullptr;
 }
 
 }  // namespace
@@ -62,12 +86,13 @@ void BotsManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
-    Tavrin::Events::PostReset += &OnPostReset;
+    ResetRegistry::Register(kName, &ResetManager);
+    Handlers().Subscribe();
 }
 
 void BotsManager::BindHandlers() {
-    Attributes::SubscribeToGlobalStateAttribute::Subscribe(
-        StatesManager::globalStateMachine(), {{"GlobalStateGameUpdate", &GlobalStateGameUpdate}});
+    ResetRegistry::Register(kName, &ResetManager);
+    PhaseHandlers().Bind();
 }
 
 void BotsManager::CreateStartBots() {
@@ -134,13 +159,6 @@ void BotsManager::GlobalStateGameUpdate() {
     if (!player) return;
     if (s.schedule.nextSpawnPoint < player->GetPositionZ() + SettingsManager::settings().botSpawnDistance)
         CreateAdditionalBot();
-}
-
-void BotsManager::ResetForTests() {
-    State& s = Get();
-    if (s.initialized) Tavrin::Events::PostReset -= &OnPostReset;
-    s = State{};
-    positionLabelFactory = nullptr;
 }
 
 }  // namespace Tavrin::Application::Managers

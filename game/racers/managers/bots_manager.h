@@ -68,8 +68,6 @@ class BotsManager {
     static void OnPostReset();
     // Per Game frame: at most one extra bot, once the player is within botSpawnDistance of it.
     static void GlobalStateGameUpdate();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

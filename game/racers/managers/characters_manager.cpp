@@ -6,6 +6,9 @@
 #include <glm/geometric.hpp>
 
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/state_subscriptions.h"
+#include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/bot.h"
@@ -25,6 +28,8 @@ using Entities::Character;
 using Entities::Player;
 
 namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.CharactersManager";
 
 // Room for a full field in the multipliers, so a racer joining mid-race allocates nothing.
 constexpr std::size_t kMultipliersCapacity = 64;
@@ -61,21 +66,51 @@ bool PlayerMotion(Entities::Control::PlayerMotion& motion) {
     return true;
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::Reset, &OnFrameworkReset)});
+    return handlers;
+}
+
+StateSubscriptions& PhaseHandlers() {
+    static StateSubscriptions handlers(kName, StateSubscriptions::kGlobalState,
+                                       {{"GlobalStateGameUpdate", &CharactersManager::UpdatePositions},
+                                        {"GlobalStateJetpackUpdate", &CharactersManager::UpdatePositions}});
+    return handlers;
+}
+
+}  // namespace
+
+void CharactersManager::ResetForTests() {
+    if (Get().initialized && Entities::Control::playerMotionSource == &PlayerMotion)
+        Entities::Control::playerMotionSource = nullptr;
+    Handlers().Unsubscribe();
+    PhaseHandlers().Unbind();
+    Get() = State{};
+}
+
+namespace {
+
+// Racers are also added without initializing (tests, tools): a change registers the reset.
+State& Changed() {
+    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
+    return Get();
+}
+
 }  // namespace
 
 void CharactersManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
+    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
     s.characters.reserve(64);
-    Tavrin::Events::Reset += &OnFrameworkReset;
+    Handlers().Subscribe();
     Entities::Control::playerMotionSource = &PlayerMotion;
 }
 
 void CharactersManager::BindHandlers() {
-    Attributes::SubscribeToGlobalStateAttribute::Subscribe(
-        StatesManager::globalStateMachine(),
-        {{"GlobalStateGameUpdate", &UpdatePositions}, {"GlobalStateJetpackUpdate", &UpdatePositions}});
+    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
+    PhaseHandlers().Bind();
 }
 
 Player* CharactersManager::GetPlayer() {
@@ -87,7 +122,7 @@ const std::vector<CharactersManager::Racer>& CharactersManager::GetAllCharacters
 }
 
 void CharactersManager::AddCharacter(Character& character) {
-    State& s = Get();
+    State& s = Changed();
     s.characters.emplace_back(character);
     SetCharacterMultiplier(character, 0.f);
 }
@@ -140,7 +175,7 @@ int CharactersManager::GetPlayerPosition() {
 }
 
 void CharactersManager::SetCharacterMultiplier(Character& character, float multiplier) {
-    auto& multipliers = Get().multipliers;
+    auto& multipliers = Changed().multipliers;
     const auto it = std::find_if(multipliers.begin(), multipliers.end(),
                                  [&](const Multiplier& m) { return m.racer == &character; });
     if (it != multipliers.end()) {
@@ -245,16 +280,6 @@ void CharactersManager::OnReset() {
         [start](Tavrin::Entities::Node& node) { node.SetPosition(start); });
     s.player = Tavrin::Entities::Ref<Player>(player);
     AddCharacter(player);
-}
-
-void CharactersManager::ResetForTests() {
-    State& s = Get();
-    if (s.initialized) {
-        Tavrin::Events::Reset -= &OnFrameworkReset;
-        if (Entities::Control::playerMotionSource == &PlayerMotion)
-            Entities::Control::playerMotionSource = nullptr;
-    }
-    s = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

@@ -8,7 +8,6 @@ class ElementsManager {
   public:
     // Subscribes PreReset, once.
     static void EnsureInitialized();
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

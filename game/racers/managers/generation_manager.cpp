@@ -3,12 +3,16 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "game/phases/states_manager.h"
 #include "game/world/generation/track.h"
 
 namespace Tavrin::Application::Managers {
 
 namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.GenerationManager";
 
 struct State {
     bool initialized = false;
@@ -43,14 +47,25 @@ void OnUpdate() {
     GenerationManager::Clear();
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Events::PostReset, &OnPostReset),
+                                          Subscriptions::On(Events::Update, &OnUpdate)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Get() = State{};
+}
+
 }  // namespace
 
 void GenerationManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
-    Events::PostReset += &OnPostReset;
-    Events::Update += &OnUpdate;
+    ResetRegistry::Register(kName, &ResetManager);
+    Handlers().Subscribe();
     Generation::Track track = Generation::Track::Create();
     s.main = track.level;
     s.controllers = std::move(track.controllers);
@@ -83,15 +98,6 @@ std::optional<float> GenerationManager::TrackCeilingAt(float z) {
 
 const std::vector<std::unique_ptr<Generation::Controller>>& GenerationManager::controllers() {
     return Get().controllers;
-}
-
-void GenerationManager::ResetForTests() {
-    State& s = Get();
-    if (s.initialized) {
-        Events::PostReset -= &OnPostReset;
-        Events::Update -= &OnUpdate;
-    }
-    s = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

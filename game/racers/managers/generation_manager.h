@@ -30,8 +30,6 @@ class GenerationManager {
     static std::optional<float> TrackFloorAt(float z);
     static std::optional<float> TrackCeilingAt(float z);
     static const std::vector<std::unique_ptr<Generation::Controller>>& controllers();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

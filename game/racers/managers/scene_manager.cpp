@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/managers/prefabs_manager.h"
 #include "game/world/ambience/background.h"
 #include "game/world/managers/locations_manager.h"
@@ -15,7 +17,7 @@ namespace Tavrin::Application::Managers {
 
 namespace {
 
-bool initialized = false;
+constexpr std::string_view kName = "Tavrin.Application.Managers.SceneManager";
 
 void OnPostReset() {
     auto settings = LocationsManager::GetCurrentLocationSettings();
@@ -32,17 +34,21 @@ void OnPostReset() {
     }
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+}
+
 }  // namespace
 
 void SceneManager::EnsureInitialized() {
-    if (initialized) return;
-    initialized = true;
-    Tavrin::Events::PostReset += &OnPostReset;
-}
-
-void SceneManager::ResetForTests() {
-    if (initialized) Tavrin::Events::PostReset -= &OnPostReset;
-    initialized = false;
+    if (Handlers().subscribed()) return;
+    ResetRegistry::Register(kName, &ResetManager);
+    Handlers().Subscribe();
 }
 
 }  // namespace Tavrin::Application::Managers

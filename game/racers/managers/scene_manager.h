@@ -8,7 +8,6 @@ class SceneManager {
   public:
     // Subscribes PostReset, once.
     static void EnsureInitialized();
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

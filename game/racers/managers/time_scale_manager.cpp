@@ -3,7 +3,9 @@
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/events.h"
-#include "framework/core/subscribe_to_state.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/state_subscriptions.h"
+#include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/world/managers/levels_manager.h"
@@ -13,6 +15,8 @@
 namespace Tavrin::Application::Managers {
 
 namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.TimeScaleManager";
 
 struct State {
     bool initialized = false;
@@ -54,23 +58,43 @@ void OnPreReset() {
     TimeScaleManager::ResetTimeScale();
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Application::Events::PowerBarSet, &OnPowerBarSet),
+                Subscriptions::On(Application::Events::PlayerJetpackStarted, &OnPlayerJetpackStarted),
+                Subscriptions::On(Application::Events::PlayerLanded, &OnPlayerLanded),
+                Subscriptions::On(Tavrin::Events::PreReset, &OnPreReset)});
+    return handlers;
+}
+
+StateSubscriptions& PhaseHandlers() {
+    static StateSubscriptions handlers(kName, StateSubscriptions::kGlobalState,
+                                       {{"GlobalStateJetpackEnter", &OnJetpackEnter},
+                                        {"GlobalStateFinishEnter", &TimeScaleManager::ResetTimeScale}});
+    return handlers;
+}
+
+void ResetManager() {
+    if (Handlers().subscribed()) KillTween();
+    Handlers().Unsubscribe();
+    PhaseHandlers().Unbind();
+    Get() = State{};
+}
+
 }  // namespace
 
 void TimeScaleManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
     s.defaultFixedDeltaTime = engine::Time::fixedDeltaTime();
-    Application::Events::PowerBarSet += &OnPowerBarSet;
-    Application::Events::PlayerJetpackStarted += &OnPlayerJetpackStarted;
-    Application::Events::PlayerLanded += &OnPlayerLanded;
-    Tavrin::Events::PreReset += &OnPreReset;
+    Handlers().Subscribe();
 }
 
 void TimeScaleManager::BindHandlers() {
-    Attributes::SubscribeToGlobalStateAttribute::Subscribe(
-        StatesManager::globalStateMachine(),
-        {{"GlobalStateJetpackEnter", &OnJetpackEnter}, {"GlobalStateFinishEnter", &ResetTimeScale}});
+    ResetRegistry::Register(kName, &ResetManager);
+    PhaseHandlers().Bind();
 }
 
 void TimeScaleManager::ChangeTimeScale(float time, float endValue) {
@@ -95,18 +119,6 @@ void TimeScaleManager::ResetFixedDeltaTime() {
 
 float TimeScaleManager::defaultFixedDeltaTime() {
     return Get().defaultFixedDeltaTime;
-}
-
-void TimeScaleManager::ResetForTests() {
-    State& s = Get();
-    if (s.initialized) {
-        Application::Events::PowerBarSet -= &OnPowerBarSet;
-        Application::Events::PlayerJetpackStarted -= &OnPlayerJetpackStarted;
-        Application::Events::PlayerLanded -= &OnPlayerLanded;
-        Tavrin::Events::PreReset -= &OnPreReset;
-        KillTween();
-    }
-    s = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

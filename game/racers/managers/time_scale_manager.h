@@ -25,8 +25,6 @@ class TimeScaleManager {
     static void ResetFixedDeltaTime();
 
     static float defaultFixedDeltaTime();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

@@ -7,6 +7,8 @@
 #include "engine/render/material.h"
 #include "engine/render/property_sheet.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/entities/camera.h"
 #include "framework/managers/camera_manager.h"
 #include "framework/managers/resource_caches.h"
@@ -17,6 +19,8 @@
 namespace Tavrin::Application::Managers {
 
 namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.CurvatureManager";
 
 struct State {
     bool initialized = false;
@@ -58,17 +62,29 @@ void OnUpdate() {
     CurvatureManager::UpdateCurvaturePosition(z);
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Tavrin::Events::Reset, &OnReset),
+                Subscriptions::On(Tavrin::Events::Update, &OnUpdate),
+                Subscriptions::On(Tavrin::Events::ApplicationFinished, &CurvatureManager::ResetMaterials)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Get() = State{};
+}
+
 }  // namespace
 
 void CurvatureManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
     for (const auto& material : Tavrin::Managers::MaterialsManager::GetMaterials())
         if (material->GetInt("_BendEnabled") == 1) s.materials.push_back(material);
-    Tavrin::Events::Reset += &OnReset;
-    Tavrin::Events::Update += &OnUpdate;
-    Tavrin::Events::ApplicationFinished += &ResetMaterials;
+    Handlers().Subscribe();
 }
 
 bool CurvatureManager::IsEnable() {
@@ -94,16 +110,6 @@ void CurvatureManager::ResetMaterials() {
 
 const std::vector<std::shared_ptr<engine::render::Material>>& CurvatureManager::curvatureMaterials() {
     return Get().materials;
-}
-
-void CurvatureManager::ResetForTests() {
-    State& s = Get();
-    if (s.initialized) {
-        Tavrin::Events::Reset -= &OnReset;
-        Tavrin::Events::Update -= &OnUpdate;
-        Tavrin::Events::ApplicationFinished -= &ResetMaterials;
-    }
-    s = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

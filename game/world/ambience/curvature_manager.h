@@ -17,7 +17,7 @@ class CurvatureManager {
     static constexpr std::string_view pathToMaterialsFolder = "Materials";
 
     // Collects the cached materials whose "_BendEnabled" is 1 (in cache order) and subscribes
-    // Reset, Update and ApplicationFinished, once.
+    // Reset, Update and ApplicationFinished, once; registers its reset with the ResetRegistry.
     static void EnsureInitialized();
 
     // The tuning record's isFinishCurvatureEnabled.
@@ -32,8 +32,6 @@ class CurvatureManager {
     static void ResetMaterials();
 
     static const std::vector<std::shared_ptr<engine::render::Material>>& curvatureMaterials();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

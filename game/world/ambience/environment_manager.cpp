@@ -10,6 +10,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/texture.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/world/managers/locations_manager.h"
 #include "game/world/settings/location_settings.h"
@@ -20,6 +22,8 @@ namespace Tavrin::Application::Managers {
 namespace {
 
 using engine::render::RenderSettings;
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.EnvironmentManager";
 
 struct State {
     bool initialized = false;
@@ -54,15 +58,28 @@ void OnApplicationFinished() {
     EnvironmentManager::UpdateTexture(LocationsManager::GetDefaultLocationSettings()->texture);
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName,
+        {Subscriptions::On(Tavrin::Events::PostReset, &EnvironmentManager::UpdateEnvironment),
+         Subscriptions::On(Application::Events::SettingsChanged, &EnvironmentManager::UpdateEnvironment),
+         Subscriptions::On(Tavrin::Events::ApplicationFinished, &OnApplicationFinished)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Get() = State{};
+}
+
 }  // namespace
 
 void EnvironmentManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
-    Tavrin::Events::PostReset += &UpdateEnvironment;
-    Application::Events::SettingsChanged += &UpdateEnvironment;
-    Tavrin::Events::ApplicationFinished += &OnApplicationFinished;
+    ResetRegistry::Register(kName, &ResetManager);
+    Handlers().Subscribe();
     s.materials =
         engine::assets::AssetStore::Main().LoadAll<engine::render::Material>(environmentMaterialsFolder);
 }
@@ -100,16 +117,6 @@ void EnvironmentManager::UpdateFog() {
 
 const std::vector<std::shared_ptr<engine::render::Material>>& EnvironmentManager::materials() {
     return Get().materials;
-}
-
-void EnvironmentManager::ResetForTests() {
-    State& s = Get();
-    if (s.initialized) {
-        Tavrin::Events::PostReset -= &UpdateEnvironment;
-        Application::Events::SettingsChanged -= &UpdateEnvironment;
-        Tavrin::Events::ApplicationFinished -= &OnApplicationFinished;
-    }
-    s = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

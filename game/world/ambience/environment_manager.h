@@ -33,8 +33,6 @@ class EnvironmentManager {
     static void UpdateFog();
 
     static const std::vector<std::shared_ptr<engine::render::Material>>& materials();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

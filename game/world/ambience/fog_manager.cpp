@@ -3,6 +3,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -12,6 +14,8 @@ namespace Tavrin::Application::Managers {
 namespace {
 
 using engine::render::RenderSettings;
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.FogManager";
 
 struct State {
     bool initialized = false;
@@ -47,16 +51,29 @@ void OnPlayerFinished(Entities::Player*) {
     FogManager::ChangeFog(settings.jetpackEnterTime * 0.8f, settings.jetpackFogStart, settings.jetpackFogEnd);
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Tavrin::Events::Reset, &OnReset),
+                Subscriptions::On(Application::Events::PlayerFinished, &OnPlayerFinished)});
+    return handlers;
+}
+
+void ResetManager() {
+    if (Handlers().subscribed()) KillTweens();
+    Handlers().Unsubscribe();
+    Get() = State{};
+}
+
 }  // namespace
 
 void FogManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
     s.defaultFogStart = RenderSettings::fogStartDistance();
     s.defaultFogEnd = RenderSettings::fogEndDistance();
-    Tavrin::Events::Reset += &OnReset;
-    Application::Events::PlayerFinished += &OnPlayerFinished;
+    Handlers().Subscribe();
 }
 
 bool FogManager::IsEnable() {
@@ -82,16 +99,6 @@ float FogManager::defaultFogStart() {
 
 float FogManager::defaultFogEnd() {
     return Get().defaultFogEnd;
-}
-
-void FogManager::ResetForTests() {
-    State& s = Get();
-    if (s.initialized) {
-        Tavrin::Events::Reset -= &OnReset;
-        Application::Events::PlayerFinished -= &OnPlayerFinished;
-        KillTweens();
-    }
-    s = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

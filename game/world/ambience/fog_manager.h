@@ -19,8 +19,6 @@ class FogManager {
 
     static float defaultFogStart();
     static float defaultFogEnd();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

@@ -5,6 +5,8 @@
 #include "framework/core/data_asset.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "game/world/generation/active_zone.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"
@@ -15,6 +17,8 @@
 namespace Tavrin::Application::Managers {
 
 namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.DataManager";
 
 struct State {
     bool initialized = false;
@@ -39,13 +43,34 @@ void OnPostReset() {
     DataManager::InitData();
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Events::Reset, &OnPostReset)});
+    return handlers;
+}
+
+}  // namespace
+
+void DataManager::ResetForTests() {
+    Handlers().Unsubscribe();
+    Get() = State{};
+}
+
+namespace {
+
+// The block lists are also set without initializing (tests, tools): any change registers the reset.
+State& Changed() {
+    ResetRegistry::Register(kName, &DataManager::ResetForTests);
+    return Get();
+}
+
 }  // namespace
 
 void DataManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
-    Events::Reset += &OnPostReset;
+    ResetRegistry::Register(kName, &DataManager::ResetForTests);
+    Handlers().Subscribe();
 }
 
 void DataManager::LoadData() {
@@ -58,7 +83,7 @@ void DataManager::LoadData() {
 }
 
 void DataManager::LoadData(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
-    State& s = Get();
+    State& s = Changed();
     s.level.clear();
     s.finish.clear();
     for (const std::string& path : levelBlocks) s.level.push_back(LoadBlock(path));
@@ -98,13 +123,9 @@ const Serialization::SerializedBlockData& DataManager::GetJetpackBlock(int index
 }
 
 void DataManager::SetBlocksData(std::vector<BlockPtr> level, std::vector<BlockPtr> finish) {
-    Get().level = std::move(level);
-    Get().finish = std::move(finish);
-}
-
-void DataManager::ResetForTests() {
-    if (Get().initialized) Events::Reset -= &OnPostReset;
-    Get() = State{};
+    State& s = Changed();
+    s.level = std::move(level);
+    s.finish = std::move(finish);
 }
 
 }  // namespace Tavrin::Application::Managers

@@ -38,6 +38,8 @@ class DataManager {
 
     // Replaces both lists, unprepared, as LoadData would.
     static void SetBlocksData(std::vector<BlockPtr> level, std::vector<BlockPtr> finish);
+    // Forgets the blocks and unsubscribes; registered with the ResetRegistry. The generation
+    // benchmark resets this manager alone.
     static void ResetForTests();
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "framework/core/events.h"
-#include "framework/core/subscribe_to_state.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/state_subscriptions.h"
+#include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/services/publisher.h"
 #include "game/phases/global_state_machine.h"
@@ -16,6 +18,8 @@
 namespace Tavrin::Application::Managers {
 
 namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.LevelsManager";
 
 struct State {
     bool initialized = false;
@@ -50,23 +54,47 @@ void OnPostReset() {
     Get().isPreviousLevelFinished = false;
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Events::PreReset, &OnPreReset),
+                                          Subscriptions::On(Events::PostReset, &OnPostReset)});
+    return handlers;
+}
+
+StateSubscriptions& PhaseHandlers() {
+    static StateSubscriptions handlers(kName, StateSubscriptions::kGlobalState,
+                                       {{"GlobalStateGameEnter", &LevelsManager::PerformLevelStart}});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    PhaseHandlers().Unbind();
+    Get() = State{};
+}
+
+// The level is also set without initializing (tests, the locations' choice): a change registers.
+State& Changed() {
+    ResetRegistry::Register(kName, &ResetManager);
+    return Get();
+}
+
 }  // namespace
 
 void LevelsManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     s.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
     // Counters below 1 are outside the level model (an old develop step could store 0).
     s.currentSavedLevelIndex = std::max(1, Tavrin::Managers::StorageManager::GetInt(levelStorageKey, 1));
     s.previousLevelIndex = s.currentLevelIndex;
     s.currentLevelIndex = s.currentSavedLevelIndex;
-    Events::PreReset += &OnPreReset;
-    Events::PostReset += &OnPostReset;
+    Handlers().Subscribe();
 }
 
 void LevelsManager::BindHandlers() {
-    Attributes::SubscribeToGlobalStateAttribute::Subscribe(
-        StatesManager::globalStateMachine(), {{"GlobalStateGameEnter", &LevelsManager::PerformLevelStart}});
+    Changed();
+    PhaseHandlers().Bind();
 }
 
 void LevelsManager::PerformLevelStart() {
@@ -121,7 +149,7 @@ const std::shared_ptr<Settings::Level>& LevelsManager::currentLevel() {
     return Get().currentLevel;
 }
 void LevelsManager::SetCurrentLevel(std::shared_ptr<Settings::Level> level) {
-    Get().currentLevel = std::move(level);
+    Changed().currentLevel = std::move(level);
 }
 
 int LevelsManager::currentLevelIndex() {
@@ -179,14 +207,6 @@ bool LevelsManager::IsTutorialLevel() {
 
 int LevelsManager::GetCurrentLevelDataIndex() {
     return LocationsManager::Wrap(currentLevelIndex() - 1, LocationsManager::GetLevelsCount());
-}
-
-void LevelsManager::ResetForTests() {
-    if (Get().initialized) {
-        Events::PreReset -= &OnPreReset;
-        Events::PostReset -= &OnPostReset;
-    }
-    Get() = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

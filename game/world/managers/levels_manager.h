@@ -58,8 +58,6 @@ class LevelsManager {
     static bool IsTutorialLevel();
     // Position of the current number in the level list, wrapped to [0, count).
     static int GetCurrentLevelDataIndex();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

@@ -11,6 +11,8 @@
 #include "framework/core/data_asset.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
@@ -33,6 +35,8 @@ struct Pack {
     std::vector<LevelPtr> levels;
     LevelPtr tutorial;
 };
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.LocationsManager";
 
 struct State {
     bool initialized = false;
@@ -112,17 +116,30 @@ void OnRemoteParametersReceived(std::string /*parameters*/) {
     }
 }
 
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::PreReset, &ChooseLocationAndLevel),
+                Subscriptions::On(Events::RemoteParametersReceived, &OnRemoteParametersReceived)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Get() = State{};
+}
+
 }  // namespace
 
 void LocationsManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
     LevelsManager::EnsureInitialized();
+    // Registered before loading, so a load that fails half-way is wiped too.
+    ResetRegistry::Register(kName, &ResetManager);
     s.pack = LoadPack(GetLevelPackIndex());
     ChooseLocationAndLevel();
     s.initialized = true;
-    Events::PreReset += &ChooseLocationAndLevel;
-    Events::RemoteParametersReceived += &OnRemoteParametersReceived;
+    Handlers().Subscribe();
 }
 
 int LocationsManager::Wrap(int a, int m) {
@@ -220,14 +237,6 @@ void LocationsManager::PresentLevelComplete() {
 }
 bool LocationsManager::IsLevelCompletePresented() {
     return Get().isLevelCompletePresented;
-}
-
-void LocationsManager::ResetForTests() {
-    if (Get().initialized) {
-        Events::PreReset -= &ChooseLocationAndLevel;
-        Events::RemoteParametersReceived -= &OnRemoteParametersReceived;
-    }
-    Get() = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

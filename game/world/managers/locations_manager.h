@@ -55,8 +55,6 @@ class LocationsManager {
     static bool IsLocationUnlocked();
     static void PresentLevelComplete();
     static bool IsLevelCompletePresented();
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

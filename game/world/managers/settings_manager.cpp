@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
 #include "framework/managers/settings_manager.h"
 #include "game/world/managers/camera_settings_manager.h"
 #include "game/world/settings/application.h"
@@ -18,6 +19,8 @@ namespace Tavrin::Application::Managers {
 
 namespace {
 
+constexpr std::string_view kName = "Tavrin.Application.Managers.SettingsManager";
+
 struct State {
     bool initialized = false;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> customSettings;
@@ -26,6 +29,10 @@ struct State {
 State& Get() {
     static State state;
     return state;
+}
+
+void ResetManager() {
+    Get() = State{};
 }
 
 }  // namespace
@@ -41,6 +48,7 @@ void SettingsManager::EnsureInitialized() {
     }
     state.customSettings = std::move(found);
     state.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
 }
 
 Settings::Application& SettingsManager::settings() {
@@ -68,10 +76,6 @@ DataAsset& SettingsManager::GetCustomSettings(std::string_view name) {
     if (found == state.customSettings.end())
         throw Exception("There is no custom settings asset " + std::string(name) + ".");
     return *found->second;
-}
-
-void SettingsManager::ResetForTests() {
-    Get() = State{};
 }
 
 }  // namespace Tavrin::Application::Managers

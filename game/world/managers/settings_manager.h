@@ -31,8 +31,6 @@ class SettingsManager {
     static Settings::Camera* camera();
     // The custom settings asset of that name; fails when there is none.
     static DataAsset& GetCustomSettings(std::string_view name);
-
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

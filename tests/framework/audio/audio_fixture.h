@@ -37,7 +37,6 @@ class AudioTest : public ServiceTest {
         engine::Random::InitState(1);
         engine::tween::Reset();
         engine::audio::Open(engine::audio::DeviceMode::Silent);
-        Managers::PoolsManager::ResetForTests();
         Managers::PoolsManager::RegisterTemplate(TemplateOf<Audio::Entities::Music>());
         Managers::PoolsManager::RegisterTemplate(TemplateOf<Audio::Entities::Sound>());
         Managers::PoolsManager::RegisterTemplate(TemplateOf<Audio::Entities::SoundSpatial>());
@@ -50,7 +49,6 @@ class AudioTest : public ServiceTest {
     void TearDown() override {
         engine::audio::AudioMixer::DestroyAll();
         engine::tween::Reset();
-        Managers::PoolsManager::ResetForTests();
         ServiceTest::TearDown();
     }
 

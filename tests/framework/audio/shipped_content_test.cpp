@@ -18,6 +18,7 @@
 #include "framework/services/audio/registration.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ class ShippedAudioTest : public ::testing::Test {
         engine::assets::AssetStore::SetMain(&store);
     }
     void TearDown() override {
-        PoolsManager::ResetForTests();
-        Tavrin::Templates::ComponentTypes::ClearForTests();
+        tavrin::test::ResetGame();
         Tavrin::Directors::InitializationTable::ClearForTests();
         engine::assets::AssetStore::SetMain(nullptr);
     }

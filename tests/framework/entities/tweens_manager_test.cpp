@@ -6,6 +6,7 @@
 #include "framework/core/events.h"
 #include "framework/entities/tweener.h"
 #include "framework/managers/tweens_manager.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(TweensManagerTest, ApplicationPauseHoldsEveryTweenAndResumePlaysThemAll) {
     tw::Update(0.5f, 0.5f);
     EXPECT_NEAR(e.GetPositionX(), 0.5f, 1e-4f);
     EXPECT_NEAR(held.GetPositionX(), 0.5f, 1e-4f) << "resuming plays what the entity had paused too";
-    TweensManager::ResetForTests();
+    tavrin::test::ResetGame();
     tw::Reset();
 }
 

@@ -6,6 +6,7 @@
 #include "framework/managers/pools_manager.h"
 #include "framework/managers/prefabs_manager.h"
 #include "framework/templates/component_types.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ class PrefabsManagerTest : public ::testing::Test {
         engine::assets::AssetStore::SetMain(&store);
     }
     void TearDown() override {
-        PrefabsManager::ResetForTests();
-        Tavrin::Managers::PoolsManager::ResetForTests();
-        ComponentTypes::ClearForTests();
+        tavrin::test::ResetGame();
         engine::assets::AssetStore::SetMain(nullptr);
     }
     engine::assets::AssetStore store{std::string(TAVRIN_TEST_FIXTURES) + "/prefabs"};

@@ -6,6 +6,7 @@
 #include "engine/render/render_assets.h"
 #include "framework/core/exception.h"
 #include "framework/managers/resource_caches.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ class ResourceCachesTest : public ::testing::Test {
         engine::assets::AssetStore::SetMain(store.get());
     }
     void TearDown() override {
-        MaterialsManager::ResetForTests();
-        MeshesManager::ResetForTests();
+        tavrin::test::ResetGame();
         engine::assets::AssetStore::SetMain(nullptr);
     }
     std::unique_ptr<engine::assets::AssetStore> store;

@@ -13,6 +13,7 @@
 #include "framework/entities/node.h"
 #include "framework/entities/probe_node.h"
 #include "framework/managers/pools_manager.h"
+#include "support/reset_game.h"
 
 // Named, so the class names in messages read like the game's.
 namespace pooltest {
@@ -45,7 +46,7 @@ PoolTemplate TemplateOf() {
 
 class PoolTest : public ::testing::Test {
   protected:
-    void TearDown() override { PoolsManager::ResetForTests(); }
+    void TearDown() override { tavrin::test::ResetGame(); }
 
     // The slot of every element matches its pool index.
     static void ExpectSlotsConsistent(const Pool& pool) {

@@ -14,6 +14,7 @@
 #include "framework/managers/storage_manager.h"
 #include "framework/services/resource_text.h"
 #include "framework/services/service_settings.h"
+#include "support/reset_game.h"
 
 namespace Tavrin::Testing {
 
@@ -37,7 +38,8 @@ class EventLog {
     std::set<std::string> watched_;
 };
 
-// A fresh store in a folder of its own, the network up, default settings and an empty queue.
+// Every manager and facade reset, a fresh store in a folder of its own, the network up, default
+// settings and an empty queue.
 class ServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -46,21 +48,18 @@ class ServiceTest : public ::testing::Test {
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                   "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
-        Managers::StorageManager::ResetForTests();
+        tavrin::test::ResetGame();
         Managers::StorageManager::SetFolder(folder.string());
         engine::device::SetPersistentDataFolder(folder);
         engine::device::OverrideReachability(engine::device::Reachability::ReachableViaLocalAreaNetwork);
         engine::native::MainThreadQueue::ClearForTests();
-        ServiceSettings::SetSource({});
         log().raised.clear();
     }
     void TearDown() override {
-        ServiceSettings::SetSource({});
-        ResourceText::SetReader({});
         engine::device::OverrideReachability(std::nullopt);
         engine::device::SetPersistentDataFolder({});
         engine::native::MainThreadQueue::ClearForTests();
-        Managers::StorageManager::ResetForTests();
+        tavrin::test::ResetGame();
         std::filesystem::remove_all(folder);
     }
 

@@ -5,6 +5,7 @@
 #include "framework/entities/node.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class TemplateTest : public ::testing::Test {
         ComponentTypes::Register<FancyEntity>("Game.FancyEntity", "Game.EntityBase");
         engine::Layers::SetName(8, "Interactable");
     }
-    void TearDown() override { ComponentTypes::ClearForTests(); }
+    void TearDown() override { tavrin::test::ResetGame(); }
     engine::World world;
 };
 

@@ -5,13 +5,14 @@
 #include <memory>
 #include <string_view>
 
+#include "support/reset_game.h"
+
 namespace {
 
 using Tavrin::Managers::DependenciesManager;
 using Dependency = DependenciesManager::Dependency;
 
 TEST(DependenciesManagerTest, RegistersByNameOnceAndAnswersByName) {
-    DependenciesManager::ResetForTests();
     DependenciesManager::AddDependency(std::make_shared<Dependency>("native-android", "Android code.", "1.0",
                                                                     "1.6", Dependency::Category::Native));
     EXPECT_TRUE(DependenciesManager::IsDependencyIncluded("native-android"));
@@ -27,7 +28,7 @@ TEST(DependenciesManagerTest, RegistersByNameOnceAndAnswersByName) {
     EXPECT_EQ(DependenciesManager::GetDependencyByName("native-android").GetVersion(), "1.0")
         << "the first stays";
     EXPECT_THROW(DependenciesManager::GetDependencyByName("quorvane"), Tavrin::Exception);
-    DependenciesManager::ResetForTests();
+    tavrin::test::ResetGame();
 }
 
 TEST(DependenciesManagerTest, NotSupportedNamesThePackagesOnePerLine) {

@@ -48,9 +48,6 @@ class SceneRenderTest : public tavrin::test::UiSceneTest {
     }
     void TearDown() override {
         if (!context) return;
-        ScenesManager::ResetForTests();
-        Tavrin::Managers::CanvasManager::ResetForTests();
-        Tavrin::Managers::CameraManager::ResetForTests();
         UiSceneTest::TearDown();
     }
     engine::render::Bitmap Frame() {

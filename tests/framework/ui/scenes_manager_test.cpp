@@ -34,12 +34,6 @@ bool Exists(std::string_view name) {
 
 class ScenesManagerTest : public tavrin::test::UiSceneTest {
   protected:
-    void TearDown() override {
-        ScenesManager::ResetForTests();
-        CanvasManager::ResetForTests();
-        CameraManager::ResetForTests();
-        UiSceneTest::TearDown();
-    }
 };
 
 TEST_F(ScenesManagerTest, BuildsCamerasCanvasMiscAndThePresentationsInDrawingOrder) {

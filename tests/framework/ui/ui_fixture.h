@@ -14,11 +14,12 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "support/reset_game.h"
 
 namespace tavrin::test {
 
 // A 100×100 screen under a canvas of the same units, pointer events pushed by hand and tween
-// time stepped by hand.
+// time stepped by hand; every manager is reset afterwards.
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -31,6 +32,7 @@ class UiTest : public ::testing::Test {
         canvas->AddComponent<engine::ui::Canvas>().referenceResolution = {100, 100};
     }
     void TearDown() override {
+        tavrin::test::ResetGame();
         engine::tween::Reset();
         engine::Time::Reset();
     }

@@ -52,7 +52,6 @@ class UiSceneTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         using Tavrin::Templates::ComponentTypes;
-        ComponentTypes::ClearForTests();
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         Tavrin::Templates::RegisterUIComponentTypes();
         ComponentTypes::Register<TestScreen>("Test.TestScreen", "Tavrin.Screens.Screen");
@@ -62,10 +61,8 @@ class UiSceneTest : public UiTest {
         engine::assets::AssetStore::SetMain(&store);
     }
     void TearDown() override {
-        Tavrin::Managers::PrefabsManager::ResetForTests();
-        Tavrin::Templates::ComponentTypes::ClearForTests();
-        engine::assets::AssetStore::SetMain(nullptr);
         UiTest::TearDown();
+        engine::assets::AssetStore::SetMain(nullptr);
     }
 
     engine::assets::AssetStore store{std::string(TAVRIN_TEST_FIXTURES) + "/ui"};

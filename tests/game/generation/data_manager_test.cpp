@@ -12,10 +12,6 @@ using Tavrin::Application::Managers::DataManager;
 
 class DataManagerTest : public tavrin::test::GenerationTest {
   protected:
-    void TearDown() override {
-        DataManager::ResetForTests();
-        GenerationTest::TearDown();
-    }
     static std::string FailureOf(void (*call)()) {
         try {
             call();

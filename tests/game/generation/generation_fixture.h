@@ -13,6 +13,7 @@
 #include "game/world/managers/data_manager.h"
 #include "serializer/serialized_block_data.h"
 #include "serializer/serializer_fixture.h"
+#include "support/reset_game.h"
 
 namespace tavrin::test {
 
@@ -28,7 +29,7 @@ class GenerationTest : public ::testing::Test {
     }
     void TearDown() override {
         Tavrin::Application::Generation::GenerationAnchor::Follow(nullptr);
-        Tavrin::Application::Managers::DataManager::ResetForTests();
+        tavrin::test::ResetGame();
     }
 
     static Block Load(const std::string& name) {

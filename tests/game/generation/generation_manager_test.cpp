@@ -29,9 +29,6 @@ class GenerationManagerTest : public tavrin::test::GenerationTest {
     }
     void TearDown() override {
         GenerationManager::Reset();
-        GenerationManager::ResetForTests();
-        StatesManager::ResetForTests();
-        Machine::DestroyInstanceForTests();
         GenerationTest::TearDown();
     }
     static std::size_t Live() {

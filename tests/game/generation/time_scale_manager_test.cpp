@@ -8,6 +8,7 @@
 #include "framework/core/events.h"
 #include "game/events.h"
 #include "game/racers/managers/time_scale_manager.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class TimeScale : public ::testing::Test {
     void TearDown() override {
         GameEvents::TimeScaleChangeStarted -= started_;
         GameEvents::TimeScaleChangeReset -= reset_;
-        TimeScaleManager::ResetForTests();
+        tavrin::test::ResetGame();
         engine::tween::Reset();
         engine::Time::Reset();
     }

@@ -10,6 +10,7 @@
 #include "framework/core/data_asset.h"
 #include "game/racers/camera_fixture.h"
 #include "game/world/settings/registration.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class CameraContent : public ::testing::Test {
     }
     void TearDown() override {
         engine::SceneObject::DestroyImmediate(root);
-        Tavrin::Templates::ComponentTypes::ClearForTests();
+        tavrin::test::ResetGame();
         engine::assets::AssetStore::SetMain(nullptr);
     }
 

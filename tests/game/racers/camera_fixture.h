@@ -112,9 +112,9 @@ class CameraTest : public LevelsTest {
         Start();
     }
     void TearDown() override {
+        LeaveEvents(*root_);
         engine::SceneObject::DestroyImmediate(root_);
         CameraMain::playerSource = nullptr;
-        Tavrin::Templates::ComponentTypes::ClearForTests();
         engine::tween::Reset();
         engine::Time::SetTimeScale(1.f);
         LevelsTest::TearDown();

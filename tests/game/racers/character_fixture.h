@@ -37,6 +37,7 @@
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/registration.h"
+#include "support/reset_game.h"
 
 namespace tavrin::test {
 
@@ -72,20 +73,14 @@ class CharacterTest : public ::testing::Test {
 
     void TearDown() override {
         namespace M = Tavrin::Application::Managers;
-        for (engine::SceneObject* racer : racers_) engine::SceneObject::DestroyImmediate(racer);
-        M::CharactersManager::ResetForTests();
-        M::LevelsManager::ResetForTests();
-        M::SettingsManager::ResetForTests();
-        M::StatesManager::ResetForTests();
-        Tavrin::Managers::PrefabsManager::ResetForTests();
-        Tavrin::Managers::PoolsManager::ResetForTests();
-        Tavrin::Managers::MaterialsManager::ResetForTests();
-        Tavrin::Managers::SettingsManager::ResetForTests();
-        Tavrin::Managers::StorageManager::ResetForTests();
+        for (engine::SceneObject* racer : racers_) {
+            LeaveEvents(*racer);
+            engine::SceneObject::DestroyImmediate(racer);
+        }
+        tavrin::test::ResetGame();
+        // The tests set the pointer state without a touch surface to register it.
         Tavrin::Application::Entities::Control::ResetForTests();
-        Machine::DestroyInstanceForTests();
         engine::tween::Reset();
-        Tavrin::Templates::ComponentTypes::ClearForTests();
         folder_.reset();
         std::filesystem::remove_all(saveFolder_);
     }

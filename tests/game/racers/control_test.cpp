@@ -25,8 +25,6 @@ class ControlTest : public tavrin::test::UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        Control::ResetForTests();
-        StatesManager::ResetForTests();
         Machine::CreateInstance();
         Element("button", {50, 50});
         control = &Control::CreateOn(*canvas);
@@ -40,9 +38,6 @@ class ControlTest : public tavrin::test::UiTest {
         GameEvents::PointerMove -= tokens[1];
         GameEvents::PointerUp -= tokens[2];
         control->Unsubscribe();
-        StatesManager::ResetForTests();
-        Machine::DestroyInstanceForTests();
-        Control::ResetForTests();
         UiTest::TearDown();
     }
 

@@ -19,6 +19,7 @@
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/player.h"
 #include "game/racers/field_fixture.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class FieldContent : public tavrin::test::FieldContentFixture {
     }
     void TearDown() override {
         for (engine::SceneObject* root : built_) engine::SceneObject::DestroyImmediate(root);
-        Tavrin::Templates::ComponentTypes::ClearForTests();
+        tavrin::test::ResetGame();
     }
 
   private:

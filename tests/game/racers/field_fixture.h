@@ -39,6 +39,7 @@
 #include "game/world/settings/level.h"
 #include "game/world/settings/registration.h"
 #include "serializer/serializer_fixture.h"
+#include "support/reset_game.h"
 
 namespace tavrin::test {
 
@@ -109,22 +110,9 @@ class FieldRaceFixture : public FieldContentFixture {
         CharactersManager::BindHandlers();
     }
     void TearDown() override {
-        CharactersManager::ResetForTests();
-        BotsManager::ResetForTests();
-        Game::Managers::ElementsManager::ResetForTests();
-        Game::Managers::GenerationManager::ResetForTests();
-        Game::Managers::StatesManager::ResetForTests();
-        Game::Managers::LevelsManager::ResetForTests();
-        Game::Controllers::GlobalStateMachine::DestroyInstanceForTests();
-        Tavrin::Managers::PoolsManager::ResetForTests();
-        Tavrin::Managers::PrefabsManager::ResetForTests();
-        Tavrin::Managers::MaterialsManager::ResetForTests();
-        Game::Managers::SettingsManager::ResetForTests();
-        Tavrin::Managers::SettingsManager::ResetForTests();
-        Tavrin::Managers::StorageManager::ResetForTests();
+        tavrin::test::ResetGame();
         Game::Entities::Control::ResetForTests();
         engine::tween::Reset();
-        Tavrin::Templates::ComponentTypes::ClearForTests();
         std::filesystem::remove_all(saveFolder_);
     }
 

@@ -8,6 +8,7 @@
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using Tavrin::Application::Managers::StatesManager;
 class GlobalStateMachineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        StatesManager::ResetForTests();
         Machine::CreateInstance();
         auto& machine = StatesManager::globalStateMachine();
         for (const char* phase : {"Menu", "Game", "Jetpack", "Finish"}) {
@@ -26,10 +26,7 @@ class GlobalStateMachineTest : public ::testing::Test {
             machine.GetState(phase).exit += Log("exit " + std::string(phase));
         }
     }
-    void TearDown() override {
-        StatesManager::ResetForTests();
-        Machine::DestroyInstanceForTests();
-    }
+    void TearDown() override { tavrin::test::ResetGame(); }
 
     Tavrin::Handler<> Log(std::string line) {
         return Tavrin::Handler<>::FromCallable([this, line] { log.push_back(line); });

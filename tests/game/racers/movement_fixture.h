@@ -23,6 +23,7 @@
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 #include "game/world/settings/registration.h"
+#include "support/reset_game.h"
 
 namespace tavrin::test {
 
@@ -76,11 +77,8 @@ class MovementFixture {
     }
     ~MovementFixture() {
         engine::tween::Reset();
+        tavrin::test::ResetGame();
         Control::ResetForTests();
-        if (phases_) {
-            Tavrin::Application::Controllers::GlobalStateMachine::DestroyInstanceForTests();
-            Tavrin::Application::Managers::StatesManager::ResetForTests();
-        }
     }
 
     static Tavrin::Application::Settings::Application& settings() {
@@ -90,7 +88,6 @@ class MovementFixture {
     // The race phase, so the ride and control multipliers grow and the fall multiplier follows
     // the flight angle.
     void EnterGamePhase() {
-        phases_ = true;
         Tavrin::Application::Controllers::GlobalStateMachine::CreateInstance();
         Tavrin::Application::Managers::StatesManager::ChangeGlobalState<
             Tavrin::Application::Controllers::GlobalStateMachine::Game>();
@@ -176,9 +173,6 @@ class MovementFixture {
     static void AdvanceTweens(float seconds) {
         for (float t = 0.f; t < seconds; t += 0.01f) engine::tween::Update(0.01f, 0.01f);
     }
-
-  private:
-    bool phases_ = false;
 };
 
 // The fixture over a throw-away asset folder that holds only the tuning record.
@@ -186,16 +180,14 @@ class MovementTest : public ::testing::Test, public MovementFixture {
   protected:
     void SetUp() override {
         Tavrin::Application::Settings::RegisterDataAssets();
-        Tavrin::Managers::SettingsManager::ResetForTests();
-        Tavrin::Application::Managers::SettingsManager::ResetForTests();
+        tavrin::test::ResetGame();
         folder_ = std::make_unique<TavrinTests::AssetFolder>(TavrinTests::Files{
             {"Settings/settings.application.json", R"({"type": "Tavrin.Application.Settings.Application"})"},
             {"Settings/settings.yaml", "data: {index: v1}\n"}});
         ApplyMovementSettings(settings());
     }
     void TearDown() override {
-        Tavrin::Application::Managers::SettingsManager::ResetForTests();
-        Tavrin::Managers::SettingsManager::ResetForTests();
+        tavrin::test::ResetGame();
         folder_.reset();
     }
 

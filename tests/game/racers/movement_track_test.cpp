@@ -30,11 +30,7 @@ class MovementOnTrack : public GameRecords, public GenerationTest, public Moveme
         ApplyMovementSettings(settings());
     }
     void TearDown() override {
-        LevelsManager::ResetForTests();
         GenerationManager::Reset();  // returns the laid blocks to their pools
-        GenerationManager::ResetForTests();
-        Tavrin::Application::Managers::SettingsManager::ResetForTests();
-        Tavrin::Managers::SettingsManager::ResetForTests();
         GenerationTest::TearDown();
     }
     static void LayHills() {

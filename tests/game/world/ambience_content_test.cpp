@@ -23,6 +23,7 @@
 #include "game/world/settings/locations_pack.h"
 #include "game/world/settings/registration.h"
 #include "serializer/startup.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class AmbienceContent : public ::testing::Test {
         Tavrin::Serialization::RegisterSerializerStartup();
     }
     void TearDown() override {
-        Tavrin::Templates::ComponentTypes::ClearForTests();
+        tavrin::test::ResetGame();
         engine::assets::AssetStore::SetMain(nullptr);
     }
 

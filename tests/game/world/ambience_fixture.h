@@ -39,6 +39,7 @@
 #include "game/world/settings/location_settings.h"
 #include "game/world/settings/registration.h"
 #include "game/world/settings/scheme.h"
+#include "support/reset_game.h"
 
 namespace tavrin::test {
 
@@ -72,26 +73,9 @@ class AmbienceTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        namespace M = Tavrin::Application::Managers;
-        M::CurvatureManager::ResetForTests();
-        M::FogManager::ResetForTests();
-        M::EnvironmentManager::ResetForTests();
-        M::SceneManager::ResetForTests();
-        M::ElementsManager::ResetForTests();
-        M::LocationsManager::ResetForTests();
-        M::LevelsManager::ResetForTests();
-        M::SettingsManager::ResetForTests();
-        M::StatesManager::ResetForTests();
-        Tavrin::Managers::PrefabsManager::ResetForTests();
-        Tavrin::Managers::PoolsManager::ResetForTests();
-        Tavrin::Managers::MaterialsManager::ResetForTests();
-        Tavrin::Managers::CameraManager::ResetForTests();
-        Tavrin::Managers::SettingsManager::ResetForTests();
-        Tavrin::Managers::StorageManager::ResetForTests();
-        Machine::DestroyInstanceForTests();
+        tavrin::test::ResetGame();
         engine::tween::Reset();
         engine::render::RenderSettings::Reset();
-        Tavrin::Templates::ComponentTypes::ClearForTests();
         folder_.reset();
         std::filesystem::remove_all(saveFolder_);
     }

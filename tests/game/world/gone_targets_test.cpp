@@ -13,6 +13,7 @@
 #include "framework/managers/canvas_manager.h"
 #include "game/world/entities/contact_memory.h"
 #include "game/world/generation/generation_anchor.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ class GoneTargets : public ::testing::Test {
   protected:
     void TearDown() override {
         GenerationAnchor::Follow(nullptr);
-        CameraManager::ResetForTests();
-        CanvasManager::ResetForTests();
+        tavrin::test::ResetGame();
     }
 
     static Tavrin::Entities::Camera& MakeCamera(const char* name, float z) {

@@ -20,6 +20,7 @@
 #include "game/world/managers/locations_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/registration.h"
+#include "support/reset_game.h"
 
 namespace tavrin::test {
 
@@ -72,30 +73,21 @@ class LevelsTest : public ::testing::Test {
         saveFolder_ =
             std::filesystem::temp_directory_path() / ("tavrin-levels-" + std::to_string(::getpid()));
         std::filesystem::remove_all(saveFolder_);
-        ResetManagers();
+        tavrin::test::ResetGame();
         Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
         Tavrin::Application::Controllers::GlobalStateMachine::CreateInstance();
     }
     void TearDown() override {
-        ResetManagers();
-        Tavrin::Application::Controllers::GlobalStateMachine::DestroyInstanceForTests();
+        tavrin::test::ResetGame();
         folder_.reset();
         std::filesystem::remove_all(saveFolder_);
     }
 
-    static void ResetManagers() {
-        Tavrin::Application::Managers::LocationsManager::ResetForTests();
-        Tavrin::Application::Managers::LevelsManager::ResetForTests();
-        Tavrin::Application::Managers::SettingsManager::ResetForTests();
-        Tavrin::Application::Managers::StatesManager::ResetForTests();
-        Tavrin::Managers::SettingsManager::ResetForTests();
-        Tavrin::Managers::StorageManager::ResetForTests();
-    }
-
-    // Managers as a fresh process has them, with the phase machine kept.
+    // Managers and the phase machine as a fresh process has them; the save folder is the test's
+    // to set again.
     static void Restart() {
-        ResetManagers();
-        Tavrin::Application::Managers::StatesManager::EnsureInitialized();
+        tavrin::test::ResetGame();
+        Tavrin::Application::Controllers::GlobalStateMachine::CreateInstance();
     }
 
     // Opens the files, with a tuning record of these values, as the main store.
