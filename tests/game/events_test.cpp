@@ -4,25 +4,38 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace App = Tavrin::Application;
 
-TEST(ApplicationEvents, NameMapHoldsAllEventsGameFirst) {
+// The names as the two registries declare them, game first: the order the name map must keep.
+std::vector<std::string> DeclaredNames() {
+    std::vector<std::string> names;
+#define TAVRIN_NAME_OF(eventName, ...) names.emplace_back(#eventName);
+    TAVRIN_GAME_EVENTS(TAVRIN_NAME_OF)
+    TAVRIN_FRAMEWORK_EVENTS(TAVRIN_NAME_OF)
+#undef TAVRIN_NAME_OF
+    return names;
+}
+
+std::vector<std::string> MapNames() {
+    std::vector<std::string> names;
+    for (const auto* event : App::Events::All()) names.emplace_back(event->name());
+    return names;
+}
+
+TEST(ApplicationEvents, NameMapHoldsEveryDeclaredEventOnceGameEventsFirst) {
     App::Events::Register();
-    const auto all = App::Events::All();
-    ASSERT_EQ(all.size(), 170u);
-    EXPECT_EQ(all[0]->name(), "AerostatBlow");
-    EXPECT_EQ(all[79]->name(), "StoreDeactivatedItemClick");
-    EXPECT_EQ(all[80]->name(), "AdEnabled");
-    EXPECT_EQ(all[169]->name(), "VibrationStateChanged");
-    std::set<std::string> names;
-    for (const auto* event : all) names.emplace(event->name());
-    EXPECT_EQ(names.size(), 170u);
+    const std::vector<std::string> declared = DeclaredNames();
+    EXPECT_EQ(declared.size(), 80u + 90u) << "80 game events and 90 framework events";
+    EXPECT_EQ(MapNames(), declared);
+    EXPECT_EQ(std::set<std::string>(declared.begin(), declared.end()).size(), declared.size())
+        << "every name is one event";
 
     App::Events::Register();  // again: nothing changes
-    EXPECT_EQ(App::Events::All().size(), 170u);
+    EXPECT_EQ(MapNames(), declared);
     EXPECT_EQ(&App::Events::Get("CoinCollected"), &App::Events::CoinCollected);
     EXPECT_EQ(&App::Events::Get("PreReset"), &App::Events::PreReset);
 }

@@ -7,7 +7,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/platform.h"
 #include "framework/core/events.h"
-#include "framework/ui/ui_fixture.h"
+#include "framework/ui_fixture.h"
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "framework/templates/object_template.h"
+#include "game/racers/character/bot.h"
+#include "game/racers/character/parts/driver.h"
+#include "game/racers/character/parts/glider.h"
+#include "game/racers/character/parts/jet_pack.h"
+#include "game/racers/character/parts/parachute.h"
+#include "game/racers/character/player.h"
+#include "game/racers/managers/field_fixture.h"
+#include "support/reset_game.h"
+
+namespace {
+
+using Tavrin::Templates::ObjectTemplate;
+using Tavrin::Templates::Template;
+namespace E = Tavrin::Application::Entities;
+
+class FieldContent : public tavrin::test::FieldContentFixture {
+  protected:
+    std::shared_ptr<Template> Load(const std::string& path) {
+        return scene.store.Load<Template>("Prefabs/Characters/" + path);
+    }
+    // Builds a template and keeps its tree for the test's lifetime.
+    engine::SceneObject& Build(const std::string& path) {
+        engine::SceneObject* root = Load(path)->Build();
+        built_.push_back(root);
+        return *root;
+    }
+    void TearDown() override {
+        for (engine::SceneObject* root : built_) engine::SceneObject::DestroyImmediate(root);
+        tavrin::test::ResetGame();
+    }
+
+  private:
+    std::vector<engine::SceneObject*> built_;
+};
+
+const ObjectTemplate* FindChild(const ObjectTemplate& object, const std::string& name) {
+    for (const ObjectTemplate& child : object.children) {
+        if (child.name == name) return &child;
+        if (const ObjectTemplate* found = FindChild(child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool HasComponent(const ObjectTemplate& object, const std::string& type) {
+    for (const auto& c : object.components)
+        if (c.type == type) return true;
+    return false;
+}
+
+TEST_F(FieldContent, RacerTemplatesCarryTheNamedReferencesAndTheirBody) {
+    for (const auto& [path, entity] : {std::tuple{"player", "Tavrin.Application.Entities.Player"},
+                                       std::tuple{"bot", "Tavrin.Application.Entities.Bot"}}) {
+        SCOPED_TRACE(path);
+        const std::shared_ptr<Template> prefab = Load(path);
+        EXPECT_EQ(prefab->EntityClass(), entity);
+        EXPECT_EQ(prefab->root().layer, 0) << "racers are on Default";
+        EXPECT_TRUE(HasComponent(prefab->root(), "engine.physics.RigidBody"));
+        EXPECT_TRUE(HasComponent(prefab->root(), "engine.physics.CapsuleCollider"));
+        for (const char* child : {"driver", "vehicle.parent", "jetpack.parent", "parachute.parent"})
+            EXPECT_NE(FindChild(prefab->root(), child), nullptr) << child;
+        const ObjectTemplate* driver = FindChild(prefab->root(), "driver");
+        ASSERT_NE(driver, nullptr);
+        EXPECT_TRUE(HasComponent(*driver, "Tavrin.Application.Entities.Driver"));
+    }
+}
+
+TEST_F(FieldContent, EveryTemplateBuildsWithItsMeshesAndMaterials) {
+    struct Case {
+        const char* path;
+        bool (*isEntity)(engine::SceneObject&);
+    };
+    const Case cases[] = {
+        {"player", [](engine::SceneObject& o) { return o.GetComponent<E::Player>() != nullptr; }},
+        {"bot", [](engine::SceneObject& o) { return o.GetComponent<E::Bot>() != nullptr; }},
+        {"Gliders/glider.default",
+         [](engine::SceneObject& o) { return o.GetComponent<E::Glider>() != nullptr; }},
+        {"Gliders/glider.bot", [](engine::SceneObject& o) { return o.GetComponent<E::Glider>() != nullptr; }},
+        {"Parachutes/parachute.default",
+         [](engine::SceneObject& o) { return o.GetComponent<E::Parachute>() != nullptr; }},
+        {"Jetpacks/jetpack.default",
+         [](engine::SceneObject& o) { return o.GetComponent<E::JetPack>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::SceneObject& root = Build(c.path);
+        EXPECT_TRUE(c.isEntity(root));
+        std::vector<engine::render::MeshRenderer*> renderers;
+        root.GetComponentsInChildren(renderers, true);
+        ASSERT_FALSE(renderers.empty()) << "a placeholder look";
+        for (const auto* renderer : renderers) EXPECT_NE(renderer->sharedMaterial(), nullptr);
+    }
+}
+
+TEST_F(FieldContent, RacerBodyStartsInTheGliderShapeMovedOnlyByItsVelocity) {
+    engine::SceneObject& root = Build("player");
+    const auto* body = root.GetComponent<engine::physics::RigidBody>();
+    const auto* capsule = root.GetComponent<engine::physics::CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_FALSE(body->useGravity());
+    EXPECT_FLOAT_EQ(capsule->radius(), 1.2f);
+    EXPECT_FLOAT_EQ(capsule->height(), 3.5f);
+}
+
+TEST_F(FieldContent, GlidersSeatTheRider) {
+    for (const char* path : {"Gliders/glider.default", "Gliders/glider.bot"}) {
+        SCOPED_TRACE(path);
+        const auto* glider = Build(path).GetComponent<E::Glider>();
+        ASSERT_NE(glider, nullptr);
+        EXPECT_NE(glider->driverPosition, glm::vec3(0.f)) << "the seat was read from the template";
+    }
+}
+
+TEST_F(FieldContent, RiderAndLaneMaterialsAreDistinct) {
+    std::set<std::tuple<float, float, float>> colours;
+    for (const char* name : {"Rider.Default", "Bot.1", "Bot.2", "Bot.3", "Bot.4", "Bot.5", "Bot.6"}) {
+        SCOPED_TRACE(name);
+        const auto material =
+            scene.store.Load<engine::render::Material>(std::string("Materials/Characters/") + name);
+        const glm::vec4 c = material->color();
+        EXPECT_TRUE(colours.emplace(c.r, c.g, c.b).second) << "a colour of its own";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/racers/managers/field_fixture.h"
+
+namespace {
+
+using namespace tavrin::test;
+
+using FieldRace = FieldRaceFixture;
+
+void ExpectAt(const Character& racer, glm::vec3 at) {
+    const glm::vec3 p = racer.GetPosition();
+    EXPECT_NEAR(p.x, at.x, 1e-3f);
+    EXPECT_NEAR(p.y, at.y, 1e-3f);
+    EXPECT_NEAR(p.z, at.z, 1e-3f);
+}
+
+TEST_F(FieldRace, AResetLinesUpTheStartBotsAndPutsThePlayerBehindThem) {
+    Reset();
+    const auto& field = CharactersManager::GetAllCharacters();
+    ASSERT_EQ(field.size(), 4u);
+    EXPECT_EQ(field.back(), CharactersManager::GetPlayer()) << "the player comes last";
+    for (int lane = 0; lane < 3; ++lane) {
+        SCOPED_TRACE(lane);
+        auto* bot = dynamic_cast<Bot*>(field[lane].Get());
+        ASSERT_NE(bot, nullptr);
+        ExpectAt(*bot, CharactersManager::LanePosition(lane, 3));
+        EXPECT_EQ(bot->skinIndex, lane + 1);
+        EXPECT_EQ(CharactersManager::GetCharacterMultiplier(*bot), 0.f);
+    }
+    ExpectAt(player(), {6.375f, 0.52f, -18.f});
+    EXPECT_FLOAT_EQ(player().targetPositionX, 6.375f) << "placed before its reset ran";
+    EXPECT_EQ(BotsManager::GetNotSpawnedBotsCount(), 2);
+
+    // The next race starts from a fresh field.
+    Reset();
+    EXPECT_EQ(CharactersManager::GetAllCharacters().size(), 4u);
+    EXPECT_EQ(Tavrin::Managers::PoolsManager::GetPool<Bot>().count(), 3);
+    EXPECT_EQ(Tavrin::Managers::PoolsManager::GetPool<Player>().count(), 1);
+}
+
+TEST_F(FieldRace, LevelsThatDoNotStartOnAGliderHaveNoStartBots) {
+    struct Case {
+        const char* name;
+        CharacterVehicleType start;
+        bool tutorial;
+    };
+    const Case cases[] = {
+        {"parachute start", CharacterVehicleType::Parachute, false},
+        {"on foot", CharacterVehicleType::None, false},
+        {"tutorial", CharacterVehicleType::Glider, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings().isTutorialEnabled = c.tutorial;
+        UseLevel(800.f, c.start);
+        Reset();
+        EXPECT_EQ(BotCount(), 0);
+        ExpectAt(player(), {6.375f, 0.52f, -18.f});  // still the lane behind the start rows
+    }
+}
+
+TEST_F(FieldRace, TheTutorialHasNoExtraBotsAndThePlayerIsAlwaysFirst) {
+    settings().isTutorialEnabled = true;
+    Reset();
+    StartRace();
+    player().SetPosition({0.f, 0.52f, 700.f});
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_EQ(BotCount(), 0);
+    EXPECT_EQ(CharactersManager::GetPlayerPosition(), 1);
+}
+
+TEST_F(FieldRace, UnspawnedBotsCountAsAheadOfEveryone) {
+    Reset();
+    const auto& field = CharactersManager::GetAllCharacters();
+    // The player overtakes two start bots: it is second of four, with two extra bots to come.
+    field[0]->SetPosition({0.f, 0.52f, 100.f});
+    player().SetPosition({0.f, 0.52f, 50.f});
+    CharactersManager::UpdatePositions();
+    ASSERT_EQ(field[1], CharactersManager::GetPlayer());
+    EXPECT_EQ(CharactersManager::GetPlayerPosition(), 1 + 3);
+    EXPECT_EQ(CharactersManager::GetCharacterPosition(*field[0]), 3);
+}
+
+TEST_F(FieldRace, TheRaceOrderFollowsTheGameAndJetpackFramesOnly) {
+    Reset();
+    player().SetPosition({0.f, 0.52f, 100.f});
+    Frame();
+    EXPECT_EQ(CharactersManager::GetAllCharacters().back(), CharactersManager::GetPlayer())
+        << "menu: no order";
+    StartRace();
+    player().SetPosition({0.f, 0.52f, 100.f});
+    Frame();
+    EXPECT_EQ(CharactersManager::GetAllCharacters().front(), CharactersManager::GetPlayer());
+    Game::Managers::StatesManager::ChangeGlobalState<Game::Controllers::GlobalStateMachine::Jetpack>();
+    CharactersManager::GetAllCharacters()[2]->SetPosition({0.f, 0.52f, 200.f});
+    Frame();
+    EXPECT_NE(CharactersManager::GetAllCharacters().front(), CharactersManager::GetPlayer());
+}
+
+std::vector<Bot*> labelled;  // the extra bots in the order the HUD was asked to label them
+
+TEST_F(FieldRace, ExtraBotsSpawnOneAFrameAheadOfThePlayerOverTheGround) {
+    Ground(10.f);
+    labelled.clear();
+    BotsManager::positionLabelFactory = [](Bot& bot) { labelled.push_back(&bot); };
+    Reset();  // 800 long, 100 before the finish: extra bots at 350 and 700
+    StartRace();
+    engine::physics::Step(0.02f);  // the ground joins the physics world
+
+    player().SetPosition({0.f, 0.52f, 250.f});
+    Frame();
+    EXPECT_EQ(BotCount(), 3) << "350 is not yet within 50 of 250";
+
+    player().SetPosition({0.f, 0.52f, 690.f});  // both are within reach now
+    Frame();
+    ASSERT_EQ(BotCount(), 4) << "one a frame";
+    ASSERT_EQ(labelled.size(), 1u) << "each extra bot gets its position label";
+    const Bot& first = *labelled[0];
+    ExpectAt(first, {CharactersManager::LanePosition(1, 3).x, 11.f, 350.f});
+    EXPECT_EQ(first.skinIndex, 2) << "lane 4 mod 3 = 1 wears Bot.2";
+    EXPECT_EQ(BotsManager::GetNotSpawnedBotsCount(), 1);
+    EXPECT_EQ(const_cast<Bot&>(first).GetCharacterStateMachine().currentStateName(), "Fall")
+        << "started at once in Game";
+
+    Frame();
+    ASSERT_EQ(BotCount(), 5);
+    ASSERT_EQ(labelled.size(), 2u);
+    ExpectAt(*labelled[1], {CharactersManager::LanePosition(2, 3).x, 11.f, 700.f});
+    Frame();
+    EXPECT_EQ(BotCount(), 5) << "all spawned";
+    EXPECT_EQ(BotsManager::GetNotSpawnedBotsCount(), 0);
+}
+
+TEST_F(FieldRace, TheNearestBotIsTheClosestLivingOneAhead) {
+    struct Racer {
+        glm::vec3 at;
+        bool alive = true;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Racer> bots;  // the start bots in list order
+        int nearest;              // index, -1 for none
+    };
+    const Case cases[] = {
+        {"all behind", {{{0, 0, -10}}, {{0, 0, -1}}, {{0, 0, 0}}}, -1},
+        {"the only one ahead is down", {{{0, 0, 20}, false}, {{0, 0, -5}}, {{0, 0, -6}}}, -1},
+        {"the closest ahead", {{{0, 0, 40}}, {{0, 0, 12}}, {{0, 0, -2}}}, 1},
+        {"straight-line distance, not z", {{{0, 0, 20}}, {{15, 0, 11}}, {{0, 0, -2}}}, 0},
+        {"a tie goes to the earlier", {{{3, 0, 14}}, {{-3, 0, 14}}, {{0, 0, 30}}}, 0},
+        {"a dead bot is skipped", {{{0, 0, 11}, false}, {{0, 0, 30}}, {{0, 0, 2}}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        player().SetPosition({0.f, 0.f, 10.f});
+        const auto field = CharactersManager::GetAllCharacters();
+        for (std::size_t i = 0; i < c.bots.size(); ++i) {
+            field[i]->SetPosition(c.bots[i].at);
+            field[i]->isAlive = c.bots[i].alive;
+        }
+        Bot* expected = c.nearest < 0 ? nullptr : dynamic_cast<Bot*>(field[c.nearest].Get());
+        EXPECT_EQ(CharactersManager::GetNearestBot(), expected);
+    }
+}
+
+TEST_F(FieldRace, WithoutAPlayerTheQueriesAnswerNone) {
+    EXPECT_EQ(CharactersManager::GetPlayer(), nullptr);
+    EXPECT_EQ(CharactersManager::GetNearestBot(), nullptr);
+    EXPECT_EQ(CharactersManager::GetPlayerPosition(), 1);
+    EXPECT_EQ(CharactersManager::GetPlayerProgress(), 0.f);
+    EXPECT_EQ(CharactersManager::GetPlayerHeight(), 0.f);
+    EXPECT_FALSE(CharactersManager::IsPlayerVehicle(CharacterVehicleType::Glider));
+    EXPECT_EQ(CharactersManager::GetPlayerMultiplier(), 1.f);
+    CharactersManager::SetPlayerFinishPower(0.7f);  // nothing to hand it to
+}
+
+TEST_F(FieldRace, MultipliersStartAtZeroAndOnlyRacersInTheRaceHaveOne) {
+    Reset();
+    EXPECT_EQ(CharactersManager::GetPlayerMultiplier(), 1.f) << "at least 1";
+    CharactersManager::SetCharacterMultiplier(player(), 1.4f);
+    EXPECT_FLOAT_EQ(CharactersManager::GetPlayerMultiplier(), 1.4f);
+    EXPECT_FLOAT_EQ(CharactersManager::GetCurrentPlayerCurrencyMultiplier(), 1.4f);
+
+    Bot& stray = Tavrin::Managers::PoolsManager::CreateElement<Bot>();  // never added to the race
+    EXPECT_THROW(CharactersManager::GetCharacterMultiplier(stray), std::out_of_range);
+    Reset();
+    EXPECT_EQ(CharactersManager::GetCharacterMultiplier(player()), 0.f) << "a reset clears them";
+}
+
+TEST_F(FieldRace, ProgressIsTheShareOfTheLevelCovered) {
+    Reset();
+    struct Case {
+        float z, progress;
+    };
+    for (const Case& c : {Case{-18.f, 0.f}, Case{200.f, 0.25f}, Case{800.f, 1.f}, Case{900.f, 1.f}}) {
+        player().SetPosition({0.f, 0.52f, c.z});
+        EXPECT_FLOAT_EQ(CharactersManager::GetPlayerProgress(), c.progress) << c.z;
+    }
+    EXPECT_TRUE(CharactersManager::IsPlayerFinished());
+    EXPECT_TRUE(CharactersManager::IsPlayerVehicle(CharacterVehicleType::Glider));
+    EXPECT_TRUE(CharactersManager::IsPlayerStartVehicle(CharacterVehicleType::Glider));
+    EXPECT_FALSE(CharactersManager::IsPlayerStartVehicle(CharacterVehicleType::Parachute));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldRace, ThePowerBarFollowsThePlayersVerticalSpeed) {
+    using Tavrin::Application::Entities::Control;
+    Control::CalculateScaleRelativeToPlayer();
+    EXPECT_FLOAT_EQ(Control::scalePower, 0.5f) << "no player yet";
+    settings().gliderSettings.characterMaxFallSpeed = 15.f;
+    settings().gliderSettings.characterMaxUpSpeed = 10.f;
+    Reset();
+    ASSERT_EQ(player().GetCurrentSettings(), &settings().gliderSettings);
+    for (const auto& [velocity, power] :
+         {std::pair{0.f, 0.6f}, std::pair{-15.f, 0.f}, std::pair{10.f, 1.f}, std::pair{-40.f, 0.f}}) {
+        player().currentVelocityY = velocity;
+        Control::CalculateScaleRelativeToPlayer();
+        EXPECT_FLOAT_EQ(Control::scalePower, power) << velocity;
+    }
+}
+
+}  // namespace
