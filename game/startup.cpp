@@ -2,6 +2,7 @@
 
 #include "game/events.h"
 #include "game/phases/startup.h"
+#include "game/progression/startup.h"
 #include "game/racers/startup.h"
 #include "game/world/startup.h"
 
@@ -10,6 +11,7 @@ namespace Tavrin::Application {
 void RegisterGameStartup() {
     Events::Register();
     RegisterWorldStartup();
+    RegisterProgressionStartup();
     RegisterRacersStartup();
     RegisterPhasesStartup();
 }

@@ -4,7 +4,9 @@
 #include "framework/core/initialization_table.h"
 #include "framework/entities/canvas.h"
 #include "framework/managers/canvas_manager.h"
+#include "game/progression/race_facts.h"
 #include "game/racers/camera/registration.h"
+#include "game/racers/character/player.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/ads_manager.h"
 #include "game/racers/managers/bots_manager.h"
@@ -20,6 +22,19 @@ namespace Tavrin::Application {
 void RegisterRacersStartup() {
     Entities::RegisterCameraTypes();
     Entities::RegisterRacerTypes();
+    Progression::SetRaceFacts({
+        .playerRacePosition =
+            [] {
+                return Managers::CharactersManager::GetPlayer()
+                           ? Managers::CharactersManager::GetPlayerPosition()
+                           : 0;
+            },
+        .playerTrackPosition =
+            [] {
+                const Entities::Player* player = Managers::CharactersManager::GetPlayer();
+                return player ? player->GetPositionZ() : 0.f;
+            },
+    });
     // The touch surface goes under the canvas, behind everything, once the canvas exists.
     engine::LoadPhases::Register(
         engine::LoadPhase::AfterFirstScene, "Tavrin.Application.Entities.Control", [] {

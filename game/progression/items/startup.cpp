@@ -1,0 +1,7 @@
+#include "game/progression/items/startup.h"
+
+namespace Tavrin::Application::Progression {
+
+void RegisterItemsStartup() {}
+
+}  // namespace Tavrin::Application::Progression

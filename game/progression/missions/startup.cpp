@@ -1,0 +1,7 @@
+#include "game/progression/missions/startup.h"
+
+namespace Tavrin::Application::Progression {
+
+void RegisterMissionsStartup() {}
+
+}  // namespace Tavrin::Application::Progression

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Tavrin::Application::Progression {
+
+// What progression needs to know about the race it cannot ask the racers for, since the racers
+// sit above it. The racers' start-up fills these in; unset, each answers as if no race ran.
+struct RaceFacts {
+    // 1-based race position of the player; 0 without a player.
+    int (*playerRacePosition)() = nullptr;
+    // The player's position along the track (z); 0 without a player.
+    float (*playerTrackPosition)() = nullptr;
+};
+
+void SetRaceFacts(const RaceFacts& facts);
+int PlayerRacePosition();
+float PlayerTrackPosition();
+
+}  // namespace Tavrin::Application::Progression
