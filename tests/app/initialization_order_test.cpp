@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "framework/startup.h"
 #include "game/startup.h"
 #include "serializer/startup.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -87,45 +89,45 @@ const std::set<std::string_view> kNotBuiltYet = {
 
 // What the layers register with the app's order handed down first, as the app does it: one
 // "registered NAME" line per class, or "failed REASON" when a registration is refused. Run in a
-// child process, because the layers register once per process and the other tests here start the
+// fresh process, because the layers register once per process and the other tests here start the
 // whole game.
-std::string RegistrationsInChild() {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return "failed pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::string report;
-        try {
-            InitializationTable::ClearForTests();
-            InitializationTable::SetOrder(app::InitializationOrder());
-            Tavrin::RegisterFrameworkStartup();
-            Tavrin::Serialization::RegisterSerializerStartup();
-            Tavrin::Application::RegisterGameStartup();
-            for (const auto& type : InitializationTable::Collect())
-                report += "registered " + type.qualifiedName + "\n";
-        } catch (const std::exception& e) {
-            report += std::string("failed ") + e.what() + "\n";
-        }
-        const bool written =
-            ::write(pipeEnds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
-        std::_Exit(written ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "failed child exit\n";
-    return report;
+std::string RegistrationsInFreshProcess() {
+    const std::string reportPath =
+        (std::filesystem::temp_directory_path() / ("tavrin-registrations-" + std::to_string(::getpid())))
+            .string();
+    const auto child =
+        tavrin::test::RunInFreshProcess("InitializationOrderChild.RegistersEveryLayer", reportPath);
+    std::remove(reportPath.c_str());
+    if (!child.exited || child.exitCode != 0) return child.report + "failed child exit\n";
+    return child.report;
 }
+
+}  // namespace
+
+// The child half of the test below; skipped unless a parent started it.
+TEST(InitializationOrderChild, RegistersEveryLayer) {
+    const char* reportPath = tavrin::test::FreshProcessReportPath();
+    if (!reportPath) GTEST_SKIP() << "runs only when a parent test starts it";
+    std::string report;
+    try {
+        InitializationTable::ClearForTests();
+        InitializationTable::SetOrder(app::InitializationOrder());
+        Tavrin::RegisterFrameworkStartup();
+        Tavrin::Serialization::RegisterSerializerStartup();
+        Tavrin::Application::RegisterGameStartup();
+        for (const auto& type : InitializationTable::Collect())
+            report += "registered " + type.qualifiedName + "\n";
+    } catch (const std::exception& e) {
+        report += std::string("failed ") + e.what() + "\n";
+    }
+    std::ofstream(reportPath) << report;
+}
+
+namespace {
 
 TEST(InitializationOrder, EveryClassInTheOrderIsRegisteredOrListedAsNotBuiltYet) {
     std::set<std::string, std::less<>> registered;
-    std::istringstream lines(RegistrationsInChild());
+    std::istringstream lines(RegistrationsInFreshProcess());
     for (std::string line; std::getline(lines, line);) {
         ASSERT_TRUE(line.starts_with("registered ")) << line;
         registered.insert(line.substr(11));

@@ -2,9 +2,6 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +25,7 @@
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/managers/levels_manager.h"
+#include "support/fresh_process.h"
 #include "support/race_content.h"
 #include "support/reset_game.h"
 
@@ -185,34 +183,35 @@ TEST(Race, AWonRaceRunsFromTheTouchThroughTheSlowMotionFinishToTheNextMenu) {
 
 namespace {
 
-// The race's log and the field's final positions, one per line, from a run in a child process so
-// each run starts from a fresh process like the executable does.
-std::string PlayInChild(const tavrin::test::RaceContent& content, std::uint64_t seed) {
-    const fs::path out =
-        content.root / ("run-" + std::to_string(seed) + "-" + std::to_string(::getpid()) + ".txt");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const RaceRun run = PlayOneRace(content, seed);
-        std::ofstream file(out);
-        file << "exit " << run.exitCode << "\n";
-        for (const auto& line : FromRaceStart(run.log)) file << line << "\n";
-        for (float z : run.fieldZ) file << "z " << Fixed(z) << "\n";
-        file.close();
-        std::_Exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-    std::ifstream file(out);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+// The race's log and the field's final positions, one per line, from a run in a fresh process so
+// each run starts like the executable does.
+std::string PlayInFreshProcess(const tavrin::test::RaceContent& content, std::uint64_t seed) {
+    const fs::path out = content.root / ("run-" + std::to_string(seed) + ".txt");
+    const auto child = tavrin::test::RunInFreshProcess(
+        "RaceChild.PlaysOneRaceForItsParent", out.string(),
+        {"TAVRIN_RACE_ROOT=" + content.root.string(), "TAVRIN_RACE_SEED=" + std::to_string(seed)});
+    if (!child.exited || child.exitCode != 0) return "child failed: " + child.report;
+    return child.report;
 }
 
 }  // namespace
 
+// The child half of the runs above; skipped unless a parent started it.
+TEST(RaceChild, PlaysOneRaceForItsParent) {
+    const char* reportPath = tavrin::test::FreshProcessReportPath();
+    if (!reportPath) GTEST_SKIP() << "runs only when a parent test starts it";
+    const tavrin::test::RaceContent content{std::getenv("TAVRIN_RACE_ROOT")};
+    const RaceRun run = PlayOneRace(content, std::stoull(std::getenv("TAVRIN_RACE_SEED")));
+    std::ofstream file(reportPath);
+    file << "exit " << run.exitCode << "\n";
+    for (const auto& line : FromRaceStart(run.log)) file << line << "\n";
+    for (float z : run.fieldZ) file << "z " << Fixed(z) << "\n";
+}
+
 TEST(Race, TheSameSeedPlaysTheSameRace) {
     const auto content = tavrin::test::MakeRaceContent("seed", TAVRIN_ASSET_DIR, 300.f);
-    const std::string first = PlayInChild(content, 11);
-    const std::string second = PlayInChild(content, 11);
+    const std::string first = PlayInFreshProcess(content, 11);
+    const std::string second = PlayInFreshProcess(content, 11);
     ASSERT_NE(first.find("exit 0"), std::string::npos) << first;
     EXPECT_NE(first.find("z "), std::string::npos) << first;
     EXPECT_EQ(first, second);
