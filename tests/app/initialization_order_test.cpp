@@ -32,12 +32,8 @@ const std::set<std::string_view> kNotBuiltYet = {
     "Tavrin.Application.Managers.ChestManager.ChestInfo",
     "Tavrin.Application.Managers.ChestManager.ChestData",
     "Tavrin.Application.Managers.ChestManager.ChestDataContainer",
-    "Tavrin.Application.Managers.CounterManager",
-    "Tavrin.Application.Managers.CurrencyManager",
     "Tavrin.Application.Managers.InputManager",
-    "Tavrin.Application.Managers.KeysManager",
     "Tavrin.Application.Managers.MusicManager",
-    "Tavrin.Application.Managers.RecordsManager",
     "Tavrin.Application.Managers.RendererManager",
     "Tavrin.Application.Managers.RendererManager.BaseRenderer",
     "Tavrin.Application.Managers.RendererManager.BaseRenderer.SettingsDelegate",
@@ -78,11 +74,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "Tavrin.Application.Managers.UseAirBoost",
     "Tavrin.Application.Managers.UseGroundBoost",
     "Tavrin.Application.Managers.UseUpgrades",
-    "Tavrin.Application.Managers.BaseUpgrade",
-    "Tavrin.Application.Managers.BoostUpgrade",
-    "Tavrin.Application.Managers.ScoreUpgrade",
-    "Tavrin.Application.Managers.SpeedUpgrade",
-    "Tavrin.Application.Managers.UpgradesManager",
 };
 
 // What the layers register with the app's order handed down first, as the app does it: one

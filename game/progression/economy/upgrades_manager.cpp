@@ -1,0 +1,61 @@
+#include "game/progression/economy/upgrades_manager.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "framework/core/data_asset.h"
+#include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.UpgradesManager";
+
+struct State {
+    bool initialized = false;
+    std::map<std::type_index, std::shared_ptr<BaseUpgrade>> upgrades;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void ResetManager() {
+    Get() = State{};
+}
+
+}  // namespace
+
+void UpgradesManager::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    s.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
+    for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(pathToUpgrades)) {
+        auto upgrade = std::dynamic_pointer_cast<BaseUpgrade>(asset);
+        if (!upgrade) continue;
+        const std::type_index type = typeid(*upgrade);
+        const auto [it, added] = s.upgrades.emplace(type, upgrade);
+        if (!added)
+            throw Exception("Upgrades \"" + it->second->path() + "\" and \"" + upgrade->path() +
+                            "\" are both of type " + std::string(upgrade->qualifiedName()));
+        upgrade->Load();
+    }
+}
+
+BaseUpgrade& UpgradesManager::GetUpgrade(std::type_index type) {
+    EnsureInitialized();
+    return *Get().upgrades.at(type);
+}
+
+void UpgradesManager::Save() {
+    EnsureInitialized();
+    for (const auto& [type, upgrade] : Get().upgrades) upgrade->Save();
+}
+
+}  // namespace Tavrin::Application::Managers
