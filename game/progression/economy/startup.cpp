@@ -1,21 +1,16 @@
 #include "game/progression/economy/startup.h"
 
-#include "framework/core/data_asset.h"
 #include "framework/core/initialization_table.h"
 #include "game/progression/economy/counter_manager.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/economy/keys_manager.h"
 #include "game/progression/economy/records_manager.h"
-#include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
 
 namespace Tavrin::Application::Progression {
 
 void RegisterEconomyStartup() {
     using Directors::InitializationTable;
-    DataAssets::Register<Managers::BoostUpgrade>(Managers::BoostUpgrade::kQualifiedName);
-    DataAssets::Register<Managers::ScoreUpgrade>(Managers::ScoreUpgrade::kQualifiedName);
-    DataAssets::Register<Managers::SpeedUpgrade>(Managers::SpeedUpgrade::kQualifiedName);
     InitializationTable::Register(
         {"Tavrin.Application.Managers.CounterManager", &Managers::CounterManager::EnsureInitialized});
     InitializationTable::Register(

@@ -8,6 +8,7 @@
 #include "framework/core/data_asset.h"
 #include "framework/core/exception.h"
 #include "framework/core/reset_registry.h"
+#include "game/progression/economy/upgrades.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -36,6 +37,10 @@ void UpgradesManager::EnsureInitialized() {
     if (s.initialized) return;
     s.initialized = true;
     ResetRegistry::Register(kName, &ResetManager);
+    // Registered here rather than at start-up, so anything that reads an upgrade can load them.
+    DataAssets::Register<BoostUpgrade>(BoostUpgrade::kQualifiedName);
+    DataAssets::Register<ScoreUpgrade>(ScoreUpgrade::kQualifiedName);
+    DataAssets::Register<SpeedUpgrade>(SpeedUpgrade::kQualifiedName);
     for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(pathToUpgrades)) {
         auto upgrade = std::dynamic_pointer_cast<BaseUpgrade>(asset);
         if (!upgrade) continue;
