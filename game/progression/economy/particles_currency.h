@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
 
 namespace engine::fx {
@@ -13,7 +14,7 @@ namespace Tavrin::Application::Entities {
 // The pooled coin flight towards the currency counter. The currency manager places it on the
 // canvas over the paying widget; on creation it flies to CurrencyManager's finish point, runs its
 // finish action once on arrival and disposes itself a second later.
-class ParticlesCurrency : public Tavrin::Entities::Node {
+class ParticlesCurrency : public Tavrin::Entities::Node, public Tavrin::Entities::IPoolable {
   public:
     static constexpr float kFlightTime = 0.5f;
     static constexpr float kLingerTime = 1.f;

@@ -35,22 +35,24 @@ void ResetManager() {
 void UpgradesManager::EnsureInitialized() {
     State& s = Get();
     if (s.initialized) return;
-    s.initialized = true;
     ResetRegistry::Register(kName, &ResetManager);
     // Registered here rather than at start-up, so anything that reads an upgrade can load them.
     DataAssets::Register<BoostUpgrade>(BoostUpgrade::kQualifiedName);
     DataAssets::Register<ScoreUpgrade>(ScoreUpgrade::kQualifiedName);
     DataAssets::Register<SpeedUpgrade>(SpeedUpgrade::kQualifiedName);
+    // Filled aside, so a failed load leaves no half-built registry behind.
+    std::map<std::type_index, std::shared_ptr<BaseUpgrade>> upgrades;
     for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(pathToUpgrades)) {
         auto upgrade = std::dynamic_pointer_cast<BaseUpgrade>(asset);
         if (!upgrade) continue;
-        const std::type_index type = typeid(*upgrade);
-        const auto [it, added] = s.upgrades.emplace(type, upgrade);
+        const auto [it, added] = upgrades.emplace(std::type_index(typeid(*upgrade)), upgrade);
         if (!added)
             throw Exception("Upgrades \"" + it->second->path() + "\" and \"" + upgrade->path() +
                             "\" are both of type " + std::string(upgrade->qualifiedName()));
-        upgrade->Load();
     }
+    for (const auto& [type, upgrade] : upgrades) upgrade->Load();
+    s.upgrades = std::move(upgrades);
+    s.initialized = true;
 }
 
 BaseUpgrade& UpgradesManager::GetUpgrade(std::type_index type) {
