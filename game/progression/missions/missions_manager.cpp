@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/asset_store.h"
 #include "framework/core/collections.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
@@ -228,7 +229,8 @@ void MissionsManager::EnsureInitialized() {
         s.lastMissionsCreateTime = ReadTime(missionsCreateTimeStorageKey, 0);
         s.missionsCircleCounter = StorageManager::GetInt(missionsCircleCounterStorageKey, 0);
         s.passMissionCirclesCounter = StorageManager::GetInt(passMissionCirclesCounterStorageKey, 0);
-        s.missionConfig = std::dynamic_pointer_cast<MissionsConfig>(DataAssets::Load(pathToConfig));
+        if (engine::assets::AssetStore::Main().Exists(pathToConfig))
+            s.missionConfig = std::dynamic_pointer_cast<MissionsConfig>(DataAssets::Load(pathToConfig));
         if (!s.missionConfig) throw Exception("Missions config is not found");
         CheckConfig(*s.missionConfig);
         LoadMissions();

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/times.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/settings/asset_folder.h"
+#include "game/progression/missions/missions_manager.h"
+#include "game/progression/missions/startup.h"
+#include "support/reset_game.h"
+
+namespace tavrin::test {
+
+// Ten regular mission types (file name, class), small targets, then the two masters.
+inline const std::vector<std::pair<std::string, std::string>>& RegularMissions() {
+    static const std::vector<std::pair<std::string, std::string>> missions = {
+        {"coins", "CollectCoins"},       {"finish", "FinishRaces"},     {"wings", "OpenWings"},
+        {"drums", "HitDrums"},           {"objects", "HitObjects"},     {"rings", "UseAirBoost"},
+        {"ground", "UseGroundBoost"},    {"barrels", "ExplodeBarrels"}, {"mines", "ExplodeMines"},
+        {"balloons", "ExplodeBalloons"},
+    };
+    return missions;
+}
+
+struct MissionsContent {
+    int activeMissionsCount = 3;
+    int cycleUpdateTime = 86400;
+    bool shouldResetWhenNotAllCompleted = true;
+    float reachValue = 3;
+    // Entries of the sequence by file name; empty: every regular mission in its order.
+    std::vector<std::string> sequence;
+    TavrinTests::Files extra;
+};
+
+// The missions on a save folder and a small asset folder of their own, on a clock the test sets.
+// Relaunch() is a restart of the game: every manager resets, unflushed writes are dropped as a
+// kill would drop them, and the same save folder opens again.
+class MissionsTest : public ::testing::Test {
+  public:
+    static inline std::int64_t now = 1'700'000'000;  // seconds on the local clock
+
+    using Content = MissionsContent;
+
+    void SetUp() override {
+        Tavrin::Application::Progression::RegisterMissionAssets();
+        Tavrin::Times::SetClockForTests([] { return now * 1000; });
+        saveFolder_ =
+            std::filesystem::temp_directory_path() / ("tavrin-missions-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(saveFolder_);
+        Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
+    }
+
+    void TearDown() override {
+        ResetGame();
+        folder_.reset();
+        Tavrin::Times::SetClockForTests(nullptr);
+        std::filesystem::remove_all(saveFolder_);
+        now = 1'700'000'000;
+    }
+
+    static TavrinTests::Files Files(const Content& content) {
+        TavrinTests::Files files;
+        const std::string ns = "Tavrin.Application.Managers.";
+        std::string sequence;
+        for (const auto& [file, type] : RegularMissions())
+            files["Missions/" + file + ".json"] = R"({"type": ")" + ns + type + R"(", "description": ")" +
+                                                  file + R"(", "coinReward": 100, "reachValue": )" +
+                                                  std::to_string(content.reachValue) + "}";
+        const auto& names = content.sequence;
+        if (names.empty())
+            for (const auto& [file, type] : RegularMissions()) sequence += ", \"Missions/" + file + "\"";
+        for (const std::string& name : names) sequence += ", \"Missions/" + name + "\"";
+        files["Missions/MissionsSequence.json"] =
+            R"({"type": ")" + ns + R"(MissionsSequence", "missionSequence": [)" + sequence.substr(2) + "]}";
+        files["Missions/MissionsConfig.json"] =
+            R"({"type": ")" + ns + R"(MissionsConfig", "activeMissionsCount": )" +
+            std::to_string(content.activeMissionsCount) + R"(, "cycleUpdateTime": )" +
+            std::to_string(content.cycleUpdateTime) + R"(, "shouldResetWhenNotAllCompleted": )" +
+            (content.shouldResetWhenNotAllCompleted ? "true" : "false") + "}";
+        files["Missions/master.coins.json"] = R"({"type": ")" + ns + R"(CompleteMissionsWithCoinReward"})";
+        files["Missions/master.glider.json"] =
+            R"({"type": ")" + ns + R"(CompleteMissionsWithNewSkinReward"})";
+        for (const auto& [file, text] : content.extra) files[file] = text;
+        return files;
+    }
+
+    // Opens the content as the main store and starts the missions.
+    void Start(const Content& content = {}) {
+        Open(Files(content));
+        Tavrin::Application::Managers::MissionsManager::EnsureInitialized();
+    }
+
+    void Open(const TavrinTests::Files& files) {
+        folder_.reset();
+        folder_ = std::make_unique<TavrinTests::AssetFolder>(files);
+    }
+
+    // A new player: every manager reset and an empty save folder.
+    void Fresh() {
+        ResetGame();
+        std::filesystem::remove_all(saveFolder_);
+        Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
+        now = 1'700'000'000;
+    }
+
+    // A restart on the same content and save folder.
+    void Relaunch() {
+        ResetGame();
+        Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
+        Tavrin::Application::Managers::MissionsManager::EnsureInitialized();
+    }
+
+    // The file names of the active regular missions, in activation order.
+    static std::vector<std::string> ActiveNames() {
+        std::vector<std::string> names;
+        for (const auto* mission : Tavrin::Application::Managers::MissionsManager::GetActiveMissions())
+            names.push_back(mission->GetDescription());
+        return names;
+    }
+
+    static std::vector<std::string> NamesAt(std::initializer_list<int> positions) {
+        std::vector<std::string> names;
+        for (int p : positions) names.push_back(RegularMissions()[static_cast<std::size_t>(p)].first);
+        return names;
+    }
+
+  protected:
+    std::filesystem::path saveFolder_;
+    std::unique_ptr<TavrinTests::AssetFolder> folder_;
+};
+
+}  // namespace tavrin::test
