@@ -28,7 +28,11 @@ class GroupWithUnlockProgress : public ItemsGroup<T> {
                                 item.name + ") has startProgress above endProgress.");
         }
         currentUnlockedItemIndex = ::Tavrin::Managers::StorageManager::GetInt(targetKey(), -1);
-        if (currentUnlockedItemIndex >= static_cast<int>(this->items.size())) currentUnlockedItemIndex = -1;
+        // A target is a locked item of the list; a list that lost items or gained owned ones since
+        // the save gets a new one.
+        if (currentUnlockedItemIndex >= static_cast<int>(this->items.size()) ||
+            (currentUnlockedItemIndex >= 0 && this->items[currentUnlockedItemIndex].IsUnlocked()))
+            currentUnlockedItemIndex = -1;
         if (currentUnlockedItemIndex < 0) FindNextUnlockItem();
     }
 
