@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/phases/global_state_machine.h"
+#include "game/phases/states_manager.h"
 #include "game/progression/items/items_fixture.h"
 #include "game/progression/items/skin_unlock_manager.h"
+#include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 
@@ -115,6 +118,41 @@ TEST_F(SkinUnlockManagerTest, OnlyUnlocksOfTheProgressGlidersAndJetpacksUseTheFr
     }
     SettingsManager::settings().isFreeUnlockEnabled = false;
     EXPECT_FALSE(SkinUnlockManager<>::IsFreeSkinUnlockAvailable());
+}
+
+// Asked on entering the menu: the level just won leads to one that asks for the offer, and the
+// parachute target is complete.
+TEST_F(SkinUnlockManagerTest, TheParachuteOfferFollowsAWonLevelThatAsksForIt) {
+    struct Case {
+        const char* name;
+        bool won;
+        float parachuteProgress;
+        bool offered;
+    };
+    for (const Case c : {Case{"won, complete", true, 1.f, true}, Case{"lost, complete", false, 1.f, false},
+                         Case{"won, incomplete", true, 0.5f, false}}) {
+        SCOPED_TRACE(c.name);
+        Kill();
+        TavrinTests::Files files;
+        tavrin::test::AddPack(files, 1, {3});
+        for (const char* level : {"level.1", "level.2"}) {
+            std::string& text = files[std::string("Locations/pack.001/L0/") + level + ".json"];
+            text.insert(1, R"("isUnlockNeeded": true, )");
+        }
+        Open(files, false);
+        LevelsTest::Start();
+        StartAll();
+        parachutes->items[1].currentUnlockProgress = c.parachuteProgress;
+        using Tavrin::Application::Managers::LevelsManager;
+        using Tavrin::Application::Managers::StatesManager;
+        StatesManager::ChangeGlobalState<Tavrin::Application::Controllers::GlobalStateMachine::Game>();
+        if (c.won)
+            LevelsManager::PerformLevelSucceed();
+        else
+            LevelsManager::PerformLevelFailed();
+        Tavrin::Events::RequestReset();
+        EXPECT_EQ(SkinUnlockManager<>::IsUnlockParachuteNeeded(), c.offered);
+    }
 }
 
 }  // namespace
