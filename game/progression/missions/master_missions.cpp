@@ -1,6 +1,7 @@
 #include "game/progression/missions/master_missions.h"
 
 #include "game/events.h"
+#include "game/progression/items/items_manager.h"
 #include "game/progression/missions/missions_manager.h"
 
 namespace Tavrin::Application::Managers {
@@ -53,7 +54,12 @@ const engine::data::FieldTable<CompleteMissionsWithCoinReward>& CompleteMissions
 }
 
 void CompleteMissionsWithNewSkinReward::GiveReward() {
-    // The mission glider unlock joins with the items.
+    ItemsManager::UnlockNextMissionGlider();
+}
+
+Items::GliderSkin* CompleteMissionsWithNewSkinReward::GetReward() const {
+    if (IsMissionCompleted()) return &ItemsManager::GetPreviousMissionGlider();
+    return ItemsManager::GetNextMissionGlider();
 }
 
 const engine::data::FieldTable<CompleteMissionsWithNewSkinReward>&

@@ -3,6 +3,10 @@
 #include "engine/data/field_table.h"
 #include "game/progression/missions/base_mission.h"
 
+namespace Tavrin::Application::Items {
+class GliderSkin;
+}
+
 namespace Tavrin::Application::Managers {
 
 // The mission over the cycle's missions: counts those that reach their target, and becomes Ready
@@ -44,6 +48,9 @@ class CompleteMissionsWithCoinReward : public MasterMission {
 class CompleteMissionsWithNewSkinReward : public MasterMission {
   public:
     void GiveReward() override;
+    // The glider to show: the one given once claimed, else the next to win (null when every
+    // mission glider is owned).
+    Items::GliderSkin* GetReward() const;
 
     static const engine::data::FieldTable<CompleteMissionsWithNewSkinReward>& Fields();
 };

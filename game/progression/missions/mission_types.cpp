@@ -2,6 +2,8 @@
 
 #include "framework/core/events.h"
 #include "game/events.h"
+#include "game/progression/items/items_manager.h"
+#include "game/progression/items/skins.h"
 #include "game/progression/race_facts.h"
 #include "game/world/managers/levels_manager.h"
 
@@ -11,6 +13,12 @@ namespace {
 using Progression::PlayerRacePosition;
 using Progression::PlayerTrackPosition;
 using Tavrin::Application::Events;
+
+// Whatever group the item came from: progress, daily and mission gliders all count.
+template <class Skin>
+bool IsUnlockOf(const ItemData& data) {
+    return dynamic_cast<const Skin*>(&ItemsManager::GetItem(data)) != nullptr;
+}
 }  // namespace
 
 void CollectCoins::LinkEvents(bool on) {
@@ -90,11 +98,15 @@ void UseUpgrades::LinkEvents(bool on) {
 void UnlockGlider::LinkEvents(bool on) {
     Link(Events::ItemUnlocked, Bind<&UnlockGlider::OnItemUnlocked>(this), on);
 }
-void UnlockGlider::OnItemUnlocked(const ItemData&) {}
+void UnlockGlider::OnItemUnlocked(const ItemData& data) {
+    if (IsUnlockOf<Items::GliderSkin>(data)) UpdateValue(1);
+}
 
 void UnlockJetpack::LinkEvents(bool on) {
     Link(Events::ItemUnlocked, Bind<&UnlockJetpack::OnItemUnlocked>(this), on);
 }
-void UnlockJetpack::OnItemUnlocked(const ItemData&) {}
+void UnlockJetpack::OnItemUnlocked(const ItemData& data) {
+    if (IsUnlockOf<Items::JetPackSkin>(data)) UpdateValue(1);
+}
 
 }  // namespace Tavrin::Application::Managers

@@ -16,6 +16,7 @@
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
 #include "game/events.h"
+#include "game/progression/items/items_manager.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -101,18 +102,19 @@ T* FirstMaster() {
                     std::string(MissionsManager::pathToMissions) + ".");
 }
 
-// The mission of the next list comes from a mission glider still to win, else it pays coins.
-bool IsMissionGliderLeft() {
-    return false;
+ItemsManager::MissionCircleCounters Counters() {
+    return {Get().missionsCircleCounter, Get().passMissionCirclesCounter};
 }
 
 void ActivateMasterMission() {
     State& s = Get();
     // A master won but not yet claimed keeps its reward across the new list.
     if (s.activeMasterMission && s.activeMasterMission->IsMissionReady()) return;
+    // A mission glider still to win is the master's reward, else coins.
     s.activeMasterMission =
-        IsMissionGliderLeft() ? static_cast<MasterMission*>(FirstMaster<CompleteMissionsWithNewSkinReward>())
-                              : FirstMaster<CompleteMissionsWithCoinReward>();
+        ItemsManager::GetNextMissionGlider() != nullptr
+            ? static_cast<MasterMission*>(FirstMaster<CompleteMissionsWithNewSkinReward>())
+            : FirstMaster<CompleteMissionsWithCoinReward>();
     if (!s.activeMasterMission->IsMissionActivated()) s.activeMasterMission->ActivateMission();
 }
 
@@ -225,6 +227,7 @@ void MissionsManager::EnsureInitialized() {
     if (s.initialized) return;
     s.initialized = true;
     ResetRegistry::Register(kName, &ResetManager);
+    ItemsManager::SetMissionCountersSource(&Counters);
     try {
         s.lastMissionsCreateTime = ReadTime(missionsCreateTimeStorageKey, 0);
         s.missionsCircleCounter = StorageManager::GetInt(missionsCircleCounterStorageKey, 0);

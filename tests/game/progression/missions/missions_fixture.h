@@ -12,6 +12,9 @@
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/settings/asset_folder.h"
+#include "game/progression/items/groups.h"
+#include "game/progression/items/items_fixture.h"
+#include "game/progression/items/items_manager.h"
 #include "game/progression/missions/missions_manager.h"
 #include "game/progression/missions/startup.h"
 #include "support/reset_game.h"
@@ -37,6 +40,8 @@ struct MissionsContent {
     // Entries of the sequence by file name; empty: every regular mission in its order.
     std::vector<std::string> sequence;
     TavrinTests::Files extra;
+    // Locked mission gliders; with one, the master's reward is a glider.
+    int missionGliders = 0;
 };
 
 // The missions on a save folder and a small asset folder of their own, on a clock the test sets.
@@ -93,7 +98,19 @@ class MissionsTest : public ::testing::Test {
 
     // Opens the content as the main store and starts the missions.
     void Start(const Content& content = {}) {
+        content_ = content;
         Open(Files(content));
+        StartManagers();
+    }
+
+    // Every skin group, one owned item in each the player wears, built in memory.
+    void StartManagers() {
+        using namespace Tavrin::Application::Items;
+        Tavrin::Application::Managers::ItemsManager::InitializeWith(
+            {MakeGroup<GliderSkinsGroup>("Gliders", 3, 1), MakeGroup<JetPackSkinsGroup>("Jetpacks", 3, 1),
+             MakeGroup<ParachuteSkinsGroup>("Parachutes", 1, 1), MakeGroup<DriverSkinsGroup>("Drivers", 2, 1),
+             MakeGroup<DailyGliderSkinsGroup>("DailyGliders", 2, 0),
+             MakeGroup<MissionGliderSkinsGroup>("MissionGliders", content_.missionGliders, 0)});
         Tavrin::Application::Managers::MissionsManager::EnsureInitialized();
     }
 
@@ -114,7 +131,7 @@ class MissionsTest : public ::testing::Test {
     void Relaunch() {
         ResetGame();
         Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
-        Tavrin::Application::Managers::MissionsManager::EnsureInitialized();
+        StartManagers();
     }
 
     // The file names of the active regular missions, in activation order.
@@ -132,6 +149,7 @@ class MissionsTest : public ::testing::Test {
     }
 
   protected:
+    Content content_;
     std::filesystem::path saveFolder_;
     std::unique_ptr<TavrinTests::AssetFolder> folder_;
 };
