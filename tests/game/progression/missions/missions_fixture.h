@@ -17,6 +17,7 @@
 #include "game/progression/items/items_manager.h"
 #include "game/progression/missions/missions_manager.h"
 #include "game/progression/missions/startup.h"
+#include "game/progression/race_facts.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -28,6 +29,16 @@ inline const std::vector<std::pair<std::string, std::string>>& RegularMissions()
         {"drums", "HitDrums"},           {"objects", "HitObjects"},     {"rings", "UseAirBoost"},
         {"ground", "UseGroundBoost"},    {"barrels", "ExplodeBarrels"}, {"mines", "ExplodeMines"},
         {"balloons", "ExplodeBalloons"},
+    };
+    return missions;
+}
+
+// The other seven types, loaded but outside the default sequence.
+inline const std::vector<std::pair<std::string, std::string>>& OtherMissions() {
+    static const std::vector<std::pair<std::string, std::string>> missions = {
+        {"location", "CompleteLocation"},    {"wins", "CompleteRaces"},   {"distance", "FlyDistance"},
+        {"jetpack", "FlyDistanceOnJetpack"}, {"upgrades", "UseUpgrades"}, {"gliders", "UnlockGlider"},
+        {"jetpacks", "UnlockJetpack"},
     };
     return missions;
 }
@@ -50,12 +61,17 @@ struct MissionsContent {
 class MissionsTest : public ::testing::Test {
   public:
     static inline std::int64_t now = 1'700'000'000;  // seconds on the local clock
+    // What the racers would report about the player.
+    static inline int racePosition = 1;
+    static inline float trackPosition = 0;
 
     using Content = MissionsContent;
 
     void SetUp() override {
         Tavrin::Application::Progression::RegisterMissionAssets();
         Tavrin::Times::SetClockForTests([] { return now * 1000; });
+        Tavrin::Application::Progression::SetRaceFacts(
+            {[] { return racePosition; }, [] { return trackPosition; }});
         saveFolder_ =
             std::filesystem::temp_directory_path() / ("tavrin-missions-" + std::to_string(::getpid()));
         std::filesystem::remove_all(saveFolder_);
@@ -66,6 +82,7 @@ class MissionsTest : public ::testing::Test {
         ResetGame();
         folder_.reset();
         Tavrin::Times::SetClockForTests(nullptr);
+        Tavrin::Application::Progression::SetRaceFacts({});
         std::filesystem::remove_all(saveFolder_);
         now = 1'700'000'000;
     }
@@ -74,7 +91,9 @@ class MissionsTest : public ::testing::Test {
         TavrinTests::Files files;
         const std::string ns = "Tavrin.Application.Managers.";
         std::string sequence;
-        for (const auto& [file, type] : RegularMissions())
+        std::vector<std::pair<std::string, std::string>> all = RegularMissions();
+        all.insert(all.end(), OtherMissions().begin(), OtherMissions().end());
+        for (const auto& [file, type] : all)
             files["Missions/" + file + ".json"] = R"({"type": ")" + ns + type + R"(", "description": ")" +
                                                   file + R"(", "coinReward": 100, "reachValue": )" +
                                                   std::to_string(content.reachValue) + "}";
