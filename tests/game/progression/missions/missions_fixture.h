@@ -48,8 +48,10 @@ struct MissionsContent {
     int cycleUpdateTime = 86400;
     bool shouldResetWhenNotAllCompleted = true;
     float reachValue = 3;
-    // Entries of the sequence by file name; empty: every regular mission in its order.
+    // Entries of the sequence by file name under Missions, or by resource path; empty: every
+    // regular mission in its order.
     std::vector<std::string> sequence;
+    // Files added or replaced; an empty text removes the file.
     TavrinTests::Files extra;
     // Locked mission gliders; with one, the master's reward is a glider.
     int missionGliders = 0;
@@ -100,7 +102,8 @@ class MissionsTest : public ::testing::Test {
         const auto& names = content.sequence;
         if (names.empty())
             for (const auto& [file, type] : RegularMissions()) sequence += ", \"Missions/" + file + "\"";
-        for (const std::string& name : names) sequence += ", \"Missions/" + name + "\"";
+        for (const std::string& name : names)
+            sequence += (name.find('/') == std::string::npos ? ", \"Missions/" : ", \"") + name + "\"";
         files["Missions/MissionsSequence.json"] =
             R"({"type": ")" + ns + R"(MissionsSequence", "missionSequence": [)" + sequence.substr(2) + "]}";
         files["Missions/MissionsConfig.json"] =
@@ -111,7 +114,11 @@ class MissionsTest : public ::testing::Test {
         files["Missions/master.coins.json"] = R"({"type": ")" + ns + R"(CompleteMissionsWithCoinReward"})";
         files["Missions/master.glider.json"] =
             R"({"type": ")" + ns + R"(CompleteMissionsWithNewSkinReward"})";
-        for (const auto& [file, text] : content.extra) files[file] = text;
+        for (const auto& [file, text] : content.extra)
+            if (text.empty())
+                files.erase(file);
+            else
+                files[file] = text;
         return files;
     }
 
