@@ -27,11 +27,6 @@ using Tavrin::Directors::InitializationTable;
 const std::set<std::string_view> kNotBuiltYet = {
     "Tavrin.Application.Managers.ItemsManager",
     "Tavrin.Application.Managers.ItemsManager.Data",
-    "Tavrin.Application.Managers.ChestManager",
-    "Tavrin.Application.Managers.ChestManager.ChestType",
-    "Tavrin.Application.Managers.ChestManager.ChestInfo",
-    "Tavrin.Application.Managers.ChestManager.ChestData",
-    "Tavrin.Application.Managers.ChestManager.ChestDataContainer",
     "Tavrin.Application.Managers.InputManager",
     "Tavrin.Application.Managers.MusicManager",
     "Tavrin.Application.Managers.RendererManager",

@@ -1,6 +1,7 @@
 #include "game/progression/economy/startup.h"
 
 #include "framework/core/initialization_table.h"
+#include "game/progression/economy/chest_manager.h"
 #include "game/progression/economy/counter_manager.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/economy/keys_manager.h"
@@ -11,6 +12,12 @@ namespace Tavrin::Application::Progression {
 
 void RegisterEconomyStartup() {
     using Directors::InitializationTable;
+    InitializationTable::Register(
+        {"Tavrin.Application.Managers.ChestManager", &Managers::ChestManager::EnsureInitialized});
+    InitializationTable::Register({"Tavrin.Application.Managers.ChestManager.ChestType"});
+    InitializationTable::Register({"Tavrin.Application.Managers.ChestManager.ChestInfo"});
+    InitializationTable::Register({"Tavrin.Application.Managers.ChestManager.ChestData"});
+    InitializationTable::Register({"Tavrin.Application.Managers.ChestManager.ChestDataContainer"});
     InitializationTable::Register(
         {"Tavrin.Application.Managers.CounterManager", &Managers::CounterManager::EnsureInitialized});
     InitializationTable::Register(
