@@ -25,8 +25,6 @@ using Tavrin::Directors::InitializationTable;
 // Classes in the start-up order that no layer builds yet. Once a layer registers one, this test
 // asks for it to come off the list.
 const std::set<std::string_view> kNotBuiltYet = {
-    "Tavrin.Application.Managers.ItemsManager",
-    "Tavrin.Application.Managers.ItemsManager.Data",
     "Tavrin.Application.Managers.InputManager",
     "Tavrin.Application.Managers.MusicManager",
     "Tavrin.Application.Managers.RendererManager",
@@ -38,8 +36,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "Tavrin.Application.Managers.RendererManager.RendererJetpack",
     "Tavrin.Application.Managers.RendererManager.RendererParachute",
     "Tavrin.Application.Managers.RendererManager.Renderer",
-    "Tavrin.Application.Managers.SkinUnlockManager",
-    "Tavrin.Application.Managers.SkinUnlockManager<T>",
     "Tavrin.Application.Managers.SoundManager",
     "Tavrin.Application.Managers.BaseMission",
     "Tavrin.Application.Managers.MissionState",

@@ -14,6 +14,7 @@
 #include "framework/managers/storage_manager.h"
 #include "framework/services/resource_text.h"
 #include "game/events.h"
+#include "game/progression/items/items_manager.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -225,10 +226,12 @@ const std::vector<int>& ChestManager::GetCurrentTurnCurrencies() {
 }
 
 bool ChestManager::IsBaseBestRewardAvailable() {
-    return false;  // INTERIM: the driver skins arrive with the items manager
+    return ItemsManager::GetLockedDriverSkinsCount() > 0;
 }
 
-void ChestManager::UnlockBaseBestReward() {}
+void ChestManager::UnlockBaseBestReward() {
+    ItemsManager::UnlockNextDriverSkin();
+}
 
 bool ChestManager::HaveKeys() {
     return GetCurrentKeysCount() > 0;

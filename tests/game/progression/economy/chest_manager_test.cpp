@@ -11,6 +11,8 @@
 #include "game/events.h"
 #include "game/progression/economy/chest_manager.h"
 #include "game/progression/economy/economy_fixture.h"
+#include "game/progression/items/groups.h"
+#include "game/progression/items/items_manager.h"
 
 namespace {
 
@@ -35,9 +37,20 @@ currencies:
   - [[201, 202, 203], [211, 212, 213], [221, 222, 223]]
 )";
 
+// Two driver skins, one owned from the start: one Best chest's worth.
+constexpr const char* kDrivers =
+    R"({"type": "Tavrin.Application.Items.DriverSkinsGroup", "groupName": "Drivers",
+ "defaultCount": 1, "items": [{"name": "Rookie"}, {"name": "Ace"}]})";
+
 class ChestTest : public tavrin::test::EconomyTest {
   public:
-    TavrinTests::Files Content() override { return {{"Settings/settings.chest.yaml", tables}}; }
+    void SetUp() override {
+        Tavrin::Application::Items::RegisterDataAssets();
+        EconomyTest::SetUp();
+    }
+    TavrinTests::Files Content() override {
+        return {{"Settings/settings.chest.yaml", tables}, {"Items/drivers.json", kDrivers}};
+    }
 
     static int StoredKeys() { return StorageManager::GetInt(ChestManager::keysStorageKey, -99); }
     static int StoredShows() { return StorageManager::GetInt(ChestManager::showsStorageKey, -99); }
@@ -104,6 +117,35 @@ TEST_F(ChestTest, AVisitWalksThreeTurnsOfThreeOpeningsPayingTheShuffledPairs) {
     }
     EXPECT_FALSE(ChestManager::HaveKeys());
     EXPECT_FALSE(ChestManager::HaveClosedChests());
+}
+
+// Opens chests of the current turn until a Best one has been opened; the events it raised.
+std::vector<std::string> OpenUntilBest() {
+    tavrin::test::EventLog log;
+    log.Watch(Tavrin::Events::ItemUnlocked);
+    log.Watch(Tavrin::Events::ItemSelected);
+    log.Watch(GameEvents::BestChestOpened);
+    log.Watch(GameEvents::ChestOpened);
+    while (ChestManager::HaveKeys()) {
+        log.lines.clear();
+        if (ChestManager::OpenChest() == B) return log.lines;
+    }
+    ADD_FAILURE() << "the turn has no Best chest";
+    return {};
+}
+
+TEST_F(ChestTest, ABestChestGivesTheNextLockedDriverSkinAndOnceAllAreOwnedOnlyItsEvents) {
+    using Tavrin::Application::Managers::ItemsManager;
+    ChestManager::UIStateChestEnter();
+    ASSERT_TRUE(ChestManager::IsBaseBestRewardAvailable());
+    EXPECT_EQ(OpenUntilBest(),
+              (std::vector<std::string>{"ItemUnlocked", "ItemSelected", "BestChestOpened", "ChestOpened"}));
+    EXPECT_EQ(ItemsManager::GetLockedDriverSkinsCount(), 0);
+    EXPECT_EQ(ItemsManager::GetSelectedDriverSkin().name, "Ace");
+
+    ChestManager::RestoreKeys();
+    EXPECT_FALSE(ChestManager::IsBaseBestRewardAvailable());
+    EXPECT_EQ(OpenUntilBest(), (std::vector<std::string>{"BestChestOpened", "ChestOpened"}));
 }
 
 TEST_F(ChestTest, EveryVisitPaysItsOwnRowUntilTheLastRowWhichLaterVisitsKeep) {
