@@ -25,11 +25,6 @@ using Tavrin::Directors::InitializationTable;
 // Classes in the start-up order that no layer builds yet. Once a layer registers one, this test
 // asks for it to come off the list.
 const std::set<std::string_view> kNotBuiltYet = {
-    "Tavrin.Application.Managers.ChestManager",
-    "Tavrin.Application.Managers.ChestManager.ChestType",
-    "Tavrin.Application.Managers.ChestManager.ChestInfo",
-    "Tavrin.Application.Managers.ChestManager.ChestData",
-    "Tavrin.Application.Managers.ChestManager.ChestDataContainer",
     "Tavrin.Application.Managers.InputManager",
     "Tavrin.Application.Managers.MusicManager",
     "Tavrin.Application.Managers.RendererManager",
