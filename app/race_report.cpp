@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "framework/core/events.h"
 #include "game/events.h"
+#include "game/progression/economy/currency_manager.h"
 #include "game/racers/managers/bots_manager.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/managers/levels_manager.h"
@@ -22,7 +23,6 @@ struct Subscriptions {
     Tavrin::Event<int>::Subscriber started;
     Tavrin::Event<int, int>::Subscriber failed, succeeded;
     Tavrin::Event<Tavrin::Application::Entities::Player*>::Subscriber finished;
-    Tavrin::Event<Tavrin::Application::Entities::Coin*>::Subscriber coin;
 };
 Subscriptions subscriptions;
 
@@ -41,7 +41,6 @@ RaceReporter::RaceReporter(std::function<void(const RaceResult&)> onRace) : onRa
     subscriptions.failed = Events::LevelFailed.Add([this](int, int) { OnLevelEnded(false); });
     subscriptions.succeeded = Events::LevelSucceed.Add([this](int, int) { OnLevelEnded(true); });
     subscriptions.finished = Game::Events::PlayerFinished.Add([this](auto*) { OnPlayerFinished(); });
-    subscriptions.coin = Game::Events::CoinCollected.Add([this](auto*) { OnCoinCollected(); });
 }
 
 RaceReporter::~RaceReporter() {
@@ -51,7 +50,6 @@ RaceReporter::~RaceReporter() {
     Events::LevelFailed -= subscriptions.failed;
     Events::LevelSucceed -= subscriptions.succeeded;
     Game::Events::PlayerFinished -= subscriptions.finished;
-    Game::Events::CoinCollected -= subscriptions.coin;
 }
 
 void RaceReporter::OnLevelStarted(int level) {
@@ -71,10 +69,6 @@ void RaceReporter::OnPlayerFinished() {
     finishedRecorded_ = true;
 }
 
-void RaceReporter::OnCoinCollected() {
-    if (running_) ++current_.coins;
-}
-
 void RaceReporter::OnLevelEnded(bool won) {
     if (!running_) return;
     running_ = false;
@@ -84,6 +78,9 @@ void RaceReporter::OnLevelEnded(bool won) {
     if (!Tavrin::Application::Managers::LevelsManager::IsTutorialLevel())
         current_.racers += Tavrin::Application::Managers::BotsManager::GetNotSpawnedBotsCount();
     current_.multiplier = CharactersManager::GetPlayerMultiplier();
+    // What the finish pays for the level's coins, with the score upgrade in the multiplier.
+    current_.coins = Tavrin::Application::Managers::CurrencyManager::GetLevelPayout(
+        CharactersManager::GetCurrentPlayerCurrencyMultiplier());
     current_.won = won;
     current_.seconds = engine::Time::unscaledTime() - startTime_;
     ++racesFinished_;

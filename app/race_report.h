@@ -12,7 +12,7 @@ struct RaceResult {
     std::string location;
     int position = 0;  // finish position (1 = first); the position when the race ended if lost
     int racers = 0;    // racers in the field when the race ended
-    int coins = 0;     // coins collected during the race
+    int coins = 0;     // the level's payout: its coins times the player's coin multiplier
     float multiplier = 1.f;
     bool won = false;
     double seconds = 0.;  // simulated, unscaled, from the race's start to its end
@@ -35,7 +35,6 @@ class RaceReporter {
   private:
     void OnLevelStarted(int level);
     void OnPlayerFinished();
-    void OnCoinCollected();
     void OnLevelEnded(bool won);
 
     std::function<void(const RaceResult&)> onRace_;

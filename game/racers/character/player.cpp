@@ -6,6 +6,8 @@
 #include "engine/physics/collision.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/economy/upgrades.h"
+#include "game/progression/economy/upgrades_manager.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/characters_manager.h"
@@ -70,6 +72,10 @@ void Player::CollectSubscribersData() {
 }
 
 // ---- Speeds --------------------------------------------------------------------------
+
+float Player::BoostUpgradeValue() {
+    return Managers::UpgradesManager::GetUpgrade<Managers::BoostUpgrade>().GetCurrentUpgradeValue();
+}
 
 float Player::GetJetpackMaxSpeed() const {
     return jetpackSpeedMaxDefault + std::clamp(BoostUpgradeValue(), kBoostUpgradeMin, kBoostUpgradeMax);

@@ -61,8 +61,8 @@ class Player : public Character, public Tavrin::Entities::IPoolable {
 
     Player();
 
-    // The boost upgrade's current value; 1 until upgrades exist.
-    static float BoostUpgradeValue() { return 1.f; }
+    // The boost upgrade's current value.
+    static float BoostUpgradeValue();
 
     // Speeds (the skins are the racer's defaults until the selected items exist)
     // 2 + the boost upgrade's value clamped to [1, 10].

@@ -11,6 +11,8 @@
 #include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/economy/upgrades.h"
+#include "game/progression/economy/upgrades_manager.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
@@ -201,11 +203,11 @@ float CharactersManager::GetPlayerMultiplier() {
 }
 
 float CharactersManager::ScoreUpgradeValue() {
-    return 2.f;
+    return UpgradesManager::GetUpgrade<ScoreUpgrade>().GetCurrentUpgradeValue();
 }
 
 float CharactersManager::GetCurrentPlayerCurrencyMultiplier() {
-    return GetPlayerMultiplier() * (ScoreUpgradeValue() - 1.f);
+    return GetPlayerMultiplier() * ScoreUpgradeValue();
 }
 
 void CharactersManager::SetPlayerFinishPower(float power) {

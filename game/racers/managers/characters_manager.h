@@ -67,8 +67,8 @@ class CharactersManager {
     static void SetCharacterMultiplier(Character& character, float multiplier);
     static float GetCharacterMultiplier(const Character& character);
     static float GetPlayerMultiplier();                 // at least 1
-    static float GetCurrentPlayerCurrencyMultiplier();  // player multiplier × score upgrade - 1
-    // The score upgrade's value at its current level; 2 until upgrades exist, so the factor is 1.
+    static float GetCurrentPlayerCurrencyMultiplier();  // player multiplier × score upgrade value
+    // The score upgrade's value at its current level.
     static float ScoreUpgradeValue();
 
     // The power chosen on the power bar, handed to the player; nothing without a player.

@@ -157,6 +157,8 @@ class CharacterTest : public ::testing::Test {
         for (const char* material : {"Rider.Default", "Bot.1", "Bot.2", "Bot.3"})
             files[std::string("Materials/Characters/") + material + ".mat"] =
                 R"({"shader": "Tavrin/Lit", "properties": {"_BaseColor": [1, 1, 1, 1]}})";
+        // Level 1 unless a test stores another: value 1.
+        files["Upgrades/upgrade.boost.json"] = R"({"type": "Tavrin.Application.Managers.BoostUpgrade"})";
         return files;
     }
 

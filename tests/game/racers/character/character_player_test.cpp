@@ -9,6 +9,8 @@
 #include "framework/core/pool.h"
 #include "framework/entities/i_poolable.h"
 #include "game/events.h"
+#include "game/progression/economy/upgrades.h"
+#include "game/progression/economy/upgrades_manager.h"
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/character/player.h"
 #include "game/world/entities/box.h"
@@ -258,6 +260,21 @@ TEST_F(PlayerTest, TheFinishJetpackAndLandingSucceedTheLevelHalfASecondAfterTouc
     Advance(0.2f);
     EXPECT_EQ(log.back(), "level succeed");
     EXPECT_TRUE(Tavrin::Application::Managers::StatesManager::IsGlobalStateFinish());
+}
+
+TEST_F(PlayerTest, TheJetpackMaximumAddsTheBoostUpgradeClampedToTen) {
+    struct Case {
+        int level;
+        float maxSpeed;  // 2 + clamp(1 + 0.5 (level - 1), 1, 10)
+    } const cases[] = {{1, 3.f}, {2, 3.5f}, {19, 12.f}, {21, 12.f}};
+    const Player& player = Make<Player>("player");
+    auto& upgrade = Tavrin::Application::Managers::UpgradesManager::GetUpgrade<
+        Tavrin::Application::Managers::BoostUpgrade>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        upgrade.currentLevel = c.level;
+        EXPECT_FLOAT_EQ(player.GetJetpackMaxSpeed(), c.maxSpeed);
+    }
 }
 
 TEST_F(PlayerTest, AnExplosionFailsTheLevelAfterTheLoseTimeAnyOtherLossAtOnce) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/progression/economy/upgrades.h"
+#include "game/progression/economy/upgrades_manager.h"
 #include "game/racers/managers/field_fixture.h"
 
 namespace {
@@ -191,6 +193,23 @@ TEST_F(FieldRace, MultipliersStartAtZeroAndOnlyRacersInTheRaceHaveOne) {
     EXPECT_THROW(CharactersManager::GetCharacterMultiplier(stray), std::out_of_range);
     Reset();
     EXPECT_EQ(CharactersManager::GetCharacterMultiplier(player()), 0.f) << "a reset clears them";
+}
+
+TEST_F(FieldRace, TheCoinMultiplierIsTheDrumTimesTheScoreUpgradeValue) {
+    using Tavrin::Application::Managers::ScoreUpgrade;
+    using Tavrin::Application::Managers::UpgradesManager;
+    Reset();
+    struct Case {
+        float drum;
+        int scoreLevel;  // value 1 + 0.1 (level - 1)
+        float multiplier;
+    } const cases[] = {{1.3f, 3, 1.56f}, {1.3f, 1, 1.3f}, {0.f, 3, 1.2f}, {0.f, 1, 1.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drum " << c.drum << ", score level " << c.scoreLevel);
+        CharactersManager::SetCharacterMultiplier(player(), c.drum);
+        UpgradesManager::GetUpgrade<ScoreUpgrade>().currentLevel = c.scoreLevel;
+        EXPECT_NEAR(CharactersManager::GetCurrentPlayerCurrencyMultiplier(), c.multiplier, 1e-5f);
+    }
 }
 
 TEST_F(FieldRace, ProgressIsTheShareOfTheLevelCovered) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/data/field_table.h"
+#include "framework/core/data_asset.h"
+
+namespace Tavrin::Application::Managers {
+
+// An upgrade bought with coins between races: a data asset under "Upgrades" with a stored level.
+// Cost and value follow from the level through the kind's two formulas, whose argument is the
+// level minus 1.
+class BaseUpgrade : public Tavrin::DataAsset {
+  public:
+    std::string incentivizedTag;  // rewarded-ad placement that offers it when coins are short
+    int startLevel = 1;           // authored; the formulas do not read it
+    int startCost = 100;          // cost of the first purchase
+    float startValue = 1.f;       // value at level 1
+    int currentLevel = 1;         // stored; no upper limit
+
+    // The class's full dotted name ("Tavrin.Application.Managers.BoostUpgrade").
+    virtual std::string_view qualifiedName() const = 0;
+
+    // Writes currentLevel under currentLevelKey(); flushing is the caller's business.
+    virtual void Save();
+    // currentLevel = the stored level, 1 when none.
+    virtual void Load();
+    virtual int CalculateCost(int level) const = 0;
+    virtual float CalculateValue(int level) const = 0;
+
+    int GetCurrentLevel() const { return currentLevel; }
+    int GetCurrentUpgradeCost() const { return CalculateCost(currentLevel - 1); }
+    int GetUpgradeCost(int level) const { return CalculateCost(level - 1); }
+    float GetCurrentUpgradeValue() const { return CalculateValue(currentLevel - 1); }
+    float GetUpgradeValue(int level) const { return CalculateValue(level - 1); }
+    // One level up, saved and flushed (the coins were taken before, so a kill now must not lose
+    // the level), then UpgradeUpgraded. Takes no coins.
+    void Upgrade();
+
+    // The full type name followed by "currentLevel".
+    std::string currentLevelKey() const;
+
+  protected:
+    // The authored fields of every kind, for the kinds' own field tables.
+    template <class T>
+    static engine::data::FieldTable<T> UpgradeFields() {
+        return {{"incentivizedTag", &BaseUpgrade::incentivizedTag},
+                {"startLevel", &BaseUpgrade::startLevel},
+                {"startCost", &BaseUpgrade::startCost},
+                {"startValue", &BaseUpgrade::startValue}};
+    }
+};
+
+}  // namespace Tavrin::Application::Managers

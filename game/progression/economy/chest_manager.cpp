@@ -1,0 +1,287 @@
+#include "game/progression/economy/chest_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/data/data.h"
+#include "framework/core/collections.h"
+#include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
+#include "framework/managers/storage_manager.h"
+#include "framework/services/resource_text.h"
+#include "game/events.h"
+#include "game/progression/items/items_manager.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+using Tavrin::Managers::StorageManager;
+using ChestData = ChestManager::ChestData;
+using ChestType = ChestManager::ChestType;
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.ChestManager";
+
+struct State {
+    bool initialized = false;
+    ChestData chestData;
+    int currentKeysCount = 0;
+    int currentClosedChestsCount = 0;
+    int currentShowCount = -1;
+    int currentStep = 0;
+    int currentTurn = 0;
+};
+
+State& Data() {
+    static State state;
+    return state;
+}
+
+// t − floor(t / 3) · 3: the step within its turn, also for a count driven below zero.
+int WrapStep(int step) {
+    const int steps = ChestManager::stepsPerTurn;
+    return step - static_cast<int>(std::floor(static_cast<double>(step) / steps)) * steps;
+}
+
+std::size_t Index(int value) {
+    // A negative index reads as out of range rather than wrapping to a huge one silently.
+    return value < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(value);
+}
+
+void OnRemoteParametersReceived(std::string text) {
+    ChestManager::ChestDataContainer container;
+    try {
+        engine::data::ReadYaml(text, container, "RemoteParametersReceived");
+    } catch (const std::exception& e) {
+        spdlog::error("Chests: remote parameters are unreadable: {}", e.what());
+        return;
+    }
+    if (!container.chestData.isRemote) return;
+    if (const std::optional<std::string> fault = ChestManager::CheckShape(container.chestData)) {
+        spdlog::error("Chests: remote tables refused, the authored ones stay: {}", *fault);
+        return;
+    }
+    Data().chestData = std::move(container.chestData);
+}
+
+Subscriptions& Handlers() {
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Events::RemoteParametersReceived, &OnRemoteParametersReceived)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Data() = State{};
+}
+
+ChestData LoadTables() {
+    const std::string path(ChestManager::dataFilePath);
+    const std::optional<std::string> text = ResourceText::Read(path);
+    if (!text) throw Exception("Chests: no tables at \"" + path + "\"");
+    ChestData data;
+    try {
+        engine::data::ReadYaml(*text, data, path);
+    } catch (const std::exception& e) {
+        throw Exception("Chests: \"" + path + "\" is unreadable: " + e.what());
+    }
+    if (const std::optional<std::string> fault = ChestManager::CheckShape(data))
+        throw Exception("Chests: \"" + path + "\": " + *fault);
+    return data;
+}
+
+// Pairs each turn's types with this visit's coins position by position, shuffles the pairs and
+// writes them back. Works on the tables in use, so the order carries over to the next visit.
+void ResetChestsTypes() {
+    ChestData& data = Data().chestData;
+    std::vector<std::vector<int>>& coins =
+        data.currencies.at(Index(ChestManager::GetCurrentTurnCurrenciesIndex()));
+    for (std::size_t turn = 0; turn < data.types.size(); ++turn) {
+        std::vector<ChestType>& types = data.types[turn];
+        std::vector<int>& row = coins.at(turn);
+        std::vector<std::pair<ChestType, int>> pairs;
+        const std::size_t count = std::min(types.size(), row.size());
+        for (std::size_t j = 0; j < count; ++j) pairs.emplace_back(types[j], row[j]);
+        Shuffle(pairs);
+        for (std::size_t j = 0; j < count; ++j) std::tie(types[j], row[j]) = pairs[j];
+    }
+}
+
+}  // namespace
+
+const engine::data::FieldTable<ChestData>& ChestData::Fields() {
+    static const engine::data::FieldTable<ChestData> table{{"isRemote", &ChestData::isRemote},
+                                                           {"types", &ChestData::types},
+                                                           {"currencies", &ChestData::currencies}};
+    return table;
+}
+
+const engine::data::FieldTable<ChestManager::ChestDataContainer>& ChestManager::ChestDataContainer::Fields() {
+    static const engine::data::FieldTable<ChestDataContainer> table{
+        {"chestData", &ChestDataContainer::chestData}};
+    return table;
+}
+
+std::optional<std::string> ChestManager::CheckShape(const ChestData& data) {
+    const auto steps = static_cast<std::size_t>(stepsPerTurn);
+    if (data.types.empty()) return "types has no turn";
+    for (std::size_t turn = 0; turn < data.types.size(); ++turn)
+        if (data.types[turn].size() != steps)
+            return "types[" + std::to_string(turn) + "] has " + std::to_string(data.types[turn].size()) +
+                   " steps, not " + std::to_string(steps);
+    if (data.currencies.empty()) return "currencies has no visit";
+    for (std::size_t show = 0; show < data.currencies.size(); ++show) {
+        const auto& turns = data.currencies[show];
+        if (turns.size() != data.types.size())
+            return "currencies[" + std::to_string(show) + "] has " + std::to_string(turns.size()) +
+                   " turns, types has " + std::to_string(data.types.size());
+        for (std::size_t turn = 0; turn < turns.size(); ++turn)
+            if (turns[turn].size() != steps)
+                return "currencies[" + std::to_string(show) + "][" + std::to_string(turn) + "] has " +
+                       std::to_string(turns[turn].size()) + " steps, not " + std::to_string(steps);
+    }
+    return std::nullopt;
+}
+
+void ChestManager::EnsureInitialized() {
+    State& s = Data();
+    if (s.initialized) return;
+    ResetRegistry::Register(kName, &ResetManager);
+    s.chestData = LoadTables();
+    s.currentKeysCount = StorageManager::GetInt(keysStorageKey, 0);
+    s.currentShowCount = StorageManager::GetInt(showsStorageKey, -1);
+    s.initialized = true;
+    Handlers().Subscribe();
+}
+
+bool ChestManager::IsAvailable() {
+    return GetCurrentKeysCount() > 2;
+}
+
+void ChestManager::AddKeys(int v) {
+    EnsureInitialized();
+    Data().currentKeysCount += v;
+    Save();
+}
+
+void ChestManager::RemoveKeys(int v) {
+    EnsureInitialized();
+    Data().currentKeysCount -= v;
+    Save();
+}
+
+void ChestManager::RestoreKeys() {
+    EnsureInitialized();
+    Data().currentTurn += 1;
+    Data().currentKeysCount = maxKeysCount;
+    Save();
+    Events::KeysRestored.Call();
+}
+
+ChestManager::ChestType ChestManager::OpenChest() {
+    const ChestType type = GetCurrentChestType();
+    RemoveKeys(1);
+    State& s = Data();
+    s.currentStep += 1;
+    s.currentClosedChestsCount -= 1;
+    if (type == ChestType::Best) {
+        // With every driver skin unlocked the room has paid the chest's coins instead.
+        if (IsBaseBestRewardAvailable()) UnlockBaseBestReward();
+        Events::BestChestOpened.Call();
+    }
+    Events::ChestOpened.Call();
+    return type;
+}
+
+ChestManager::ChestType ChestManager::GetCurrentChestType() {
+    EnsureInitialized();
+    const State& s = Data();
+    return s.chestData.types.at(Index(s.currentTurn)).at(Index(WrapStep(s.currentStep)));
+}
+
+int ChestManager::GetCurrentChestCurrency() {
+    return GetCurrentTurnCurrencies().at(Index(WrapStep(Data().currentStep)));
+}
+
+ChestManager::ChestInfo ChestManager::GetCurrentChestInfo() {
+    return {GetCurrentChestType(), GetCurrentChestCurrency()};
+}
+
+int ChestManager::GetCurrentTurnCurrenciesIndex() {
+    EnsureInitialized();
+    const State& s = Data();
+    return std::min(s.currentShowCount, static_cast<int>(s.chestData.currencies.size()) - 1);
+}
+
+const std::vector<std::vector<int>>& ChestManager::GetCurrentStepCurrencies() {
+    return Data().chestData.currencies.at(Index(GetCurrentTurnCurrenciesIndex()));
+}
+
+const std::vector<int>& ChestManager::GetCurrentTurnCurrencies() {
+    return GetCurrentStepCurrencies().at(Index(Data().currentTurn));
+}
+
+bool ChestManager::IsBaseBestRewardAvailable() {
+    return ItemsManager::GetLockedDriverSkinsCount() > 0;
+}
+
+void ChestManager::UnlockBaseBestReward() {
+    ItemsManager::UnlockNextDriverSkin();
+}
+
+bool ChestManager::HaveKeys() {
+    return GetCurrentKeysCount() > 0;
+}
+bool ChestManager::HaveClosedChests() {
+    return GetClosedChestsCount() > 0;
+}
+int ChestManager::GetCurrentKeysCount() {
+    EnsureInitialized();
+    return Data().currentKeysCount;
+}
+int ChestManager::GetClosedChestsCount() {
+    EnsureInitialized();
+    return Data().currentClosedChestsCount;
+}
+int ChestManager::GetCurrentTurn() {
+    EnsureInitialized();
+    return Data().currentTurn;
+}
+int ChestManager::GetCurrentStepIndex() {
+    EnsureInitialized();
+    return WrapStep(Data().currentStep);
+}
+int ChestManager::GetCurrentShowCount() {
+    EnsureInitialized();
+    return Data().currentShowCount;
+}
+const ChestData& ChestManager::GetChestData() {
+    EnsureInitialized();
+    return Data().chestData;
+}
+
+void ChestManager::Save() {
+    EnsureInitialized();
+    StorageManager::SetInt(keysStorageKey, Data().currentKeysCount);
+    StorageManager::SetInt(showsStorageKey, Data().currentShowCount);
+    StorageManager::Save();
+}
+
+void ChestManager::UIStateChestEnter() {
+    EnsureInitialized();
+    State& s = Data();
+    s.currentShowCount += 1;
+    s.currentTurn = 0;
+    s.currentStep = 0;
+    s.currentKeysCount = maxKeysCount;  // keys above 3 are dropped
+    s.currentClosedChestsCount = maxChestsCount;
+    ResetChestsTypes();
+    // Saved on entry: a kill in the room must not hand the dropped keys back or replay the visit.
+    Save();
+}
+
+}  // namespace Tavrin::Application::Managers

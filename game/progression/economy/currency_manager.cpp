@@ -1,0 +1,149 @@
+#include "game/progression/economy/currency_manager.h"
+
+#include <cmath>
+
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
+#include "framework/entities/canvas.h"
+#include "framework/entities/ref.h"
+#include "framework/managers/canvas_manager.h"
+#include "framework/managers/pools_manager.h"
+#include "framework/managers/storage_manager.h"
+#include "game/events.h"
+#include "game/progression/economy/particles_currency.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+using Tavrin::Managers::StorageManager;
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.CurrencyManager";
+
+struct State {
+    bool initialized = false;
+    int value = 0;
+    int valueDuringLevel = 0;
+    Tavrin::Entities::Ref<Tavrin::Entities::Node> finishPoint;
+};
+
+State& Data() {
+    static State state;
+    return state;
+}
+
+void OnPreReset() {
+    Data().valueDuringLevel = 0;
+}
+
+void OnLevelFinished(int) {
+    CurrencyManager::Save();
+}
+
+void OnCoinCollected(Entities::Coin*) {
+    CurrencyManager::AddDuringLevel(1);
+}
+
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Events::PreReset, &OnPreReset),
+                                          Subscriptions::On(Events::CoinCollected, &OnCoinCollected),
+                                          Subscriptions::On(Events::LevelFinished, &OnLevelFinished)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Data() = State{};
+}
+
+void OnFlightArrived() {
+    Events::CurrencyAnimationFinished.Call();
+    Events::CurrencyChanged.Call();
+}
+
+}  // namespace
+
+void CurrencyManager::EnsureInitialized() {
+    State& s = Data();
+    if (s.initialized) return;
+    s.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
+    s.value = StorageManager::GetInt(currencyStorageKey, 0);
+    Handlers().Subscribe();
+}
+
+int CurrencyManager::Get() {
+    EnsureInitialized();
+    return Data().value;
+}
+
+int CurrencyManager::GetValueDuringLevel() {
+    EnsureInitialized();
+    return Data().valueDuringLevel;
+}
+
+void CurrencyManager::Add(int v) {
+    EnsureInitialized();
+    Data().value += v;
+    Events::CurrencyChanged.Call();
+    Save();
+}
+
+void CurrencyManager::Remove(int v) {
+    EnsureInitialized();
+    Data().value -= v;
+    Events::CurrencyChanged.Call();
+}
+
+void CurrencyManager::AddWithAnimation(int v, Tavrin::Entities::Node& targetNode) {
+    EnsureInitialized();
+    Data().value += v;
+    Save();
+    Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
+    Tavrin::Pool* pool = Tavrin::Managers::PoolsManager::Find(typeid(Entities::ParticlesCurrency));
+    if (!canvas || !pool) {
+        // No flight to show (no canvas, or no flight template): the counter updates at once.
+        Events::CurrencyAnimationStarted.Call();
+        OnFlightArrived();
+        return;
+    }
+    auto place = [&](Tavrin::Entities::Node& element) {
+        auto& flight = static_cast<Entities::ParticlesCurrency&>(element);
+        // Over the paying widget, then on the canvas where it stands, so it flies above every panel.
+        flight.SetParent(&targetNode, false);
+        flight.SetLocalPosition(glm::vec3(0.f));
+        flight.SetParent(canvas, true);
+        flight.SetFinishAction(&OnFlightArrived);
+    };
+    pool->Create(place);
+    Events::CurrencyAnimationStarted.Call();
+}
+
+void CurrencyManager::AddDuringLevel(int v) {
+    EnsureInitialized();
+    Data().valueDuringLevel += v;
+}
+
+void CurrencyManager::Save() {
+    EnsureInitialized();
+    StorageManager::SetInt(currencyStorageKey, Data().value);
+    StorageManager::Save();
+}
+
+int CurrencyManager::GetLevelPayout(float multiplier) {
+    const int coins = GetValueDuringLevel();
+    if (coins == 0) return 0;
+    // The default rounding mode sends halves to the even neighbour: 3 × 1.5 pays 4, 5 × 1.5 pays 8.
+    return static_cast<int>(std::nearbyint(static_cast<double>(multiplier) * coins));
+}
+
+Tavrin::Entities::Node* CurrencyManager::currencyParticlesFinishPoint() {
+    return Data().finishPoint.Get();
+}
+
+void CurrencyManager::SetCurrencyParticlesFinishPoint(Tavrin::Entities::Node* point) {
+    EnsureInitialized();
+    Data().finishPoint = Tavrin::Entities::Ref<Tavrin::Entities::Node>::To(point);
+}
+
+}  // namespace Tavrin::Application::Managers

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+namespace Tavrin::Entities {
+class Node;
+}
+
+namespace Tavrin::Application::Managers {
+
+// The coin balance and the coins picked up during the level being played.
+class CurrencyManager {
+  public:
+    static constexpr std::string_view currencyStorageKey = "values.currency";
+
+    // Reads the stored balance and subscribes, once. The balance is read here rather than at
+    // ApplicationLoaded, so a payment made before the application has loaded adds to the saved
+    // coins instead of overwriting them.
+    static void EnsureInitialized();
+
+    static int Get();
+    static int GetValueDuringLevel();
+    // Balance + v, CurrencyChanged, then Save.
+    static void Add(int v);
+    // Balance - v and CurrencyChanged; neither saved nor checked: the caller compares with Get()
+    // first and saves afterwards.
+    static void Remove(int v);
+    // Balance + v and Save at once; a coin flight starts at targetNode and CurrencyChanged comes
+    // when it reaches currencyParticlesFinishPoint. Without a flight to take, it comes at once.
+    static void AddWithAnimation(int v, Tavrin::Entities::Node& targetNode);
+    static void AddDuringLevel(int v);
+    // Writes the balance under "values.currency" and flushes the store.
+    static void Save();
+
+    // What the level pays at the finish: multiplier × the coins of the level, rounded to the
+    // nearest integer with halves to even; 0 without coins.
+    static int GetLevelPayout(float multiplier);
+
+    // The canvas point coin flights fly to; null until the currency panel sets it.
+    static Tavrin::Entities::Node* currencyParticlesFinishPoint();
+    static void SetCurrencyParticlesFinishPoint(Tavrin::Entities::Node* point);
+};
+
+}  // namespace Tavrin::Application::Managers

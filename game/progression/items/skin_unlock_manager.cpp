@@ -1,0 +1,93 @@
+#include "game/progression/items/skin_unlock_manager.h"
+
+#include "framework/core/events.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
+#include "framework/managers/storage_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+using Tavrin::Managers::StorageManager;
+using Manager = SkinUnlockManager<>;
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.SkinUnlockManager";
+
+struct State {
+    bool initialized = false;
+    bool isFreeSkinUnlockAvailable = true;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void OnLevelSucceed(int, int) {
+    Manager::UpdateProgress();
+}
+
+// Any unlock of a glider or a jetpack of the progress groups uses the free unlock up, however it
+// was paid for; the other groups leave it.
+void OnItemUnlocked(ItemData data) {
+    State& s = Get();
+    if (!s.isFreeSkinUnlockAvailable) return;
+    const Items::BaseGroup* group = &ItemsManager::GetGroup(data);
+    if (group != &Manager::gliders() && group != &Manager::jetpack()) return;
+    s.isFreeSkinUnlockAvailable = false;
+    StorageManager::SetBool(Manager::freeSkinUnlockStorageKey, false);
+    StorageManager::Save();
+}
+
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
+                                          Subscriptions::On(Events::ItemUnlocked, &OnItemUnlocked)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    Get() = State{};
+}
+
+}  // namespace
+
+void SkinUnlockManager<void>::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    s.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
+    Handlers().Subscribe();
+    s.isFreeSkinUnlockAvailable = StorageManager::GetBool(freeSkinUnlockStorageKey, true);
+}
+
+bool SkinUnlockManager<void>::IsAnyUnlockAvailable() {
+    return gliders().IsCurrentUnlockAvailable() || jetpack().IsCurrentUnlockAvailable();
+}
+
+bool SkinUnlockManager<void>::IsFreeSkinUnlockAvailable() {
+    EnsureInitialized();
+    return SettingsManager::settings().isFreeUnlockEnabled && Get().isFreeSkinUnlockAvailable;
+}
+
+bool SkinUnlockManager<void>::IsUnlockParachuteNeeded() {
+    return LevelsManager::IsPreviousLevelSucceed() && LevelsManager::IsCurrentLevelUnlockNeeded() &&
+           SkinUnlockManager<Items::ParachuteSkin>::IsUnlockAvailable();
+}
+
+void SkinUnlockManager<void>::RewindProgress() {
+    gliders().RewindProgressOfCurrent();
+    jetpack().RewindProgressOfCurrent();
+}
+
+void SkinUnlockManager<void>::UpdateProgress() {
+    const Settings::Application& settings = SettingsManager::settings();
+    gliders().AddProgressToCurrent(settings.gliderUnlockProgressPerFinish);
+    jetpack().AddProgressToCurrent(settings.jetpackUnlockProgressPerFinish);
+}
+
+}  // namespace Tavrin::Application::Managers

@@ -1,0 +1,405 @@
+#include "game/progression/missions/missions_manager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/assets/asset_store.h"
+#include "framework/core/collections.h"
+#include "framework/core/events.h"
+#include "framework/core/exception.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
+#include "framework/core/times.h"
+#include "framework/managers/storage_manager.h"
+#include "game/events.h"
+#include "game/progression/items/items_manager.h"
+
+namespace Tavrin::Application::Managers {
+
+namespace {
+
+using Tavrin::Managers::StorageManager;
+
+constexpr std::string_view kName = "Tavrin.Application.Managers.MissionsManager";
+
+struct State {
+    bool initialized = false;
+    std::map<std::type_index, std::shared_ptr<BaseMission>> allMissions;
+    std::vector<BaseMission*> loadOrder;
+    // The regular missions of the cycle in activation order; one per class.
+    std::vector<BaseMission*> activeMissions;
+    std::shared_ptr<MissionsConfig> missionConfig;
+    std::shared_ptr<MissionsSequence> missionsSequence;
+    std::vector<MasterMission*> masterMissions;
+    MasterMission* activeMasterMission = nullptr;
+    std::int64_t lastMissionsCreateTime = 0;
+    int missionsCircleCounter = 0;
+    int passMissionCirclesCounter = 0;
+    std::int64_t autoShowTimestamp = -MissionsManager::timeBetweenAutoShows;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+std::int64_t Now() {
+    return Times::NowMilliseconds() / 1000;
+}
+
+// Times go in as integers while they fit 32 bits, and as decimal text beyond, so a save written
+// before 2038 reads the same and one written after does not wrap.
+void WriteTime(std::string_view key, std::int64_t seconds) {
+    if (seconds >= std::numeric_limits<std::int32_t>::min() &&
+        seconds <= std::numeric_limits<std::int32_t>::max())
+        StorageManager::SetInt(key, static_cast<int>(seconds));
+    else
+        StorageManager::SetString(key, std::to_string(seconds));
+}
+
+std::int64_t ReadTime(std::string_view key, std::int64_t fallback) {
+    const std::string text = StorageManager::GetString(key);
+    std::int64_t seconds = 0;
+    if (!text.empty() && std::from_chars(text.data(), text.data() + text.size(), seconds).ec == std::errc{})
+        return seconds;
+    if (!StorageManager::HasKey(key)) return fallback;
+    return StorageManager::GetInt(key, static_cast<int>(fallback));
+}
+
+void OnUpdate() {
+    MissionsManager::CheckCycle();
+}
+
+void OnReset() {
+    MissionsManager::Save();
+}
+
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::Update, &OnUpdate),
+                                          Subscriptions::On(Tavrin::Events::Reset, &OnReset)});
+    return handlers;
+}
+
+void ResetManager() {
+    Handlers().Unsubscribe();
+    for (auto& [type, mission] : Get().allMissions) mission->Unsubscribe();
+    Get() = State{};
+}
+
+std::string Describe(const DataAsset& asset) {
+    return asset.path().empty() ? asset.typeName() : asset.path();
+}
+
+template <class T>
+T* FirstMaster() {
+    for (MasterMission* master : Get().masterMissions)
+        if (auto* match = dynamic_cast<T*>(master)) return match;
+    throw Exception("No " + std::string(DataAssets::Find(typeid(T))->typeName) + " is loaded from " +
+                    std::string(MissionsManager::pathToMissions) + ".");
+}
+
+ItemsManager::MissionCircleCounters Counters() {
+    return {Get().missionsCircleCounter, Get().passMissionCirclesCounter};
+}
+
+void ActivateMasterMission() {
+    State& s = Get();
+    // A master won but not yet claimed keeps its reward across the new list.
+    if (s.activeMasterMission && s.activeMasterMission->IsMissionReady()) return;
+    // A mission glider still to win is the master's reward, else coins.
+    s.activeMasterMission =
+        ItemsManager::GetNextMissionGlider() != nullptr
+            ? static_cast<MasterMission*>(FirstMaster<CompleteMissionsWithNewSkinReward>())
+            : FirstMaster<CompleteMissionsWithCoinReward>();
+    if (!s.activeMasterMission->IsMissionActivated()) s.activeMasterMission->ActivateMission();
+}
+
+// wrap(t, n) = t - floor(t / n) * n, in 64 bits so no circle count overflows it.
+std::size_t SequenceIndex(int circle, int count, int i, std::size_t length) {
+    const auto n = static_cast<std::int64_t>(length);
+    const std::int64_t t = static_cast<std::int64_t>(circle) * count + i;
+    return static_cast<std::size_t>(((t % n) + n) % n);
+}
+
+BaseMission& LoadedMissionOf(const Settings::AssetRef<BaseMission>& entry, std::size_t index) {
+    const auto where = [&] {
+        return std::string(MissionsManager::pathToMissionsSequence) + ": missionSequence[" +
+               std::to_string(index) + "] (" + entry.path() + ")";
+    };
+    std::shared_ptr<BaseMission> asset;
+    try {
+        asset = entry.Get();
+    } catch (const std::exception& error) {
+        throw Exception(where() + " names no mission: " + error.what());
+    }
+    const auto found = Get().allMissions.find(typeid(*asset));
+    if (found == Get().allMissions.end())
+        throw Exception(where() + " is of a class with no mission loaded from " +
+                        std::string(MissionsManager::pathToMissions) + ".");
+    return *found->second;
+}
+
+// Every window a cycle can take is checked at start-up, so a bad sequence fails when the game
+// starts instead of on the day its window comes round.
+void CheckSequence() {
+    const State& s = Get();
+    const auto& entries = s.missionsSequence->missionSequence;
+    const int count = s.missionConfig->activeMissionsCount;
+    if (entries.empty())
+        throw Exception(std::string(MissionsManager::pathToMissionsSequence) + ": missionSequence is empty.");
+    for (std::size_t i = 0; i < entries.size(); ++i) LoadedMissionOf(entries[i], i);
+    for (int circle = 0; circle < static_cast<int>(entries.size()); ++circle) {
+        std::vector<const BaseMission*> window;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t index = SequenceIndex(circle, count, i, entries.size());
+            const BaseMission* mission = &LoadedMissionOf(entries[index], index);
+            if (std::find(window.begin(), window.end(), mission) != window.end())
+                throw Exception(std::string(MissionsManager::pathToMissionsSequence) + ": missionSequence[" +
+                                std::to_string(index) + "] (" + entries[index].path() +
+                                ") repeats a mission of the window of cycle " + std::to_string(circle) + ".");
+            window.push_back(mission);
+        }
+    }
+}
+
+void CheckConfig(const MissionsConfig& config) {
+    const auto fail = [&](std::string_view key, std::string_view rule) {
+        throw Exception(Describe(config) + ": " + std::string(key) + " " + std::string(rule) + ".");
+    };
+    if (config.activeMissionsCount < 1) fail("activeMissionsCount", "must be 1 or more");
+    if (config.cycleUpdateTime < 1) fail("cycleUpdateTime", "must be 1 second or more");
+}
+
+void CheckMission(const BaseMission& mission) {
+    if (dynamic_cast<const MasterMission*>(&mission)) return;
+    if (!(mission.GetReachValue() > 0))
+        throw Exception(Describe(mission) + ": reachValue must be more than 0.");
+    if (const auto* coins = dynamic_cast<const MissionWithCoinReward*>(&mission);
+        coins && coins->GetCoinsReward() < 0)
+        throw Exception(Describe(mission) + ": coinReward must not be negative.");
+}
+
+void LoadMissions() {
+    State& s = Get();
+    for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(MissionsManager::pathToMissions)) {
+        auto mission = std::dynamic_pointer_cast<BaseMission>(asset);
+        if (!mission) continue;
+        CheckMission(*mission);
+        const auto [place, added] = s.allMissions.emplace(typeid(*mission), mission);
+        if (!added)
+            throw Exception(Describe(*mission) + ": a second mission of the class " + mission->typeName() +
+                            " (the first is " + Describe(*place->second) + ").");
+        s.loadOrder.push_back(mission.get());
+        mission->Load();
+        if (auto* master = dynamic_cast<MasterMission*>(mission.get())) s.masterMissions.push_back(master);
+    }
+}
+
+// The missions of the current cycle back from the store, in load order.
+void RestoreActiveMissions() {
+    State& s = Get();
+    for (BaseMission* mission : s.loadOrder)
+        if (!dynamic_cast<MasterMission*>(mission) && mission->IsMissionActivated())
+            s.activeMissions.push_back(mission);
+}
+
+void RestartTimer() {
+    Get().lastMissionsCreateTime = Now();
+    MissionsManager::Save();
+}
+
+template <class Pick>
+std::vector<BaseMission*> ActiveWhere(Pick pick) {
+    std::vector<BaseMission*> missions;
+    for (BaseMission* mission : Get().activeMissions)
+        if (pick(*mission)) missions.push_back(mission);
+    return missions;
+}
+
+}  // namespace
+
+void MissionsManager::EnsureInitialized() {
+    State& s = Get();
+    if (s.initialized) return;
+    s.initialized = true;
+    ResetRegistry::Register(kName, &ResetManager);
+    ItemsManager::SetMissionCountersSource(&Counters);
+    try {
+        s.lastMissionsCreateTime = ReadTime(missionsCreateTimeStorageKey, 0);
+        s.missionsCircleCounter = StorageManager::GetInt(missionsCircleCounterStorageKey, 0);
+        s.passMissionCirclesCounter = StorageManager::GetInt(passMissionCirclesCounterStorageKey, 0);
+        if (engine::assets::AssetStore::Main().Exists(pathToConfig))
+            s.missionConfig = std::dynamic_pointer_cast<MissionsConfig>(DataAssets::Load(pathToConfig));
+        if (!s.missionConfig) throw Exception("Missions config is not found");
+        CheckConfig(*s.missionConfig);
+        LoadMissions();
+        s.missionsSequence =
+            std::dynamic_pointer_cast<MissionsSequence>(DataAssets::Load(pathToMissionsSequence));
+        if (!s.missionsSequence)
+            throw Exception(std::string(pathToMissionsSequence) + " is not a missions sequence.");
+        CheckSequence();
+        FirstMaster<CompleteMissionsWithCoinReward>();
+        FirstMaster<CompleteMissionsWithNewSkinReward>();
+        for (MasterMission* master : s.masterMissions)
+            if (master->IsMissionActivated()) {
+                s.activeMasterMission = master;
+                break;
+            }
+        if (!s.activeMasterMission) ActivateMasterMission();
+        s.autoShowTimestamp = ReadTime(autoShowTimestampStorageKey, -timeBetweenAutoShows);
+        RestoreActiveMissions();
+        if (s.activeMissions.empty()) CreateNewActiveMissionsList();
+    } catch (...) {
+        // Nothing half-loaded stays listening.
+        for (auto& [type, mission] : s.allMissions) mission->Unsubscribe();
+        throw;
+    }
+    Handlers().Subscribe();
+}
+
+std::vector<BaseMission*> MissionsManager::GetActiveMissions() {
+    EnsureInitialized();
+    return Get().activeMissions;
+}
+
+std::vector<BaseMission*> MissionsManager::GetActiveReadyMissions() {
+    EnsureInitialized();
+    return ActiveWhere([](const BaseMission& m) { return m.IsMissionReady(); });
+}
+
+std::vector<BaseMission*> MissionsManager::GetActiveCompletedMissions() {
+    EnsureInitialized();
+    return ActiveWhere([](const BaseMission& m) { return m.IsMissionCompleted(); });
+}
+
+bool MissionsManager::IsAnyMissionReady() {
+    return !GetActiveReadyMissions().empty();
+}
+
+bool MissionsManager::IsAllActiveMissionsCompleted() {
+    EnsureInitialized();
+    const auto& active = Get().activeMissions;
+    return !active.empty() && std::all_of(active.begin(), active.end(),
+                                          [](const BaseMission* m) { return m->IsMissionCompleted(); });
+}
+
+bool MissionsManager::IsMasterMissionsCompleted() {
+    EnsureInitialized();
+    return Get().activeMasterMission && Get().activeMasterMission->IsMissionCompleted();
+}
+
+MasterMission* MissionsManager::activeMasterMission() {
+    EnsureInitialized();
+    return Get().activeMasterMission;
+}
+
+BaseMission& MissionsManager::GetMission(std::type_index type) {
+    EnsureInitialized();
+    const auto found = Get().allMissions.find(type);
+    if (found == Get().allMissions.end())
+        throw Exception(std::string("No mission of the class ") + type.name() + " is loaded from " +
+                        std::string(pathToMissions) + ".");
+    return *found->second;
+}
+
+const MissionsConfig& MissionsManager::GetMissionsConfig() {
+    EnsureInitialized();
+    return *Get().missionConfig;
+}
+
+int MissionsManager::GetCurrentMissionsCircle() {
+    EnsureInitialized();
+    return Get().missionsCircleCounter;
+}
+
+int MissionsManager::GetPassMissionCircles() {
+    EnsureInitialized();
+    return Get().passMissionCirclesCounter;
+}
+
+std::int64_t MissionsManager::GetElapsedTime() {
+    EnsureInitialized();
+    return Now() - Get().lastMissionsCreateTime;
+}
+
+std::int64_t MissionsManager::GetNextMissionsTime() {
+    EnsureInitialized();
+    return Get().lastMissionsCreateTime + Get().missionConfig->cycleUpdateTime;
+}
+
+void MissionsManager::CreateNewActiveMissionsList() {
+    EnsureInitialized();
+    State& s = Get();
+    if (IsAllActiveMissionsCompleted() && IsMasterMissionsCompleted()) s.passMissionCirclesCounter += 1;
+    for (BaseMission* mission : s.loadOrder)
+        if (mission != s.activeMasterMission || !mission->IsMissionReady()) mission->ResetMission();
+    s.activeMissions.clear();
+    const auto& entries = s.missionsSequence->missionSequence;
+    const int count = s.missionConfig->activeMissionsCount;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t index = SequenceIndex(s.missionsCircleCounter, count, i, entries.size());
+        BaseMission& mission = LoadedMissionOf(entries[index], index);
+        mission.ActivateMission();
+        s.activeMissions.push_back(&mission);
+    }
+    ActivateMasterMission();
+    s.missionsCircleCounter += 1;
+    RestartTimer();
+    Events::ActiveMissionsListReset.Call();
+}
+
+void MissionsManager::CheckCycle() {
+    EnsureInitialized();
+    const MissionsConfig& config = *Get().missionConfig;
+    if (GetElapsedTime() < config.cycleUpdateTime) return;
+    if (config.shouldResetWhenNotAllCompleted || IsAllActiveMissionsCompleted())
+        CreateNewActiveMissionsList();
+    else
+        RestartTimer();
+}
+
+void MissionsManager::RegisterAutoShow() {
+    EnsureInitialized();
+    Get().autoShowTimestamp = Now();
+    Save();
+}
+
+bool MissionsManager::IsAutoShowNeeded() {
+    EnsureInitialized();
+    return Now() - Get().autoShowTimestamp > timeBetweenAutoShows;
+}
+
+void MissionsManager::ActivateRandomMissions() {
+    EnsureInitialized();
+    State& s = Get();
+    std::vector<BaseMission*> regular;
+    for (BaseMission* mission : s.loadOrder)
+        if (!dynamic_cast<MasterMission*>(mission)) regular.push_back(mission);
+    const auto count = static_cast<std::size_t>(s.missionConfig->activeMissionsCount);
+    if (count > regular.size()) throw Exception("Active missions count > all missions count");
+    for (BaseMission* mission : s.activeMissions) mission->ResetMission();
+    s.activeMissions.clear();
+    const std::vector<BaseMission*> drawn = Shuffled(std::span<BaseMission* const>(regular));
+    for (std::size_t i = 0; i < count; ++i) {
+        drawn[i]->ActivateMission();
+        s.activeMissions.push_back(drawn[i]);
+    }
+    Save();
+}
+
+void MissionsManager::Save() {
+    EnsureInitialized();
+    const State& s = Get();
+    for (BaseMission* mission : s.loadOrder) mission->Save();
+    WriteTime(autoShowTimestampStorageKey, s.autoShowTimestamp);
+    WriteTime(missionsCreateTimeStorageKey, s.lastMissionsCreateTime);
+    StorageManager::SetInt(missionsCircleCounterStorageKey, s.missionsCircleCounter);
+    StorageManager::SetInt(passMissionCirclesCounterStorageKey, s.passMissionCirclesCounter);
+    StorageManager::Save();
+}
+
+}  // namespace Tavrin::Application::Managers

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "framework/core/events.h"
+#include "game/progression/items/items_manager.h"
+#include "game/progression/items/skins.h"
+#include "game/progression/missions/mission_types.h"
+#include "game/progression/missions/missions_fixture.h"
+
+namespace {
+
+using namespace Tavrin::Application::Managers;
+using Tavrin::Managers::StorageManager;
+using tavrin::test::MissionsTest;
+
+using MissionsStorageTest = MissionsTest;
+
+TEST_F(MissionsStorageTest, CountingWritesWithoutFlushingAndTheResetFlushes) {
+    MissionsTest::Content content;
+    content.reachValue = 10;
+    Start(content);
+    auto& coins = MissionsManager::GetMission<CollectCoins>();
+    coins.UpdateValue(4);
+    EXPECT_EQ(StorageManager::GetFloat(coins.currentValueKey()), 4);
+    // A kill before the reset loses the count.
+    Relaunch();
+    EXPECT_EQ(MissionsManager::GetMission<CollectCoins>().GetCurrentValue(), 0);
+
+    MissionsManager::GetMission<CollectCoins>().UpdateValue(4);
+    MissionsManager::GetMission<FinishRaces>().UpdateValue(10);
+    Tavrin::Events::Reset.Call();
+    Relaunch();
+    const auto& restored = MissionsManager::GetMission<CollectCoins>();
+    EXPECT_EQ(restored.GetMissionState(), MissionState::InProgress);
+    EXPECT_EQ(restored.GetCurrentValue(), 4);
+    EXPECT_EQ(restored.GetPreviousValue(), 4);
+    EXPECT_EQ(MissionsManager::GetMission<FinishRaces>().GetMissionState(), MissionState::Ready);
+    EXPECT_EQ(MissionsManager::activeMasterMission()->GetCurrentValue(), 1);
+    EXPECT_EQ(ActiveNames(), NamesAt({0, 1, 2}));
+    EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), 1);
+    // ... and goes on counting where it stopped, once per event.
+    Tavrin::Application::Events::CoinCollected.Call(nullptr);
+    EXPECT_EQ(restored.GetCurrentValue(), 5);
+}
+
+TEST_F(MissionsStorageTest, TheKeysAreTheClassNames) {
+    Start();
+    const auto& mission = MissionsManager::GetMission<UseUpgrades>();
+    EXPECT_EQ(mission.currentStateKey(), "Tavrin.Application.Managers.UseUpgrades_state");
+    EXPECT_EQ(mission.currentValueKey(), "Tavrin.Application.Managers.UseUpgrades_value");
+    EXPECT_EQ(StorageManager::GetInt("Tavrin.Application.Managers.CollectCoins_state"), 1);
+    EXPECT_EQ(StorageManager::GetInt("Tavrin.Application.Managers.CompleteMissionsWithCoinReward_state"), 1);
+    EXPECT_EQ(StorageManager::GetInt("missions_circle_counter"), 1);
+    EXPECT_EQ(StorageManager::GetInt("missions_create_time"), now);
+    EXPECT_EQ(StorageManager::GetInt("missionsAutoShowTimestamp"), -86400);
+}
+
+// Cycles started on either side of 2038 end a day later, across a restart.
+TEST_F(MissionsStorageTest, CycleTimesHoldBeyondThirtyTwoBits) {
+    const std::int64_t starts[] = {1'700'000'000, 2'147'483'000, 2'147'483'652, 4'102'444'800};
+    for (const std::int64_t start : starts) {
+        SCOPED_TRACE(start);
+        Fresh();
+        now = start;
+        Start();
+        MissionsManager::RegisterAutoShow();
+        EXPECT_EQ(MissionsManager::GetNextMissionsTime(), start + 86400);
+        now = start + 86399;
+        Relaunch();
+        Tavrin::Events::Update.Call();
+        EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), 1);
+        EXPECT_EQ(MissionsManager::GetElapsedTime(), 86399);
+        EXPECT_FALSE(MissionsManager::IsAutoShowNeeded());
+        now += 1;
+        Tavrin::Events::Update.Call();
+        EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), 2);
+        EXPECT_EQ(MissionsManager::GetNextMissionsTime(), start + 2 * 86400);
+    }
+}
+
+TEST_F(MissionsStorageTest, TheGliderMasterGivesTheNextMissionGliderAndShowsIt) {
+    MissionsTest::Content content;
+    content.reachValue = 1;
+    content.missionGliders = 2;
+    Start(content);
+    auto* master = dynamic_cast<CompleteMissionsWithNewSkinReward*>(MissionsManager::activeMasterMission());
+    ASSERT_NE(master, nullptr);
+    Tavrin::Application::Items::GliderSkin* next = master->GetReward();
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->IsUnlocked());
+    for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
+        mission->UpdateValue(1);
+        mission->CompleteMission();
+    }
+    ASSERT_TRUE(master->IsMissionReady());
+    master->CompleteMission();
+    EXPECT_TRUE(master->IsMissionCompleted());
+    EXPECT_EQ(master->GetReward(), next);
+    EXPECT_TRUE(next->IsUnlocked());
+    EXPECT_EQ(&ItemsManager::GetSelectedGliderSkin(), next);
+    EXPECT_EQ(MissionsManager::GetMission<UnlockGlider>().GetCurrentValue(), 0) << "not in the cycle";
+
+    // With the last mission glider won, the next list pays coins instead.
+    MissionsManager::CreateNewActiveMissionsList();
+    for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
+        mission->UpdateValue(1);
+        mission->CompleteMission();
+    }
+    MissionsManager::activeMasterMission()->CompleteMission();
+    MissionsManager::CreateNewActiveMissionsList();
+    EXPECT_NE(dynamic_cast<CompleteMissionsWithCoinReward*>(MissionsManager::activeMasterMission()), nullptr);
+    EXPECT_EQ(master->GetMissionState(), MissionState::None);
+}
+
+}  // namespace
