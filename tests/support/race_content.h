@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 namespace tavrin::test {
 
 struct RaceContent {
@@ -35,7 +37,9 @@ inline RaceContent MakeRaceContent(const std::string& name, const std::filesyste
                                    float levelDistance,
                                    const std::function<void(nlohmann::json&)>& edit = {}) {
     namespace fs = std::filesystem;
-    RaceContent content{fs::temp_directory_path() / ("tavrin-race-" + name)};
+    // The process id keeps runs of the same case in other checkouts on this machine apart.
+    RaceContent content{fs::temp_directory_path() /
+                        ("tavrin-race-" + name + "-" + std::to_string(::getpid()))};
     fs::remove_all(content.root);
     fs::create_directories(content.root);
     fs::copy(from, content.root / "assets", fs::copy_options::recursive);
