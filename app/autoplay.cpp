@@ -8,6 +8,7 @@
 #include "framework/core/events.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/economy/currency_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 
@@ -27,6 +28,15 @@ constexpr double kMenuPause = 0.5;
 void SetPower(float power) {
     CharactersManager::SetPlayerFinishPower(power);
     Tavrin::Application::Events::PowerBarSet.Call();
+}
+
+// What the finish panel's collect button does: the level's coins times the player's multiplier go
+// into the balance, won or lost, before the next race.
+void CollectLevelCoins() {
+    using Tavrin::Application::Managers::CurrencyManager;
+    const int payout =
+        CurrencyManager::GetLevelPayout(CharactersManager::GetCurrentPlayerCurrencyMultiplier());
+    if (payout > 0) CurrencyManager::Add(payout);
 }
 
 float Uniform(std::mt19937_64& random, float low, float high) {
@@ -93,6 +103,7 @@ void Autoplay::Step() {
             Press(false);
             if (!resetRequested_ && inPhase >= kFinishPause) {
                 resetRequested_ = true;
+                CollectLevelCoins();
                 Tavrin::Events::RequestReset();
             }
             break;
@@ -115,6 +126,7 @@ void FinishStandIn::Step() {
     }
     if (clock_.phase() == RacePhase::Finish && !resetRequested_ && clock_.elapsed() >= 2.0) {
         resetRequested_ = true;
+        CollectLevelCoins();
         Tavrin::Events::RequestReset();
     }
 }

@@ -114,8 +114,16 @@ void BaseMission::RaiseStateChanged() {
 
 void MissionWithReward::CompleteMission() {
     if (!IsMissionReady()) return;
+    // The claim is stored before the reward flushes the store (a coin payment does), so a kill in
+    // between cannot leave a paid mission ready to be claimed again. In memory it stays Ready until
+    // the reward is given.
+    SetMissionState(MissionState::Completed);
+    Save();
+    SetMissionState(MissionState::Ready);
     GiveReward();
     BaseMission::CompleteMission();
+    // A reward that does not flush by itself (a skin) is kept as well.
+    Tavrin::Managers::StorageManager::Save();
 }
 
 void MissionWithCoinReward::CompleteMission(Tavrin::Entities::Node* animationParent) {

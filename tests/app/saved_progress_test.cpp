@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "framework/core/events.h"
+#include "framework/managers/storage_manager.h"
+#include "game/progression/economy/chest_manager.h"
+#include "game/progression/economy/currency_manager.h"
+#include "game/progression/economy/upgrades.h"
+#include "game/progression/economy/upgrades_manager.h"
+#include "game/progression/missions/base_mission.h"
+#include "game/progression/missions/missions_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "support/race_content.h"
+#include "support/reset_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tavrin::Application::Managers::BaseMission;
+using Tavrin::Application::Managers::ChestManager;
+using Tavrin::Application::Managers::CurrencyManager;
+using Tavrin::Application::Managers::LevelsManager;
+using Tavrin::Application::Managers::MissionsManager;
+using Tavrin::Application::Managers::MissionState;
+using Tavrin::Application::Managers::SpeedUpgrade;
+using Tavrin::Application::Managers::UpgradesManager;
+
+// What the player sees of their progress.
+struct Progress {
+    int coins = 0;
+    int savedLevel = 0;
+    int speedLevel = 0;
+    int chestKeys = 0;
+    MissionState claimedMission = MissionState::None;
+    int readyMissions = 0;
+
+    bool operator==(const Progress&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Progress& p) {
+    return out << "coins " << p.coins << ", level " << p.savedLevel << ", speed " << p.speedLevel << ", keys "
+               << p.chestKeys << ", claimed mission state " << static_cast<int>(p.claimedMission)
+               << ", ready missions " << p.readyMissions;
+}
+
+Progress ReadProgress(const BaseMission* claimed) {
+    Progress p;
+    p.coins = CurrencyManager::Get();
+    p.savedLevel = LevelsManager::currentSavedLevelIndex();
+    p.speedLevel = UpgradesManager::GetUpgrade<SpeedUpgrade>().GetCurrentLevel();
+    p.chestKeys = ChestManager::GetCurrentKeysCount();
+    if (claimed) p.claimedMission = claimed->GetMissionState();
+    p.readyMissions = static_cast<int>(MissionsManager::GetActiveReadyMissions().size());
+    return p;
+}
+
+// Runs the game headless on `content` with its save in `data`; `atReset` runs at the reset after
+// the last race (or at the first one when no race is played).
+int RunGame(const tavrin::test::RaceContent& content, const fs::path& data, int races,
+            const std::function<void()>& atReset) {
+    bool done = false;
+    bool raceOver = races == 0;
+    auto finished = Tavrin::Events::LevelFinished.Add([&](int) { raceOver = true; });
+    auto reset = Tavrin::Events::PostReset.Add([&] {
+        if (done || !raceOver) return;
+        done = true;
+        atReset();
+    });
+    app::Options options;
+    options.headless = true;
+    options.seed = 5;
+    options.assetDir = content.assets();
+    options.dataDir = data.string();
+    if (races > 0)
+        options.races = races;
+    else
+        options.tapAt = 1'000'000'000;  // no touch: the run ends at the first reset
+    const int exitCode = app::Run(options);
+    Tavrin::Events::LevelFinished -= finished;
+    Tavrin::Events::PostReset -= reset;
+    tavrin::test::EndGameRun();
+    return exitCode;
+}
+
+}  // namespace
+
+// A kill is simulated by copying the save file as it is on disk at that instant: only what was
+// flushed is there. A kill after each step is started again from its copy.
+TEST(SavedProgress, WhatARaceAMissionAChestAndAnUpgradeGaveSurvivesAKillAndIsNotPaidTwice) {
+    const auto content = tavrin::test::MakeRaceContent("saved", TAVRIN_ASSET_DIR, 250.f);
+    struct Kill {
+        std::string after;
+        fs::path save;
+        Progress progress;
+    };
+    std::vector<Kill> kills;
+    std::string claimedType;
+    BaseMission* claimed = nullptr;
+    const auto killHere = [&](std::string after) {
+        Kill kill{std::move(after), content.root / ("killed-" + std::to_string(kills.size())),
+                  ReadProgress(claimed)};
+        fs::create_directories(kill.save);
+        fs::copy_file(fs::path(content.data()) / "prefs.json", kill.save / "prefs.json");
+        kills.push_back(std::move(kill));
+    };
+
+    const int firstExit = RunGame(content, content.data(), 1, [&] {
+        killHere("the race");
+
+        // A mission claim pays its coins once.
+        ASSERT_FALSE(MissionsManager::GetActiveMissions().empty());
+        claimed = MissionsManager::GetActiveMissions().front();
+        claimedType = claimed->typeName();
+        claimed->UpdateValue(claimed->GetReachValue());
+        ASSERT_TRUE(claimed->IsMissionReady());
+        claimed->CompleteMission();
+        killHere("the mission claim");
+
+        // Three keys, the room entered, one chest opened and its coins paid as the room does.
+        ChestManager::AddKeys(3);
+        ChestManager::UIStateChestEnter();
+        const auto chest = ChestManager::GetCurrentChestInfo();
+        ChestManager::OpenChest();
+        if (chest.chestType == ChestManager::ChestType::Regular) CurrencyManager::Add(chest.currency);
+        killHere("the chest");
+
+        // An upgrade bought as the upgrade card buys it: the coins taken and saved, then the level.
+        auto& speed = UpgradesManager::GetUpgrade<SpeedUpgrade>();
+        const int cost = speed.GetCurrentUpgradeCost();
+        if (CurrencyManager::Get() < cost) CurrencyManager::Add(cost - CurrencyManager::Get());
+        CurrencyManager::Remove(cost);
+        CurrencyManager::Save();
+        speed.Upgrade();
+        killHere("the upgrade");
+    });
+    ASSERT_EQ(firstExit, 0);
+    ASSERT_EQ(kills.size(), 4u);
+    EXPECT_EQ(kills.front().progress.savedLevel, 2) << "the race was won";
+    EXPECT_EQ(kills[1].progress.claimedMission, MissionState::Completed);
+
+    for (const Kill& kill : kills) {
+        Progress restarted;
+        const int exitCode = RunGame(content, kill.save, 0, [&] {
+            BaseMission* mission = nullptr;
+            for (BaseMission* active : MissionsManager::GetActiveMissions())
+                if (active->typeName() == claimedType) mission = active;
+            restarted = ReadProgress(kills.front().save == kill.save ? nullptr : mission);
+        });
+        ASSERT_EQ(exitCode, 0);
+        EXPECT_EQ(restarted, kill.progress) << "killed after " << kill.after;
+    }
+    fs::remove_all(content.root);
+}
