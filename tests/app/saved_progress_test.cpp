@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "framework/core/events.h"
 #include "framework/managers/storage_manager.h"
 #include "game/progression/economy/chest_manager.h"
 #include "game/progression/economy/currency_manager.h"
@@ -15,8 +12,8 @@
 #include "game/progression/missions/base_mission.h"
 #include "game/progression/missions/missions_manager.h"
 #include "game/world/managers/levels_manager.h"
+#include "support/game_run.h"
 #include "support/race_content.h"
-#include "support/reset_game.h"
 
 namespace {
 
@@ -59,34 +56,6 @@ Progress ReadProgress(const BaseMission* claimed) {
     return p;
 }
 
-// Runs the game headless on `content` with its save in `data`; `atReset` runs at the reset after
-// the last race (or at the first one when no race is played).
-int RunGame(const tavrin::test::RaceContent& content, const fs::path& data, int races,
-            const std::function<void()>& atReset) {
-    bool done = false;
-    bool raceOver = races == 0;
-    auto finished = Tavrin::Events::LevelFinished.Add([&](int) { raceOver = true; });
-    auto reset = Tavrin::Events::PostReset.Add([&] {
-        if (done || !raceOver) return;
-        done = true;
-        atReset();
-    });
-    app::Options options;
-    options.headless = true;
-    options.seed = 5;
-    options.assetDir = content.assets();
-    options.dataDir = data.string();
-    if (races > 0)
-        options.races = races;
-    else
-        options.tapAt = 1'000'000'000;  // no touch: the run ends at the first reset
-    const int exitCode = app::Run(options);
-    Tavrin::Events::LevelFinished -= finished;
-    Tavrin::Events::PostReset -= reset;
-    tavrin::test::EndGameRun();
-    return exitCode;
-}
-
 }  // namespace
 
 // A kill is simulated by copying the save file as it is on disk at that instant: only what was
@@ -109,7 +78,7 @@ TEST(SavedProgress, WhatARaceAMissionAChestAndAnUpgradeGaveSurvivesAKillAndIsNot
         kills.push_back(std::move(kill));
     };
 
-    const int firstExit = RunGame(content, content.data(), 1, [&] {
+    const int firstExit = tavrin::test::RunGame(content.assets(), content.data(), 1, [&] {
         killHere("the race");
 
         // A mission claim pays its coins once.
@@ -145,7 +114,7 @@ TEST(SavedProgress, WhatARaceAMissionAChestAndAnUpgradeGaveSurvivesAKillAndIsNot
 
     for (const Kill& kill : kills) {
         Progress restarted;
-        const int exitCode = RunGame(content, kill.save, 0, [&] {
+        const int exitCode = tavrin::test::RunGame(content.assets(), kill.save, 0, [&] {
             BaseMission* mission = nullptr;
             for (BaseMission* active : MissionsManager::GetActiveMissions())
                 if (active->typeName() == claimedType) mission = active;

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "game/progression/economy/currency_manager.h"
+#include "game/progression/items/items_manager.h"
+#include "game/progression/items/skins.h"
+#include "game/progression/missions/mission_types.h"
+#include "game/progression/missions/missions_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "support/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tavrin::Application::Managers::CurrencyManager;
+using Tavrin::Application::Managers::FinishRaces;
+using Tavrin::Application::Managers::ItemsManager;
+using Tavrin::Application::Managers::LevelsManager;
+using Tavrin::Application::Managers::MissionsManager;
+
+// What the race lines say: the coins paid and the races won.
+struct RaceLines {
+    int races = 0;
+    int coins = 0;
+    int won = 0;
+};
+
+RaceLines ReadRaceLines(const std::string& output) {
+    RaceLines lines;
+    const std::regex line(R"(^race \d+: level \d+ \(\w+\) position \d+/\d+ coins (\d+) x[\d.]+ (won|lost) )");
+    std::istringstream in(output);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch match;
+        if (!std::regex_search(text, match, line)) continue;
+        ++lines.races;
+        lines.coins += std::stoi(match[1]);
+        if (match[2] == "won") ++lines.won;
+    }
+    return lines;
+}
+
+// A value of the save file by its key, as the store writes it ({"int": 3} or {"float": 0.5}).
+double Saved(const nlohmann::json& values, const std::string& key) {
+    if (!values.contains(key)) return -1;
+    const auto& entry = values.at(key);
+    return entry.contains("int") ? entry.at("int").get<double>() : entry.at("float").get<double>();
+}
+
+}  // namespace
+
+// Three races on the shipped content, then the save file is read as it is on disk, and a second
+// start of the game reads the same values back into its managers.
+TEST(ProgressionRun, ThreeRacesSaveWhatTheirLinesImplyAndASecondStartReadsItBack) {
+    const fs::path data =
+        fs::temp_directory_path() / ("tavrin-progression-run-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+
+    testing::internal::CaptureStdout();
+    const int exitCode = tavrin::test::RunGame(
+        TAVRIN_ASSET_DIR, data, 3, [] {}, 1);
+    const RaceLines lines = ReadRaceLines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.races, 3);
+
+    nlohmann::json values;
+    {
+        std::ifstream file(data / "prefs.json");
+        values = nlohmann::json::parse(file).at("values");
+    }
+    EXPECT_EQ(Saved(values, "values.currency"), lines.coins);
+    EXPECT_EQ(Saved(values, "values.level"), 1 + lines.won);
+    EXPECT_EQ(Saved(values, "Tavrin.Application.Managers.FinishRaces_value"), lines.won);
+    const double target = Saved(values, "unlockedItemIndexGliders");
+    ASSERT_GE(target, 1) << "a locked glider is the unlock target";
+    const double gliderProgress = Saved(values, "unlockProgressGliders" + std::to_string(int(target)));
+    ASSERT_GE(lines.won, 1);
+    EXPECT_GT(gliderProgress, 0) << "won races move the glider unlock on";
+
+    int coins = -1, savedLevel = -1;
+    float finishedRaces = -1, unlockProgress = -1;
+    const int secondExit = tavrin::test::RunGame(TAVRIN_ASSET_DIR, data, 0, [&] {
+        coins = CurrencyManager::Get();
+        savedLevel = LevelsManager::currentSavedLevelIndex();
+        finishedRaces = MissionsManager::GetMission<FinishRaces>().GetCurrentValue();
+        unlockProgress = ItemsManager::GetUnlockInProgressGlider().GetCurrentUnlockProgress();
+    });
+    ASSERT_EQ(secondExit, 0);
+    EXPECT_EQ(coins, lines.coins);
+    EXPECT_EQ(savedLevel, 1 + lines.won);
+    EXPECT_EQ(finishedRaces, lines.won);
+    EXPECT_FLOAT_EQ(unlockProgress, static_cast<float>(gliderProgress));
+    fs::remove_all(data);
+}

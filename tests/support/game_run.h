@@ -1,0 +1,45 @@
+#pragma once
+
+// A whole headless game run in this process, with a look at the game at one reset.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/startup.h"
+#include "framework/core/events.h"
+#include "support/reset_game.h"
+
+namespace tavrin::test {
+
+// Runs the game headless on the asset folder `assets` with its save in `data`: `races` autoplay
+// races, or none, which ends the run at the first reset. `atReset` runs once, at the reset after
+// the last race (or at the first reset when no race is played).
+inline int RunGame(const std::string& assets, const std::filesystem::path& data, int races,
+                   const std::function<void()>& atReset, std::uint64_t seed = 5) {
+    bool done = false;
+    bool raceOver = races == 0;
+    int finishedRaces = 0;
+    auto finished = Tavrin::Events::LevelFinished.Add([&](int) { raceOver = ++finishedRaces >= races; });
+    auto reset = Tavrin::Events::PostReset.Add([&] {
+        if (done || !raceOver) return;
+        done = true;
+        atReset();
+    });
+    app::Options options;
+    options.headless = true;
+    options.seed = seed;
+    options.assetDir = assets;
+    options.dataDir = data.string();
+    if (races > 0)
+        options.races = races;
+    else
+        options.tapAt = 1'000'000'000;  // no touch: the run ends at the first reset
+    const int exitCode = app::Run(options);
+    Tavrin::Events::LevelFinished -= finished;
+    Tavrin::Events::PostReset -= reset;
+    EndGameRun();
+    return exitCode;
+}
+
+}  // namespace tavrin::test
