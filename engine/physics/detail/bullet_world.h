@@ -147,6 +147,9 @@ class BulletWorld {
     bool LayerInMask(const Collider& c, std::uint32_t mask) const;
     // Whether a query may look at `object` at all.
     static bool Admits(const btCollisionObject* object, QueryTriggers triggers);
+    // Whether any collider of `object` is on a layer of mask: queries skip the rest before testing
+    // the shape, a hit on them would be dropped anyway.
+    bool AnyInMask(const btCollisionObject* object, std::uint32_t mask) const;
 
   private:
     void Refresh(btCollisionObject& o);

@@ -144,6 +144,36 @@ TEST_F(PhysicsTest, RaycastSeesOnlyTheLayersAndTriggersItAsksFor) {
     EXPECT_FALSE(physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.f)) << "beyond maxDistance";
 }
 
+// A body is seen through the layers of its colliders, not of the object that holds the body.
+TEST_F(PhysicsTest, RaycastSeesABodyByItsCollidersLayers) {
+    SceneObject* body = SceneObject::Create("body");
+    body->transform().SetPosition({0, 0, 10});
+    body->AddComponent<physics::RigidBody>().SetKinematic(true);
+    body->AddComponent<physics::BoxCollider>();  // Default layer
+    SceneObject* part = SceneObject::Create("part", body);
+    part->SetLayer(9);
+    part->transform().SetLocalPosition({0, 0, 5});
+    part->AddComponent<physics::BoxCollider>();
+    Box("far-interactable", {0, 0, 30}, {2, 2, 1}, 8);
+    physics::Step(kStep);
+    struct Case {
+        std::uint32_t mask;
+        const char* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {physics::kAllLayers, "body", 9.5f},
+        {engine::Layers::GetMask({"Ground"}), "part", 14.5f},
+        {engine::Layers::GetMask({"Interactable"}), "far-interactable", 29.5f},
+    };
+    for (const Case& c : cases) {
+        physics::RaycastHit hit;
+        ASSERT_TRUE(physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, physics::kInfinity, c.mask)) << c.expected;
+        EXPECT_EQ(hit.collider->object().name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, SphereCastDownFindsTheInteractableBelowNotTheOtherLayer) {
     // A ground slab on top of a drum: the cast passes the slab because it asks only for the drum's layer.
     Box("slab", {0, -2, 0}, {6, 0.5f, 6}, 9);
