@@ -219,6 +219,38 @@ TEST_F(PhysicsTest, BodyPassingThroughATriggerEntersAndExitsOnce) {
     EXPECT_EQ(gateLog.lastOther, "racer");
 }
 
+// Deep inside a trigger, where only the overlap is worked out and no depth: still touching every
+// step, whatever the shape, until moved out.
+TEST_F(PhysicsTest, BodyDeepInsideATriggerStaysUntilMovedOut) {
+    enum class Shape { Capsule, Ball, Box };
+    for (Shape shape : {Shape::Capsule, Shape::Ball, Shape::Box}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        engine::World world;
+        SceneObject* zone = Box("zone", {0, 0, 0}, {10, 10, 10}, 8, /*trigger=*/true);
+        auto& zoneLog = zone->AddComponent<Recorder>();
+        SceneObject* racer = SceneObject::Create("racer");
+        racer->transform().SetPosition({0.3f, -0.2f, 0.1f});
+        if (shape == Shape::Capsule) racer->AddComponent<physics::CapsuleCollider>().SetDirection(2);
+        if (shape == Shape::Ball) racer->AddComponent<physics::SphereCollider>();
+        if (shape == Shape::Box) racer->AddComponent<physics::BoxCollider>();
+        auto& body = racer->AddComponent<physics::RigidBody>();
+        body.SetUseGravity(false);
+        auto& racerLog = racer->AddComponent<Recorder>();
+
+        Run(20);
+        for (const Recorder* r : {&zoneLog, &racerLog}) {
+            EXPECT_EQ(r->triggerEnter, 1);
+            EXPECT_EQ(r->triggerStay, 19);
+            EXPECT_EQ(r->triggerExit, 0);
+        }
+        racer->transform().SetPosition({0, 0, 20});
+        Run(2);
+        EXPECT_EQ(zoneLog.triggerExit, 1);
+        EXPECT_EQ(racerLog.triggerExit, 1);
+        EXPECT_NEAR(racer->transform().position().z, 20.f, 1e-3f) << "a trigger does not push";
+    }
+}
+
 TEST_F(PhysicsTest, CallbackThatDeactivatesItsObjectNeitherCrashesNorFiresAgain) {
     Box("ground", {0, 0, 0}, {10, 1, 10});
     SceneObject* ball = Ball("ball", {0, 2, 0});
