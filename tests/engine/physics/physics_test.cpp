@@ -219,6 +219,17 @@ TEST_F(PhysicsTest, BodyPassingThroughATriggerEntersAndExitsOnce) {
     EXPECT_EQ(gateLog.lastOther, "racer");
 }
 
+// Solid pairs still get their true depth: a ball started with its centre inside the ground, off
+// the ground's centre, comes out upward, not toward the side.
+TEST_F(PhysicsTest, BallStartedInsideTheGroundComesOutOnTop) {
+    Box("ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* ball = Ball("ball", {3, 0.3f, 0});
+    Run(100);
+    const glm::vec3 p = ball->transform().position();
+    EXPECT_NEAR(p.y, 1.f, 0.05f);
+    EXPECT_NEAR(p.x, 3.f, 0.05f);
+}
+
 // Deep inside a trigger, where only the overlap is worked out and no depth: still touching every
 // step, whatever the shape, until moved out.
 TEST_F(PhysicsTest, BodyDeepInsideATriggerStaysUntilMovedOut) {
