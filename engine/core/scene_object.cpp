@@ -157,6 +157,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     if (activeInHierarchy_ && !pendingDestroy_) {
         c.awoken_ = true;
         c.Awake();
@@ -171,6 +172,7 @@ void SceneObject::DestroyComponent(Component* component) {
     if (it == components_.end() || component->destroyed_) return;
     if (component->live_) world_->Disable(*component);
     component->destroyed_ = true;
+    ForgetLookups();
     if (component->awoken_) component->OnDestroy();
     world_->StopRoutines(*component);
     std::replace(world_->pendingStart_.begin(), world_->pendingStart_.end(), component,
@@ -179,6 +181,7 @@ void SceneObject::DestroyComponent(Component* component) {
     it = std::find_if(components_.begin(), components_.end(),
                       [&](const auto& c) { return c.get() == component; });
     components_.erase(it);
+    ForgetLookups();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -89,6 +91,8 @@ class SceneObject {
     SceneObject(World& world, ObjectId id, std::string name);
 
     Component& Attach(std::unique_ptr<Component> component);
+    // Every change to the component list, or to which components count, goes through here.
+    void ForgetLookups() const { lookups_.fill({}); }
     void PropagateActive(bool parentActive);
     void RemoveChild(SceneObject* child);
 
@@ -104,7 +108,24 @@ class SceneObject {
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_{*this};
+
+    // GetComponent answers, misses included, by type: the scan is a dynamic_cast per component, and a
+    // 3D object asked every frame for a component it lacks pays it in full. Fixed size so lookups
+    // never allocate; the oldest answer makes room.
+    struct Lookup {
+        const void* type = nullptr;
+        void* found = nullptr;
+    };
+    static constexpr std::size_t kLookups = 8;
+    mutable std::array<Lookup, kLookups> lookups_{};
+    mutable std::uint8_t nextLookup_ = 0;
 };
+
+namespace detail {
+// One address per type, the key of the lookups above.
+template <class T>
+inline constexpr char kLookupKey = 0;
+}  // namespace detail
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
@@ -116,10 +137,19 @@ T& SceneObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::GetComponent() const {
+    const void* type = &detail::kLookupKey<T>;
+    for (const Lookup& l : lookups_)
+        if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+    lookups_[nextLookup_] = {type, const_cast<void*>(static_cast<const void*>(found))};
+    nextLookup_ = static_cast<std::uint8_t>((nextLookup_ + 1) % kLookups);
+    return found;
 }
 
 template <class T>

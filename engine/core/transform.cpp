@@ -97,6 +97,13 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * q : q);
 }
 
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SceneObject* parent = owner_->parent();
+    localPosition_ = parent ? parent->transform().InverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * q : q);
+    MarkDirty();
+}
+
 glm::vec3 Transform::eulerAngles() const {
     return QuatToEuler(rotation());
 }

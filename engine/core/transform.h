@@ -28,6 +28,8 @@ class Transform {
     void SetPosition(const glm::vec3& p);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& q);
+    // Both at once, one change: a body's pose each step costs a single walk of its subtree.
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     // World scale, ignoring any skew a rotated parent introduces.

@@ -100,6 +100,7 @@ void World::DestroyImmediate(SceneObject* object) {
             for (auto& c : o->components_) {
                 if (c->destroyed_) continue;
                 c->destroyed_ = true;
+                o->ForgetLookups();
                 if (c->awoken_) c->OnDestroy();
             }
             for (std::size_t i = 0; i < o->children_.size(); ++i) Destroy(o->children_[i]);

@@ -20,9 +20,19 @@ bool BulletWorld::Admits(const btCollisionObject* o, QueryTriggers triggers) {
     return true;
 }
 
+bool BulletWorld::AnyInMask(const btCollisionObject* o, std::uint32_t mask) const {
+    auto* p = static_cast<const Proxy*>(o->getUserPointer());
+    if (p->kind != Proxy::Kind::Body) return p->collider && LayerInMask(*p->collider, mask);
+    for (const Collider* c : p->body->state_->children)
+        if (LayerInMask(*c, mask)) return true;
+    return false;
+}
+
 namespace {
-bool Admit(const btCollisionObject* o, QueryTriggers triggers) {
-    return BulletWorld::Admits(o, triggers);
+bool Admit(const BulletWorld& bw, const btBroadphaseProxy* proxy, QueryTriggers triggers,
+           std::uint32_t mask) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return BulletWorld::Admits(o, triggers) && bw.AnyInMask(o, mask);
 }
 
 // Nearest-hit callback that skips what the query's mask and trigger option exclude.
@@ -35,9 +45,7 @@ struct QueryCallback : Base {
     QueryCallback(const BulletWorld& w, const btVector3& from, const btVector3& to, std::uint32_t m,
                   QueryTriggers t)
         : Base(from, to), bw(w), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Admit(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Admit(bw, proxy, triggers, mask); }
     template <class Result>
     btScalar Accept(Result& r, const btCollisionObject* object, bool normalInWorldSpace) {
         Collider* c = bw.ColliderOf(object, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
@@ -71,9 +79,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const BulletWorld& w, const btCollisionObject* q, std::uint32_t m, QueryTriggers t,
                     std::vector<Collider*>& o)
         : bw(w), query(q), mask(m), triggers(t), out(o), start(o.size()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Admit(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Admit(bw, proxy, triggers, mask); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0.f) return 0;

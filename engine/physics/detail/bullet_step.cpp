@@ -111,8 +111,7 @@ void BulletWorld::ReadBackPoses() {
 
 void BulletWorld::SetPose(RigidBody& b, const glm::vec3& pos, const glm::quat& rot) {
     BodyState& bs = *b.state_;
-    b.transform().SetPosition(pos);
-    b.transform().SetRotation(rot);
+    b.transform().SetPositionAndRotation(pos, rot);
     bs.version = b.transform().version();
     for (Collider* c : bs.children) c->state_->version = c->transform().version();
 }

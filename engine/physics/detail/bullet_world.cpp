@@ -4,6 +4,8 @@
 
 #include "engine/physics/detail/bullet_world.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/slots.h"
 
@@ -23,7 +25,41 @@ struct Filter : btOverlapFilterCallback {
     }
 };
 
+// Bullet's default algorithms, with convex pairs asking `depth` how deep they overlap.
+struct CollisionConfiguration : btDefaultCollisionConfiguration {
+    explicit CollisionConfiguration(btConvexPenetrationDepthSolver& depth) {
+        static_cast<btConvexConvexAlgorithm::CreateFunc*>(m_convexConvexCreateFunc)->m_pdSolver = &depth;
+    }
+};
+
 }  // namespace
+
+bool DepthSolver::calcPenDepth(btSimplexSolverInterface& simplexSolver, const btConvexShape* convexA,
+                               const btConvexShape* convexB, const btTransform& transA,
+                               const btTransform& transB, btVector3& v, btVector3& pa, btVector3& pb,
+                               btIDebugDraw* debugDraw) {
+    if (!overlapOnly)
+        return epa_.calcPenDepth(simplexSolver, convexA, convexB, transA, transB, v, pa, pb, debugDraw);
+    // A point a hair deep between the centres: touching, which is all a trigger reads.
+    btVector3 axis = transB.getOrigin() - transA.getOrigin();
+    axis = axis.length2() > SIMD_EPSILON ? axis.normalized() : btVector3(0, 1, 0);
+    pa = (transA.getOrigin() + transB.getOrigin()) * btScalar(0.5);
+    pb = pa - axis * btScalar(1e-3);
+    v = axis;
+    return true;
+}
+
+void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                               const btDispatcherInfo& info) {
+    const auto* a = static_cast<const Proxy*>(
+        static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
+    const auto* b = static_cast<const Proxy*>(
+        static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+    DepthSolver& depth = Get().depthSolver_;
+    depth.overlapOnly = a && b && (a->kind == Proxy::Kind::Trigger || b->kind == Proxy::Kind::Trigger);
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    depth.overlapOnly = false;
+}
 
 BulletWorld& BulletWorld::Get() {
     static BulletWorld world;
@@ -31,8 +67,9 @@ BulletWorld& BulletWorld::Get() {
 }
 
 BulletWorld::BulletWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    config_ = std::make_unique<CollisionConfiguration>(depthSolver_);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&BulletWorld::NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

@@ -2,6 +2,7 @@
 
 // Internal to engine/physics: the Bullet side of bodies, colliders and joints.
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -77,6 +78,21 @@ struct JointState {
     bool registered = false;
 };
 
+// How deep two overlapping convex shapes are: EPA's answer, unless `overlapOnly`. A trigger pair
+// only needs to know that it touches, and EPA on racers inside trigger boxes was most of the step.
+// Its manifolds stay, with a shallow point instead of the deepest one: the manifolds' order is
+// what the solver's order follows.
+class DepthSolver : public btConvexPenetrationDepthSolver {
+  public:
+    bool overlapOnly = false;
+    bool calcPenDepth(btSimplexSolverInterface& simplexSolver, const btConvexShape* convexA,
+                      const btConvexShape* convexB, const btTransform& transA, const btTransform& transB,
+                      btVector3& v, btVector3& pa, btVector3& pb, btIDebugDraw* debugDraw) override;
+
+  private:
+    btGjkEpaPenetrationDepthSolver epa_;
+};
+
 // One contact pair of a step, ordered so that a.index < b.index.
 struct PairRecord {
     ColliderRef a, b;
@@ -147,9 +163,15 @@ class BulletWorld {
     bool LayerInMask(const Collider& c, std::uint32_t mask) const;
     // Whether a query may look at `object` at all.
     static bool Admits(const btCollisionObject* object, QueryTriggers triggers);
+    // Whether any collider of `object` is on a layer of mask: queries skip the rest before testing
+    // the shape, a hit on them would be dropped anyway.
+    bool AnyInMask(const btCollisionObject* object, std::uint32_t mask) const;
 
   private:
     void Refresh(btCollisionObject& o);
+    // The dispatcher's pass over one broadphase pair: trigger pairs skip the depth search.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
 
     // Colliders
     RigidBody* FindBody(const Collider& c) const;
@@ -186,6 +208,7 @@ class BulletWorld {
     void ListContactEvents();
     void Dispatch();
 
+    DepthSolver depthSolver_;  // before the configuration that points at it
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -183,7 +183,10 @@ class Character : public Element {
     float GetCurrentSpeed();
     float GetVelocityCos();
     float GetRotationCos() const;
+    // Height over the ground below; ground farther down than kHeightReach counts as none, and then
+    // the height is over y = 0. Everything that reads it levels off far below the reach.
     float GetDistanceAboveGround() const;
+    static constexpr float kHeightReach = 100.f;
     void RayCastDrum();
     void ChangePositionX(float neededX);
     // A sideways move of `distance` spread linearly over `duration` seconds of physics steps (0: all

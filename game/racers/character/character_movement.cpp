@@ -188,8 +188,7 @@ float Character::GetGroundParallelVelocity() const {
 float Character::GetDistanceAboveGround() const {
     const glm::vec3 position = transform().position();
     physics::RaycastHit hit;
-    if (!physics::Raycast(position, kDown, hit, physics::kInfinity, GroundMask(),
-                          physics::QueryTriggers::Ignore))
+    if (!physics::Raycast(position, kDown, hit, kHeightReach, GroundMask(), physics::QueryTriggers::Ignore))
         return position.y;
     return position.y - hit.point.y;
 }

@@ -144,6 +144,36 @@ TEST_F(PhysicsTest, RaycastSeesOnlyTheLayersAndTriggersItAsksFor) {
     EXPECT_FALSE(physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.f)) << "beyond maxDistance";
 }
 
+// A body is seen through the layers of its colliders, not of the object that holds the body.
+TEST_F(PhysicsTest, RaycastSeesABodyByItsCollidersLayers) {
+    SceneObject* body = SceneObject::Create("body");
+    body->transform().SetPosition({0, 0, 10});
+    body->AddComponent<physics::RigidBody>().SetKinematic(true);
+    body->AddComponent<physics::BoxCollider>();  // Default layer
+    SceneObject* part = SceneObject::Create("part", body);
+    part->SetLayer(9);
+    part->transform().SetLocalPosition({0, 0, 5});
+    part->AddComponent<physics::BoxCollider>();
+    Box("far-interactable", {0, 0, 30}, {2, 2, 1}, 8);
+    physics::Step(kStep);
+    struct Case {
+        std::uint32_t mask;
+        const char* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {physics::kAllLayers, "body", 9.5f},
+        {engine::Layers::GetMask({"Ground"}), "part", 14.5f},
+        {engine::Layers::GetMask({"Interactable"}), "far-interactable", 29.5f},
+    };
+    for (const Case& c : cases) {
+        physics::RaycastHit hit;
+        ASSERT_TRUE(physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, physics::kInfinity, c.mask)) << c.expected;
+        EXPECT_EQ(hit.collider->object().name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, SphereCastDownFindsTheInteractableBelowNotTheOtherLayer) {
     // A ground slab on top of a drum: the cast passes the slab because it asks only for the drum's layer.
     Box("slab", {0, -2, 0}, {6, 0.5f, 6}, 9);
@@ -187,6 +217,49 @@ TEST_F(PhysicsTest, BodyPassingThroughATriggerEntersAndExitsOnce) {
         EXPECT_EQ(r->collisionEnter, 0);
     }
     EXPECT_EQ(gateLog.lastOther, "racer");
+}
+
+// Solid pairs still get their true depth: a ball started with its centre inside the ground, off
+// the ground's centre, comes out upward, not toward the side.
+TEST_F(PhysicsTest, BallStartedInsideTheGroundComesOutOnTop) {
+    Box("ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* ball = Ball("ball", {3, 0.3f, 0});
+    Run(100);
+    const glm::vec3 p = ball->transform().position();
+    EXPECT_NEAR(p.y, 1.f, 0.05f);
+    EXPECT_NEAR(p.x, 3.f, 0.05f);
+}
+
+// Deep inside a trigger, where only the overlap is worked out and no depth: still touching every
+// step, whatever the shape, until moved out.
+TEST_F(PhysicsTest, BodyDeepInsideATriggerStaysUntilMovedOut) {
+    enum class Shape { Capsule, Ball, Box };
+    for (Shape shape : {Shape::Capsule, Shape::Ball, Shape::Box}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        engine::World world;
+        SceneObject* zone = Box("zone", {0, 0, 0}, {10, 10, 10}, 8, /*trigger=*/true);
+        auto& zoneLog = zone->AddComponent<Recorder>();
+        SceneObject* racer = SceneObject::Create("racer");
+        racer->transform().SetPosition({0.3f, -0.2f, 0.1f});
+        if (shape == Shape::Capsule) racer->AddComponent<physics::CapsuleCollider>().SetDirection(2);
+        if (shape == Shape::Ball) racer->AddComponent<physics::SphereCollider>();
+        if (shape == Shape::Box) racer->AddComponent<physics::BoxCollider>();
+        auto& body = racer->AddComponent<physics::RigidBody>();
+        body.SetUseGravity(false);
+        auto& racerLog = racer->AddComponent<Recorder>();
+
+        Run(20);
+        for (const Recorder* r : {&zoneLog, &racerLog}) {
+            EXPECT_EQ(r->triggerEnter, 1);
+            EXPECT_EQ(r->triggerStay, 19);
+            EXPECT_EQ(r->triggerExit, 0);
+        }
+        racer->transform().SetPosition({0, 0, 20});
+        Run(2);
+        EXPECT_EQ(zoneLog.triggerExit, 1);
+        EXPECT_EQ(racerLog.triggerExit, 1);
+        EXPECT_NEAR(racer->transform().position().z, 20.f, 1e-3f) << "a trigger does not push";
+    }
 }
 
 TEST_F(PhysicsTest, CallbackThatDeactivatesItsObjectNeitherCrashesNorFiresAgain) {

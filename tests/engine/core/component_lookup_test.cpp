@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace {
+
+using engine::SceneObject;
+
+struct Shape : engine::Component {};
+struct Box : Shape {};
+struct Ball : Shape {};
+struct Other : engine::Component {};
+
+// Adds a Ball from Awake, after asking for it: the answer given mid-Attach must not stick.
+struct AddsBallOnAwake : engine::Component {
+    Ball* seenBefore = reinterpret_cast<Ball*>(1);
+    void Awake() override {
+        seenBefore = GetComponent<Ball>();
+        object().AddComponent<Ball>();
+    }
+};
+
+// What the object still finds of itself while being torn down.
+struct LooksOnDestroy : engine::Component {
+    Shape** seen;
+    explicit LooksOnDestroy(Shape** s) : seen(s) {}
+    void OnDestroy() override { *seen = GetComponent<Shape>(); }
+};
+
+template <int N>
+struct Tag : engine::Component {};
+
+class ComponentLookupTest : public ::testing::Test {
+  protected:
+    engine::World world;
+};
+
+TEST_F(ComponentLookupTest, AnswersFollowEveryChangeOfTheComponentList) {
+    SceneObject* o = SceneObject::Create("o");
+    EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Box>(), nullptr);
+
+    Ball& ball = o->AddComponent<Ball>();
+    EXPECT_EQ(o->GetComponent<Shape>(), &ball) << "a miss is forgotten once a match is added";
+    EXPECT_EQ(o->GetComponent<Box>(), nullptr);
+    Box& box = o->AddComponent<Box>();
+    EXPECT_EQ(o->GetComponent<Shape>(), &ball) << "the first match in order still wins";
+    EXPECT_EQ(o->GetComponent<Box>(), &box);
+    EXPECT_EQ(box.GetComponent<Ball>(), &ball);
+
+    o->DestroyComponent(&ball);
+    EXPECT_EQ(o->GetComponent<Shape>(), &box);
+    EXPECT_EQ(o->GetComponent<Ball>(), nullptr);
+    o->DestroyComponent(&box);
+    EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Other>(), nullptr);
+}
+
+TEST_F(ComponentLookupTest, ComponentsAddedFromAwakeAreFound) {
+    SceneObject* o = SceneObject::Create("o");
+    auto& adder = o->AddComponent<AddsBallOnAwake>();
+    EXPECT_EQ(adder.seenBefore, nullptr);
+    ASSERT_NE(o->GetComponent<Ball>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Shape>(), o->GetComponent<Ball>());
+}
+
+TEST_F(ComponentLookupTest, DestroyedComponentsAreNotFoundFromOnDestroy) {
+    for (bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        Shape* seen = reinterpret_cast<Shape*>(1);
+        SceneObject* o = SceneObject::Create("o");
+        o->AddComponent<Box>();
+        EXPECT_NE(o->GetComponent<Shape>(), nullptr);  // remembered before the teardown
+        o->AddComponent<LooksOnDestroy>(&seen);
+        if (immediate) {
+            SceneObject::DestroyImmediate(o);
+        } else {
+            SceneObject::Destroy(o);
+            world.FlushDestroyed();
+        }
+        EXPECT_EQ(seen, nullptr);
+    }
+}
+
+TEST_F(ComponentLookupTest, MoreTypesThanRememberedAnswersStayRight) {
+    SceneObject* o = SceneObject::Create("o");
+    const void* has[12] = {};
+    has[0] = &o->AddComponent<Tag<0>>();
+    has[5] = &o->AddComponent<Tag<5>>();
+    has[11] = &o->AddComponent<Tag<11>>();
+    // Twelve types asked round and round, more than an object remembers answers for.
+    const auto askAll = [&]<int... N>(std::integer_sequence<int, N...>) {
+        const void* found[] = {o->GetComponent<Tag<N>>()...};
+        for (int n : {N...}) EXPECT_EQ(found[n], has[n]) << "Tag " << n;
+    };
+    for (int round = 0; round < 3; ++round) askAll(std::make_integer_sequence<int, 12>{});
+}
+
+}  // namespace
