@@ -40,13 +40,12 @@ void RegisterRacersStartup() {
             },
     });
     Entities::SetRaceLink({
-        .player =
-            []() -> std::optional<Entities::RaceLink::PlayerView> {
-                const Entities::Player* player = Managers::CharactersManager::GetPlayer();
-                if (!player) return std::nullopt;
-                return Entities::RaceLink::PlayerView{
-                    player->GetPosition(), player->vehicleType != Settings::CharacterVehicleType::None};
-            },
+        .player = []() -> std::optional<Entities::RaceLink::PlayerView> {
+            const Entities::Player* player = Managers::CharactersManager::GetPlayer();
+            if (!player) return std::nullopt;
+            return Entities::RaceLink::PlayerView{
+                player->GetPosition(), player->vehicleType != Settings::CharacterVehicleType::None};
+        },
         .asPlayer = [](Entities::Character& racer) { return dynamic_cast<Entities::Player*>(&racer); },
         .setCharacterMultiplier = &Managers::CharactersManager::SetCharacterMultiplier,
         .nextDrumMultiplier =

@@ -17,6 +17,7 @@ START_BLOCK = {"Glider": "Data/Blocks/Start/start.glider",
                "None": "Data/Blocks/Start/start.run"}
 TRACK_BLOCKS = ["Data/Blocks/Track/hills", "Data/Blocks/Track/ramps", "Data/Blocks/Track/rings",
                 "Data/Blocks/Track/canyon", "Data/Blocks/Track/bridge", "Data/Blocks/Track/drums"]
+KEY_BLOCK = "Data/Blocks/Track/key"  # holds the level's one key
 BLOCK_LENGTH = 100.0  # units of track per block
 
 # (folder, colours (sky, equator, ground, fog), levels: (start vehicle, notice, distance, unlock)).
@@ -170,8 +171,10 @@ def camera():
 
 def blocks(vehicle, distance, seed):
     count = int(distance // BLOCK_LENGTH)
-    return [START_BLOCK[vehicle]] + [TRACK_BLOCKS[(seed + i * 3 + i // 2) % len(TRACK_BLOCKS)]
-                                     for i in range(count - 1)]
+    track = [TRACK_BLOCKS[(seed + i * 3 + i // 2) % len(TRACK_BLOCKS)] for i in range(count - 1)]
+    # One key per level, halfway along, in place of a track block.
+    track[len(track) // 2] = KEY_BLOCK
+    return [START_BLOCK[vehicle]] + track
 
 
 def levels():

@@ -19,7 +19,8 @@ void BoostAir::OnEnable() {
               Value(kPulseRise, 0.f, kPulseAlpha, [this](float a) { SetGlow(a); }).SetEase(Ease::InOutSine),
               Value(kPulseFall, kPulseAlpha, 0.f, [this](float a) { SetGlow(a); }).SetEase(Ease::InOutSine),
               Loops()});
-    Sequence({Name(pulseTweenName), Delay(kPulseWait), ScaleBy(kPulseRise, kPulseScale).SetEase(Ease::InOutSine),
+    Sequence({Name(pulseTweenName), Delay(kPulseWait),
+              ScaleBy(kPulseRise, kPulseScale).SetEase(Ease::InOutSine),
               ScaleBy(kPulseFall, -kPulseScale).SetEase(Ease::InOutSine), Loops()});
 }
 

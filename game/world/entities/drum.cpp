@@ -28,11 +28,19 @@ void Drum::OnCreate() {
 }
 
 void Drum::OnDispose() {
-    if (subscribed_) {
-        subscribed_ = false;
-        Events::PlayerCollidedWithDrum -= Bind<&Drum::OnDrumHit>(this);
-    }
+    StopListening();
     Interactable::OnDispose();
+}
+
+void Drum::OnDestroy() {
+    StopListening();
+    Interactable::OnDestroy();
+}
+
+void Drum::StopListening() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    Events::PlayerCollidedWithDrum -= Bind<&Drum::OnDrumHit>(this);
 }
 
 void Drum::OnInteractionWithCharacter(Character& character) {
@@ -55,8 +63,9 @@ void Drum::OnPlayerCollidedWithDrum(Player&) {
 }
 
 void Drum::EnableColorEffect() {
-    Sequence({Value(kDarkenTime, 0.f, static_cast<float>(kDarkenAlpha), [this](float a) { SetDarkness(a); })
-                  .SetEase(engine::tween::Ease::Linear)});
+    Sequence({Value(kDarkenTime, 0.f, static_cast<float>(kDarkenAlpha), [this](float a) {
+                  SetDarkness(a);
+              }).SetEase(engine::tween::Ease::Linear)});
 }
 
 void Drum::DisableColorEffect() {

@@ -43,8 +43,11 @@ class Drum : public Interactable {
     // Takes the next multiplier of the race, shows it and moves to a random place in the row.
     void OnCreate() override;
     void OnDispose() override;
+    // A drum destroyed with its scene, never disposed, must not stay behind in the event.
+    void OnDestroy() override;
 
   private:
+    void StopListening();
     void OnDrumHit(Player* player);
     void SetDarkness(float alpha);
     bool subscribed_ = false;

@@ -59,10 +59,10 @@ void Key::FlyToCounter() {
     }
     // In-quint, which the tween engine has no curve for: the fifth power of linear time.
     const glm::vec3 start = GetScale();
-    Sequence({Value(kFlyTime, 0.f, 1.f,
-                    [this, start](float t) { SetScale(start * (1.f - t * t * t * t * t)); })
-                  .SetEase(engine::tween::Ease::Linear),
-              Finish([this] { Dispose(); })});
+    Sequence(
+        {Value(kFlyTime, 0.f, 1.f, [this, start](float t) { SetScale(start * (1.f - t * t * t * t * t)); })
+             .SetEase(engine::tween::Ease::Linear),
+         Finish([this] { Dispose(); })});
 }
 
 float Key::GetMagnetDistance() const {

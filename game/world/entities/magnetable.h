@@ -20,6 +20,9 @@ class Magnetable : public Interactable {
     void LateUpdate() override;
 
     bool isCollected = false;
+
+  protected:
+    Magnetable() { Wants(engine::kLateUpdate); }
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -5,7 +5,8 @@
 
 namespace Tavrin::Application::Entities {
 
-void MaterialPropertyBlockHelper::SetColor(const glm::u8vec4& color, ColorTypes colorType, int materialIndex) {
+void MaterialPropertyBlockHelper::SetColor(const glm::u8vec4& color, ColorTypes colorType,
+                                           int materialIndex) {
     std::string_view name;
     if (colorType == ColorTypes::Final) name = materialFinalColorName;
     if (colorType == ColorTypes::Base) name = materialBaseColorName;
@@ -13,7 +14,8 @@ void MaterialPropertyBlockHelper::SetColor(const glm::u8vec4& color, ColorTypes 
     ApplyTo(materialIndex);
 }
 
-void MaterialPropertyBlockHelper::SetTexture(std::shared_ptr<engine::render::Texture> texture, int materialIndex) {
+void MaterialPropertyBlockHelper::SetTexture(std::shared_ptr<engine::render::Texture> texture,
+                                             int materialIndex) {
     mpBlock_.SetTexture(materialBaseMapName, std::move(texture));
     ApplyTo(materialIndex);
 }

@@ -22,7 +22,8 @@ void TriggerSlowmotionEnter::OnInteractionWithPlayer(Player& player) {
 }
 
 const engine::data::FieldTable<TriggerSlowmotionExit::Values>& TriggerSlowmotionExit::Values::Fields() {
-    static const engine::data::FieldTable<Values> table{{"isDeadly", &Values::isDeadly}, {"time", &Values::time}};
+    static const engine::data::FieldTable<Values> table{{"isDeadly", &Values::isDeadly},
+                                                        {"time", &Values::time}};
     return table;
 }
 
