@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the game's tuning, audio and camera settings and the level pack under assets/.
 
-Run from the repository root: tools/levels/make_levels.py. The output is deterministic; edit the
-tables below and run again rather than editing the JSON by hand.
+Run from anywhere: tools/levels/make_levels.py (add --check to change nothing and fail when a file
+would change). The output is deterministic; edit the tables below and run again rather than editing
+the JSON by hand.
 """
+import argparse
 import json
 import os
 import sys
@@ -34,12 +36,25 @@ LOCATIONS = [
 ]
 
 
+CHECK = False  # --check: compare instead of writing
+STALE = []
+
+
 def write(path, record):
     full = os.path.join(ROOT, path + ".json")
+    text = json.dumps(record, indent=2) + "\n"
+    if CHECK:
+        try:
+            with open(full) as existing:
+                if existing.read() == text:
+                    return
+        except OSError:
+            pass
+        STALE.append(path)
+        return
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as out:
-        json.dump(record, out, indent=2)
-        out.write("\n")
+        out.write(text)
 
 
 def sound(clip, volume=1.0, **extra):
@@ -213,10 +228,17 @@ def levels():
 
 
 def main():
+    global CHECK
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true", help="fail when a file would change")
+    CHECK = parser.parse_args().check
     write("Settings/settings.application", application())
     audio()
     camera()
     levels()
+    if STALE:
+        print("out of date (run tools/levels/make_levels.py): " + ", ".join(STALE), file=sys.stderr)
+        return 1
     return 0
 
 
