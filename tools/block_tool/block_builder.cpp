@@ -36,6 +36,7 @@ engine::SceneObject& Place(engine::SceneObject* parent, const std::string& name,
 // A world object whose record values wait for the whole tree (their references point anywhere in it).
 struct PendingObject {
     const PieceSpec* piece;
+    std::string key;
     engine::SceneObject* object;
     engine::Component* component;
 };
@@ -49,7 +50,7 @@ int InteractableLayer() {
 void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer,
                 std::vector<PendingObject>& objects) {
     engine::SceneObject& object = Place(&parent, piece.name, piece.at, piece.size, piece.turn,
-                                        piece.object.empty() ? layer : InteractableLayer());
+                                        piece.objects.empty() ? layer : InteractableLayer());
     if (!piece.shape.empty()) {
         object.AddComponent<engine::render::MeshFilter>().SetSharedMesh(
             ResourcesManager::Load<engine::render::Mesh>(std::string(ShapeMeshes::kModelPath) +
@@ -60,12 +61,11 @@ void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer,
     }
     if (piece.solid || piece.trigger)
         object.AddComponent<engine::physics::BoxCollider>().SetTrigger(piece.trigger);
-    if (!piece.object.empty()) {
-        const auto* type = Tavrin::Templates::ComponentTypes::Find(piece.object);
+    for (const std::string& name : piece.objects) {
+        const auto* type = Tavrin::Templates::ComponentTypes::Find(name);
         if (!type || !type->add || !Tavrin::Serialization::SerializersManager::Has(type->shortName))
-            throw std::runtime_error("piece " + piece.name + ": no world object class is named " +
-                                     piece.object);
-        objects.push_back({&piece, &object, &type->add(object)});
+            throw std::runtime_error("piece " + piece.name + ": no world object class is named " + name);
+        objects.push_back({&piece, name, &object, &type->add(object)});
     }
     for (const PieceSpec& child : piece.children) BuildPiece(object, child, layer, objects);
 }
@@ -103,7 +103,7 @@ void ResolveReferences(nlohmann::json& value, engine::SceneObject& root, engine:
 // The stored values go through the object's own record, exactly as a laid block applies them.
 void ApplyValues(engine::SceneObject& root, const PendingObject& pending) {
     const PieceSpec& piece = *pending.piece;
-    auto record = Tavrin::Serialization::SerializersManager::Create(piece.object);
+    auto record = Tavrin::Serialization::SerializersManager::Create(pending.key);
     nlohmann::json values =
         piece.values.empty() ? nlohmann::json::object() : nlohmann::json::parse(piece.values);
     ResolveReferences(values, root, *pending.object);

@@ -83,6 +83,7 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "Tavrin.Application.Entities.VehicleBubble",
         "Tavrin.Application.Entities.IP_PlayAnimation",
         "Tavrin.Application.Entities.IP_PlayParticle",
+        "Tavrin.Application.Entities.MaterialPropertyBlockHelper",
     };
     return types;
 }

@@ -121,14 +121,21 @@ PieceSpec ReadPiece(const YAML::Node& node, const Where& where, std::size_t inde
                "children"});
     PieceSpec piece;
     piece.name = node["name"] ? Text(node["name"], where.Key("name")) : "piece." + std::to_string(index);
-    if (node["object"]) piece.object = Text(node["object"], where.Key("object"));
+    if (const YAML::Node object = node["object"]) {
+        if (object.IsSequence()) {
+            for (std::size_t i = 0; i < object.size(); ++i)
+                piece.objects.push_back(Text(object[i], where.Key("object").Index(i)));
+        } else {
+            piece.objects.push_back(Text(object, where.Key("object")));
+        }
+    }
     if (const YAML::Node values = node["values"]) {
-        if (piece.object.empty()) where.Key("values").Fail(values, "values need an object");
+        if (piece.objects.empty()) where.Key("values").Fail(values, "values need an object");
         if (!values.IsMap()) where.Key("values").Fail(values, "expected a map of the record's keys");
         piece.values = ToJson(values, where.Key("values")).dump();
     }
     // Only a world object may go without a shape (an invisible trigger, a label).
-    if (node["shape"] || piece.object.empty()) {
+    if (node["shape"] || piece.objects.empty()) {
         piece.shape = Text(Required(node, "shape", where), where.Key("shape"));
         if (!ShapeMeshes::Has(piece.shape))
             where.Key("shape").Fail(

@@ -32,11 +32,11 @@ struct PieceSpec {
     glm::vec3 turn{0.f};   // local Euler angles in degrees, applied z, then x, then y
     bool solid = false;    // a box collider of the shape's unit size, so the scale sizes it
     bool trigger = false;  // the same box collider as a trigger: racers pass through and touch it
-    // The world-object class (a record's key: "Coin", "Drum", "Text"...); empty for plain scenery.
-    // World objects sit on the layer "Interactable".
-    std::string object;
-    // The record's own keys as JSON object text; a string "./a/b" names the object at that name
-    // path below this piece, stored as an in-block reference.
+    // The world-object classes on the object (records' keys: "Coin", "Drum", "Text"...); none for
+    // plain scenery. World objects sit on the layer "Interactable".
+    std::vector<std::string> objects;
+    // The records' own keys as JSON object text, each record taking the keys it has; a string
+    // "./a/b" names the object at that name path below this piece, stored as an in-block reference.
     std::string values;
     std::vector<PieceSpec> children;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/fx/animation.h"
 #include "engine/fx/particle_system.h"
+#include "engine/render/renderer.h"
 #include "game/world/entities/particles.h"
 #include "serializer/references.h"
 #include "serializer/serializers_manager.h"
@@ -174,6 +175,32 @@ const ComponentTable<TextSerializer, TextSerializer::Component>& TextSerializer:
     using F = FieldsOf<S, C>;
     static const ComponentTable<S, C> table{BehaviourEntries<S, C>(),
                                             F::Bound("parameter", &S::parameter, Assigns(&C::parameter))};
+    return table;
+}
+
+const ComponentTable<MaterialPropertyBlockHelperSerializer, MaterialPropertyBlockHelperSerializer::Component>&
+MaterialPropertyBlockHelperSerializer::Table() {
+    using S = MaterialPropertyBlockHelperSerializer;
+    using C = Component;
+    using F = FieldsOf<S, C>;
+    auto apply = [](const S& record, C& live) {
+        if (!record.renderers || !record.root) return;
+        live.renderers.clear();
+        for (const Path& path : *record.renderers)
+            live.renderers.push_back(
+                TransformHelper::GetChild<engine::render::Renderer>(*record.root, path.path));
+    };
+    auto capture = [](S& record, const C& live) {
+        record.renderers.emplace();
+        for (const engine::render::Renderer* renderer : live.renderers) {
+            Path path;
+            if (renderer && record.root)
+                path.path = TransformHelper::GetChildPath(*record.root, renderer->object().transform());
+            record.renderers->push_back(std::move(path));
+        }
+    };
+    static const ComponentTable<S, C> table{BehaviourEntries<S, C>(),
+                                            F::Custom("renderers", &S::renderers, apply, capture)};
     return table;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/entities/node.h"
 #include "framework/entities/text.h"
@@ -14,6 +16,7 @@
 #include "game/world/entities/ip_play_animation.h"
 #include "game/world/entities/ip_play_particle.h"
 #include "game/world/entities/key.h"
+#include "game/world/entities/material_property_block_helper.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/entities/trigger_slowmotion_enter.h"
 #include "game/world/entities/trigger_slowmotion_exit.h"
@@ -215,6 +218,19 @@ class TextSerializer : public SerializerOf<TextSerializer, Tavrin::Entities::Tex
     static const ComponentTable<TextSerializer, Component>& Table();
 };
 
+// Writes the renderers only when the key is stored; a block without it leaves the helper's list
+// as it was.
+class MaterialPropertyBlockHelperSerializer
+    : public SerializerOf<MaterialPropertyBlockHelperSerializer, Entities::MaterialPropertyBlockHelper>,
+      public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "MaterialPropertyBlockHelper";
+    static constexpr bool kAuthored = true;
+    std::optional<std::vector<Path>> renderers;
+
+    static const ComponentTable<MaterialPropertyBlockHelperSerializer, Component>& Table();
+};
+
 // Every world record with the full name of its component class, in registration order:
 // visit.template operator()<Record>(fullName). Start-up registers this list and the record tests
 // walk it.
@@ -239,6 +255,8 @@ void ForEachWorldRecord(Visit&& visit) {
     visit.template operator()<VehicleBubbleSerializer>("Tavrin.Application.Entities.VehicleBubble");
     visit.template operator()<IP_PlayAnimationSerializer>("Tavrin.Application.Entities.IP_PlayAnimation");
     visit.template operator()<IP_PlayParticleSerializer>("Tavrin.Application.Entities.IP_PlayParticle");
+    visit.template operator()<MaterialPropertyBlockHelperSerializer>(
+        "Tavrin.Application.Entities.MaterialPropertyBlockHelper");
     visit.template operator()<NodeSerializer>("Tavrin.Entities.Node");
     visit.template operator()<TextSerializer>("Tavrin.Entities.Text");
 }

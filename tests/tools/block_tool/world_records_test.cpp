@@ -5,6 +5,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
 #include "framework/core/data_asset.h"
 #include "framework/entities/text.h"
 #include "game/layers.h"
@@ -18,6 +19,7 @@
 #include "game/world/entities/ip_play_animation.h"
 #include "game/world/entities/ip_play_particle.h"
 #include "game/world/entities/key.h"
+#include "game/world/entities/material_property_block_helper.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/entities/trigger_slowmotion_enter.h"
 #include "game/world/entities/trigger_slowmotion_exit.h"
@@ -60,13 +62,15 @@ blocks:
       - {name: ring, object: BoostAir, at: [0, 4, 10], trigger: true, values: {isDeadly: true}}
       - {name: pad, object: BoostGround, at: [0, 1, 12], trigger: true}
       - name: drum
-        object: Drum
+        object: [Drum, MaterialPropertyBlockHelper]
         shape: Cylinder
         at: [0, 0.25, 30]
         material: floor
         trigger: true
-        values: {text: ./label, isDeadly: true}
-        children: [{name: label, object: Text, at: [0, 3, 0]}]
+        values: {text: ./label, isDeadly: true, renderers: [./label, ./cap]}
+        children:
+          - {name: label, object: Text, at: [0, 3, 0]}
+          - {name: cap, shape: Cube, at: [0, 1, 0], material: floor}
       - name: mechanic
         object: ChangeMechanicTrigger
         at: [0, 2, 15]
@@ -143,6 +147,12 @@ TEST(WorldRecords, EveryWorldObjectComesBackFromTheStoredBlockAsAuthored) {
              EXPECT_TRUE(drum->isDeadly);
              EXPECT_EQ(drum->text, find("label").GetComponent<Tavrin::Entities::Text>());
              EXPECT_EQ(drum->particles, nullptr);
+             // Two stored renderers, the first an object without one: none in its place.
+             auto* helper = o.GetComponent<E::MaterialPropertyBlockHelper>();
+             EXPECT_EQ(helper->renderers,
+                       (std::vector<engine::render::Renderer*>{
+                           nullptr, find("cap").GetComponent<engine::render::Renderer>()}));
+             EXPECT_EQ(drum->mpBlockHelper, helper);
          }},
         {"mechanic",
          [&](SceneObject& o) {
