@@ -240,6 +240,8 @@ TEST_F(WorldObjectsTest, ACoinIsTakenOnceByAnyRacerAndLeavesAsTheMagnetSays) {
         std::vector<Entities::Coin*> collected;
         auto counter = Events::CoinCollected.Add([&](Entities::Coin* c) { collected.push_back(c); });
         Entities::Coin& coin = Object<Entities::Coin>("coin", {0, 1, 5}, {2, 2, 0.5f});
+        Advance(0.5f);  // it spins 100 degrees a second about its own y axis
+        EXPECT_NEAR(coin.GetLocalRotationY(), 50.f, 0.5f);
         TestRacer& bot = Racer<TestRacer>("bot", {0, 1, 0});
         physics::Step(0.02f);
         Glide(bot, {0, 1, 10});
