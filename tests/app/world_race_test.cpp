@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -34,15 +34,18 @@ TEST(WorldRace, OnTheShippedLevelsThePlayerTakesCoinsAndLandsOnADrum) {
     fs::remove_all(data);
     ASSERT_EQ(exitCode, 0) << out;
 
-    const std::regex line(R"(race \d+: .* coins (\d+) x(\d+\.\d) )");
+    // "race N: level ... coins C xM ...".
     int races = 0, withCoins = 0, withBoth = 0;
     std::istringstream lines(out);
     for (std::string text; std::getline(lines, text);) {
-        std::smatch match;
-        if (!std::regex_search(text, match, line)) continue;
+        const std::size_t at = text.find(" coins ");
+        if (!text.starts_with("race ") || at == std::string::npos) continue;
+        int count = 0;
+        double multiplier = 0.;
+        if (std::sscanf(text.c_str() + at, " coins %d x%lf", &count, &multiplier) != 2) continue;
         ++races;
-        const bool coins = std::stoi(match[1]) > 0;
-        const bool drum = std::stod(match[2]) > 1.0;
+        const bool coins = count > 0;
+        const bool drum = multiplier > 1.0;
         withCoins += coins;
         withBoth += coins && drum;
     }
