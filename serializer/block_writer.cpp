@@ -35,10 +35,8 @@ MaskElementData WriteElement(engine::SceneObject& root, engine::SceneObject& obj
         for (const ComponentType& type : types) {
             const ComponentRef found = SerializersManager::Find(object, type);
             if (!type.isTransform && !found.component) continue;
-            if (type.isNode)
-                throw Exception("entity " + type.fullName + " cannot be stored on a bare object yet");
             present.push_back(type.type);
-            element.componentsInfo.push_back(ComponentData::FromComponent(found, type));
+            element.componentsInfo.push_back(ComponentData::FromComponent(found, type, &root.transform()));
         }
         element.componentsMaskStr = ComponentsMask(present).ToString();
     } catch (const std::exception& error) {

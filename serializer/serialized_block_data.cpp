@@ -59,11 +59,13 @@ template void SortElements(std::vector<ElementDataBase*>&);
 template void SortElements(std::vector<MaskElementData>&);
 template void SortElements(std::vector<PoolableElementData>&);
 
-ComponentData ComponentData::FromComponent(ComponentRef component, const ComponentType& type) {
+ComponentData ComponentData::FromComponent(ComponentRef component, const ComponentType& type,
+                                           engine::Transform* root) {
     ComponentData data;
     data.componentName = type.shortName;
     data.fullComponentName = type.fullName;
     std::shared_ptr<BaseSerializer> record = SerializersManager::Create(type.shortName);
+    record->root = root;
     record->Serialize(component);
     data.serializer = std::move(record);
     return data;

@@ -38,8 +38,10 @@ struct ComponentData {
     int slot = -1;
 
     // The values of a live component of that class, through its record's Serialize (the authoring
-    // side); the record stays attached, so the block writer stores it as a "values" object.
-    static ComponentData FromComponent(ComponentRef component, const ComponentType& type);
+    // side); the record stays attached, so the block writer stores it as a "values" object. In-block
+    // references are stored as paths below root.
+    static ComponentData FromComponent(ComponentRef component, const ComponentType& type,
+                                       engine::Transform* root = nullptr);
 
     // The record's fields as JSON object text, whichever form holds them.
     std::string ValuesText() const;

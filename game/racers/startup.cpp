@@ -3,8 +3,10 @@
 #include "engine/core/load_phases.h"
 #include "framework/core/initialization_table.h"
 #include "framework/entities/canvas.h"
+#include "framework/managers/camera_manager.h"
 #include "framework/managers/canvas_manager.h"
 #include "game/progression/race_facts.h"
+#include "game/racers/camera/camera_main.h"
 #include "game/racers/camera/registration.h"
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
@@ -16,6 +18,8 @@
 #include "game/racers/managers/scene_manager.h"
 #include "game/racers/managers/time_scale_manager.h"
 #include "game/racers/registration.h"
+#include "game/world/entities/race_link.h"
+#include "game/world/generation/track.h"
 
 namespace Tavrin::Application {
 
@@ -34,6 +38,24 @@ void RegisterRacersStartup() {
                 const Entities::Player* player = Managers::CharactersManager::GetPlayer();
                 return player ? player->GetPositionZ() : 0.f;
             },
+    });
+    Entities::SetRaceLink({
+        .player = []() -> std::optional<Entities::RaceLink::PlayerView> {
+            const Entities::Player* player = Managers::CharactersManager::GetPlayer();
+            if (!player) return std::nullopt;
+            return Entities::RaceLink::PlayerView{
+                player->GetPosition(), player->vehicleType != Settings::CharacterVehicleType::None};
+        },
+        .asPlayer = [](Entities::Character& racer) { return dynamic_cast<Entities::Player*>(&racer); },
+        .setCharacterMultiplier = &Managers::CharactersManager::SetCharacterMultiplier,
+        .nextDrumMultiplier =
+            [] { return Generation::NextDrumMultiplier(Managers::GenerationManager::GetBlocksController()); },
+        .changeTimeScale = &Managers::TimeScaleManager::ChangeTimeScale,
+        .keyCounterParent = []() -> engine::Transform* {
+            auto* camera = dynamic_cast<Entities::CameraMain*>(Tavrin::Managers::CameraManager::camera());
+            Tavrin::Entities::Node* node = camera ? camera->camera() : nullptr;
+            return node ? &node->transform() : nullptr;
+        },
     });
     // The touch surface goes under the canvas, behind everything, once the canvas exists.
     engine::LoadPhases::Register(

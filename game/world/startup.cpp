@@ -11,6 +11,7 @@
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"
 #include "game/world/managers/settings_manager.h"
+#include "game/world/serialization/registration.h"
 #include "game/world/settings/registration.h"
 
 namespace Tavrin::Application {
@@ -18,6 +19,7 @@ namespace Tavrin::Application {
 void RegisterWorldStartup() {
     Settings::RegisterDataAssets();
     Entities::RegisterWorldEntityTypes();
+    Serialization::RegisterWorldSerializers();
     Ambience::RegisterAmbienceTypes();
     Directors::InitializationTable::Register({"Tavrin.Application.Managers.CameraSettingsManager",
                                               &Managers::CameraSettingsManager::EnsureInitialized});

@@ -1,20 +1,6 @@
 #include "serializer/markers/marker_serializers.h"
 
 namespace Tavrin::Serialization {
-namespace {
-
-// First in every behaviour record; useGUILayout is stored and inert.
-template <class S, class C>
-std::vector<ComponentField<S, C>> BehaviourEntries() {
-    using F = FieldsOf<S, C>;
-    using K = BehaviourKeys;
-    return {
-        F::Inert("useGUILayout", &K::useGUILayout),
-        F::Bound("enabled", &K::enabled, Sets(&engine::Component::enabled, &engine::Component::SetEnabled)),
-        F::Bound("tag", &K::tag, ObjectTag()), F::Bound("name", &K::name, ObjectName())};
-}
-
-}  // namespace
 
 const ComponentTable<CustomBlockActiveZoneSerializer, CustomBlockActiveZone>&
 CustomBlockActiveZoneSerializer::Table() {

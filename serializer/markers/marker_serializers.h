@@ -5,18 +5,11 @@
 #include <glm/vec3.hpp>
 
 #include "serializer/base_serializer.h"
+#include "serializer/behaviour_keys.h"
 #include "serializer/markers/custom_block_active_zone.h"
 #include "serializer/markers/custom_block_generation.h"
 
 namespace Tavrin::Serialization {
-
-// The keys every record of a behaviour component stores; useGUILayout is stored and inert.
-struct BehaviourKeys {
-    bool useGUILayout = true;
-    bool enabled = true;
-    std::string tag = "Untagged";
-    std::string name;
-};
 
 class CustomBlockActiveZoneSerializer
     : public SerializerOf<CustomBlockActiveZoneSerializer, CustomBlockActiveZone>,

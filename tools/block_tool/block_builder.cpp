@@ -2,14 +2,20 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "framework/templates/component_types.h"
 #include "serializer/markers/custom_block_active_zone.h"
 #include "serializer/markers/custom_block_generation.h"
 #include "serializer/resources_manager.h"
+#include "serializer/serializers_manager.h"
+#include "serializer/transform_helper.h"
 #include "tools/block_tool/shape_meshes.h"
 
 namespace block_tool {
@@ -27,16 +33,87 @@ engine::SceneObject& Place(engine::SceneObject* parent, const std::string& name,
     return object;
 }
 
-void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer) {
-    engine::SceneObject& object = Place(&parent, piece.name, piece.at, piece.size, piece.turn, layer);
-    object.AddComponent<engine::render::MeshFilter>().SetSharedMesh(
-        ResourcesManager::Load<engine::render::Mesh>(std::string(ShapeMeshes::kModelPath) +
-                                                     ResourcesManager::kSubAssetSeparator + piece.shape));
-    object.AddComponent<engine::render::MeshRenderer>().SetSharedMaterial(
-        ResourcesManager::Load<engine::render::Material>(std::string(BlockBuilder::kMaterialFolder) + "/" +
-                                                         piece.material));
-    if (piece.solid) object.AddComponent<engine::physics::BoxCollider>();
-    for (const PieceSpec& child : piece.children) BuildPiece(object, child, layer);
+// A world object whose record values wait for the whole tree (their references point anywhere in it).
+struct PendingObject {
+    const PieceSpec* piece;
+    std::string key;
+    engine::SceneObject* object;
+    engine::Component* component;
+};
+
+int InteractableLayer() {
+    const int layer = engine::Layers::NameToLayer("Interactable");
+    if (layer < 0) throw std::runtime_error("the game names no layer Interactable");
+    return layer;
+}
+
+void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer,
+                std::vector<PendingObject>& objects) {
+    engine::SceneObject& object = Place(&parent, piece.name, piece.at, piece.size, piece.turn,
+                                        piece.objects.empty() ? layer : InteractableLayer());
+    if (!piece.shape.empty()) {
+        object.AddComponent<engine::render::MeshFilter>().SetSharedMesh(
+            ResourcesManager::Load<engine::render::Mesh>(std::string(ShapeMeshes::kModelPath) +
+                                                         ResourcesManager::kSubAssetSeparator + piece.shape));
+        object.AddComponent<engine::render::MeshRenderer>().SetSharedMaterial(
+            ResourcesManager::Load<engine::render::Material>(std::string(BlockBuilder::kMaterialFolder) +
+                                                             "/" + piece.material));
+    }
+    if (piece.solid || piece.trigger)
+        object.AddComponent<engine::physics::BoxCollider>().SetTrigger(piece.trigger);
+    for (const std::string& name : piece.objects) {
+        const auto* type = Tavrin::Templates::ComponentTypes::Find(name);
+        if (!type || !type->add || !Tavrin::Serialization::SerializersManager::Has(type->shortName))
+            throw std::runtime_error("piece " + piece.name + ": no world object class is named " + name);
+        objects.push_back({&piece, name, &object, &type->add(object)});
+    }
+    for (const PieceSpec& child : piece.children) BuildPiece(object, child, layer, objects);
+}
+
+engine::SceneObject* FindByNames(engine::SceneObject& from, std::string_view names) {
+    engine::SceneObject* at = &from;
+    while (at && !names.empty()) {
+        const std::size_t slash = std::min(names.find('/'), names.size());
+        const std::string_view name = names.substr(0, slash);
+        engine::SceneObject* next = nullptr;
+        for (int i = 0; i < at->childCount() && !next; ++i)
+            if (at->GetChild(i)->name() == name) next = at->GetChild(i);
+        at = next;
+        names.remove_prefix(std::min(slash + 1, names.size()));
+    }
+    return at;
+}
+
+// Strings "./a/b" become the in-block path of that object below the piece.
+void ResolveReferences(nlohmann::json& value, engine::SceneObject& root, engine::SceneObject& piece) {
+    if (value.is_object() || value.is_array()) {
+        for (auto& member : value) ResolveReferences(member, root, piece);
+        return;
+    }
+    if (!value.is_string()) return;
+    const std::string text = value.get<std::string>();
+    if (text.rfind("./", 0) != 0) return;
+    engine::SceneObject* target = FindByNames(piece, std::string_view(text).substr(2));
+    if (!target)
+        throw std::runtime_error("piece " + piece.name() + ": nothing below it is named " + text.substr(2));
+    value = {{"path",
+              Tavrin::Serialization::TransformHelper::GetChildPath(root.transform(), target->transform())}};
+}
+
+// The stored values go through the object's own record, exactly as a laid block applies them.
+void ApplyValues(engine::SceneObject& root, const PendingObject& pending) {
+    const PieceSpec& piece = *pending.piece;
+    auto record = Tavrin::Serialization::SerializersManager::Create(pending.key);
+    nlohmann::json values =
+        piece.values.empty() ? nlohmann::json::object() : nlohmann::json::parse(piece.values);
+    ResolveReferences(values, root, *pending.object);
+    try {
+        record->ReadJson(values.dump(), piece.name);
+        record->root = &root.transform();
+        record->Deserialize({pending.object, pending.component});
+    } catch (const std::exception& error) {
+        throw std::runtime_error("piece " + piece.name + ": " + error.what());
+    }
 }
 
 }  // namespace
@@ -55,7 +132,9 @@ engine::SceneObject& BlockBuilder::Build(const BlockSpec& block, int layer) {
     const std::string rootName = block.key.substr(block.key.rfind('/') + 1);
     engine::SceneObject& root =
         Place(nullptr, rootName, glm::vec3(0.f), glm::vec3(1.f), glm::vec3(0.f), layer);
-    for (const PieceSpec& piece : block.pieces) BuildPiece(root, piece, layer);
+    std::vector<PendingObject> objects;
+    for (const PieceSpec& piece : block.pieces) BuildPiece(root, piece, layer, objects);
+    for (const PendingObject& pending : objects) ApplyValues(root, pending);
 
     const float height = block.zone.y - block.zone.x;
     engine::SceneObject& zone =

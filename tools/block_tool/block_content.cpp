@@ -9,6 +9,7 @@
 #include "engine/data/float_format.h"
 #include "engine/render/render_assets.h"
 #include "framework/core/data_asset.h"
+#include "game/world/serialization/registration.h"
 #include "serializer/block_writer.h"
 #include "serializer/data_asset_text.h"
 #include "serializer/serialization_config_manager.h"
@@ -66,6 +67,23 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "engine.fx.Animation",
         "Tavrin.Serialization.CustomBlockActiveZone",
         "Tavrin.Serialization.CustomBlockGeneration",
+        "Tavrin.Entities.Node",
+        "Tavrin.Entities.Text",
+        "Tavrin.Application.Entities.Obstacle",
+        "Tavrin.Application.Entities.Coin",
+        "Tavrin.Application.Entities.Key",
+        "Tavrin.Application.Entities.BoostAir",
+        "Tavrin.Application.Entities.BoostGround",
+        "Tavrin.Application.Entities.Drum",
+        "Tavrin.Application.Entities.ChangeMechanicTrigger",
+        "Tavrin.Application.Entities.ChangePositionXTrigger",
+        "Tavrin.Application.Entities.ControllDisableTrigger",
+        "Tavrin.Application.Entities.TriggerSlowmotionEnter",
+        "Tavrin.Application.Entities.TriggerSlowmotionExit",
+        "Tavrin.Application.Entities.VehicleBubble",
+        "Tavrin.Application.Entities.IP_PlayAnimation",
+        "Tavrin.Application.Entities.IP_PlayParticle",
+        "Tavrin.Application.Entities.MaterialPropertyBlockHelper",
     };
     return types;
 }
@@ -97,6 +115,7 @@ ContentFiles BlockContent::Generate(const BlockDescription& description, const s
     engine::render::RegisterRenderLoaders(store);
     Tavrin::DataAssets::RegisterLoader(store);
     Tavrin::Serialization::RegisterSerializerStartup();
+    Tavrin::Serialization::RegisterBlockObjectTypes();
 
     engine::World world;
     std::map<std::string, int> poolSizes;  // mask text → most bare objects of that mask in one block

@@ -1,6 +1,7 @@
 #include "tools/block_tool/block_description.h"
 
 #include <yaml-cpp/yaml.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -85,15 +86,62 @@ glm::vec<N, float> Numbers(const YAML::Node& node, const Where& where, std::stri
     return value;
 }
 
+// YAML values as JSON: true/false as bools, numbers as numbers, other scalars as strings.
+nlohmann::ordered_json ToJson(const YAML::Node& node, const Where& where) {
+    if (node.IsMap()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (const auto& member : node) {
+            const std::string key = member.first.as<std::string>();
+            out[key] = ToJson(member.second, where.Key(key));
+        }
+        return out;
+    }
+    if (node.IsSequence()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < node.size(); ++i) out.push_back(ToJson(node[i], where.Index(i)));
+        return out;
+    }
+    if (!node.IsScalar()) where.Fail(node, "expected a value");
+    const std::string& text = node.Scalar();
+    bool flag = false;
+    if (node.Tag() != "!" && YAML::convert<bool>::decode(node, flag)) return flag;
+    double number = 0.0;
+    if (node.Tag() != "!" && YAML::convert<double>::decode(node, number)) {
+        long long whole = 0;
+        if (YAML::convert<long long>::decode(node, whole)) return whole;
+        return number;
+    }
+    return text;
+}
+
 PieceSpec ReadPiece(const YAML::Node& node, const Where& where, std::size_t index,
                     const std::set<std::string>& materials) {
-    ExpectMap(node, where, {"name", "shape", "at", "size", "turn", "material", "solid", "children"});
+    ExpectMap(node, where,
+              {"name", "shape", "at", "size", "turn", "material", "solid", "trigger", "object", "values",
+               "children"});
     PieceSpec piece;
     piece.name = node["name"] ? Text(node["name"], where.Key("name")) : "piece." + std::to_string(index);
-    piece.shape = Text(Required(node, "shape", where), where.Key("shape"));
-    if (!ShapeMeshes::Has(piece.shape))
-        where.Key("shape").Fail(node["shape"], "no shape named \"" + piece.shape + "\" (expected one of " +
-                                                   ShapeMeshes::NameList() + ")");
+    if (const YAML::Node object = node["object"]) {
+        if (object.IsSequence()) {
+            for (std::size_t i = 0; i < object.size(); ++i)
+                piece.objects.push_back(Text(object[i], where.Key("object").Index(i)));
+        } else {
+            piece.objects.push_back(Text(object, where.Key("object")));
+        }
+    }
+    if (const YAML::Node values = node["values"]) {
+        if (piece.objects.empty()) where.Key("values").Fail(values, "values need an object");
+        if (!values.IsMap()) where.Key("values").Fail(values, "expected a map of the record's keys");
+        piece.values = ToJson(values, where.Key("values")).dump();
+    }
+    // Only a world object may go without a shape (an invisible trigger, a label).
+    if (node["shape"] || piece.objects.empty()) {
+        piece.shape = Text(Required(node, "shape", where), where.Key("shape"));
+        if (!ShapeMeshes::Has(piece.shape))
+            where.Key("shape").Fail(
+                node["shape"],
+                "no shape named \"" + piece.shape + "\" (expected one of " + ShapeMeshes::NameList() + ")");
+    }
     piece.at = Numbers<3>(Required(node, "at", where), where.Key("at"), "[x, y, z]");
     if (node["size"]) {
         piece.size = Numbers<3>(node["size"], where.Key("size"), "[x, y, z]");
@@ -101,10 +149,17 @@ PieceSpec ReadPiece(const YAML::Node& node, const Where& where, std::size_t inde
             where.Key("size").Fail(node["size"], "every size must be above 0");
     }
     if (node["turn"]) piece.turn = Numbers<3>(node["turn"], where.Key("turn"), "[x, y, z] degrees");
-    piece.material = Text(Required(node, "material", where), where.Key("material"));
-    if (!materials.count(piece.material))
-        where.Key("material").Fail(node["material"], "no material named \"" + piece.material + "\"");
+    if (!piece.shape.empty()) {
+        piece.material = Text(Required(node, "material", where), where.Key("material"));
+        if (!materials.count(piece.material))
+            where.Key("material").Fail(node["material"], "no material named \"" + piece.material + "\"");
+    } else if (node["material"]) {
+        where.Key("material").Fail(node["material"], "a piece without a shape has no material");
+    }
     if (node["solid"]) piece.solid = Flag(node["solid"], where.Key("solid"));
+    if (node["trigger"]) piece.trigger = Flag(node["trigger"], where.Key("trigger"));
+    if (piece.solid && piece.trigger)
+        where.Key("trigger").Fail(node["trigger"], "a piece is solid or a trigger");
     if (const YAML::Node children = node["children"]) {
         if (!children.IsSequence()) where.Key("children").Fail(children, "expected a list of pieces");
         for (std::size_t i = 0; i < children.size(); ++i)

@@ -21,15 +21,23 @@ class DescriptionError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One object of a block: a shape mesh with a material, placed below its parent.
+// One object of a block: a shape mesh with a material, placed below its parent; optionally a
+// world object (a coin, a drum...) with the stored values of its record.
 struct PieceSpec {
     std::string name;      // object name; "piece.<index>" when not given
-    std::string shape;     // a mesh of the shape model ("Cube", "Cylinder")
-    std::string material;  // a material of the description
+    std::string shape;     // a mesh of the shape model ("Cube", "Cylinder"); empty: no mesh
+    std::string material;  // a material of the description; given exactly when the shape is
     glm::vec3 at{0.f};     // local position
     glm::vec3 size{1.f};   // local scale
     glm::vec3 turn{0.f};   // local Euler angles in degrees, applied z, then x, then y
     bool solid = false;    // a box collider of the shape's unit size, so the scale sizes it
+    bool trigger = false;  // the same box collider as a trigger: racers pass through and touch it
+    // The world-object classes on the object (records' keys: "Coin", "Drum", "Text"...); none for
+    // plain scenery. World objects sit on the layer "Interactable".
+    std::vector<std::string> objects;
+    // The records' own keys as JSON object text, each record taking the keys it has; a string
+    // "./a/b" names the object at that name path below this piece, stored as an in-block reference.
+    std::string values;
     std::vector<PieceSpec> children;
 };
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the game's tuning, audio and camera settings and the level pack under assets/.
 
-Run from the repository root: tools/levels/make_levels.py. The output is deterministic; edit the
-tables below and run again rather than editing the JSON by hand.
+Run from anywhere: tools/levels/make_levels.py (add --check to change nothing and fail when a file
+would change). The output is deterministic; edit the tables below and run again rather than editing
+the JSON by hand.
 """
+import argparse
 import json
 import os
 import sys
@@ -17,6 +19,7 @@ START_BLOCK = {"Glider": "Data/Blocks/Start/start.glider",
                "None": "Data/Blocks/Start/start.run"}
 TRACK_BLOCKS = ["Data/Blocks/Track/hills", "Data/Blocks/Track/ramps", "Data/Blocks/Track/rings",
                 "Data/Blocks/Track/canyon", "Data/Blocks/Track/bridge", "Data/Blocks/Track/drums"]
+KEY_BLOCK = "Data/Blocks/Track/key"  # holds the level's one key
 BLOCK_LENGTH = 100.0  # units of track per block
 
 # (folder, colours (sky, equator, ground, fog), levels: (start vehicle, notice, distance, unlock)).
@@ -33,12 +36,25 @@ LOCATIONS = [
 ]
 
 
+CHECK = False  # --check: compare instead of writing
+STALE = []
+
+
 def write(path, record):
     full = os.path.join(ROOT, path + ".json")
+    text = json.dumps(record, indent=2) + "\n"
+    if CHECK:
+        try:
+            with open(full) as existing:
+                if existing.read() == text:
+                    return
+        except OSError:
+            pass
+        STALE.append(path)
+        return
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as out:
-        json.dump(record, out, indent=2)
-        out.write("\n")
+        out.write(text)
 
 
 def sound(clip, volume=1.0, **extra):
@@ -170,8 +186,10 @@ def camera():
 
 def blocks(vehicle, distance, seed):
     count = int(distance // BLOCK_LENGTH)
-    return [START_BLOCK[vehicle]] + [TRACK_BLOCKS[(seed + i * 3 + i // 2) % len(TRACK_BLOCKS)]
-                                     for i in range(count - 1)]
+    track = [TRACK_BLOCKS[(seed + i * 3 + i // 2) % len(TRACK_BLOCKS)] for i in range(count - 1)]
+    # One key per level, halfway along, in place of a track block.
+    track[len(track) // 2] = KEY_BLOCK
+    return [START_BLOCK[vehicle]] + track
 
 
 def levels():
@@ -210,10 +228,17 @@ def levels():
 
 
 def main():
+    global CHECK
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true", help="fail when a file would change")
+    CHECK = parser.parse_args().check
     write("Settings/settings.application", application())
     audio()
     camera()
     levels()
+    if STALE:
+        print("out of date (run tools/levels/make_levels.py): " + ", ".join(STALE), file=sys.stderr)
+        return 1
     return 0
 
 

@@ -4,13 +4,26 @@
 
 #include "game/world/entities/interactable.h"
 
+namespace engine::fx {
+class Animation;
+}
+
 namespace Tavrin::Application::Entities {
+
+class Particles;
 
 // A speed boost: the racer that touches it is boosted.
 class Boost : public Interactable {
   public:
+    static constexpr float kParticlesLifetime = 3.f;
+
     // The clip the boost plays when touched.
     virtual std::string_view GetAnimationName() const = 0;
+    // The parts, then its clip and its particles; the racer's boost follows.
+    void OnInteractionWithCharacter(Character& character) override;
+
+    engine::fx::Animation* animations = nullptr;
+    Particles* particles = nullptr;
 };
 
 }  // namespace Tavrin::Application::Entities

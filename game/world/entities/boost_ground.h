@@ -6,8 +6,10 @@ namespace Tavrin::Application::Entities {
 
 // A pad on the ground that boosts.
 class BoostGround : public Boost {
-  protected:
-    BoostGround() = default;
+  public:
+    static constexpr std::string_view interactionAnimationName = "Boost.Zone.Pulse";
+
+    std::string_view GetAnimationName() const override { return interactionAnimationName; }
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -1,6 +1,7 @@
 #include "game/world/entities/change_mechanic_trigger.h"
 
 #include "engine/core/scene_object.h"
+#include "game/world/entities/vehicle_bubble.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -29,7 +30,14 @@ void ChangeMechanicTrigger::ApplyValues(const Values& values) {
     entryPointName = values.entryPoint;
 }
 
+void ChangeMechanicTrigger::OnInteractionWithPlayer(Player& player) {
+    Trigger::OnInteractionWithPlayer(player);
+    if (bubble) bubble->StartHideAnimation();
+    SwitchOffCollider(*this);
+}
+
 engine::SceneObject* ChangeMechanicTrigger::GetEntryPoint() const {
+    if (entryPoint) return &entryPoint->object();
     if (entryPointName.empty()) return nullptr;
     return FindBelow(object(), entryPointName);
 }

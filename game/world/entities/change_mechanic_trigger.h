@@ -8,11 +8,15 @@
 
 namespace engine {
 class SceneObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace Tavrin::Application::Entities {
 
-// Changes the player's vehicle on entry.
+class VehicleBubble;
+
+// Changes the player's vehicle on entry, once: the bubble around the vehicle bursts and the
+// trigger's collider goes off.
 class ChangeMechanicTrigger : public Trigger {
   public:
     struct Values : Interactable::Values {
@@ -22,10 +26,15 @@ class ChangeMechanicTrigger : public Trigger {
     };
     void ApplyValues(const Values& values);
 
-    // The object the player flies into before the change; null when the trigger names none or
-    // no object below it has that name.
+    // The parts, then the bubble's hide and the collider off.
+    void OnInteractionWithPlayer(Player& player) override;
+
+    // The object the player flies into before the change: the stored in-block reference, else the
+    // object below the trigger of the template's name; null when neither names one.
     engine::SceneObject* GetEntryPoint() const;
 
+    engine::Transform* entryPoint = nullptr;
+    VehicleBubble* bubble = nullptr;
     Settings::CharacterVehicleType entryVehicle = Settings::CharacterVehicleType::None;
     std::string entryPointName;
 };

@@ -8,4 +8,9 @@ const engine::data::FieldTable<ChangePositionXTrigger::Values>& ChangePositionXT
     return table;
 }
 
+void ChangePositionXTrigger::OnInteractionWithPlayer(Player& player) {
+    Trigger::OnInteractionWithPlayer(player);
+    SwitchOffCollider(*this);
+}
+
 }  // namespace Tavrin::Application::Entities

@@ -5,11 +5,13 @@
 
 namespace Tavrin::Application::Entities {
 
-// Moves the player sideways on entry.
+// Moves the player sideways on entry, once.
 class ChangePositionXTrigger : public Trigger {
   public:
+    static constexpr float kDefaultNeededX = 7.77f;
+
     struct Values : Interactable::Values {
-        float neededX = 0.f;  // world x the player moves to
+        float neededX = kDefaultNeededX;  // world x the player moves to
         static const engine::data::FieldTable<Values>& Fields();
     };
     void ApplyValues(const Values& values) {
@@ -17,7 +19,10 @@ class ChangePositionXTrigger : public Trigger {
         neededX = values.neededX;
     }
 
-    float neededX = 0.f;
+    // The parts, then the collider off.
+    void OnInteractionWithPlayer(Player& player) override;
+
+    float neededX = kDefaultNeededX;
 };
 
 }  // namespace Tavrin::Application::Entities

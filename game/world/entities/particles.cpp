@@ -17,4 +17,9 @@ void Particles::Play(float lifetime) {
     Sequence({Delay(lifetime, [this] { Dispose(); })});
 }
 
+void Particles::Play(bool detach) {
+    Play(kDetachedLifetime);
+    if (detach) object().SetParent(nullptr, true);
+}
+
 }  // namespace Tavrin::Application::Entities

@@ -14,6 +14,9 @@ class Particles : public Element {
     // Plays the system (and those below it), then disposes the element after `lifetime` seconds
     // of scaled time.
     virtual void Play(float lifetime);
+    // Play(3); detached, the effect leaves its owner keeping its world place, so it outlives it.
+    void Play(bool detach);
+    static constexpr float kDetachedLifetime = 3.f;
     float lifetime() const { return lifetime_; }
 
   protected:

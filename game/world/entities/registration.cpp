@@ -18,6 +18,7 @@
 #include "game/world/entities/ip_play_animation.h"
 #include "game/world/entities/ip_play_particle.h"
 #include "game/world/entities/key.h"
+#include "game/world/entities/material_property_block_helper.h"
 #include "game/world/entities/mine.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/entities/particles.h"
@@ -25,6 +26,7 @@
 #include "game/world/entities/rope_window.h"
 #include "game/world/entities/trigger_slowmotion_enter.h"
 #include "game/world/entities/trigger_slowmotion_exit.h"
+#include "game/world/entities/vehicle_bubble.h"
 #include "game/world/entities/window.h"
 
 namespace Tavrin::Application::Entities {
@@ -37,6 +39,7 @@ void RegisterWorldEntityTypes() {
     Concrete<Element>("Element", "Entity");
     Concrete<GenerationElement>("GenerationElement", "Element");
     Concrete<Particles>("Particles", "Element");
+    Concrete<VehicleBubble>("VehicleBubble", "Entity");
     Abstract<Interactable>("Interactable", "GenerationElement");
     Concrete<Obstacle>("Obstacle", "Interactable");
     Concrete<Trigger>("Trigger", "Interactable");
@@ -46,12 +49,12 @@ void RegisterWorldEntityTypes() {
     Concrete<TriggerSlowmotionEnter>("TriggerSlowmotionEnter", "Trigger");
     Concrete<TriggerSlowmotionExit>("TriggerSlowmotionExit", "Trigger");
     Abstract<Boost>("Boost", "Interactable");
-    Abstract<BoostAir>("BoostAir", "Boost");
-    Abstract<BoostGround>("BoostGround", "Boost");
+    Concrete<BoostAir>("BoostAir", "Boost");
+    Concrete<BoostGround>("BoostGround", "Boost");
     Concrete<Drum>("Drum", "Interactable");
     Abstract<Magnetable>("Magnetable", "Interactable");
-    Abstract<Coin>("Coin", "Magnetable");
-    Abstract<Key>("Key", "Magnetable");
+    Concrete<Coin>("Coin", "Magnetable");
+    Concrete<Key>("Key", "Magnetable");
     Abstract<PhysicObject>("PhysicObject", "Interactable");
     Concrete<BrakeablePart>("BrakeablePart", "PhysicObject");
     Concrete<BarrelPart>("BarrelPart", "BrakeablePart");
@@ -70,6 +73,7 @@ void RegisterWorldEntityTypes() {
     Abstract<InteractablePart>("InteractablePart", nullptr);
     ComponentTypes::Register<IP_PlayAnimation>(Full("IP_PlayAnimation"), Full("InteractablePart"));
     ComponentTypes::Register<IP_PlayParticle>(Full("IP_PlayParticle"), Full("InteractablePart"));
+    ComponentTypes::Register<MaterialPropertyBlockHelper>(Full("MaterialPropertyBlockHelper"));
 }
 
 }  // namespace Tavrin::Application::Entities

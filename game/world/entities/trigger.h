@@ -11,4 +11,7 @@ class Trigger : public Interactable {
     bool IsInteractableEventsRequired() const override { return false; }
 };
 
+// Switches the trigger's own collider off, so it fires once until its block is laid again.
+void SwitchOffCollider(Interactable& trigger);
+
 }  // namespace Tavrin::Application::Entities

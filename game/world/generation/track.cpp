@@ -1,6 +1,7 @@
 #include "game/world/generation/track.h"
 
 #include "game/world/generation/blocks_controller.h"
+#include "game/world/generation/blocks_generator.h"
 #include "game/world/generation/jetpack_blocks_controller.h"
 
 namespace Tavrin::Application::Generation {
@@ -20,6 +21,12 @@ std::optional<float> FloorAt(const BlocksController& level, float z) {
 
 std::optional<float> CeilingAt(const BlocksController& level, float z) {
     return level.GetBlocksGenerator().GetClosestBlockActiveMax(z);
+}
+
+float NextDrumMultiplier(BlocksController& level) {
+    BlocksGenerator& generator = level.GetBlocksGenerator();
+    generator.UpdateMultiplier();
+    return generator.GetCurrentMultiplier();
 }
 
 }  // namespace Tavrin::Application::Generation

@@ -24,5 +24,7 @@ struct Track {
 // level block is live.
 std::optional<float> FloorAt(const BlocksController& level, float z);
 std::optional<float> CeilingAt(const BlocksController& level, float z);
+// The level generator's next drum multiplier (1.0 for the first drum after a reset, then 0.1 more).
+float NextDrumMultiplier(BlocksController& level);
 
 }  // namespace Tavrin::Application::Generation

@@ -93,10 +93,11 @@ TEST(BlockContent, MakesEveryFileWithZonesAndPoolsFromTheLiveTrees) {
     // Pools: each mask's largest count in one block, for twelve live blocks. The finish block has
     // two solid pads; the track block one solid floor and one solid cap.
     const nlohmann::json config = nlohmann::json::parse(files.at("Settings/config.serialization.json"));
-    // The markers come last, so masks stored before them keep their meaning.
-    ASSERT_EQ(config["serializationTypes"].size(), 23u);
+    // The markers and then the entities come last, so masks stored before them keep their meaning.
+    ASSERT_EQ(config["serializationTypes"].size(), 40u);
     EXPECT_EQ(config["serializationTypes"][21], "Tavrin.Serialization.CustomBlockActiveZone");
     EXPECT_EQ(config["serializationTypes"][22], "Tavrin.Serialization.CustomBlockGeneration");
+    EXPECT_EQ(config["serializationTypes"][23], "Tavrin.Entities.Node");
     std::map<std::string, int> pools;
     for (const auto& pool : config["componentMasksData"]) pools[pool["mask"]] = pool["startElementsCount"];
     // Bare roots; the marked root (transform, generation); the post; the marked zone (transform,

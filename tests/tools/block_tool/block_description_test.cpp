@@ -68,7 +68,15 @@ TEST(BlockDescription, AFaultNamesTheFileTheLineTheBlockAndTheKey) {
     } cases[] = {
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, sold: true}\n",
          "blocks.yaml:8: block Track/a, pieces[0].sold: unknown key (expected one of name, shape, at, size, "
-         "turn, material, solid, children)"},
+         "turn, material, solid, trigger, object, values, children)"},
+        {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, values: {isDeadly: true}}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].values: values need an object"},
+        {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, solid: true, trigger: true}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].trigger: a piece is solid or a trigger"},
+        {head + good + "      - {object: Coin, at: [0, 0, 0], material: floor}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].material: a piece without a shape has no material"},
+        {head + good + "      - {object: Coin, at: [0, 0, 0], values: [1, 2]}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].values: expected a map of the record's keys"},
         {head + "    zone: [0, 30]\n    pieces: []\n", "blocks.yaml:5: block Track/a: missing key length"},
         {head + "    length: -1\n    zone: [0, 30]\n    pieces: []\n",
          "blocks.yaml:5: block Track/a, length: the length must be above 0"},

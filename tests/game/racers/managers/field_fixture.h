@@ -38,7 +38,7 @@
 #include "game/world/settings/application.h"
 #include "game/world/settings/level.h"
 #include "game/world/settings/registration.h"
-#include "serializer/serializer_fixture.h"
+#include "game/world/shipped_world.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -64,7 +64,7 @@ class FieldContentFixture : public ::testing::Test {
         if (!ComponentTypes::Find("Tavrin.Application.Entities.Player")) Game::Entities::RegisterRacerTypes();
     }
 
-    SerializerWorld scene{std::string(TAVRIN_TEST_FIXTURES) + "/../../assets"};
+    ShippedWorld scene;
 };
 
 // A race field: the phase machine, the racers' pools from their templates, the racers and bots

@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/exception.h"
+#include "framework/settings/asset_folder.h"
 #include "framework/templates/component_types.h"
 #include "game/racers/character/character.h"
 #include "game/world/entities/aerostat_asian.h"
@@ -37,6 +38,8 @@
 #include "game/world/entities/trigger_slowmotion_enter.h"
 #include "game/world/entities/trigger_slowmotion_exit.h"
 #include "game/world/entities/window.h"
+#include "game/world/settings/registration.h"
+#include "support/reset_game.h"
 
 namespace {
 
@@ -83,6 +86,16 @@ class InteractionContractTest : public ::testing::Test {
         physics::SetGravity({0.f, -9.81f, 0.f});
         engine::Layers::SetName(8, "Ground");
         engine::Layers::SetName(9, "Interactable");
+        // A coin's touch reads the tuning record.
+        Tavrin::Application::Settings::RegisterDataAssets();
+        settings_ = std::make_unique<TavrinTests::AssetFolder>(
+            TavrinTests::Files{{"Settings/settings.yaml", "data: {index: v1}\n"},
+                               {"Settings/settings.application.json",
+                                R"({"type": "Tavrin.Application.Settings.Application"})"}});
+    }
+    void TearDown() override {
+        tavrin::test::ResetGame();
+        settings_.reset();
     }
 
     template <class T>
@@ -117,6 +130,7 @@ class InteractionContractTest : public ::testing::Test {
 
   private:
     physics::SphereCollider* collider_ = nullptr;
+    std::unique_ptr<TavrinTests::AssetFolder> settings_;
 };
 
 template <class T>

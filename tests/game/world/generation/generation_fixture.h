@@ -11,8 +11,8 @@
 #include "game/world/generation/blocks_generator.h"
 #include "game/world/generation/generation_anchor.h"
 #include "game/world/managers/data_manager.h"
+#include "game/world/shipped_world.h"
 #include "serializer/serialized_block_data.h"
-#include "serializer/serializer_fixture.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -45,7 +45,7 @@ class GenerationTest : public ::testing::Test {
     }
     void MoveAnchor(float z) { anchor->transform().SetPosition({0, 0, z}); }
 
-    SerializerWorld scene{std::string(TAVRIN_TEST_FIXTURES) + "/../../assets"};
+    ShippedWorld scene;
     engine::SceneObject* anchor = engine::SceneObject::Create("anchor");
 };
 

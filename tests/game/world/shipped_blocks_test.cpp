@@ -8,12 +8,12 @@
 #include "engine/physics/joint.h"
 #include "framework/core/data_asset.h"
 #include "framework/managers/pools_manager.h"
+#include "game/world/shipped_world.h"
 #include "serializer/managers/masked_pools_manager.h"
 #include "serializer/markers/custom_block_active_zone.h"
 #include "serializer/poolable_block.h"
 #include "serializer/serialized_block_data.h"
 #include "serializer/serializers_manager.h"
-#include "serializer_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using Tavrin::Serialization::SerializersManager;
 // Every block the game ships, over the game's own asset folder and configuration.
 class ShippedBlocks : public ::testing::Test {
   protected:
-    SerializerWorld scene{std::string(TAVRIN_TEST_FIXTURES) + "/../../assets"};
+    ShippedWorld scene;
     engine::assets::AssetStore& store = scene.store;
 };
 
@@ -65,7 +65,7 @@ TEST_F(ShippedBlocks, StoredValuesUseOnlyKeysTheirRecordsRead) {
 // 21 types take three bytes; only trailing zero bytes are dropped from the text.
 TEST_F(ShippedBlocks, MaskTextKeepsLeadingZeroBytes) {
     using Tavrin::Serialization::ComponentsMask;
-    EXPECT_EQ(ComponentsMask::BytesInMask(), 3);
+    EXPECT_EQ(ComponentsMask::BytesInMask(), 5);  // 40 types
     ComponentsMask mask;
     mask.Add(typeid(engine::physics::HingeJoint));  // type 9: bit 1 of byte 1
     EXPECT_EQ(mask.ToString(), "\u0100\u0102");

@@ -1,0 +1,81 @@
+#include "game/world/entities/drum.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/random.h"
+#include "engine/fx/animation.h"
+#include "engine/tween/ease.h"
+#include "framework/entities/text.h"
+#include "game/events.h"
+#include "game/world/entities/material_property_block_helper.h"
+#include "game/world/entities/particles.h"
+#include "game/world/entities/race_link.h"
+
+namespace Tavrin::Application::Entities {
+
+void Drum::OnCreate() {
+    Interactable::OnCreate();
+    if (!mpBlockHelper) mpBlockHelper = GetComponent<MaterialPropertyBlockHelper>();
+    multiplier = Race::NextDrumMultiplier();
+    DisableColorEffect();
+    isHited = false;
+    SetLocalPositionX(static_cast<float>(engine::Random::Range(kMinX, kMaxX + 1)));
+    if (text) text->SetText(fmt::format("{:.1f}", multiplier));
+    if (!subscribed_) {
+        subscribed_ = true;
+        Events::PlayerCollidedWithDrum += Bind<&Drum::OnDrumHit>(this);
+    }
+}
+
+void Drum::OnDispose() {
+    StopListening();
+    Interactable::OnDispose();
+}
+
+void Drum::OnDestroy() {
+    StopListening();
+    Interactable::OnDestroy();
+}
+
+void Drum::StopListening() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    Events::PlayerCollidedWithDrum -= Bind<&Drum::OnDrumHit>(this);
+}
+
+void Drum::OnInteractionWithCharacter(Character& character) {
+    Interactable::OnInteractionWithCharacter(character);
+    if (Player* player = Race::AsPlayer(character)) {
+        isHited = true;
+        Events::PlayerCollidedWithDrum.Call(player);
+    }
+    if (particles) particles->Play(kParticlesLifetime);
+    if (interactionAnimation) interactionAnimation->Play();
+    Race::SetCharacterMultiplier(character, multiplier);
+}
+
+void Drum::OnDrumHit(Player* player) {
+    if (player) OnPlayerCollidedWithDrum(*player);
+}
+
+void Drum::OnPlayerCollidedWithDrum(Player&) {
+    if (!isHited) EnableColorEffect();
+}
+
+void Drum::EnableColorEffect() {
+    Sequence({Value(kDarkenTime, 0.f, static_cast<float>(kDarkenAlpha), [this](float a) {
+                  SetDarkness(a);
+              }).SetEase(engine::tween::Ease::Linear)});
+}
+
+void Drum::DisableColorEffect() {
+    SetDarkness(0.f);
+}
+
+void Drum::SetDarkness(float alpha) {
+    if (mpBlockHelper)
+        mpBlockHelper->SetColor(glm::u8vec4(0, 0, 0, static_cast<std::uint8_t>(alpha)),
+                                MaterialPropertyBlockHelper::ColorTypes::Final);
+}
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,264 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/entities/node.h"
+#include "framework/entities/text.h"
+#include "game/world/entities/boost_air.h"
+#include "game/world/entities/boost_ground.h"
+#include "game/world/entities/change_mechanic_trigger.h"
+#include "game/world/entities/change_position_x_trigger.h"
+#include "game/world/entities/coin.h"
+#include "game/world/entities/controll_disable_trigger.h"
+#include "game/world/entities/drum.h"
+#include "game/world/entities/ip_play_animation.h"
+#include "game/world/entities/ip_play_particle.h"
+#include "game/world/entities/key.h"
+#include "game/world/entities/material_property_block_helper.h"
+#include "game/world/entities/obstacle.h"
+#include "game/world/entities/trigger_slowmotion_enter.h"
+#include "game/world/entities/trigger_slowmotion_exit.h"
+#include "game/world/entities/vehicle_bubble.h"
+#include "serializer/base_serializer.h"
+#include "serializer/behaviour_keys.h"
+
+// The stored values of the game's own components on a block's objects: the common behaviour keys,
+// then each record's own keys in the order they are applied. In-block references are paths below
+// the block root.
+namespace Tavrin::Serialization {
+
+namespace Entities = Tavrin::Application::Entities;
+namespace Settings = Tavrin::Application::Settings;
+
+// The flag of an interactable that kills the player on touch while obstacles are deadly.
+struct DeadlyKey {
+    bool isDeadly = false;
+};
+
+class ObstacleSerializer : public SerializerOf<ObstacleSerializer, Entities::Obstacle>,
+                           public BehaviourKeys,
+                           public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "Obstacle";
+    static constexpr bool kAuthored = true;
+
+    static const ComponentTable<ObstacleSerializer, Component>& Table();
+};
+
+class CoinSerializer : public SerializerOf<CoinSerializer, Entities::Coin>,
+                       public BehaviourKeys,
+                       public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "Coin";
+    static constexpr bool kAuthored = true;
+    Path collectParticles;
+
+    static const ComponentTable<CoinSerializer, Component>& Table();
+};
+
+class KeySerializer : public SerializerOf<KeySerializer, Entities::Key>,
+                      public BehaviourKeys,
+                      public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "Key";
+    static constexpr bool kAuthored = true;
+    Path collectParticles;
+
+    static const ComponentTable<KeySerializer, Component>& Table();
+};
+
+class BoostAirSerializer : public SerializerOf<BoostAirSerializer, Entities::BoostAir>,
+                           public BehaviourKeys,
+                           public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "BoostAir";
+    static constexpr bool kAuthored = true;
+    Path animations;
+    Path particles;
+
+    static const ComponentTable<BoostAirSerializer, Component>& Table();
+};
+
+class BoostGroundSerializer : public SerializerOf<BoostGroundSerializer, Entities::BoostGround>,
+                              public BehaviourKeys,
+                              public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "BoostGround";
+    static constexpr bool kAuthored = true;
+    Path animations;
+    Path particles;
+
+    static const ComponentTable<BoostGroundSerializer, Component>& Table();
+};
+
+class DrumSerializer : public SerializerOf<DrumSerializer, Entities::Drum>,
+                       public BehaviourKeys,
+                       public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "Drum";
+    static constexpr bool kAuthored = true;
+    Path text;
+    Path particles;
+    Path interactionAnimation;
+
+    static const ComponentTable<DrumSerializer, Component>& Table();
+};
+
+class ChangeMechanicTriggerSerializer
+    : public SerializerOf<ChangeMechanicTriggerSerializer, Entities::ChangeMechanicTrigger>,
+      public BehaviourKeys,
+      public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "ChangeMechanicTrigger";
+    static constexpr bool kAuthored = true;
+    Path entryPoint;
+    Path bubble;
+    Settings::CharacterVehicleType entryVehicle = Settings::CharacterVehicleType::None;
+
+    static const ComponentTable<ChangeMechanicTriggerSerializer, Component>& Table();
+};
+
+class ChangePositionXTriggerSerializer
+    : public SerializerOf<ChangePositionXTriggerSerializer, Entities::ChangePositionXTrigger>,
+      public BehaviourKeys,
+      public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "ChangePositionXTrigger";
+    static constexpr bool kAuthored = true;
+    float neededX = Entities::ChangePositionXTrigger::kDefaultNeededX;
+
+    static const ComponentTable<ChangePositionXTriggerSerializer, Component>& Table();
+};
+
+class ControllDisableTriggerSerializer
+    : public SerializerOf<ControllDisableTriggerSerializer, Entities::ControllDisableTrigger>,
+      public BehaviourKeys,
+      public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "ControllDisableTrigger";
+    static constexpr bool kAuthored = true;
+
+    static const ComponentTable<ControllDisableTriggerSerializer, Component>& Table();
+};
+
+class TriggerSlowmotionEnterSerializer
+    : public SerializerOf<TriggerSlowmotionEnterSerializer, Entities::TriggerSlowmotionEnter>,
+      public BehaviourKeys,
+      public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "TriggerSlowmotionEnter";
+    static constexpr bool kAuthored = true;
+    float time = 0.f;
+    float value = 1.f;
+
+    static const ComponentTable<TriggerSlowmotionEnterSerializer, Component>& Table();
+};
+
+class TriggerSlowmotionExitSerializer
+    : public SerializerOf<TriggerSlowmotionExitSerializer, Entities::TriggerSlowmotionExit>,
+      public BehaviourKeys,
+      public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "TriggerSlowmotionExit";
+    static constexpr bool kAuthored = true;
+    float time = 0.f;
+
+    static const ComponentTable<TriggerSlowmotionExitSerializer, Component>& Table();
+};
+
+class VehicleBubbleSerializer : public SerializerOf<VehicleBubbleSerializer, Entities::VehicleBubble>,
+                                public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "VehicleBubble";
+    static constexpr bool kAuthored = true;
+    Path pickUpParticle;
+
+    static const ComponentTable<VehicleBubbleSerializer, Component>& Table();
+};
+
+class IP_PlayAnimationSerializer
+    : public SerializerOf<IP_PlayAnimationSerializer, Entities::IP_PlayAnimation>,
+      public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "IP_PlayAnimation";
+    static constexpr bool kAuthored = true;
+    std::string animationName;
+    Entities::InteractablePart::InvokeType invokeType = Entities::InteractablePart::InvokeType::Interaction;
+
+    static const ComponentTable<IP_PlayAnimationSerializer, Component>& Table();
+};
+
+class IP_PlayParticleSerializer : public SerializerOf<IP_PlayParticleSerializer, Entities::IP_PlayParticle>,
+                                  public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "IP_PlayParticle";
+    static constexpr bool kAuthored = true;
+    Path particles;
+    Entities::InteractablePart::InvokeType invokeType = Entities::InteractablePart::InvokeType::Interaction;
+
+    static const ComponentTable<IP_PlayParticleSerializer, Component>& Table();
+};
+
+class NodeSerializer : public SerializerOf<NodeSerializer, Tavrin::Entities::Node>, public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "Node";
+    static constexpr bool kAuthored = true;
+
+    static const ComponentTable<NodeSerializer, Component>& Table();
+};
+
+class TextSerializer : public SerializerOf<TextSerializer, Tavrin::Entities::Text>, public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "Text";
+    static constexpr bool kAuthored = true;
+    std::string parameter;
+
+    static const ComponentTable<TextSerializer, Component>& Table();
+};
+
+// Writes the renderers only when the key is stored; a block without it leaves the helper's list
+// as it was.
+class MaterialPropertyBlockHelperSerializer
+    : public SerializerOf<MaterialPropertyBlockHelperSerializer, Entities::MaterialPropertyBlockHelper>,
+      public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "MaterialPropertyBlockHelper";
+    static constexpr bool kAuthored = true;
+    std::optional<std::vector<Path>> renderers;
+
+    static const ComponentTable<MaterialPropertyBlockHelperSerializer, Component>& Table();
+};
+
+// Every world record with the full name of its component class, in registration order:
+// visit.template operator()<Record>(fullName). Start-up registers this list and the record tests
+// walk it.
+template <class Visit>
+void ForEachWorldRecord(Visit&& visit) {
+    visit.template operator()<ObstacleSerializer>("Tavrin.Application.Entities.Obstacle");
+    visit.template operator()<CoinSerializer>("Tavrin.Application.Entities.Coin");
+    visit.template operator()<KeySerializer>("Tavrin.Application.Entities.Key");
+    visit.template operator()<BoostAirSerializer>("Tavrin.Application.Entities.BoostAir");
+    visit.template operator()<BoostGroundSerializer>("Tavrin.Application.Entities.BoostGround");
+    visit.template operator()<DrumSerializer>("Tavrin.Application.Entities.Drum");
+    visit.template operator()<ChangeMechanicTriggerSerializer>(
+        "Tavrin.Application.Entities.ChangeMechanicTrigger");
+    visit.template operator()<ChangePositionXTriggerSerializer>(
+        "Tavrin.Application.Entities.ChangePositionXTrigger");
+    visit.template operator()<ControllDisableTriggerSerializer>(
+        "Tavrin.Application.Entities.ControllDisableTrigger");
+    visit.template operator()<TriggerSlowmotionEnterSerializer>(
+        "Tavrin.Application.Entities.TriggerSlowmotionEnter");
+    visit.template operator()<TriggerSlowmotionExitSerializer>(
+        "Tavrin.Application.Entities.TriggerSlowmotionExit");
+    visit.template operator()<VehicleBubbleSerializer>("Tavrin.Application.Entities.VehicleBubble");
+    visit.template operator()<IP_PlayAnimationSerializer>("Tavrin.Application.Entities.IP_PlayAnimation");
+    visit.template operator()<IP_PlayParticleSerializer>("Tavrin.Application.Entities.IP_PlayParticle");
+    visit.template operator()<MaterialPropertyBlockHelperSerializer>(
+        "Tavrin.Application.Entities.MaterialPropertyBlockHelper");
+    visit.template operator()<NodeSerializer>("Tavrin.Entities.Node");
+    visit.template operator()<TextSerializer>("Tavrin.Entities.Text");
+}
+
+}  // namespace Tavrin::Serialization
