@@ -91,6 +91,7 @@ TEST_F(ItemsContentTest, OneGroupOfEachKindWithEnoughItemsAndAStartingSkinOfEver
 }
 
 TEST_F(ItemsContentTest, EverySkinHasALookOfItsOwnThatTheAssetsHold) {
+    ASSERT_FALSE(ItemsManager::GetAllGroups().empty());
     std::set<std::string> looks;
     std::size_t skins = 0;
     for (const auto& group : ItemsManager::GetAllGroups()) {
