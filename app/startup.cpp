@@ -68,6 +68,10 @@ int Run(const Options& options) {
     Install(session);
     RegisterStartup();
     const StartedReport report{StartUp(session.started, options.verbose)};
+    // The fixed steps count from the moment the game is ready, so however many frames the start-up
+    // took, the physics meets a race's frames the same way.
+    const StartedReport restartSteps{
+        Tavrin::Events::ApplicationStarted.Add([&session] { session.loop->RestartFixedSteps(); })};
     return Play(session);
 }
 

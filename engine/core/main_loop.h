@@ -81,6 +81,8 @@ class MainLoop {
     void RunFrame();
     // Frames until quit or maxFrames; then the quit notification. Returns the frames run.
     std::int64_t Run();
+    // Drops the time gathered towards the next fixed step, so the fixed steps count from now.
+    void RestartFixedSteps() { accumulator_ = 0.0; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const;
     // Ctrl-C and SIGTERM ask the running loop to quit through the normal notification.

@@ -9,11 +9,15 @@
 #include "game/progression/economy/particles_currency.h"
 #include "game/progression/economy/records_manager.h"
 #include "game/progression/economy/upgrades_manager.h"
+#include "game/world/entities/race_link.h"
 
 namespace Tavrin::Application::Progression {
 
 void RegisterEconomyStartup() {
     using Directors::InitializationTable;
+    // The level's key on the track asks whether it was taken and hands its chest key over here.
+    Entities::SetKeysLink({.isCurrentLevelKeyCollected = &Managers::KeysManager::IsCurrentLevelKeyCollected,
+                           .addKeys = &Managers::ChestManager::AddKeys});
     // The coin flight's template names it; the template loader gives it its pool.
     Templates::ComponentTypes::Register<Entities::ParticlesCurrency>(
         "Tavrin.Application.Entities.ParticlesCurrency", "Tavrin.Entities.Node");
