@@ -16,7 +16,6 @@ pieces spread far along +z, where the race goes. The portrait view is narrow, so
 track's sides, but every piece stays clear of the corridor the racers fly in (|x| < CORRIDOR above
 the ground).
 """
-import argparse
 import json
 import math
 import pathlib
@@ -24,6 +23,9 @@ import random
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+import content_files  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parent.parent.parent / "assets"
 MESHES = "Models/Backgrounds/shapes"
@@ -337,24 +339,5 @@ def outputs():
             for path, content in files.items()}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--check", action="store_true", help="fail when a file would change")
-    args = parser.parse_args()
-    stale = []
-    for relative, content in outputs().items():
-        path = ASSETS / relative
-        if args.check:
-            if not path.exists() or path.read_bytes() != content:
-                stale.append(relative)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(content)
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_files.main(__doc__, outputs))

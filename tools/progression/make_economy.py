@@ -10,10 +10,12 @@ and every later visit pays the third row. Upgrades start at 100 coins and their 
 level, so the first purchase is within reach after two or three races.
 """
 
-import argparse
 import json
 import pathlib
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+import content_files  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
@@ -88,24 +90,5 @@ def outputs():
     return {path: text.encode() for path, text in files.items()}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--check", action="store_true", help="fail when a file would change")
-    args = parser.parse_args()
-    stale = []
-    for relative, content in outputs().items():
-        path = ASSETS / relative
-        if args.check:
-            if not path.exists() or path.read_bytes() != content:
-                stale.append(relative)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(content)
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_files.main(__doc__, outputs))

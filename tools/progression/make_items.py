@@ -10,11 +10,13 @@ before. The other skins differ in colour (vehicles) or silhouette (riders), whic
 or a race needs to tell them apart. Output is deterministic.
 """
 
-import argparse
 import importlib.util
 import json
 import pathlib
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+import content_files  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
@@ -142,25 +144,5 @@ def outputs():
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--check", action="store_true", help="fail when a file would change")
-    args = parser.parse_args()
-    stale = []
-    for relative, content in outputs().items():
-        path = ASSETS / relative
-        text = json.dumps(content, indent=1 if relative.endswith(".mesh") else 2) + "\n"
-        if args.check:
-            if not path.exists() or path.read_text(encoding="utf-8") != text:
-                stale.append(relative)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text, encoding="utf-8")
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_files.main(__doc__, outputs))
