@@ -38,11 +38,14 @@ enum class CrashPoint {
 class PrefsStore {
   public:
     static constexpr std::string_view kFileName = "prefs.json";
+    // A larger file is not a save this game wrote; it is moved aside unread.
+    static constexpr long kMaxFileBytes = 64L << 20;
 
     // ---- Lifetime ---------------------------------------------------------------------------
-    // Opens the store in folder (created when missing) and loads its file. A corrupt, truncated or
-    // unreadable file is moved aside next to it (prefs.json.corrupt-<UTC time>), logged as a
-    // warning, and the store starts empty. Never throws for I/O; Save reports what went wrong.
+    // Opens the store in folder (created when missing) and loads its file. A corrupt, truncated,
+    // unreadable, oversized or not regular file (a folder, a FIFO, a device) is moved aside next to it
+    // (prefs.json.corrupt-<UTC time>), logged as a warning, and the store starts empty. Never throws for I/O;
+    // Save reports what went wrong.
     explicit PrefsStore(std::filesystem::path folder);
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;

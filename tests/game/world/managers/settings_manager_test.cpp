@@ -51,4 +51,66 @@ TEST_F(GameSettingsManagerTest, ARemoteOverwriteChangesTheNamedFieldsOnly) {
     EXPECT_EQ(settings.rateLevel, 7) << "a malformed value changes nothing";
 }
 
+// A remote value outside its range (or one no reader can take) is refused and logged; the field
+// keeps its value, the rest of the payload applies, and later listeners of the event still run.
+struct RemoteCase {
+    const char* label;
+    std::string payload;
+    bool restApplies;  // whether "rateLevel": 7 in the same payload applies
+};
+
+class RemoteRangeTest : public GameSettingsManagerTest, public ::testing::WithParamInterface<RemoteCase> {};
+
+TEST_P(RemoteRangeTest, RefusesTheValueAndKeepsTheCurrentOne) {
+    TavrinTests::Files files;
+    files["CustomSettings/settings.camera.1.json"] = R"({"type": "Tavrin.Application.Settings.Camera"})";
+    Open(files, false);
+    auto& settings = SettingsManager::settings();
+    settings.cameraSettingsType = 1;
+    settings.additionalBotsCount = 6;
+    settings.startBotCount = 4;
+    settings.botSpeedModification = 0.9f;
+    settings.gliderSettings.characterDefaultSpeed = 20.f;
+    const auto before = settings;
+    bool laterListenerRan = false;
+    const auto later =
+        Tavrin::Events::RemoteParametersReceived.Add([&](const std::string&) { laterListenerRan = true; });
+
+    Tavrin::Events::RemoteParametersReceived.Call(R"({"rateLevel": 7, )" + GetParam().payload + "}");
+    Tavrin::Events::RemoteParametersReceived -= later;
+
+    EXPECT_TRUE(laterListenerRan);
+    EXPECT_EQ(settings.rateLevel, GetParam().restApplies ? 7 : 3);
+    EXPECT_EQ(settings.cameraSettingsType, before.cameraSettingsType);
+    EXPECT_EQ(settings.additionalBotsCount, before.additionalBotsCount);
+    EXPECT_EQ(settings.startBotCount, before.startBotCount);
+    EXPECT_EQ(settings.botSpeedModification, before.botSpeedModification);
+    EXPECT_EQ(settings.gliderSettings.characterDefaultSpeed, before.gliderSettings.characterDefaultSpeed);
+    EXPECT_EQ(settings.controlType, before.controlType);
+    EXPECT_NO_THROW(SettingsManager::camera());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payloads, RemoteRangeTest,
+    ::testing::Values(RemoteCase{"huge_bot_field", R"("additionalBotsCount": 100000000)", true},
+                      RemoteCase{"negative_bots", R"("startBotCount": -3, "additionalBotsCount": -1)", true},
+                      RemoteCase{"standing_bots", R"("botSpeedModification": 0)", true},
+                      RemoteCase{"standing_glider", R"("gliderSettings": {"characterDefaultSpeed": 0})",
+                                 true},
+                      RemoteCase{"camera_without_asset", R"("cameraSettingsType": 99)", true},
+                      RemoteCase{"camera_out_of_range", R"("cameraSettingsType": -5)", true},
+                      RemoteCase{"unlisted_enum_number", R"("controlType": 99)", false},
+                      RemoteCase{"number_overflow", R"("additionalBotsCount": 1e400)", false}),
+    [](const ::testing::TestParamInfo<RemoteCase>& param) { return param.param.label; });
+
+TEST_F(GameSettingsManagerTest, ARefusedNestedValueLeavesItsSiblingsApplied) {
+    Open({}, false);
+    auto& settings = SettingsManager::settings();
+    settings.gliderSettings.characterDefaultSpeed = 20.f;
+    Tavrin::Events::RemoteParametersReceived.Call(
+        R"({"gliderSettings": {"characterDefaultSpeed": -1, "characterUpPower": 30}})");
+    EXPECT_EQ(settings.gliderSettings.characterDefaultSpeed, 20.f);
+    EXPECT_EQ(settings.gliderSettings.characterUpPower, 30.f);
+}
+
 }  // namespace
