@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/startup.h"
+#include "engine/prefs/folder_lock.h"
+#include "engine/prefs/prefs_store.h"
 #include "framework/core/director.h"
 #include "framework/core/events.h"
 #include "game/events.h"
@@ -61,6 +67,55 @@ TEST(Startup, OneResetAfterARunLeavesEveryEventAsItWas) {
     const std::map<std::string, std::size_t> after = SubscriberCounts();
     for (const auto& [name, count] : after) EXPECT_EQ(count, before.at(name)) << name;
     std::filesystem::remove_all(data);
+}
+
+// A second copy on a save folder in use must not start, or the two would write one save over the
+// other; the lock is per open file, so holding it here stands in for the first copy.
+TEST(Startup, ASecondCopyOnTheSameDataFolderRefusesToStart) {
+    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-locked";
+    std::filesystem::remove_all(data);
+    std::string error;
+    std::optional<engine::prefs::FolderLock> first = engine::prefs::FolderLock::Acquire(data, error);
+    ASSERT_TRUE(first) << error;
+    app::Options options;
+    options.headless = true;
+    options.frames = 600;
+    options.dataDir = data.string();
+    options.assetDir = TAVRIN_ASSET_DIR;
+    try {
+        app::Run(options);
+        ADD_FAILURE() << "the second copy started";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("another copy"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(data / engine::prefs::PrefsStore::kFileName));
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(data);
+}
+
+// A start-up that stops at a failing class ends the run at once with a failure, naming the class,
+// instead of idling until the frame budget.
+TEST(Startup, AFailedStartUpExitsWithItsCause) {
+    const auto root = std::filesystem::temp_directory_path() / "tavrin-app-broken";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(TAVRIN_ASSET_DIR, root / "assets", std::filesystem::copy_options::recursive);
+    std::ofstream(root / "assets/Locations/LevelPacks/pack.001.json")
+        << R"({"type": "Tavrin.Application.Settings.LocationsPack", "locations": 5})";
+    int frames = 0;
+    auto counter = Tavrin::Events::LateUpdate.Add([&frames] { ++frames; });
+    app::Options options;
+    options.headless = true;
+    options.races = 1;
+    options.dataDir = (root / "data").string();
+    options.assetDir = (root / "assets").string();
+    EXPECT_EQ(app::Run(options), EXIT_FAILURE);
+    EXPECT_NE(Tavrin::Directors::Director::StartupFailure().find("LocationsManager"), std::string::npos)
+        << Tavrin::Directors::Director::StartupFailure();
+    Tavrin::Events::LateUpdate -= counter;
+    EXPECT_EQ(frames, 0) << "the game never started, so no frame reached the managers";
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -174,7 +174,9 @@ std::shared_ptr<Settings::LocationSettings> LocationsManager::GetCurrentLocation
 }
 
 const LocationPtr& LocationsManager::GetDefaultLocation() {
-    return Get().pack.locations.at(0);
+    const std::vector<LocationPtr>& locations = Get().pack.locations;
+    if (locations.empty()) throw Exception("The level pack has no locations.");
+    return locations.front();
 }
 
 std::shared_ptr<Settings::LocationSettings> LocationsManager::GetDefaultLocationSettings() {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/prefs/folder_lock.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace {
@@ -329,6 +331,26 @@ TEST_F(PrefsStoreTest, AFileNestedTooDeeplyIsMovedAside) {
     PrefsStore store(folder_);
     EXPECT_FALSE(store.movedAside().empty());
     EXPECT_NE(Log().find("nested too deeply"), std::string::npos) << Log();
+}
+
+TEST_F(PrefsStoreTest, TheFolderLockIsExclusiveUntilReleased) {
+    std::string error;
+    std::optional<engine::prefs::FolderLock> first = engine::prefs::FolderLock::Acquire(folder_, error);
+    ASSERT_TRUE(first) << error;
+    // A second open and flock conflicts even in the same process, as a second copy of the game would.
+    EXPECT_FALSE(engine::prefs::FolderLock::Acquire(folder_, error));
+    EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+    std::optional<engine::prefs::FolderLock> moved = std::move(first);
+    first.reset();  // a moved-from lock releases nothing
+    EXPECT_FALSE(engine::prefs::FolderLock::Acquire(folder_, error));
+    moved.reset();
+    EXPECT_TRUE(engine::prefs::FolderLock::Acquire(folder_, error)) << error;
+}
+
+TEST_F(PrefsStoreTest, AFolderLockThatCannotBeTakenSaysWhy) {
+    std::string error;
+    EXPECT_FALSE(engine::prefs::FolderLock::Acquire("/proc/tavrin-no-such-folder", error));
+    EXPECT_NE(error.find("tavrin-no-such-folder"), std::string::npos) << error;
 }
 
 TEST_F(PrefsStoreTest, CreatesAMissingDataFolder) {
