@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <type_traits>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
@@ -196,7 +197,26 @@ void PrefsStore::MoveAside(const std::string& reason) {
 template <class T>
 const T* PrefsStore::Find(std::string_view key) const {
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+    if (it == values_.end()) return nullptr;
+    const T* value = std::get_if<T>(&it->second);
+    if (value == nullptr)
+        OnTypeMismatch(key, std::is_same_v<T, std::int32_t> ? "int"
+                            : std::is_same_v<T, float>      ? "float"
+                                                            : "string");
+    return value;
+}
+
+void PrefsStore::OnTypeMismatch(std::string_view key, std::string_view expected) const {
+    std::error_code error;
+    if (mismatchCopy_.empty() && fs::is_regular_file(file_, error)) {
+        fs::path target = folder_ / (std::string(kFileName) + ".mismatch-" + UtcStamp());
+        for (int n = 2; fs::exists(target, error); ++n)
+            target = folder_ / (std::string(kFileName) + ".mismatch-" + UtcStamp() + "-" + std::to_string(n));
+        if (fs::copy_file(file_, target, error)) mismatchCopy_ = target;
+    }
+    spdlog::warn("the preference \"{}\" is not of type {}; using the default{}", key, expected,
+                 mismatchCopy_.empty() ? std::string()
+                                       : ", the saved file is kept as " + mismatchCopy_.filename().string());
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t fallback) const {
