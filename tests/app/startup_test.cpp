@@ -94,14 +94,24 @@ TEST(Startup, ASecondCopyOnTheSameDataFolderRefusesToStart) {
 }
 
 // A start-up that stops at a failing class ends the run at once with a failure, naming the class,
-// instead of idling until the frame budget.
-TEST(Startup, AFailedStartUpExitsWithItsCause) {
-    const auto root = std::filesystem::temp_directory_path() / "tavrin-app-broken";
+// instead of idling until the frame budget; content that only a later location uses is found then
+// too, not in the reset after the win that reaches it.
+struct BrokenContentCase {
+    const char* label;
+    const char* file;  // under the asset folder
+    const char* text;
+    const char* named;  // in the failure
+};
+
+class StartupFailure : public ::testing::TestWithParam<BrokenContentCase> {};
+
+TEST_P(StartupFailure, ExitsWithItsCause) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("tavrin-app-broken-" + std::string(GetParam().label));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     std::filesystem::copy(TAVRIN_ASSET_DIR, root / "assets", std::filesystem::copy_options::recursive);
-    std::ofstream(root / "assets/Locations/LevelPacks/pack.001.json")
-        << R"({"type": "Tavrin.Application.Settings.LocationsPack", "locations": 5})";
+    std::ofstream(root / "assets" / GetParam().file) << GetParam().text;
     int frames = 0;
     auto counter = Tavrin::Events::LateUpdate.Add([&frames] { ++frames; });
     app::Options options;
@@ -110,12 +120,24 @@ TEST(Startup, AFailedStartUpExitsWithItsCause) {
     options.dataDir = (root / "data").string();
     options.assetDir = (root / "assets").string();
     EXPECT_EQ(app::Run(options), EXIT_FAILURE);
-    EXPECT_NE(Tavrin::Directors::Director::StartupFailure().find("LocationsManager"), std::string::npos)
-        << Tavrin::Directors::Director::StartupFailure();
+    const std::string& failure = Tavrin::Directors::Director::StartupFailure();
+    EXPECT_NE(failure.find("LocationsManager"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(GetParam().named), std::string::npos) << failure;
     Tavrin::Events::LateUpdate -= counter;
     EXPECT_EQ(frames, 0) << "the game never started, so no frame reached the managers";
     tavrin::test::EndGameRun();
     std::filesystem::remove_all(root);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, StartupFailure,
+    ::testing::Values(
+        BrokenContentCase{"pack", "Locations/LevelPacks/pack.001.json",
+                          R"({"type": "Tavrin.Application.Settings.LocationsPack", "locations": 5})",
+                          "Locations/LevelPacks/pack.001"},
+        BrokenContentCase{"later_finish_block", "Data/Blocks/Jetpack/Canyon/finish.a.json",
+                          R"({"type": "Tavrin.Serialization.SerializedBlockData", "size": [1, 1, 50, 0]})",
+                          "Data/Blocks/Jetpack/Canyon/finish.a"}),
+    [](const ::testing::TestParamInfo<BrokenContentCase>& param) { return param.param.label; });
 
 }  // namespace

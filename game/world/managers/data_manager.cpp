@@ -82,28 +82,47 @@ void DataManager::LoadData() {
     LoadData(level ? level->GetBlocksData() : none, folder);
 }
 
-void DataManager::LoadData(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
-    State& s = Changed();
-    s.level.clear();
-    s.finish.clear();
-    for (const std::string& path : levelBlocks) s.level.push_back(LoadBlock(path));
+namespace {
+
+void LoadBlocks(const std::vector<std::string>& levelBlocks, std::string_view finishFolder,
+                std::vector<DataManager::BlockPtr>& level, std::vector<DataManager::BlockPtr>& finish) {
+    for (const std::string& path : levelBlocks) level.push_back(LoadBlock(path));
     for (const auto& asset : DataAssets::LoadAll(finishFolder))
         if (auto block = std::dynamic_pointer_cast<Serialization::SerializedBlockData>(asset))
-            s.finish.push_back(std::move(block));
+            finish.push_back(std::move(block));
     // Cycling over nothing has no answer; say which folder is empty while the reset builds the race.
-    if (s.finish.empty()) throw Exception("No finish blocks in " + std::string(finishFolder) + ".");
+    if (finish.empty()) throw Exception("No finish blocks in " + std::string(finishFolder) + ".");
 }
 
-void DataManager::InitData() {
-    State& s = Get();
-    for (const BlockPtr& block : s.level) {
+void PrepareBlocks(const std::vector<DataManager::BlockPtr>& level,
+                   const std::vector<DataManager::BlockPtr>& finish) {
+    for (const DataManager::BlockPtr& block : level) {
         block->Initialize();
         // Caught here, a block without a zone would otherwise be laid again on every frame.
         if (!Generation::ActiveZone::IsStoredIn(*block))
             throw Exception("Block " + block->path() +
                             " has no active zone: " + std::string(Generation::ActiveZone::kMissingMessage));
     }
-    for (const BlockPtr& block : s.finish) block->Initialize();
+    for (const DataManager::BlockPtr& block : finish) block->Initialize();
+}
+
+}  // namespace
+
+void DataManager::LoadData(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
+    State& s = Changed();
+    s.level.clear();
+    s.finish.clear();
+    LoadBlocks(levelBlocks, finishFolder, s.level, s.finish);
+}
+
+void DataManager::InitData() {
+    PrepareBlocks(Get().level, Get().finish);
+}
+
+void DataManager::CheckBlocks(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
+    std::vector<BlockPtr> level, finish;
+    LoadBlocks(levelBlocks, finishFolder, level, finish);
+    PrepareBlocks(level, finish);
 }
 
 const std::vector<DataManager::BlockPtr>& DataManager::levelBlocksData() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -259,18 +261,28 @@ TEST_F(Generation, ABlockWithoutActiveZoneFailsAtPreparationAndIsNotLeftLaid) {
         }
     }
 
-    // Laid anyway, it names the block, the pass stops and the block goes straight back to the pool.
+    // Laid anyway, it is reported once, naming the block, goes straight back to the pool and is
+    // skipped: the next block is laid after it, and later frames do not try it again.
     DataManager::SetBlocksData({noZone, Load("Track/ramps")}, LoadAll({"Jetpack/Meadow/finish.a"}));
-    try {
-        main.Generate();
-        ADD_FAILURE() << "no error";
-    } catch (const Tavrin::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find(ActiveZone::kMissingMessage), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Data/Blocks/Track/hills"), std::string::npos) << e.what();
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    spdlog::default_logger()->sinks().push_back(sink);
+    EXPECT_NO_THROW(main.Generate());
+    EXPECT_NO_THROW(main.Generate());
+    spdlog::default_logger()->sinks().pop_back();
+    int reports = 0;
+    for (const std::string& line : sink->last_formatted()) {
+        if (line.find(ActiveZone::kMissingMessage) == std::string::npos) continue;
+        ++reports;
+        EXPECT_NE(line.find("Data/Blocks/Track/hills"), std::string::npos) << line;
     }
-    EXPECT_EQ(main.currentBlockIndex(), 0) << "the pass was abandoned";
-    EXPECT_TRUE(main.GetBlocksGenerator().elements().empty());
-    EXPECT_TRUE(Tavrin::Managers::PoolsManager::GetPool<PoolableBlock>().GetActiveElements().empty());
+    EXPECT_EQ(reports, 1);
+    ASSERT_FALSE(main.GetBlocksGenerator().elements().empty());
+    EXPECT_EQ(main.GetBlocksGenerator().elements()[0].data->path(), "Data/Blocks/Track/ramps");
+    EXPECT_EQ(main.GetBlocksGenerator().elements()[0].block->transform().position().z, 90.f)
+        << "laid where it would follow the skipped block";
+    EXPECT_EQ(Tavrin::Managers::PoolsManager::GetPool<PoolableBlock>().GetActiveElements().size(),
+              main.GetBlocksGenerator().elements().size())
+        << "no block of the failed one is left active";
 }
 
 TEST_F(Generation, FinishBlocksLoadFromTheLocationFolderAndCycle) {
