@@ -1,6 +1,9 @@
 #include "game/world/managers/data_manager.h"
 
+#include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "framework/core/data_asset.h"
 #include "framework/core/events.h"
@@ -94,9 +97,26 @@ void LoadBlocks(const std::vector<std::string>& levelBlocks, std::string_view fi
     if (finish.empty()) throw Exception("No finish blocks in " + std::string(finishFolder) + ".");
 }
 
+// Longest block side, units. A block longer than this (or of no length, or negative) would make
+// the laying either jump past the whole race or stack blocks at one z until the pass limit.
+constexpr float kMaxBlockSize = 10000.f;
+
+void CheckSize(const Serialization::SerializedBlockData& block) {
+    const glm::vec4& size = block.size;
+    const bool sane = size.z > 0.f && size.z <= kMaxBlockSize && std::abs(size.x) <= kMaxBlockSize &&
+                      std::abs(size.y) <= kMaxBlockSize;  // NaN fails every comparison
+    if (!sane)
+        throw Exception(
+            fmt::format("Block {}: size [{}, {}, {}] is out of range (length above 0 and every "
+                        "side up to {})",
+                        block.path(), size.x, size.y, size.z, kMaxBlockSize));
+}
+
 void PrepareBlocks(const std::vector<DataManager::BlockPtr>& level,
                    const std::vector<DataManager::BlockPtr>& finish) {
+    for (const DataManager::BlockPtr& block : finish) CheckSize(*block);
     for (const DataManager::BlockPtr& block : level) {
+        CheckSize(*block);
         block->Initialize();
         // Caught here, a block without a zone would otherwise be laid again on every frame.
         if (!Generation::ActiveZone::IsStoredIn(*block))

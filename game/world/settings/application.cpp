@@ -131,6 +131,22 @@ std::optional<std::string> Application::CheckRange(double value, const FieldRang
     return std::nullopt;
 }
 
+void Application::OnEnable() {
+    engine::data::ParseJson(
+        engine::data::ToJson(*this, -1), path(),
+        [&](const engine::data::Node& root, engine::data::ReadContext&) {
+            for (const FieldRange& range : Ranges()) {
+                const std::optional<double> value = NumberAt(root, range.field);
+                if (!value || *value == 0.0) continue;
+                if (!(*value >= range.min && *value <= range.max))
+                    throw engine::data::DataError(
+                        path(), std::string(range.field),
+                        fmt::format("{} is outside {} to {}", *value, range.min, range.max));
+            }
+        });
+    Tavrin::Settings::Application::Application::OnEnable();
+}
+
 void Application::ApplyRemoteParameters(const std::string& parameters) {
     const std::string before = engine::data::ToJson(*this, -1);
     Tavrin::Settings::Application::Application::ApplyRemoteParameters(parameters);

@@ -97,6 +97,10 @@ class Application : public Tavrin::Settings::Application::Application {
     // The 25 fields meant to be tuned remotely (any field may be overwritten).
     static std::span<const std::string_view> RemoteFields();
 
+    // Rejects a loaded record with a value outside its range, naming the key. A field the file
+    // leaves out keeps its unset zero and is not checked here (the content test wants every field).
+    void OnEnable() override;
+
   protected:
     // Refuses, field by field, remote values outside their ranges (and a camera type with no camera
     // asset): each is logged and keeps its current value, the rest of the payload applies.

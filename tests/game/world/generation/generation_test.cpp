@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -283,6 +284,31 @@ TEST_F(Generation, ABlockWithoutActiveZoneFailsAtPreparationAndIsNotLeftLaid) {
     EXPECT_EQ(Tavrin::Managers::PoolsManager::GetPool<PoolableBlock>().GetActiveElements().size(),
               main.GetBlocksGenerator().elements().size())
         << "no block of the failed one is left active";
+}
+
+// A block size that no race could lay past (or that stacks blocks at one z) fails at preparation,
+// naming the block, level and finish blocks alike.
+TEST_F(Generation, ABlockOfNoSaneSizeFailsAtPreparation) {
+    for (const glm::vec4& size : {glm::vec4(24.f, 35.f, -1e38f, 0.f), glm::vec4(24.f, 35.f, 0.f, 0.f),
+                                  glm::vec4(24.f, 35.f, 1e38f, 0.f), glm::vec4(1e38f, 35.f, 90.f, 0.f),
+                                  glm::vec4(24.f, 35.f, std::nanf(""), 0.f)}) {
+        SCOPED_TRACE(size.z);
+        auto block = std::make_shared<Tavrin::Serialization::SerializedBlockData>(*Load("Track/hills"));
+        block->size = size;
+        for (bool asFinish : {false, true}) {
+            if (asFinish)
+                DataManager::SetBlocksData({Load("Track/ramps")}, {block});
+            else
+                DataManager::SetBlocksData({block}, LoadAll({"Jetpack/Meadow/finish.a"}));
+            try {
+                DataManager::InitData();
+                ADD_FAILURE() << "no error";
+            } catch (const Tavrin::Exception& e) {
+                EXPECT_NE(std::string(e.what()).find("Data/Blocks/Track/hills: size"), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }
 
 TEST_F(Generation, FinishBlocksLoadFromTheLocationFolderAndCycle) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/data_asset.h"
 #include "framework/core/exception.h"
 #include "game/world/managers/camera_settings_manager.h"
 #include "game/world/managers/level_pack_fixture.h"
@@ -112,5 +113,47 @@ TEST_F(GameSettingsManagerTest, ARefusedNestedValueLeavesItsSiblingsApplied) {
     EXPECT_EQ(settings.gliderSettings.characterDefaultSpeed, 20.f);
     EXPECT_EQ(settings.gliderSettings.characterUpPower, 30.f);
 }
+
+// Shipped values that would give a race no end (or none at all) fail at load, naming file and key.
+struct ShippedCase {
+    const char* label;
+    std::string text;
+    const char* key;  // named in the failure
+};
+
+class ShippedRangeTest : public GameSettingsManagerTest, public ::testing::WithParamInterface<ShippedCase> {};
+
+TEST_P(ShippedRangeTest, FailsAtLoadNamingFileAndKey) {
+    TavrinTests::Files files;
+    files["Checked/record.json"] = GetParam().text;
+    Open(files, false);
+    try {
+        Tavrin::DataAssets::Load("Checked/record");
+        ADD_FAILURE() << "loaded";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Checked/record"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(GetParam().key), std::string::npos) << e.what();
+    }
+}
+
+constexpr const char* kLevel = R"({"type": "Tavrin.Application.Settings.Level", )";
+constexpr const char* kApplication = R"({"type": "Tavrin.Application.Settings.Application", )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ShippedRangeTest,
+    ::testing::Values(
+        ShippedCase{"level_without_length", std::string(kLevel) + R"("distance": 0})", "distance"},
+        ShippedCase{"level_of_no_end", std::string(kLevel) + R"("distance": 1e38})", "distance"},
+        ShippedCase{"vehicle_number_not_listed", std::string(kLevel) + R"("startVehicle": 7})",
+                    "startVehicle"},
+        ShippedCase{"crushing_gravity",
+                    std::string(kApplication) + R"("gliderSettings": {"characterGravity": 1e38}})",
+                    "gliderSettings.characterGravity"},
+        ShippedCase{"backwards_speed",
+                    std::string(kApplication) + R"("driverSettings": {"characterDefaultSpeed": -3}})",
+                    "driverSettings.characterDefaultSpeed"},
+        ShippedCase{"bot_flood", std::string(kApplication) + R"("additionalBotsCount": 100000000})",
+                    "additionalBotsCount"}),
+    [](const ::testing::TestParamInfo<ShippedCase>& param) { return param.param.label; });
 
 }  // namespace
