@@ -93,6 +93,26 @@ TEST(Startup, ASecondCopyOnTheSameDataFolderRefusesToStart) {
     std::filesystem::remove_all(data);
 }
 
+// Pictures asked for but impossible to write fail the run before it plays, rather than exiting well.
+TEST(Startup, ACaptureFolderThatCannotBeWrittenFailsTheRun) {
+    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-capture";
+    std::filesystem::remove_all(data);
+    app::Options options;
+    options.headless = true;
+    options.races = 1;
+    options.dataDir = data.string();
+    options.assetDir = TAVRIN_ASSET_DIR;
+    options.capture = "/proc/tavrin-no-capture";
+    try {
+        app::Run(options);
+        ADD_FAILURE() << "the run went ahead";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/proc/tavrin-no-capture"), std::string::npos) << e.what();
+    }
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(data);
+}
+
 // A start-up that stops at a failing class ends the run at once with a failure, naming the class,
 // instead of idling until the frame budget; content that only a later location uses is found then
 // too, not in the reset after the win that reaches it.
