@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,10 +20,15 @@
 
 namespace {
 
+// Per process: ctest runs each case alone and the whole binary at once, and a run locks its folder.
+std::filesystem::path TempFolder(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
 // The whole game as the executable starts it, headless, on the shipped content: every layer's
 // registrations, the load phases, the start-up walk, the first reset, and a tap that starts the race.
 TEST(Startup, HeadlessRunStartsResetsAndATapStartsTheRace) {
-    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-startup";
+    const auto data = TempFolder("tavrin-app-startup");
     std::filesystem::remove_all(data);
     int resets = 0;
     auto counter = Tavrin::Events::PostReset.Add([&resets] { ++resets; });
@@ -52,7 +58,7 @@ std::map<std::string, std::size_t> SubscriberCounts() {
 // Whatever a run of the game subscribed, its managers and its entities, is gone after the one
 // reset: a handler that survived here would survive a level in the game too.
 TEST(Startup, OneResetAfterARunLeavesEveryEventAsItWas) {
-    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-reset";
+    const auto data = TempFolder("tavrin-app-reset");
     std::filesystem::remove_all(data);
     const std::map<std::string, std::size_t> before = SubscriberCounts();
     app::Options options;
@@ -72,7 +78,7 @@ TEST(Startup, OneResetAfterARunLeavesEveryEventAsItWas) {
 // A second copy on a save folder in use must not start, or the two would write one save over the
 // other; the lock is per open file, so holding it here stands in for the first copy.
 TEST(Startup, ASecondCopyOnTheSameDataFolderRefusesToStart) {
-    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-locked";
+    const auto data = TempFolder("tavrin-app-locked");
     std::filesystem::remove_all(data);
     std::string error;
     std::optional<engine::prefs::FolderLock> first = engine::prefs::FolderLock::Acquire(data, error);
@@ -95,7 +101,7 @@ TEST(Startup, ASecondCopyOnTheSameDataFolderRefusesToStart) {
 
 // Pictures asked for but impossible to write fail the run before it plays, rather than exiting well.
 TEST(Startup, ACaptureFolderThatCannotBeWrittenFailsTheRun) {
-    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-capture";
+    const auto data = TempFolder("tavrin-app-capture");
     std::filesystem::remove_all(data);
     app::Options options;
     options.headless = true;
@@ -126,8 +132,7 @@ struct BrokenContentCase {
 class StartupFailure : public ::testing::TestWithParam<BrokenContentCase> {};
 
 TEST_P(StartupFailure, ExitsWithItsCause) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("tavrin-app-broken-" + std::string(GetParam().label));
+    const auto root = TempFolder("tavrin-app-broken-" + std::string(GetParam().label));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     std::filesystem::copy(TAVRIN_ASSET_DIR, root / "assets", std::filesystem::copy_options::recursive);

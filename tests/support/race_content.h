@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 // Content for whole-race runs: a copy of the shipped assets with the first level cut short and the
 // tutorial off, so a race with bots takes seconds, plus a fresh save folder. Tests and benchmarks
 // change the game settings further through `edit`.
@@ -35,7 +37,9 @@ inline RaceContent MakeRaceContent(const std::string& name, const std::filesyste
                                    float levelDistance,
                                    const std::function<void(nlohmann::json&)>& edit = {}) {
     namespace fs = std::filesystem;
-    RaceContent content{fs::temp_directory_path() / ("tavrin-race-" + name)};
+    // Per process: ctest runs each case alone and the whole binary at once, and a run locks its folder.
+    RaceContent content{fs::temp_directory_path() /
+                        ("tavrin-race-" + name + "-" + std::to_string(::getpid()))};
     fs::remove_all(content.root);
     fs::create_directories(content.root);
     fs::copy(from, content.root / "assets", fs::copy_options::recursive);
