@@ -107,7 +107,12 @@ std::string PathPayload(std::string_view path, double value) {
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
-    return open + engine::data::ToJson(value, -1) + close + "\n";
+    return open + engine::data::ToJson(value, -1) + close;
+}
+
+std::optional<std::string> OutOfRange(double value, const Application::FieldRange& range) {
+    if (value >= range.min && value <= range.max) return std::nullopt;  // NaN is outside too
+    return fmt::format("{} is outside {} to {}", value, range.min, range.max);
 }
 
 }  // namespace
@@ -122,8 +127,7 @@ std::optional<double> Application::NumberAt(const engine::data::Node& root, std:
 }
 
 std::optional<std::string> Application::CheckRange(double value, const FieldRange& range) const {
-    if (!(value >= range.min && value <= range.max))  // NaN fails too
-        return fmt::format("{} is outside {} to {}", value, range.min, range.max);
+    if (std::optional<std::string> outside = OutOfRange(value, range)) return outside;
     if (range.field == "cameraSettingsType" &&
         !Managers::SettingsManager::HasCustomSettings(
             fmt::format(Managers::SettingsManager::cameraSettingsNameTemplate, cameraSettingsType)))
@@ -132,18 +136,16 @@ std::optional<std::string> Application::CheckRange(double value, const FieldRang
 }
 
 void Application::OnEnable() {
-    engine::data::ParseJson(
-        engine::data::ToJson(*this, -1), path(),
-        [&](const engine::data::Node& root, engine::data::ReadContext&) {
-            for (const FieldRange& range : Ranges()) {
-                const std::optional<double> value = NumberAt(root, range.field);
-                if (!value || *value == 0.0) continue;
-                if (!(*value >= range.min && *value <= range.max))
-                    throw engine::data::DataError(
-                        path(), std::string(range.field),
-                        fmt::format("{} is outside {} to {}", *value, range.min, range.max));
-            }
-        });
+    engine::data::ParseJson(engine::data::ToJson(*this, -1), path(),
+                            [&](const engine::data::Node& root, engine::data::ReadContext&) {
+                                for (const FieldRange& range : Ranges()) {
+                                    const std::optional<double> value = NumberAt(root, range.field);
+                                    if (!value || *value == 0.0) continue;
+                                    if (std::optional<std::string> outside = OutOfRange(*value, range))
+                                        throw engine::data::DataError(path(), std::string(range.field),
+                                                                      *outside);
+                                }
+                            });
     Tavrin::Settings::Application::Application::OnEnable();
 }
 
@@ -151,7 +153,7 @@ void Application::ApplyRemoteParameters(const std::string& parameters) {
     const std::string before = engine::data::ToJson(*this, -1);
     Tavrin::Settings::Application::Application::ApplyRemoteParameters(parameters);
     // Only the values the payload changed are checked: an old value is not the payload's fault.
-    std::string restore;
+    std::vector<std::string> restore;
     engine::data::ParseJson(before, "", [&](const engine::data::Node& old, engine::data::ReadContext&) {
         engine::data::ParseJson(engine::data::ToJson(*this, -1), "",
                                 [&](const engine::data::Node& now, engine::data::ReadContext&) {
@@ -163,17 +165,13 @@ void Application::ApplyRemoteParameters(const std::string& parameters) {
                                             spdlog::error(
                                                 "Remote parameters: {} {}; it keeps its current value",
                                                 range.field, *problem);
-                                            restore += PathPayload(range.field, *was);
+                                            restore.push_back(PathPayload(range.field, *was));
                                         }
                                     }
                                 });
     });
     // Each refused value goes back through the same reader, as its own one-key payload.
-    for (std::size_t start = 0, end; start < restore.size(); start = end + 1) {
-        end = restore.find('\n', start);
-        engine::data::ReadJson(std::string_view(restore).substr(start, end - start), *this,
-                               "remote parameters");
-    }
+    for (const std::string& payload : restore) engine::data::ReadJson(payload, *this, "remote parameters");
 }
 
 std::span<const std::string_view> Application::RemoteFields() {
