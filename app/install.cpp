@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 
 #include "app/frame_hooks.h"
 #include "engine/audio/audio.h"
@@ -13,6 +14,7 @@
 #include "engine/native/main_thread_queue.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
@@ -62,6 +64,13 @@ void InstallPlatform(Session& s) {
     if (!options.dataDir.empty()) {
         Tavrin::Managers::StorageManager::SetFolder(options.dataDir);
         engine::device::SetPersistentDataFolder(options.dataDir);
+    }
+    // A screenshot plays on a scratch save and leaves the real one alone.
+    if (options.screenshot.empty()) {
+        const std::filesystem::path folder = engine::prefs::DataFolder(options.dataDir);
+        std::string error;
+        s.dataLock = engine::prefs::FolderLock::Acquire(folder, error);
+        if (!s.dataLock) throw std::runtime_error(error + "; this copy exits and leaves the save alone");
     }
 
     s.assetFolder = options.assetDir.empty() ? AssetFolder() : std::filesystem::path(options.assetDir);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -26,5 +27,8 @@ struct Options {
     // Every start-up class on its own line, also on a terminal.
     bool verbose = false;
 };
+
+// The seed in text: decimal digits only, within 64 bits; nullopt for anything else.
+std::optional<std::uint64_t> ParseSeed(std::string_view text);
 
 }  // namespace app

@@ -5,14 +5,23 @@
 #include <cstdlib>
 
 #include "app/race_report.h"
+#include "framework/core/director.h"
 #include "framework/core/events.h"
 
 namespace app {
 namespace {
 
 int ExitCode(const Session& s, std::int64_t frames, int racesFinished) {
+    if (!Tavrin::Directors::Director::StartupFailure().empty()) {
+        spdlog::critical("start-up failed at {}", Tavrin::Directors::Director::StartupFailure());
+        return EXIT_FAILURE;
+    }
     if (!s.started && frames == s.settings.maxFrames) {
         spdlog::error("start-up did not finish within {} frames", frames);
+        return EXIT_FAILURE;
+    }
+    if (s.capture && s.capture->failed() > 0) {
+        spdlog::error("capture: {} picture(s) could not be written", s.capture->failed());
         return EXIT_FAILURE;
     }
     if (s.autoplay && s.options.frames == 0 && racesFinished < s.races) {
@@ -41,7 +50,11 @@ int Play(Session& s) {
         if (quitAtFirstReset || lastRaceDone) s.loop->RequestQuit();
     });
 
+    // A start-up that stopped at a failing class would otherwise idle until the frame budget (or
+    // forever, in a window).
+    Tavrin::Directors::Director::SetStartupFailureHandler([&](const std::string&) { s.loop->RequestQuit(); });
     const std::int64_t frames = s.loop->Run();
+    Tavrin::Directors::Director::SetStartupFailureHandler(nullptr);
     Tavrin::Events::PostReset -= quitOnReset;
     return ExitCode(s, frames, reporter.racesFinished());
 }

@@ -2,7 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/core/main_loop.h"
 #include "engine/render/render_system.h"
@@ -12,6 +17,10 @@ namespace app {
 RaceCapture::RaceCapture(engine::MainLoop& loop, std::string folder) : folder_(std::move(folder)) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
+    if (error)
+        throw std::runtime_error("capture: cannot create the folder " + folder_ + ": " + error.message());
+    if (::access(folder_.c_str(), W_OK) != 0)
+        throw std::runtime_error("capture: cannot write into " + folder_ + ": " + std::strerror(errno));
     loop.AddHook(engine::Stage::Input, "app.raceCapture.arm", [this] { BeforeFrame(); });
     loop.AddHook(engine::Stage::EndOfFrame, "app.raceCapture.write", [this] { AfterFrame(); });
 }
@@ -38,10 +47,12 @@ void RaceCapture::AfterFrame() {
     pending_.clear();
     if (pixels_.empty()) {
         spdlog::error("capture: nothing was drawn (no GL context); {} not written", path);
+        ++failed_;
         return;
     }
     if (!pixels_.WritePng(path)) {
         spdlog::error("capture: cannot write {}", path);
+        ++failed_;
         return;
     }
     ++written_;

@@ -19,9 +19,13 @@ class RaceCapture {
     static constexpr double raceShotDelay = 8.0;     // unscaled seconds after the race starts
     static constexpr double jetpackShotDelay = 1.2;  // unscaled seconds into the slow motion
 
+    // Throws std::runtime_error when the folder cannot be made or written into, so a run asked
+    // for pictures fails at once rather than playing on and exiting well without them.
     RaceCapture(engine::MainLoop& loop, std::string folder);
 
     int written() const { return written_; }
+    // Pictures that could not be written (or drawn).
+    int failed() const { return failed_; }
 
   private:
     void BeforeFrame();
@@ -33,6 +37,7 @@ class RaceCapture {
     bool raceTaken_ = false, jetpackTaken_ = false;
     PhaseClock clock_;
     int written_ = 0;
+    int failed_ = 0;
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "engine/core/platform.h"
 #include "engine/core/world.h"
 #include "engine/native/ui_ad_overlay.h"
+#include "engine/prefs/folder_lock.h"
 
 namespace app {
 
@@ -32,6 +33,8 @@ struct Session {
     int races = 0;          // races the autoplay plays
     std::uint64_t seed = 0;
     std::filesystem::path assetFolder;
+    // Held for the whole run, so a second copy on the same save folder refuses to start.
+    std::optional<engine::prefs::FolderLock> dataLock;
 
     std::optional<engine::assets::AssetStore> assets;
     std::optional<engine::World> world;

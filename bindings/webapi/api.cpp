@@ -15,15 +15,14 @@ Settings& Current() {
 }
 
 // The token travels in the query, so it may only go out encrypted; plain http is for a server on
-// this machine (tests, local development).
+// this machine (tests, local development). The host is the one libcurl will connect to, and a base
+// with user info, a query or a fragment is refused: each would move the path the token is sent to.
 bool IsAllowedBase(std::string_view base) {
-    if (base.starts_with("https://")) return base.size() > 8;
-    if (!base.starts_with("http://")) return false;
-    std::string_view host = base.substr(7);
-    host = host.substr(0, host.find('/'));
-    if (host.starts_with("[::1]")) return true;
-    host = host.substr(0, host.find(':'));
-    return host == "127.0.0.1" || host == "localhost";
+    const std::optional<engine::native::UrlParts> url = engine::native::ParseUrl(base);
+    if (!url || url->hasUserInfo || url->hasQueryOrFragment) return false;
+    if (url->scheme == "https") return true;
+    return url->scheme == "http" &&
+           (url->host == "127.0.0.1" || url->host == "localhost" || url->host == "[::1]");
 }
 
 void Fail(Callback done, std::string error) {

@@ -12,8 +12,13 @@
 namespace engine {
 namespace {
 std::atomic<bool> g_signalQuit{false};
-extern "C" void OnQuitSignal(int) {
-    g_signalQuit.store(true);
+// The first signal asks the loop to quit at the end of its frame; a second one, sent because the
+// first went unheard (a step that blocks), ends the process the default way.
+extern "C" void OnQuitSignal(int signal) {
+    if (g_signalQuit.exchange(true)) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
 }
 }  // namespace
 

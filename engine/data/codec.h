@@ -66,9 +66,13 @@ struct Codec<T> {
     static void Read(const Node& node, T& out, ReadContext& context) {
         std::optional<double> value = node.AsDouble();
         if (!value) context.Fail("expected a number");
-        if (std::isfinite(*value) && std::abs(*value) > static_cast<double>(std::numeric_limits<T>::max()))
-            context.Fail(FormatNumber(*value) + " is out of range");
-        out = static_cast<T>(*value);
+        if constexpr (std::same_as<T, float>) {
+            std::optional<float> narrowed = NarrowToFloat(*value);
+            if (!narrowed) context.Fail(FormatNumber(*value) + " is out of range");
+            out = *narrowed;
+        } else {
+            out = static_cast<T>(*value);
+        }
     }
     static void Write(T value, Writer& writer) {
         if constexpr (std::same_as<T, float>)
@@ -90,7 +94,8 @@ struct Codec<std::string> {
 
 // ---- Enums --------------------------------------------------------------------------------
 
-// An enum reads by integer always, and by name when a name table is found next to the enum:
+// An enum reads by integer always (when a name table exists, only the integers it lists), and by
+// name when a name table is found next to the enum:
 //   constexpr engine::data::EnumName<Display> kDisplayNames[] = {{"None", Display::None}, ...};
 //   constexpr std::span<const engine::data::EnumName<Display>> EnumNames(Display) { return kDisplayNames; }
 // Named enums are written by name.
@@ -116,8 +121,14 @@ struct Codec<E> {
             if (std::optional<std::int64_t> number = node.AsInt()) {
                 Underlying value{};
                 Codec<Underlying>::Read(node, value, context);
-                out = static_cast<E>(value);
-                return;
+                // A number the table does not list would reach switches as no known value.
+                for (const EnumName<E>& entry : names) {
+                    if (entry.value == static_cast<E>(value)) {
+                        out = entry.value;
+                        return;
+                    }
+                }
+                context.Fail(std::to_string(*number) + " is not one of the listed values");
             }
             std::optional<std::string> name = node.AsString();
             if (!name) context.Fail("expected an enum name or an integer");

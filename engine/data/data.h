@@ -15,7 +15,8 @@
 namespace engine::data {
 
 // ---- Format back-ends (used by the templates below) ---------------------------------------
-// Parse text and hand its root to read; malformed text throws DataError with line and column.
+// Parse text and hand its root to read; malformed text throws DataError with line and column, and so
+// does text nested deeper than kMaxNestingDepth.
 void ParseJson(std::string_view text, std::string_view source,
                FunctionRef<void(const Node&, ReadContext&)> read);
 void ParseYaml(std::string_view text, std::string_view source,
@@ -69,7 +70,8 @@ template <Codable T>
 T FromJson(std::string_view text, std::string_view source = {}) {
     return From<T>(Format::Json, text, source);
 }
-// indent: spaces per level; -1 writes one line. JSON has no NaN or infinity: they are written as null.
+// indent: spaces per level; -1 writes one line. JSON has no NaN or infinity: they are written as the
+// texts "nan", "inf" and "-inf", which number fields read back.
 template <Codable T>
 std::string ToJson(const T& value, int indent = 2) {
     return WriteJson([&](Writer& writer) { Codec<T>::Write(value, writer); }, indent);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace engine::data {
@@ -16,6 +17,15 @@ double ShortestDouble(float value) {
         return static_cast<double>(value);
     }
     return widened;
+}
+
+std::optional<float> NarrowToFloat(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (!std::isfinite(value) || std::abs(value) <= kMax) return static_cast<float>(value);
+    // Round to nearest: below half an ulp above the largest float still rounds down to it.
+    if (std::abs(value) < kMax + std::ldexp(1.0, 103))
+        return std::copysign(std::numeric_limits<float>::max(), static_cast<float>(value));
+    return std::nullopt;
 }
 
 std::string FormatNumber(double value) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/data.h"
+#include "engine/data/nesting.h"
 
 namespace engine::data {
 namespace {
@@ -43,8 +44,12 @@ class JsonNode final : public Node {
         return std::nullopt;
     }
     std::optional<double> AsDouble() const override {
-        if (!json_.is_number()) return std::nullopt;
-        return json_.get<double>();
+        if (json_.is_number()) return json_.get<double>();
+        // JSON has no infinities or NaN; the writer spells them as these texts.
+        if (json_ == "inf") return std::numeric_limits<double>::infinity();
+        if (json_ == "-inf") return -std::numeric_limits<double>::infinity();
+        if (json_ == "nan") return std::numeric_limits<double>::quiet_NaN();
+        return std::nullopt;
     }
     std::optional<std::string> AsString() const override {
         if (!json_.is_string()) return std::nullopt;
@@ -77,7 +82,14 @@ class JsonWriter final : public Writer {
     void Null() override { Slot() = nullptr; }
     void Bool(bool value) override { Slot() = value; }
     void Int(std::int64_t value) override { Slot() = value; }
-    void Number(double value) override { Slot() = value; }
+    void Number(double value) override {
+        if (std::isnan(value))
+            Slot() = "nan";
+        else if (std::isinf(value))
+            Slot() = value > 0 ? "inf" : "-inf";
+        else
+            Slot() = value;
+    }
     void String(std::string_view value) override { Slot() = std::string(value); }
 
     const OrderedJson& root() const { return root_; }
@@ -108,10 +120,13 @@ class JsonWriter final : public Writer {
 
 void ParseJson(std::string_view text, std::string_view source,
                FunctionRef<void(const Node&, ReadContext&)> read) {
+    if (NestedDeeperThan(text, kMaxNestingDepth))
+        throw DataError(std::string(source), "",
+                        "nested deeper than " + std::to_string(kMaxNestingDepth) + " lists and objects");
     Json document;
     try {
         document = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // parse errors, and number overflow such as 1e400
         // nlohmann's text starts with its own "[json.exception.parse_error.101] " tag; keep what follows.
         std::string what = error.what();
         if (std::size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
@@ -129,7 +144,8 @@ void ParseJson(std::string_view text, std::string_view source,
 std::string WriteJson(FunctionRef<void(Writer&)> write, int indent) {
     JsonWriter writer;
     write(writer);
-    return writer.root().dump(indent);
+    // Strings read from YAML need not be UTF-8; JSON text must be, so bad bytes become U+FFFD.
+    return writer.root().dump(indent, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 }  // namespace engine::data

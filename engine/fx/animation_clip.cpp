@@ -87,7 +87,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, co
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         Fail(source, std::string("not JSON: ") + e.what());
     }
     if (!j.is_object()) Fail(source, "a clip must be a JSON object");

@@ -40,7 +40,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         Fail(source, std::string("not JSON: ") + e.what());
     }
     static const char* const types[] = {"Float", "Int", "Bool", "Trigger"};

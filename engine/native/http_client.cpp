@@ -116,6 +116,31 @@ Requests& Instance() {
 
 }  // namespace
 
+std::optional<UrlParts> ParseUrl(std::string_view text) {
+    CURLU* url = curl_url();
+    if (url == nullptr) return std::nullopt;
+    const std::string whole(text);
+    std::optional<UrlParts> parts;
+    // No guessing of a scheme: "localhost/api" is no URL here.
+    if (curl_url_set(url, CURLUPART_URL, whole.c_str(), 0) == CURLUE_OK) {
+        auto part = [url](CURLUPart which) -> std::optional<std::string> {
+            char* value = nullptr;
+            if (curl_url_get(url, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
+            std::string copy(value);
+            curl_free(value);
+            return copy;
+        };
+        UrlParts found;
+        found.scheme = part(CURLUPART_SCHEME).value_or("");
+        found.host = part(CURLUPART_HOST).value_or("");
+        found.hasUserInfo = part(CURLUPART_USER) || part(CURLUPART_PASSWORD) || part(CURLUPART_OPTIONS);
+        found.hasQueryOrFragment = part(CURLUPART_QUERY) || part(CURLUPART_FRAGMENT);
+        if (!found.scheme.empty() && !found.host.empty()) parts = std::move(found);
+    }
+    curl_url_cleanup(url);
+    return parts;
+}
+
 void HttpGet(HttpRequest request, std::function<void(const HttpResponse&)> done) {
     Instance().Start(std::move(request), std::move(done));
 }

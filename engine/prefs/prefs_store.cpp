@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,18 +11,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <type_traits>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/float_format.h"
+#include "engine/data/nesting.h"
 
 namespace engine::prefs {
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+// Sorted objects: a save of many keys parses and writes in n log n (an insertion-ordered object
+// looks every key up linearly).
+using Json = nlohmann::json;
 
 namespace {
 
@@ -40,11 +43,7 @@ Json FloatToJson(float value) {
 }
 
 std::optional<float> FloatFromJson(const Json& json) {
-    if (json.is_number()) {
-        double value = json.get<double>();
-        if (std::abs(value) > std::numeric_limits<float>::max()) return std::nullopt;
-        return static_cast<float>(value);
-    }
+    if (json.is_number()) return engine::data::NarrowToFloat(json.get<double>());
     if (json == "nan") return std::numeric_limits<float>::quiet_NaN();
     if (json == "inf") return std::numeric_limits<float>::infinity();
     if (json == "-inf") return -std::numeric_limits<float>::infinity();
@@ -62,6 +61,38 @@ bool WriteAll(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// Reads path whole when it is a regular file of at most kMaxFileBytes; otherwise says why not. A
+// FIFO or a device in its place must neither block the start nor fill memory.
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string("it cannot be opened: ") + std::strerror(errno);
+    struct stat info {};
+    std::optional<std::string> problem;
+    if (::fstat(fd, &info) != 0) {
+        problem = std::string("it cannot be examined: ") + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "it is not a regular file";
+    } else if (info.st_size > PrefsStore::kMaxFileBytes) {
+        problem = "it is larger than " + std::to_string(PrefsStore::kMaxFileBytes) + " bytes";
+    } else {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                problem = std::string("it cannot be read: ") + std::strerror(errno);
+                break;
+            }
+            if (got == 0) break;  // shrank while reading: parse what is there
+            done += static_cast<std::size_t>(got);
+        }
+        text.resize(done);
+    }
+    ::close(fd);
+    return problem;
 }
 
 std::string UtcStamp() {
@@ -101,18 +132,19 @@ PrefsStore::PrefsStore(fs::path folder)
 
 void PrefsStore::Load() {
     std::error_code error;
-    if (!fs::exists(file_, error)) {
-        if (error) {
-            spdlog::error("cannot look for the preferences file {}: {}", file_.string(), error.message());
-            protectFile_ = true;
-        }
+    // symlink_status, so a dangling link is a bad file to move aside rather than no file.
+    const fs::file_status status = fs::symlink_status(file_, error);
+    if (status.type() == fs::file_type::not_found) return;
+    if (error) {
+        spdlog::error("cannot look for the preferences file {}: {}", file_.string(), error.message());
+        protectFile_ = true;
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return MoveAside(std::string("it cannot be opened: ") + std::strerror(errno));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return MoveAside("it cannot be read");
+    std::string text;
+    if (std::optional<std::string> problem = ReadRegularFile(file_, text)) return MoveAside(*problem);
     if (text.empty()) return MoveAside("it is empty");
+    if (engine::data::NestedDeeperThan(text, engine::data::kMaxNestingDepth))
+        return MoveAside("it is nested too deeply");
 
     Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) return MoveAside("it is not valid JSON (truncated?)");
@@ -165,7 +197,26 @@ void PrefsStore::MoveAside(const std::string& reason) {
 template <class T>
 const T* PrefsStore::Find(std::string_view key) const {
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+    if (it == values_.end()) return nullptr;
+    const T* value = std::get_if<T>(&it->second);
+    if (value == nullptr)
+        OnTypeMismatch(key, std::is_same_v<T, std::int32_t> ? "int"
+                            : std::is_same_v<T, float>      ? "float"
+                                                            : "string");
+    return value;
+}
+
+void PrefsStore::OnTypeMismatch(std::string_view key, std::string_view expected) const {
+    std::error_code error;
+    if (mismatchCopy_.empty() && fs::is_regular_file(file_, error)) {
+        fs::path target = folder_ / (std::string(kFileName) + ".mismatch-" + UtcStamp());
+        for (int n = 2; fs::exists(target, error); ++n)
+            target = folder_ / (std::string(kFileName) + ".mismatch-" + UtcStamp() + "-" + std::to_string(n));
+        if (fs::copy_file(file_, target, error)) mismatchCopy_ = target;
+    }
+    spdlog::warn("the preference \"{}\" is not of type {}; using the default{}", key, expected,
+                 mismatchCopy_.empty() ? std::string()
+                                       : ", the saved file is kept as " + mismatchCopy_.filename().string());
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t fallback) const {
@@ -226,7 +277,9 @@ SaveResult PrefsStore::Save() {
     }
     Json root = {
         {"format", "tavrin-racer preferences"}, {"version", kFormatVersion}, {"values", std::move(values)}};
-    std::string text = root.dump(2) + "\n";
+    // Strings are bytes to the store; text that is not UTF-8 is saved with replacement characters
+    // rather than stopping the save.
+    std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
     std::error_code folderError;
     fs::create_directories(folder_, folderError);

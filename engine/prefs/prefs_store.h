@@ -38,17 +38,22 @@ enum class CrashPoint {
 class PrefsStore {
   public:
     static constexpr std::string_view kFileName = "prefs.json";
+    // A larger file is not a save this game wrote; it is moved aside unread.
+    static constexpr long kMaxFileBytes = 64L << 20;
 
     // ---- Lifetime ---------------------------------------------------------------------------
-    // Opens the store in folder (created when missing) and loads its file. A corrupt, truncated or
-    // unreadable file is moved aside next to it (prefs.json.corrupt-<UTC time>), logged as a
-    // warning, and the store starts empty. Never throws for I/O; Save reports what went wrong.
+    // Opens the store in folder (created when missing) and loads its file. A corrupt, truncated,
+    // unreadable, oversized or not regular file (a folder, a FIFO, a device) is moved aside next to it
+    // (prefs.json.corrupt-<UTC time>), logged as a warning, and the store starts empty. Never throws for I/O;
+    // Save reports what went wrong.
     explicit PrefsStore(std::filesystem::path folder);
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     // ---- Values (memory only) -----------------------------------------------------------------
-    // The stored value, or fallback when the key is absent or holds another type.
+    // The stored value, or fallback when the key is absent or holds another type. A key of another
+    // type is a save this build does not understand: it is logged as a warning and, once per open,
+    // the file on disk is copied aside (prefs.json.mismatch-<UTC time>) before a save can replace it.
     std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.f) const;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
@@ -70,6 +75,8 @@ class PrefsStore {
     const std::filesystem::path& file() const { return file_; }
     // Where opening moved a bad file; empty when it did not.
     const std::filesystem::path& movedAside() const { return movedAside_; }
+    // Where a type mismatch copied the file; empty when none did.
+    const std::filesystem::path& mismatchCopy() const { return mismatchCopy_; }
 
     // ---- Tests ------------------------------------------------------------------------------
     // The next Save stops at point as if the process died there: it returns a failure and leaves
@@ -84,6 +91,7 @@ class PrefsStore {
     SaveResult Fail(std::string error) const;
     template <class T>
     const T* Find(std::string_view key) const;
+    void OnTypeMismatch(std::string_view key, std::string_view expected) const;
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
@@ -92,6 +100,8 @@ class PrefsStore {
     // Set when a file exists that could neither be read nor moved aside: Save must not replace it.
     bool protectFile_ = false;
     std::optional<CrashPoint> crashAt_;
+    // Where the file was copied on the first type mismatch; empty until then.
+    mutable std::filesystem::path mismatchCopy_;
     std::map<std::string, Value, std::less<>> values_;  // ordered, so saved files diff cleanly
 };
 

@@ -23,7 +23,7 @@ using nlohmann::json;
 json Parse(const assets::AssetSource& source) {
     try {
         return json::parse(source.ReadText());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw std::runtime_error(std::string("not JSON: ") + e.what());
     }
 }

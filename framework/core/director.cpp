@@ -35,6 +35,8 @@ void Director::RegisterLoadPhase() {
 void Director::ResetForTests() {
     instance_ = nullptr;
     isApplicationLoaded_ = isApplicationStarted_ = isApplicationReset_ = false;
+    startupFailure_.clear();
+    startupFailureHandler_ = nullptr;
 }
 
 void Director::Initialize(InitStepDelegate delegate) {
@@ -68,6 +70,8 @@ engine::Routine Director::Walk(std::vector<InitializationType> types, InitStepDe
         } catch (const std::exception& e) {
             // The walk ends here, as it must, but the reason names the class at fault.
             spdlog::error("Start-up stopped at <b>{}</b>: {}", type.qualifiedName, e.what());
+            startupFailure_ = std::string(type.qualifiedName) + ": " + e.what();
+            if (startupFailureHandler_) startupFailureHandler_(startupFailure_);
             co_return;
         }
         co_await engine::NextFrame{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,13 @@ class Director : public Entities::Base {
     static bool IsApplicationLoaded() { return isApplicationLoaded_; }
     static bool IsApplicationStarted() { return isApplicationStarted_; }
     static bool IsApplicationStartedAndReset() { return isApplicationStarted_ && isApplicationReset_; }
+    // Why the walk stopped ("<class>: <reason>"); empty while it runs or once it has finished.
+    static const std::string& StartupFailure() { return startupFailure_; }
+    // Called once with StartupFailure() when the walk stops at a failing class, so the application
+    // can say why and exit rather than idle on a game that never starts.
+    static void SetStartupFailureHandler(std::function<void(const std::string&)> handler) {
+        startupFailureHandler_ = std::move(handler);
+    }
 
     // The director's start-up hook: a scene object "director" carrying the director.
     static void CreateInstance();
@@ -60,6 +68,8 @@ class Director : public Entities::Base {
     static inline bool isApplicationLoaded_ = false;
     static inline bool isApplicationStarted_ = false;
     static inline bool isApplicationReset_ = false;
+    static inline std::string startupFailure_;
+    static inline std::function<void(const std::string&)> startupFailureHandler_;
 };
 
 }  // namespace Tavrin::Directors

@@ -6,6 +6,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/nesting.h"
 #include "framework/entities/node.h"
 #include "framework/templates/component_types.h"
 
@@ -25,8 +26,14 @@ glm::vec3 ReadVector(const Json& value, std::string_view source, const std::stri
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
 
-ObjectTemplate ReadObject(const Json& json, std::string_view source, const std::string& where) {
+// Children nest as deep as the file does; the cap keeps a hostile file from overflowing the stack here
+// and in every walk over the built objects.
+constexpr int kMaxChildDepth = 64;
+
+ObjectTemplate ReadObject(const Json& json, std::string_view source, const std::string& where, int depth) {
     if (!json.is_object()) Fail(source, where, "expected an object");
+    if (depth > kMaxChildDepth)
+        Fail(source, where, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
     ObjectTemplate object;
     auto name = json.find("name");
     if (name == json.end() || !name->is_string()) Fail(source, where, "an object needs a \"name\" text");
@@ -71,7 +78,8 @@ ObjectTemplate ReadObject(const Json& json, std::string_view source, const std::
         } else if (key == "children") {
             if (!value.is_array()) Fail(source, at, "expected a list");
             for (std::size_t i = 0; i < value.size(); ++i)
-                object.children.push_back(ReadObject(value[i], source, at + "[" + std::to_string(i) + "]"));
+                object.children.push_back(
+                    ReadObject(value[i], source, at + "[" + std::to_string(i) + "]", depth + 1));
         }
         // Other keys are notes for people and ignored.
     }
@@ -105,10 +113,13 @@ void BuildObject(const ObjectTemplate& data, engine::SceneObject* parent, engine
 }  // namespace
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string_view source) {
+    if (engine::data::NestedDeeperThan(text, engine::data::kMaxNestingDepth))
+        Fail(source, "",
+             "nested deeper than " + std::to_string(engine::data::kMaxNestingDepth) + " lists and objects");
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) Fail(source, "", "not valid JSON");
     auto result = std::make_shared<Template>();
-    result->root_ = ReadObject(json, source, "");
+    result->root_ = ReadObject(json, source, "", 0);
     result->source_ = std::string(source);
     return result;
 }

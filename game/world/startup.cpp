@@ -26,8 +26,8 @@ void RegisterWorldStartup() {
     Directors::InitializationTable::Register({"Tavrin.Application.Managers.LevelsManager",
                                               &Managers::LevelsManager::EnsureInitialized,
                                               &Managers::LevelsManager::BindHandlers});
-    Directors::InitializationTable::Register(
-        {"Tavrin.Application.Managers.LocationsManager", &Managers::LocationsManager::EnsureInitialized});
+    Directors::InitializationTable::Register({"Tavrin.Application.Managers.LocationsManager",
+                                              &Managers::LocationsManager::InitializeAndCheckContent});
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.SettingsManager", &Managers::SettingsManager::EnsureInitialized});
     Directors::InitializationTable::Register(

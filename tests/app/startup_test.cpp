@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/startup.h"
+#include "engine/prefs/folder_lock.h"
+#include "engine/prefs/prefs_store.h"
 #include "framework/core/director.h"
 #include "framework/core/events.h"
 #include "game/events.h"
@@ -13,10 +20,15 @@
 
 namespace {
 
+// Per process: ctest runs each case alone and the whole binary at once, and a run locks its folder.
+std::filesystem::path TempFolder(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
 // The whole game as the executable starts it, headless, on the shipped content: every layer's
 // registrations, the load phases, the start-up walk, the first reset, and a tap that starts the race.
 TEST(Startup, HeadlessRunStartsResetsAndATapStartsTheRace) {
-    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-startup";
+    const auto data = TempFolder("tavrin-app-startup");
     std::filesystem::remove_all(data);
     int resets = 0;
     auto counter = Tavrin::Events::PostReset.Add([&resets] { ++resets; });
@@ -46,7 +58,7 @@ std::map<std::string, std::size_t> SubscriberCounts() {
 // Whatever a run of the game subscribed, its managers and its entities, is gone after the one
 // reset: a handler that survived here would survive a level in the game too.
 TEST(Startup, OneResetAfterARunLeavesEveryEventAsItWas) {
-    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-reset";
+    const auto data = TempFolder("tavrin-app-reset");
     std::filesystem::remove_all(data);
     const std::map<std::string, std::size_t> before = SubscriberCounts();
     app::Options options;
@@ -62,5 +74,95 @@ TEST(Startup, OneResetAfterARunLeavesEveryEventAsItWas) {
     for (const auto& [name, count] : after) EXPECT_EQ(count, before.at(name)) << name;
     std::filesystem::remove_all(data);
 }
+
+// A second copy on a save folder in use must not start, or the two would write one save over the
+// other; the lock is per open file, so holding it here stands in for the first copy.
+TEST(Startup, ASecondCopyOnTheSameDataFolderRefusesToStart) {
+    const auto data = TempFolder("tavrin-app-locked");
+    std::filesystem::remove_all(data);
+    std::string error;
+    std::optional<engine::prefs::FolderLock> first = engine::prefs::FolderLock::Acquire(data, error);
+    ASSERT_TRUE(first) << error;
+    app::Options options;
+    options.headless = true;
+    options.frames = 600;
+    options.dataDir = data.string();
+    options.assetDir = TAVRIN_ASSET_DIR;
+    try {
+        app::Run(options);
+        ADD_FAILURE() << "the second copy started";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("another copy"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(data / engine::prefs::PrefsStore::kFileName));
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(data);
+}
+
+// Pictures asked for but impossible to write fail the run before it plays, rather than exiting well.
+TEST(Startup, ACaptureFolderThatCannotBeWrittenFailsTheRun) {
+    const auto data = TempFolder("tavrin-app-capture");
+    std::filesystem::remove_all(data);
+    app::Options options;
+    options.headless = true;
+    options.races = 1;
+    options.dataDir = data.string();
+    options.assetDir = TAVRIN_ASSET_DIR;
+    options.capture = "/proc/tavrin-no-capture";
+    try {
+        app::Run(options);
+        ADD_FAILURE() << "the run went ahead";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/proc/tavrin-no-capture"), std::string::npos) << e.what();
+    }
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(data);
+}
+
+// A start-up that stops at a failing class ends the run at once with a failure, naming the class,
+// instead of idling until the frame budget; content that only a later location uses is found then
+// too, not in the reset after the win that reaches it.
+struct BrokenContentCase {
+    const char* label;
+    const char* file;  // under the asset folder
+    const char* text;
+    const char* named;  // in the failure
+};
+
+class StartupFailure : public ::testing::TestWithParam<BrokenContentCase> {};
+
+TEST_P(StartupFailure, ExitsWithItsCause) {
+    const auto root = TempFolder("tavrin-app-broken-" + std::string(GetParam().label));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(TAVRIN_ASSET_DIR, root / "assets", std::filesystem::copy_options::recursive);
+    std::ofstream(root / "assets" / GetParam().file) << GetParam().text;
+    int frames = 0;
+    auto counter = Tavrin::Events::LateUpdate.Add([&frames] { ++frames; });
+    app::Options options;
+    options.headless = true;
+    options.races = 1;
+    options.dataDir = (root / "data").string();
+    options.assetDir = (root / "assets").string();
+    EXPECT_EQ(app::Run(options), EXIT_FAILURE);
+    const std::string& failure = Tavrin::Directors::Director::StartupFailure();
+    EXPECT_NE(failure.find("LocationsManager"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(GetParam().named), std::string::npos) << failure;
+    Tavrin::Events::LateUpdate -= counter;
+    EXPECT_EQ(frames, 0) << "the game never started, so no frame reached the managers";
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, StartupFailure,
+    ::testing::Values(
+        BrokenContentCase{"pack", "Locations/LevelPacks/pack.001.json",
+                          R"({"type": "Tavrin.Application.Settings.LocationsPack", "locations": 5})",
+                          "Locations/LevelPacks/pack.001"},
+        BrokenContentCase{"later_finish_block", "Data/Blocks/Jetpack/Canyon/finish.a.json",
+                          R"({"type": "Tavrin.Serialization.SerializedBlockData", "size": [1, 1, 50, 0]})",
+                          "Data/Blocks/Jetpack/Canyon/finish.a"}),
+    [](const ::testing::TestParamInfo<BrokenContentCase>& param) { return param.param.label; });
 
 }  // namespace

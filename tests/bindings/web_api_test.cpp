@@ -100,7 +100,11 @@ TEST_F(WebApiTest, MissingBuildInfoFaultsTheReportWithoutARequest) {
 }
 
 TEST_F(WebApiTest, TheTokenOnlyTravelsEncryptedBeyondThisMachine) {
-    for (const char* base : {"http://example.com/api", "ftp://127.0.0.1", ""}) {
+    for (const char* base :
+         {"http://example.com/api", "ftp://127.0.0.1", "", "http://localhost:1@example.com",
+          "http://127.0.0.1@example.com/api", "http://[::1]@example.com", "http://localhost.example.com",
+          "http://127.0.0.1.example.com", "https://user:pw@example.com", "https://example.com/api?x=1",
+          "https://example.com/api#frag", "localhost/api", "https://"}) {
         SCOPED_TRACE(base);
         Configure(base);
         const Result result =

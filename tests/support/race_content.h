@@ -37,7 +37,7 @@ inline RaceContent MakeRaceContent(const std::string& name, const std::filesyste
                                    float levelDistance,
                                    const std::function<void(nlohmann::json&)>& edit = {}) {
     namespace fs = std::filesystem;
-    // The process id keeps runs of the same case in other checkouts on this machine apart.
+    // Per process: ctest runs each case alone and the whole binary at once, and a run locks its folder.
     RaceContent content{fs::temp_directory_path() /
                         ("tavrin-race-" + name + "-" + std::to_string(::getpid()))};
     fs::remove_all(content.root);

@@ -23,10 +23,14 @@ const engine::data::FieldTable<Application>& Application::Fields() {
     return table;
 }
 
+void Application::ApplyRemoteParameters(const std::string& parameters) {
+    Overwrite(engine::data::Format::Json, parameters, "remote parameters");
+}
+
 void Application::OnRemoteParametersReceived(const std::string& parameters) {
     try {
-        Overwrite(engine::data::Format::Json, parameters, "remote parameters");
-    } catch (const engine::data::DataError& error) {
+        ApplyRemoteParameters(parameters);
+    } catch (const std::exception& error) {
         spdlog::error("Remote parameters left {} unchanged: {}", name(), error.what());
     }
 }

@@ -24,9 +24,14 @@ class Application : public DataAsset {
 
     static const engine::data::FieldTable<Application>& Fields();
 
+  protected:
+    // Overwrites the fields the payload names. A game record overrides it to refuse values outside
+    // their ranges; it may throw, and the handler below logs whatever it throws.
+    virtual void ApplyRemoteParameters(const std::string& parameters);
+
   private:
-    // Malformed JSON or a value of the wrong type changes nothing and is logged, so one bad
-    // remote payload neither stops the event's other listeners nor the game.
+    // Malformed JSON, a value of the wrong type or any other reader failure changes nothing and is
+    // logged, so one bad remote payload neither stops the event's other listeners nor the game.
     void OnRemoteParametersReceived(const std::string& parameters);
 
     // Not copied: a staged copy made by an overwrite is never subscribed.

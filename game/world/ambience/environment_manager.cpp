@@ -54,6 +54,8 @@ void ApplyLightning(const Settings::Scheme& scheme) {
 }
 
 void OnApplicationFinished() {
+    // A start-up that failed before the locations loaded has nothing to restore.
+    if (LocationsManager::GetLocations().empty()) return;
     // The materials are shared assets: leave them as the first location dresses them.
     EnvironmentManager::UpdateTexture(LocationsManager::GetDefaultLocationSettings()->texture);
 }

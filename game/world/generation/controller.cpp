@@ -1,6 +1,9 @@
 #include "game/world/generation/controller.h"
 
 #include <algorithm>
+#include <exception>
+
+#include <spdlog/spdlog.h>
 
 #include "framework/core/exception.h"
 #include "game/world/generation/generation_anchor.h"
@@ -11,7 +14,16 @@ namespace Tavrin::Application::Generation {
 void Controller::Generate() {
     int passes = 0;
     while (IsCanGenerate()) {
-        for (const auto& generator : generators_) generator->Generate();
+        // A block that fails to lay is reported once and skipped: retrying it every frame would log
+        // every frame and never get past it.
+        for (const auto& generator : generators_) {
+            try {
+                generator->Generate();
+            } catch (const std::exception& e) {
+                spdlog::error("Block {} at z {:.1f} could not be laid and is skipped: {}", currentBlockIndex_,
+                              position_.z, e.what());
+            }
+        }
         position_.z += GetCurrentBlockData().size.z;
         ++currentBlockIndex_;
         if (++passes > kMaxGenerationPasses) throw Exception("Exceeded allowed generation attempts count.");

@@ -25,8 +25,8 @@ class Controller {
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
-    // Lays blocks while IsCanGenerate(); fails after too many passes in one call, keeping what was
-    // laid, so the next call continues from there.
+    // Lays blocks while IsCanGenerate(); a block that fails to lay is logged once and skipped. Fails
+    // after too many passes in one call, keeping what was laid, so the next call continues from there.
     virtual void Generate();
     virtual const std::vector<BlockPtr>& GetBlocksData() const = 0;
     virtual float GetGenerationDistance() const = 0;

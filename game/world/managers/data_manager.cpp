@@ -1,6 +1,9 @@
 #include "game/world/managers/data_manager.h"
 
+#include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "framework/core/data_asset.h"
 #include "framework/core/events.h"
@@ -82,28 +85,64 @@ void DataManager::LoadData() {
     LoadData(level ? level->GetBlocksData() : none, folder);
 }
 
-void DataManager::LoadData(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
-    State& s = Changed();
-    s.level.clear();
-    s.finish.clear();
-    for (const std::string& path : levelBlocks) s.level.push_back(LoadBlock(path));
+namespace {
+
+void LoadBlocks(const std::vector<std::string>& levelBlocks, std::string_view finishFolder,
+                std::vector<DataManager::BlockPtr>& level, std::vector<DataManager::BlockPtr>& finish) {
+    for (const std::string& path : levelBlocks) level.push_back(LoadBlock(path));
     for (const auto& asset : DataAssets::LoadAll(finishFolder))
         if (auto block = std::dynamic_pointer_cast<Serialization::SerializedBlockData>(asset))
-            s.finish.push_back(std::move(block));
+            finish.push_back(std::move(block));
     // Cycling over nothing has no answer; say which folder is empty while the reset builds the race.
-    if (s.finish.empty()) throw Exception("No finish blocks in " + std::string(finishFolder) + ".");
+    if (finish.empty()) throw Exception("No finish blocks in " + std::string(finishFolder) + ".");
 }
 
-void DataManager::InitData() {
-    State& s = Get();
-    for (const BlockPtr& block : s.level) {
+// Longest block side, units. A block longer than this (or of no length, or negative) would make
+// the laying either jump past the whole race or stack blocks at one z until the pass limit.
+constexpr float kMaxBlockSize = 10000.f;
+
+void CheckSize(const Serialization::SerializedBlockData& block) {
+    const glm::vec4& size = block.size;
+    const bool sane = size.z > 0.f && size.z <= kMaxBlockSize && std::abs(size.x) <= kMaxBlockSize &&
+                      std::abs(size.y) <= kMaxBlockSize;  // NaN fails every comparison
+    if (!sane)
+        throw Exception(
+            fmt::format("Block {}: size [{}, {}, {}] is out of range (length above 0 and every "
+                        "side up to {})",
+                        block.path(), size.x, size.y, size.z, kMaxBlockSize));
+}
+
+void PrepareBlocks(const std::vector<DataManager::BlockPtr>& level,
+                   const std::vector<DataManager::BlockPtr>& finish) {
+    for (const DataManager::BlockPtr& block : finish) CheckSize(*block);
+    for (const DataManager::BlockPtr& block : level) {
+        CheckSize(*block);
         block->Initialize();
         // Caught here, a block without a zone would otherwise be laid again on every frame.
         if (!Generation::ActiveZone::IsStoredIn(*block))
             throw Exception("Block " + block->path() +
                             " has no active zone: " + std::string(Generation::ActiveZone::kMissingMessage));
     }
-    for (const BlockPtr& block : s.finish) block->Initialize();
+    for (const DataManager::BlockPtr& block : finish) block->Initialize();
+}
+
+}  // namespace
+
+void DataManager::LoadData(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
+    State& s = Changed();
+    s.level.clear();
+    s.finish.clear();
+    LoadBlocks(levelBlocks, finishFolder, s.level, s.finish);
+}
+
+void DataManager::InitData() {
+    PrepareBlocks(Get().level, Get().finish);
+}
+
+void DataManager::CheckBlocks(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
+    std::vector<BlockPtr> level, finish;
+    LoadBlocks(levelBlocks, finishFolder, level, finish);
+    PrepareBlocks(level, finish);
 }
 
 const std::vector<DataManager::BlockPtr>& DataManager::levelBlocksData() {

@@ -30,6 +30,9 @@ class DataManager {
     // Prepares every level block, then every finish block. A level block must carry an active
     // zone; fails naming the block otherwise.
     static void InitData();
+    // Loads and prepares these blocks as LoadData and InitData would, keeping nothing: a content
+    // error then shows at start-up instead of in the reset after a win. Fails like they do.
+    static void CheckBlocks(const std::vector<std::string>& levelBlocks, std::string_view finishFolder);
 
     static const std::vector<BlockPtr>& levelBlocksData();
     static const std::vector<BlockPtr>& finishBlocksData();

@@ -1,5 +1,7 @@
 #include "game/world/managers/levels_manager.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "framework/core/events.h"
@@ -72,6 +74,12 @@ void ResetManager() {
     Get() = State{};
 }
 
+// The counter stops at the largest number rather than wrapping to a negative one, which the next
+// start would take for level 1.
+int NextLevelNumber(int level) {
+    return level == std::numeric_limits<int>::max() ? level : level + 1;
+}
+
 // The level is also set without initializing (tests, the locations' choice): a change registers.
 State& Changed() {
     ResetRegistry::Register(kName, &ResetManager);
@@ -108,7 +116,7 @@ void LevelsManager::PerformLevelSucceed() {
     State& s = Get();
     s.isCurrentLevelSucceed = true;
     s.isCurrentLevelFinished = true;
-    s.currentSavedLevelIndex += 1;
+    s.currentSavedLevelIndex = NextLevelNumber(s.currentSavedLevelIndex);
     Save();
     const int index = s.currentLevelIndex;
     Events::LevelSucceed.Call(index, 0);
@@ -135,7 +143,7 @@ void LevelsManager::SetPreviousLevel() {
 }
 
 void LevelsManager::SetNextLevel() {
-    SetCurrentLevelIndex(currentSavedLevelIndex() + 1);
+    SetCurrentLevelIndex(NextLevelNumber(currentSavedLevelIndex()));
     Save();
     Events::RequestReset();
 }

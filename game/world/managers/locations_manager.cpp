@@ -14,6 +14,7 @@
 #include "framework/core/reset_registry.h"
 #include "framework/core/subscriptions.h"
 #include "game/events.h"
+#include "game/world/managers/data_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -173,8 +174,26 @@ std::shared_ptr<Settings::LocationSettings> LocationsManager::GetCurrentLocation
     return Get().currentLocation->settings.Get();
 }
 
+void LocationsManager::InitializeAndCheckContent() {
+    EnsureInitialized();
+    for (const LocationPtr& location : Get().pack.locations) {
+        std::string folder(DataManager::finishBlocksDataPath);
+        if (const auto settings = location->settings.Get()) folder += settings->jetpackBlocksFolder;
+        std::vector<std::string> blocks;
+        for (const LevelPtr& level : location->GetLevels())
+            blocks.insert(blocks.end(), level->GetBlocksData().begin(), level->GetBlocksData().end());
+        try {
+            DataManager::CheckBlocks(blocks, folder);
+        } catch (const std::exception& error) {
+            throw Exception("Location " + location->path() + " cannot be laid: " + error.what());
+        }
+    }
+}
+
 const LocationPtr& LocationsManager::GetDefaultLocation() {
-    return Get().pack.locations.at(0);
+    const std::vector<LocationPtr>& locations = Get().pack.locations;
+    if (locations.empty()) throw Exception("The level pack has no locations.");
+    return locations.front();
 }
 
 std::shared_ptr<Settings::LocationSettings> LocationsManager::GetDefaultLocationSettings() {

@@ -24,6 +24,9 @@ class LocationsManager {
     // Loads the pack, chooses location and level, subscribes PreReset and remote parameters, once.
     // Fails with "Levels with level pack 007 can not be loaded." when the pack cannot be used.
     static void EnsureInitialized();
+    // The start-up step: initializes, then prepares every level's and every location's finish
+    // blocks of the pack, so broken content stops the start instead of the reset after a win.
+    static void InitializeAndCheckContent();
 
     // a wrapped into [0, m): never negative; 0 when m is not positive.
     static int Wrap(int a, int m);

@@ -69,6 +69,11 @@ Settings::Camera* SettingsManager::camera() {
     return dynamic_cast<Settings::Camera*>(&GetCustomSettings(name));
 }
 
+bool SettingsManager::HasCustomSettings(std::string_view name) {
+    EnsureInitialized();
+    return Get().customSettings.contains(name);
+}
+
 DataAsset& SettingsManager::GetCustomSettings(std::string_view name) {
     EnsureInitialized();
     const State& state = Get();

@@ -31,6 +31,8 @@ class SettingsManager {
     static Settings::Camera* camera();
     // The custom settings asset of that name; fails when there is none.
     static DataAsset& GetCustomSettings(std::string_view name);
+    // Whether a custom settings asset of that name was loaded.
+    static bool HasCustomSettings(std::string_view name);
 };
 
 }  // namespace Tavrin::Application::Managers

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -17,7 +19,8 @@ namespace Tavrin::Application::Settings {
 // from a remote overwrite; the zeroes here only mark "not read yet".
 class Application : public Tavrin::Settings::Application::Application {
   public:
-    // The designers' slider range of a numeric field.
+    // The sane range of a numeric field; nested fields are named by a dotted path
+    // ("gliderSettings.characterDefaultSpeed").
     struct FieldRange {
         std::string_view field;
         double min, max;
@@ -87,10 +90,25 @@ class Application : public Tavrin::Settings::Application::Application {
     bool isFinishCurvatureEnabled = false;
 
     static const engine::data::FieldTable<Application>& Fields();
-    // The fields with a slider range, in field order.
+    // The fields with a range, in field order. A remote value outside its range is refused.
     static std::span<const FieldRange> Ranges();
+    // The number at a dotted path of a record written as a node; nullopt when there is none.
+    static std::optional<double> NumberAt(const engine::data::Node& root, std::string_view path);
     // The 25 fields meant to be tuned remotely (any field may be overwritten).
     static std::span<const std::string_view> RemoteFields();
+
+    // Rejects a loaded record with a value outside its range, naming the key. A field the file
+    // leaves out keeps its unset zero and is not checked here (the content test wants every field).
+    void OnEnable() override;
+
+  protected:
+    // Refuses, field by field, remote values outside their ranges (and a camera type with no camera
+    // asset): each is logged and keeps its current value, the rest of the payload applies.
+    void ApplyRemoteParameters(const std::string& parameters) override;
+
+  private:
+    // Why value, newly at range.field, is unusable; nullopt when it may stay.
+    std::optional<std::string> CheckRange(double value, const FieldRange& range) const;
 };
 
 }  // namespace Tavrin::Application::Settings

@@ -32,9 +32,11 @@ std::shared_ptr<Location> Level::GetLocation() const {
 }
 
 void Level::OnEnable() {
-    if (distance > 0.f) return;
+    if (distance > 0.f && distance <= kMaxDistance) return;
     throw std::invalid_argument(
-        fmt::format("Level {} has distance {}; a level needs a distance above 0.", path(), distance));
+        fmt::format("Level {}: distance {} is out of range; a level needs a distance above 0 "
+                    "and up to {}.",
+                    path(), distance, kMaxDistance));
 }
 
 const engine::data::FieldTable<Level>& Level::Fields() {

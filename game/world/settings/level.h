@@ -35,7 +35,10 @@ class Level : public Part {
     const std::vector<AssetRef<Location>>& GetLocations() const { return locations; }
 
     static const engine::data::FieldTable<Level>& Fields();
-    // Rejects a level whose distance is not above 0: nothing could finish it or schedule bots on it.
+    // Longest race, units: far beyond any level, short enough that a race at the slowest speed ends.
+    static constexpr float kMaxDistance = 100000.f;
+    // Rejects a level whose distance is not above 0 (nothing could finish it or schedule bots on
+    // it) or above kMaxDistance (a race that would never end).
     void OnEnable() override;
 
   protected:

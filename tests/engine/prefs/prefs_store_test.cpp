@@ -1,10 +1,14 @@
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,6 +16,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/prefs/folder_lock.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace {
@@ -76,6 +81,8 @@ TEST_F(PrefsStoreTest, SavedValuesSurviveAFreshOpen) {
         store.SetInt("max", std::numeric_limits<std::int32_t>::max());
         store.SetFloat("volume", 0.1f);
         store.SetFloat("tiny", 1e-38f);
+        store.SetFloat("largest", std::numeric_limits<float>::max());
+        store.SetFloat("lowest", std::numeric_limits<float>::lowest());
         store.SetFloat("huge", std::numeric_limits<float>::infinity());
         store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         store.SetString("name", tricky);
@@ -85,12 +92,14 @@ TEST_F(PrefsStoreTest, SavedValuesSurviveAFreshOpen) {
         ASSERT_TRUE(store.Save());
     }
     PrefsStore reopened(folder_);
-    EXPECT_EQ(reopened.size(), 9u);
+    EXPECT_EQ(reopened.size(), 11u);
     EXPECT_EQ(reopened.GetInt("values.level"), 7);
     EXPECT_EQ(reopened.GetInt("min"), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(reopened.GetInt("max"), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(reopened.GetFloat("volume"), 0.1f);  // exact, not merely near
     EXPECT_EQ(reopened.GetFloat("tiny"), 1e-38f);
+    EXPECT_EQ(reopened.GetFloat("largest"), std::numeric_limits<float>::max());
+    EXPECT_EQ(reopened.GetFloat("lowest"), std::numeric_limits<float>::lowest());
     EXPECT_EQ(reopened.GetFloat("huge"), std::numeric_limits<float>::infinity());
     EXPECT_TRUE(std::isnan(reopened.GetFloat("nan")));
     EXPECT_EQ(reopened.GetString("name"), tricky);
@@ -250,6 +259,98 @@ TEST_F(PrefsStoreTest, WriteFailureIsReportedAndKeepsTheOldFile) {
     EXPECT_NE(result.error.find("prefs.json.tmp"), std::string::npos) << result.error;
     EXPECT_NE(Log().find("[error]"), std::string::npos) << Log();
     EXPECT_EQ(ReadAll(file()), before);
+}
+
+// Something other than a regular file where the save goes must neither stop the start (a folder),
+// block it (a FIFO) nor fill memory (a device, an enormous file): it is moved aside like a corrupt
+// file and the next save writes a good one.
+struct OddFileCase {
+    const char* label;
+    void (*make)(const fs::path& file);
+};
+
+class PrefsOddFileTest : public PrefsStoreTest, public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(PrefsOddFileTest, IsMovedAsideUnread) {
+    fs::create_directories(folder_);
+    GetParam().make(file());
+
+    PrefsStore store(folder_);
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_FALSE(store.movedAside().empty()) << Log();
+    store.SetInt("coins", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PrefsStore(folder_).GetInt("coins"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PrefsOddFileTest,
+    ::testing::Values(
+        OddFileCase{"folder", [](const fs::path& file) { fs::create_directory(file); }},
+        OddFileCase{"fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        OddFileCase{"device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        OddFileCase{"dangling_link", [](const fs::path& file) { fs::create_symlink("nowhere", file); }},
+        OddFileCase{"oversized",
+                    [](const fs::path& file) {
+                        std::ofstream(file, std::ios::binary) << "{}";
+                        fs::resize_file(file, PrefsStore::kMaxFileBytes + 1);
+                    }}),
+    [](const ::testing::TestParamInfo<OddFileCase>& param) { return param.param.label; });
+
+TEST_F(PrefsStoreTest, ManyKeysSaveAndLoadQuickly) {
+    constexpr int kKeys = 100000;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        PrefsStore store(folder_);
+        for (int i = 0; i < kKeys; ++i) store.SetInt("key." + std::to_string(i), i);
+        ASSERT_TRUE(store.Save());
+    }
+    PrefsStore reopened(folder_);
+    EXPECT_EQ(reopened.size(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(reopened.GetInt("key.99999"), 99999);
+    // Linear lookups per key took minutes here; sorted objects take well under a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST_F(PrefsStoreTest, TextThatIsNotUtf8DoesNotStopTheSave) {
+    {
+        PrefsStore store(folder_);
+        store.SetString("name", "caf\xE9");
+        store.SetInt("level", 4);
+        ASSERT_TRUE(store.Save());
+    }
+    PrefsStore reopened(folder_);
+    EXPECT_TRUE(reopened.movedAside().empty());
+    EXPECT_EQ(reopened.GetInt("level"), 4);
+    EXPECT_EQ(reopened.GetString("name"), "caf\xEF\xBF\xBD");
+}
+
+TEST_F(PrefsStoreTest, AFileNestedTooDeeplyIsMovedAside) {
+    fs::create_directories(folder_);
+    WriteAll(file(), R"({"version": 1, "values": {"a": )" + std::string(100000, '[') + "}}");
+    PrefsStore store(folder_);
+    EXPECT_FALSE(store.movedAside().empty());
+    EXPECT_NE(Log().find("nested too deeply"), std::string::npos) << Log();
+}
+
+TEST_F(PrefsStoreTest, TheFolderLockIsExclusiveUntilReleased) {
+    std::string error;
+    std::optional<engine::prefs::FolderLock> first = engine::prefs::FolderLock::Acquire(folder_, error);
+    ASSERT_TRUE(first) << error;
+    // A second open and flock conflicts even in the same process, as a second copy of the game would.
+    EXPECT_FALSE(engine::prefs::FolderLock::Acquire(folder_, error));
+    EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+    std::optional<engine::prefs::FolderLock> moved = std::move(first);
+    first.reset();  // a moved-from lock releases nothing
+    EXPECT_FALSE(engine::prefs::FolderLock::Acquire(folder_, error));
+    moved.reset();
+    EXPECT_TRUE(engine::prefs::FolderLock::Acquire(folder_, error)) << error;
+}
+
+TEST_F(PrefsStoreTest, AFolderLockThatCannotBeTakenSaysWhy) {
+    std::string error;
+    EXPECT_FALSE(engine::prefs::FolderLock::Acquire("/proc/tavrin-no-such-folder", error));
+    EXPECT_NE(error.find("tavrin-no-such-folder"), std::string::npos) << error;
 }
 
 TEST_F(PrefsStoreTest, CreatesAMissingDataFolder) {

@@ -1,4 +1,5 @@
 #include "engine/render/render_assets.h"
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ namespace fs = std::filesystem;
 class RenderAssets : public ::testing::Test {
   protected:
     void SetUp() override {
-        root =
-            fs::temp_directory_path() /
-            ("render_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = fs::temp_directory_path() /
+               ("render_assets_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "Textures");
         Bitmap image(4, 2, {10, 20, 30, 255});

@@ -130,8 +130,14 @@ TEST_F(DirectorTest, ThrowingInitializerEndsTheWalkAndIsLoggedWithTheClassName) 
     spdlog::default_logger()->sinks().push_back(sink);
     RegisterThree([] { throw Tavrin::Exception("settings are broken"); });
     ListenToStartUpEvents();
+    std::vector<std::string> failures;
+    Director::SetStartupFailureHandler([&](const std::string& failure) { failures.push_back(failure); });
     Director::Initialize(Reporter());
     for (int i = 0; i < 10; ++i) loop.RunFrame();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], Director::StartupFailure());
+    EXPECT_NE(failures[0].find("Tavrin.Banner"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("settings are broken"), std::string::npos) << failures[0];
     spdlog::default_logger()->sinks().pop_back();
     EXPECT_EQ(log, (std::vector<std::string>{"0 report Ad", "1 init Ad", "2 report Banner"}));
     EXPECT_FALSE(Director::IsApplicationLoaded());

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -259,18 +262,53 @@ TEST_F(Generation, ABlockWithoutActiveZoneFailsAtPreparationAndIsNotLeftLaid) {
         }
     }
 
-    // Laid anyway, it names the block, the pass stops and the block goes straight back to the pool.
+    // Laid anyway, it is reported once, naming the block, goes straight back to the pool and is
+    // skipped: the next block is laid after it, and later frames do not try it again.
     DataManager::SetBlocksData({noZone, Load("Track/ramps")}, LoadAll({"Jetpack/Meadow/finish.a"}));
-    try {
-        main.Generate();
-        ADD_FAILURE() << "no error";
-    } catch (const Tavrin::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find(ActiveZone::kMissingMessage), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Data/Blocks/Track/hills"), std::string::npos) << e.what();
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    spdlog::default_logger()->sinks().push_back(sink);
+    EXPECT_NO_THROW(main.Generate());
+    EXPECT_NO_THROW(main.Generate());
+    spdlog::default_logger()->sinks().pop_back();
+    int reports = 0;
+    for (const std::string& line : sink->last_formatted()) {
+        if (line.find(ActiveZone::kMissingMessage) == std::string::npos) continue;
+        ++reports;
+        EXPECT_NE(line.find("Data/Blocks/Track/hills"), std::string::npos) << line;
     }
-    EXPECT_EQ(main.currentBlockIndex(), 0) << "the pass was abandoned";
-    EXPECT_TRUE(main.GetBlocksGenerator().elements().empty());
-    EXPECT_TRUE(Tavrin::Managers::PoolsManager::GetPool<PoolableBlock>().GetActiveElements().empty());
+    EXPECT_EQ(reports, 1);
+    ASSERT_FALSE(main.GetBlocksGenerator().elements().empty());
+    EXPECT_EQ(main.GetBlocksGenerator().elements()[0].data->path(), "Data/Blocks/Track/ramps");
+    EXPECT_EQ(main.GetBlocksGenerator().elements()[0].block->transform().position().z, 90.f)
+        << "laid where it would follow the skipped block";
+    EXPECT_EQ(Tavrin::Managers::PoolsManager::GetPool<PoolableBlock>().GetActiveElements().size(),
+              main.GetBlocksGenerator().elements().size())
+        << "no block of the failed one is left active";
+}
+
+// A block size that no race could lay past (or that stacks blocks at one z) fails at preparation,
+// naming the block, level and finish blocks alike.
+TEST_F(Generation, ABlockOfNoSaneSizeFailsAtPreparation) {
+    for (const glm::vec4& size : {glm::vec4(24.f, 35.f, -1e38f, 0.f), glm::vec4(24.f, 35.f, 0.f, 0.f),
+                                  glm::vec4(24.f, 35.f, 1e38f, 0.f), glm::vec4(1e38f, 35.f, 90.f, 0.f),
+                                  glm::vec4(24.f, 35.f, std::nanf(""), 0.f)}) {
+        SCOPED_TRACE(size.z);
+        auto block = std::make_shared<Tavrin::Serialization::SerializedBlockData>(*Load("Track/hills"));
+        block->size = size;
+        for (bool asFinish : {false, true}) {
+            if (asFinish)
+                DataManager::SetBlocksData({Load("Track/ramps")}, {block});
+            else
+                DataManager::SetBlocksData({block}, LoadAll({"Jetpack/Meadow/finish.a"}));
+            try {
+                DataManager::InitData();
+                ADD_FAILURE() << "no error";
+            } catch (const Tavrin::Exception& e) {
+                EXPECT_NE(std::string(e.what()).find("Data/Blocks/Track/hills: size"), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }
 
 TEST_F(Generation, FinishBlocksLoadFromTheLocationFolderAndCycle) {

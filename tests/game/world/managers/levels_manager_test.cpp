@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/prefs_store.h"
 #include "framework/core/exception.h"
 #include "game/world/managers/level_pack_fixture.h"
 #include "game/world/settings/application.h"
@@ -127,6 +132,48 @@ TEST_F(LevelsManagerTest, DevelopStepsSaveAndResetButNeverGoBelowLevelOne) {
     EXPECT_EQ(StoredCounter(), 2);
     EXPECT_EQ(resets, 2);
     Tavrin::Events::PostReset -= onReset;
+}
+
+// Stored counters that the game cannot use as they stand: the last number saturates instead of
+// wrapping to a negative one (which the next start would read as level 1), and a counter of another
+// type is logged and its file kept aside before the next save replaces it.
+TEST_F(LevelsManagerTest, ACounterAtTheLargestNumberStaysThereAcrossARestart) {
+    TavrinTests::Files files;
+    tavrin::test::AddPack(files, 1, {3});
+    Open(files, false);
+    StorageManager::SetInt(LevelsManager::levelStorageKey, std::numeric_limits<int>::max());
+    Start();
+    StatesManager::ChangeGlobalState<Tavrin::Application::Controllers::GlobalStateMachine::Game>();
+    LevelsManager::PerformLevelSucceed();
+    EXPECT_EQ(StoredCounter(), std::numeric_limits<int>::max());
+    LevelsManager::SetNextLevel();
+    EXPECT_EQ(StoredCounter(), std::numeric_limits<int>::max());
+
+    Restart();
+    StorageManager::SetFolder(saveFolder_.string());
+    Start();
+    EXPECT_EQ(LevelsManager::currentLevelIndex(), std::numeric_limits<int>::max());
+}
+
+TEST_F(LevelsManagerTest, ACounterOfAnotherTypeIsKeptInACopyBeforeTheNextSave) {
+    TavrinTests::Files files;
+    tavrin::test::AddPack(files, 1, {3});
+    Open(files, false);
+    StorageManager::SetString(LevelsManager::levelStorageKey, "7");
+    ASSERT_TRUE(StorageManager::Save());
+    StorageManager::ResetForTests();
+    StorageManager::SetFolder(saveFolder_.string());
+
+    Start();
+    EXPECT_EQ(LevelsManager::currentLevelIndex(), 1);
+    const std::filesystem::path copy = StorageManager::store().mismatchCopy();
+    ASSERT_FALSE(copy.empty());
+    StatesManager::ChangeGlobalState<Tavrin::Application::Controllers::GlobalStateMachine::Game>();
+    LevelsManager::PerformLevelSucceed();  // saves over the file
+    EXPECT_EQ(engine::prefs::PrefsStore(saveFolder_).GetInt(LevelsManager::levelStorageKey), 2);
+    std::ifstream kept(copy);
+    const std::string text{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find(R"("string": "7")"), std::string::npos) << text;
 }
 
 TEST_F(LevelsManagerTest, LocationChangedOnlyOnAResetThatCrossesALocation) {

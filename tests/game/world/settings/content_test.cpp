@@ -160,11 +160,10 @@ TEST_F(ContentTest, TheShippedSettingsAreCompleteAndInRange) {
         const std::string json = engine::data::ToJson(*settings, -1);
         bool read = false;
         engine::data::ParseJson(json, path, [&](const engine::data::Node& root, engine::data::ReadContext&) {
-            root.VisitMember(range.field, [&](const engine::data::Node& value) {
-                InRange(path, std::string(range.field).c_str(), value.AsDouble().value_or(-1e30), range.min,
-                        range.max);
+            if (std::optional<double> value = S::Application::NumberAt(root, range.field)) {
+                InRange(path, std::string(range.field).c_str(), *value, range.min, range.max);
                 read = true;
-            });
+            }
         });
         EXPECT_TRUE(read) << range.field;
     }
