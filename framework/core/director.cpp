@@ -35,6 +35,7 @@ void Director::RegisterLoadPhase() {
 void Director::ResetForTests() {
     instance_ = nullptr;
     isApplicationLoaded_ = isApplicationStarted_ = isApplicationReset_ = false;
+    platformPausesApplication_ = true;
 }
 
 void Director::Initialize(InitStepDelegate delegate) {
@@ -119,6 +120,7 @@ void Director::LateUpdate() {
 }
 
 void Director::OnApplicationFocus(bool hasFocus) {
+    if (!platformPausesApplication_) return;
     if (hasFocus)
         Events::ApplicationResumed.Call();
     else
@@ -126,6 +128,7 @@ void Director::OnApplicationFocus(bool hasFocus) {
 }
 
 void Director::OnApplicationPause(bool paused) {
+    if (!platformPausesApplication_) return;
     if (paused)
         Events::ApplicationPaused.Call(false);
     else
