@@ -3,6 +3,8 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
+
+#include <cstddef>
 #endif
 
 namespace engine {
