@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "app/startup.h"
 #include "engine/core/time.h"
 #include "framework/core/events.h"
+#include "game/phases/states_manager.h"
 
 namespace {
 
@@ -25,6 +27,19 @@ double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// A race or a menu that has not moved on within ten simulated minutes is stuck: the soak says where
+// and stops, rather than spending the rest of the session's frame budget on it.
+constexpr double kStuckSeconds = 600.;
+
+const char* PhaseName() {
+    using Tavrin::Application::Managers::StatesManager;
+    if (StatesManager::IsGlobalStateMenu()) return "Menu";
+    if (StatesManager::IsGlobalStateGame()) return "Game";
+    if (StatesManager::IsGlobalStateJetpack()) return "Jetpack";
+    if (StatesManager::IsGlobalStateFinish()) return "Finish";
+    return "none";
 }
 
 // Wall-clock and simulated seconds of one race, from its start to its finish.
@@ -57,12 +72,22 @@ int main(int argc, char** argv) {
     costs.reserve(static_cast<std::size_t>(races));
     std::vector<std::pair<int, double>> peaks;
     Clock::time_point wallStart;
-    double simStart = 0.;
+    double simStart = 0., lastProgress = 0.;
+    bool stuck = false;
     auto started = Tavrin::Events::LevelStarted.Add([&](int) {
         wallStart = Clock::now();
-        simStart = engine::Time::unscaledTime();
+        lastProgress = simStart = engine::Time::unscaledTime();
+    });
+    auto watch = Tavrin::Events::Update.Add([&] {
+        if (stuck || engine::Time::unscaledTime() - lastProgress < kStuckSeconds) return;
+        stuck = true;
+        std::printf(
+            "soak: stuck after race %zu: %.0f simulated seconds without a start or a finish, phase %s\n",
+            costs.size(), kStuckSeconds, PhaseName());
+        std::raise(SIGTERM);  // the loop's own quit request
     });
     auto finished = Tavrin::Events::LevelFinished.Add([&](int) {
+        lastProgress = engine::Time::unscaledTime();
         costs.push_back({std::chrono::duration<double>(Clock::now() - wallStart).count(),
                          engine::Time::unscaledTime() - simStart});
         const int done = static_cast<int>(costs.size());
@@ -79,6 +104,7 @@ int main(int argc, char** argv) {
     const int code = app::Run(options);
     Tavrin::Events::LevelStarted -= started;
     Tavrin::Events::LevelFinished -= finished;
+    Tavrin::Events::Update -= watch;
     std::filesystem::remove_all(data);
 
     std::printf("soak: %zu of %d races finished (exit %d)\n", costs.size(), races, code);
