@@ -24,5 +24,8 @@ int main(int argc, char** argv) {
         StorageManager::SetInt(record::kCoins, record::CoinsAt(level));
         StorageManager::SetString(record::kProof, record::ProofAt(level));
         if (!StorageManager::Save()) return 4;
+        // One byte per complete save; once the test stops reading, the pipe fills and this blocks
+        // until the kill, which is as good as saving on.
+        if (::write(STDOUT_FILENO, "s", 1) != 1) return 3;
     }
 }

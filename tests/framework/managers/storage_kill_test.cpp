@@ -46,7 +46,8 @@ std::string ReadAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The save loop running in its own process, its "ready" byte on a pipe.
+// The save loop running in its own process: one byte on a pipe when its store is open, then one
+// after every complete save.
 class SaveLoop {
   public:
     explicit SaveLoop(const fs::path& folder) {
@@ -69,8 +70,8 @@ class SaveLoop {
         if (ready_ >= 0) ::close(ready_);
     }
     bool started() const { return pid_ > 0; }
-    // Whether the loop opened its store within the timeout.
-    bool WaitReady(std::chrono::milliseconds timeout) {
+    // Whether the next byte came within the timeout.
+    bool WaitForByte(std::chrono::milliseconds timeout) {
         pollfd fd{ready_, POLLIN, 0};
         char byte = 0;
         return ::poll(&fd, 1, static_cast<int>(timeout.count())) == 1 && ::read(ready_, &byte, 1) == 1;
@@ -102,6 +103,8 @@ TEST(StorageKill, EveryKillLeavesACompleteSaveAndProgressNeverGoesBack) {
     constexpr int kKills = 220;
     const fs::path folder = FreshFolder("kill");
     std::mt19937 random(20261219);  // seeded: a failure replays
+    // Complete saves to wait for, then a pause that lands anywhere in the save after them.
+    std::uniform_int_distribution<int> savesFirst(0, 2);
     std::uniform_int_distribution<int> delayUs(0, 3000);
     int seen = 0;
     int progressed = 0;
@@ -109,7 +112,10 @@ TEST(StorageKill, EveryKillLeavesACompleteSaveAndProgressNeverGoesBack) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         SaveLoop loop(folder);
         ASSERT_TRUE(loop.started()) << TAVRIN_SAVE_LOOP;
-        ASSERT_TRUE(loop.WaitReady(std::chrono::seconds(10))) << "the save loop never opened its store";
+        ASSERT_TRUE(loop.WaitForByte(std::chrono::seconds(10))) << "the save loop never opened its store";
+        const int saves = savesFirst(random);
+        for (int i = 0; i < saves; ++i)
+            ASSERT_TRUE(loop.WaitForByte(std::chrono::seconds(10))) << "the save loop stopped saving";
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ASSERT_TRUE(loop.Kill()) << "the save loop did not die";
 
@@ -121,14 +127,15 @@ TEST(StorageKill, EveryKillLeavesACompleteSaveAndProgressNeverGoesBack) {
         ASSERT_TRUE(store.movedAside().empty()) << "a kill left a torn file";
         const int level = store.GetInt(record::kLevel);
         ASSERT_GE(level, seen) << "progress went back";
+        if (saves > 0) {
+            ASSERT_GT(level, seen) << "a complete save was lost";
+        }
         ASSERT_EQ(store.GetInt(record::kCoins), record::CoinsAt(level)) << "values of two saves mixed";
         ASSERT_EQ(store.GetString(record::kProof), record::ProofAt(level)) << "values of two saves mixed";
         if (level > seen) ++progressed;
         seen = level;
     }
-    // A save with its flushes takes about as long as the longest wait, so many kills cut the first
-    // save of their run; enough must land later for the check of progress to mean something.
-    EXPECT_GT(progressed, kKills / 10) << "too few kills landed after a complete save";
+    EXPECT_GT(progressed, kKills / 2);
     fs::remove_all(folder);
 }
 
