@@ -19,6 +19,7 @@
 #include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
+#include "framework/core/director.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/templates/object_template.h"
 #include "game/layers.h"
@@ -58,6 +59,9 @@ void InstallPlatform(Session& s) {
     s.headless = options.headless || !options.screenshot.empty() || !engine::SdlPlatform::DisplayAvailable();
     // Sound hardware is optional; headless runs never touch it.
     if (s.headless) setenv("ALSOFT_DRIVERS", "null", 0);
+
+    // A desktop game runs on behind another window: its focus and minimising pause nothing.
+    Tavrin::Directors::Director::SetPlatformPausesApplication(false);
 
     s.seed = options.seed ? *options.seed : s.headless ? 1u : std::random_device{}();
     engine::Random::InitState(s.seed);

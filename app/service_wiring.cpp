@@ -1,16 +1,90 @@
 #include "app/service_wiring.h"
 
+#include <spdlog/spdlog.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "bindings/android/android_bindings.h"
+#include "bindings/publisher/publisher_bindings.h"
+#include "bindings/webapi/api.h"
 #include "engine/assets/asset_store.h"
+#include "engine/core/load_phases.h"
+#include "engine/data/data.h"
+#include "engine/device/device.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "framework/core/converter.h"
+#include "framework/entities/canvas.h"
+#include "framework/managers/canvas_manager.h"
 #include "framework/managers/settings_manager.h"
+#include "framework/services/publisher.h"
 #include "framework/services/service_settings.h"
 #include "framework/services/share.h"
 
 namespace app {
+namespace {
+
+constexpr const char* kSecretsFile = "service.secrets.yaml";
+
+struct SecretsRecord {
+    std::string apiToken;
+    std::string tenjinKey;
+    std::string applovinKey;
+    static const engine::data::FieldTable<SecretsRecord>& Fields() {
+        static const engine::data::FieldTable<SecretsRecord> table{
+            {"apiToken", &SecretsRecord::apiToken},
+            {"tenjinKey", &SecretsRecord::tenjinKey},
+            {"applovinKey", &SecretsRecord::applovinKey}};
+        return table;
+    }
+};
+
+void OverrideFromEnvironment(std::string& value, const char* name) {
+    if (const char* set = std::getenv(name); set != nullptr && *set != '\0') value = set;
+}
+
+}  // namespace
+
+ServiceSecrets ReadServiceSecrets(const std::filesystem::path& dataFolder) {
+    SecretsRecord record;
+    const std::filesystem::path file = dataFolder / kSecretsFile;
+    if (std::ifstream in{file}) {
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            engine::data::ReadYaml(text.str(), record, kSecretsFile);
+        } catch (const std::exception&) {
+            // The reason may quote the text, and the text is secret.
+            record = {};
+            spdlog::error("Service secrets: {} is unreadable; the services go on without its keys",
+                          file.string());
+        }
+    }
+    ServiceSecrets secrets{record.apiToken, record.tenjinKey, record.applovinKey};
+    OverrideFromEnvironment(secrets.apiToken, "TAVRIN_API_TOKEN");
+    OverrideFromEnvironment(secrets.tenjinKey, "TAVRIN_TENJIN_KEY");
+    OverrideFromEnvironment(secrets.applovinKey, "TAVRIN_APPLOVIN_KEY");
+    return secrets;
+}
+
+void ConfigureConnections(const Tavrin::Settings::Connections& connections, const ServiceSecrets& secrets) {
+    Tavrin::Bindings::Internal::Android::SetStoreHost(connections.storeHost);
+    Tavrin::Publisher::SetIdentity({connections.twitterId, connections.twitterName, connections.facebookId,
+                                    connections.youtubeId, secrets.tenjinKey, secrets.applovinKey});
+    Tavrin::Api::Api::Configure({connections.apiBasement, secrets.apiToken});
+    Tavrin::Bindings::Square::Internal::SetCanvasLookup([]() -> engine::SceneObject* {
+        auto* canvas = Tavrin::Managers::CanvasManager::canvas();
+        return canvas != nullptr ? &canvas->object() : nullptr;
+    });
+}
 
 void WireServices() {
+    engine::LoadPhases::Register(engine::LoadPhase::AfterFirstScene, "app.ServiceConnections", [] {
+        ConfigureConnections(Tavrin::Managers::SettingsManager::settings().connections,
+                             ReadServiceSecrets(engine::device::PersistentDataFolder()));
+    });
+
     Tavrin::ServiceSettings::SetSource([] {
         const auto& s = Tavrin::Managers::SettingsManager::settings();
         return Tavrin::ServiceSettings{s.audio.music.isEnableByDefault, s.audio.sound.isEnableByDefault,

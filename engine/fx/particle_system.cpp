@@ -147,6 +147,15 @@ void ParticleSystem::Spawn() {
         case EmitShape::Box:
             offset = (glm::vec3(Random01(), Random01(), Random01()) - 0.5f) * s.boxSize;
             break;
+        case EmitShape::Mesh:
+            if (!s.shapePoints.empty()) {
+                const auto last = s.shapePoints.size() - 1;
+                const auto i =
+                    std::min(last, static_cast<std::size_t>(Random01() * float(s.shapePoints.size())));
+                offset = s.shapePoints[i].position;
+                dir = s.shapePoints[i].normal;
+            }
+            break;
     }
     Particle p;
     const float speed = Sample(s.startSpeed);
@@ -201,9 +210,10 @@ void ParticleSystem::Simulate(float dt) {
         lastEmitterPos_ = pos;
         const int n = int(emitAccumulator_);
         emitAccumulator_ -= float(n);
-        for (int i = 0; i < n; ++i) Spawn();
+        if (s.emissionEnabled)
+            for (int i = 0; i < n; ++i) Spawn();
         const float reached = std::min(time_, s.duration);
-        for (std::size_t b = 0; b < s.bursts.size() && b < burstFired_.size(); ++b) {
+        for (std::size_t b = 0; s.emissionEnabled && b < s.bursts.size() && b < burstFired_.size(); ++b) {
             const ParticleBurst& burst = s.bursts[b];
             while (burstFired_[b] < burst.cycles &&
                    burst.time + float(burstFired_[b]) * burst.interval <= reached) {

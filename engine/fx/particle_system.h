@@ -41,7 +41,13 @@ struct ParticleBurst {
 };
 
 enum class SimulationSpace { Local, World };
-enum class EmitShape { Point, Sphere, Hemisphere, Cone, Box };
+enum class EmitShape { Point, Sphere, Hemisphere, Cone, Box, Mesh };
+
+// One vertex of a mesh emitter shape: particles start there and fly along the normal.
+struct ShapePoint {
+    glm::vec3 position{0.f};
+    glm::vec3 normal{0.f, 0.f, 1.f};
+};
 enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 
 // One live particle. Position and velocity are in the system's simulation space.
@@ -76,7 +82,8 @@ struct ParticleSettings {
     bool playOnAwake = true;
     bool useUnscaledTime = false;
     int maxParticles = 1000;
-    // Emission
+    // Emission; off, a playing system keeps its clock and particles but spawns nothing by itself
+    bool emissionEnabled = true;
     float rateOverTime = 10.f;     // particles per second
     float rateOverDistance = 0.f;  // particles per unit the emitter travels (trails)
     std::vector<ParticleBurst> bursts;
@@ -85,6 +92,7 @@ struct ParticleSettings {
     float radius = 1.f;
     float coneAngle = 25.f;  // degrees from +z
     glm::vec3 boxSize{1.f};
+    std::vector<ShapePoint> shapePoints;  // EmitShape::Mesh; none emits from the origin
     // Over lifetime: multipliers from birth to death
     float endSizeMultiplier = 1.f;
     glm::vec4 endColorMultiplier{1.f};  // e.g. alpha 0 fades out

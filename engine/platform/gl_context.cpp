@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/egl.h>
 
+#include "engine/core/keep_loaded.h"
+
 namespace engine {
 namespace {
 
@@ -73,6 +75,7 @@ std::unique_ptr<HeadlessGlContext> HeadlessGlContext::Create(std::string* error)
         result->surface_ = eglCreatePbufferSurface(dpy, config, pbufferAttribs);
     }
     if (!result->MakeCurrent()) return fail(EglError("cannot make the headless context current"));
+    KeepLoadedLibrariesUntilExit();
     return result;
 }
 

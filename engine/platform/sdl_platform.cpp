@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/input.h"
+#include "engine/core/keep_loaded.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ SdlPlatform::SdlPlatform(const WindowDef& def) {
         throw std::runtime_error("cannot create an OpenGL 3.3 core context: " + reason);
     }
     SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+    KeepLoadedLibrariesUntilExit();
 }
 
 SdlPlatform::~SdlPlatform() {

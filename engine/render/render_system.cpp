@@ -61,6 +61,7 @@ struct State {
     bool initialized = false;
     bool loggedUnavailable = false;
     bool offscreen = false;
+    GLsync frameFence = nullptr;  // off-screen: the end of the frame before
     glm::ivec2 screen{540, 960};
     std::shared_ptr<RenderTexture> screenTarget;
     GLuint program = 0;
@@ -441,6 +442,8 @@ bool RenderSystem::Initialize(glm::ivec2 screenSize, bool offscreenScreen) {
 void RenderSystem::Shutdown() {
     State& s = S();
     if (!s.initialized) return;
+    if (s.frameFence) glDeleteSync(s.frameFence);
+    s.frameFence = nullptr;
     s.screenTarget.reset();
     glDeleteProgram(s.program);
     s.program = 0;
@@ -465,6 +468,23 @@ glm::ivec2 RenderSystem::screenSize() {
 void RenderSystem::SetScreenSize(glm::ivec2 size) {
     S().screen = glm::max(size, glm::ivec2(1));
 }
+
+namespace {
+
+// A window's swap makes the driver wait when frames pile up; off-screen nothing ever waits, and
+// every frame drawn faster than the GPU finishes queues inside the driver with its buffers. So
+// each off-screen frame waits for the one before it: one frame in flight, memory bounded.
+void WaitForFrameBefore(State& s) {
+    constexpr GLuint64 kTimeoutNs = 5'000'000'000;  // a lost GPU must not hang the run
+    if (s.frameFence) {
+        if (glClientWaitSync(s.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs) == GL_TIMEOUT_EXPIRED)
+            spdlog::warn("render: the GPU did not finish a frame within 5 s");
+        glDeleteSync(s.frameFence);
+    }
+    s.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+}  // namespace
 
 void RenderSystem::RenderFrame() {
     State& s = S();
@@ -497,6 +517,7 @@ void RenderSystem::RenderFrame() {
         ReadScreen(*s.capture);
         s.capture = nullptr;
     }
+    if (s.offscreen) WaitForFrameBefore(s);
 }
 
 void RenderSystem::CaptureNextFrame(Bitmap* out) {

@@ -37,6 +37,7 @@ void Director::ResetForTests() {
     isApplicationLoaded_ = isApplicationStarted_ = isApplicationReset_ = false;
     startupFailure_.clear();
     startupFailureHandler_ = nullptr;
+    platformPausesApplication_ = true;
 }
 
 void Director::Initialize(InitStepDelegate delegate) {
@@ -123,6 +124,7 @@ void Director::LateUpdate() {
 }
 
 void Director::OnApplicationFocus(bool hasFocus) {
+    if (!platformPausesApplication_) return;
     if (hasFocus)
         Events::ApplicationResumed.Call();
     else
@@ -130,6 +132,7 @@ void Director::OnApplicationFocus(bool hasFocus) {
 }
 
 void Director::OnApplicationPause(bool paused) {
+    if (!platformPausesApplication_) return;
     if (paused)
         Events::ApplicationPaused.Call(false);
     else

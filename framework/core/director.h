@@ -43,6 +43,13 @@ class Director : public Entities::Base {
     // Forgets the flags and the instance; tests only.
     static void ResetForTests();
 
+    // Whether the platform's focus and pause notifications become ApplicationPaused and
+    // ApplicationResumed (the default). A phone stops the whole process when it leaves the
+    // foreground, so pausing the tweens and the music there is all that is left to do. On the
+    // desktop the loop, the physics and the race run on behind another window, so the desktop turns
+    // this off: pausing the tweens alone would tear the race's timed steps from its physics.
+    static void SetPlatformPausesApplication(bool pauses) { platformPausesApplication_ = pauses; }
+
     virtual std::vector<InitializationType> GetInitializationTypes();
     // The walk. Finding no class fails here, before the routine exists.
     virtual engine::Routine InitializeEnumerator(InitStepDelegate delegate);
@@ -70,6 +77,7 @@ class Director : public Entities::Base {
     static inline bool isApplicationReset_ = false;
     static inline std::string startupFailure_;
     static inline std::function<void(const std::string&)> startupFailureHandler_;
+    static inline bool platformPausesApplication_ = true;
 };
 
 }  // namespace Tavrin::Directors

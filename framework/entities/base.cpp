@@ -14,6 +14,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/core/shortcuts.h"
 
 namespace Tavrin::Entities {
 
@@ -309,7 +310,7 @@ void Base::SetColor(Image& image, const glm::vec4& colour) {
     image.color = colour;
 }
 void Base::SetColor(MeshRenderer& renderer, const glm::vec4& colour) {
-    if (auto* material = renderer.material()) material->SetColor(materialColorValue, colour);
+    if (auto* material = renderer.material()) Material_Color::SetColor(*material, colour);
 }
 void Base::SetColor(Text& text, const glm::vec4& colour) {
     text.color = colour;

@@ -172,7 +172,8 @@ class Base : public engine::Component {
     virtual void SetColor(engine::render::Camera& camera, const glm::vec4& colour);
     virtual void SetColor(engine::render::SpriteRenderer& renderer, const glm::vec4& colour);
     virtual void SetColor(engine::ui::Image& image, const glm::vec4& colour);
-    // "_BaseColor" of the renderer's own copy of its first material.
+    // "_BaseColor" of the renderer's own copy of its first material: r, g, b of the colour and alpha
+    // 1, so a colour never fades a mesh (SetFade does).
     virtual void SetColor(engine::render::MeshRenderer& renderer, const glm::vec4& colour);
     virtual void SetColor(engine::ui::Text& text, const glm::vec4& colour);
     virtual void SetColor(engine::render::TextMesh& text, const glm::vec4& colour);

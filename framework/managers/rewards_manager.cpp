@@ -108,6 +108,8 @@ void OnRemoteParametersReceived(std::string text) {
 void OnLevelSucceed(int level, int) {
     Current().level = level;
     StorageManager::SetInt(RewardsManager::latestLevelStorageKey, level);
+    // Nothing else need save after a level succeeds; without this a quit at the finish forgets it.
+    RewardsManager::Save();
 }
 
 void OnUpdate() {

@@ -132,9 +132,14 @@ void NativeMessageReceiver::OnPurchase(std::string_view parameters) {
         const auto id = Field(fields, 1, "OnPurchase", parameters);
         const auto title = id ? Field(fields, 2, "OnPurchase", parameters) : std::nullopt;
         const auto price = title ? Field(fields, 3, "OnPurchase", parameters) : std::nullopt;
-        if (price)
-            Events::PurchaseValidProductReceived.Call(NormalizeProductId(*id), std::string(*title),
-                                                      std::string(*price));
+        if (!price) return;
+        // A store title may itself hold "|": the price is always the last field and the title is
+        // everything between the id and the price.
+        const std::size_t titleStart = static_cast<std::size_t>(title->data() - parameters.data());
+        const std::size_t lastBar = parameters.rfind('|');
+        Events::PurchaseValidProductReceived.Call(
+            NormalizeProductId(*id), std::string(parameters.substr(titleStart, lastBar - titleStart)),
+            std::string(fields.back()));
     }
 }
 

@@ -54,10 +54,14 @@ const std::string& PictureName() {
 }
 
 // The common start of every share: stop when offline, save the picture when there is one, then
-// keep the callback for the result.
+// keep the callback for the result. A picture that could not be saved fails the share: the sheet
+// would otherwise send a missing or stale file.
 bool Begin(Share::ShareDelegate& callback, std::string_view texturePath = {}) {
     if (!Share::IsAvailable(callback)) return false;
-    if (!texturePath.empty()) Share::SaveTextureToPicture(texturePath);
+    if (!texturePath.empty() && !Share::SaveTextureToPicture(texturePath)) {
+        if (callback) callback(Share::Result::Failed);
+        return false;
+    }
     Current().pending = std::move(callback);
     return true;
 }

@@ -61,13 +61,22 @@ const FieldTable<Purchases>& Purchases::Fields() {
     return table;
 }
 
+const FieldTable<Connections>& Connections::Fields() {
+    static const FieldTable<Connections> table{
+        {"storeHost", &Connections::storeHost},   {"apiBasement", &Connections::apiBasement},
+        {"twitterId", &Connections::twitterId},   {"twitterName", &Connections::twitterName},
+        {"facebookId", &Connections::facebookId}, {"youtubeId", &Connections::youtubeId}};
+    return table;
+}
+
 const FieldTable<Settings>& Settings::Fields() {
     static const FieldTable<Settings> table{{"ad", &Settings::ad},
                                             {"data", &Settings::data},
                                             {"audio", &Settings::audio},
                                             {"vibration", &Settings::vibration},
                                             {"services", &Settings::services},
-                                            {"purchases", &Settings::purchases}};
+                                            {"purchases", &Settings::purchases},
+                                            {"connections", &Settings::connections}};
     return table;
 }
 

@@ -106,6 +106,18 @@ struct Purchases {
     static const engine::data::FieldTable<Purchases>& Fields();
 };
 
+// Where the services reach out to, and the maker's public pages. Keys and tokens are secrets and
+// never stored here: they come from the data folder or the environment.
+struct Connections {
+    std::string storeHost;    // web host of the app store, e.g. "store.example.com"
+    std::string apiBasement;  // base address of the web API, https
+    std::string twitterId;    // numeric account id
+    std::string twitterName;  // account name, also the Instagram id
+    std::string facebookId;   // numeric page id
+    std::string youtubeId;    // "channel/<channel id>"
+    static const engine::data::FieldTable<Connections>& Fields();
+};
+
 struct Settings {
     Ad::Ad ad;
     Data data;
@@ -113,6 +125,7 @@ struct Settings {
     Vibration::Vibration vibration;
     Services services;
     Purchases purchases;
+    Connections connections;
     static const engine::data::FieldTable<Settings>& Fields();
 };
 

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
@@ -18,6 +20,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/native/main_thread_queue.h"
 #include "engine/physics/collider.h"
 #include "framework/core/events.h"
 #include "game/events.h"
@@ -67,7 +70,10 @@ std::string Fixed(double value) {
 }
 
 // One headless autoplay race on the fixture content; the log holds phases and race events.
-RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed) {
+// atSlowMotion runs once, as the finish's slow motion starts (its time-scale tween just begun), so a
+// test can inject what a player's machine does there.
+RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed,
+                    std::function<void()> atSlowMotion = {}) {
     RaceRun run;
     // Every run starts from a fresh save, as the first race of a new player.
     fs::remove_all(content.data());
@@ -91,8 +97,10 @@ RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed
         run.log.push_back("start bots " + std::to_string(bots));
     });
     auto finished = Game::Events::PlayerFinished.Add([&](auto*) { run.log.push_back("PlayerFinished"); });
-    auto slowMotion = Game::Events::TimeScaleChangeStarted.Add(
-        [&](float, float to) { run.log.push_back("time scale to " + Fixed(to)); });
+    auto slowMotion = Game::Events::TimeScaleChangeStarted.Add([&](float, float to) {
+        run.log.push_back("time scale to " + Fixed(to));
+        if (atSlowMotion) std::exchange(atSlowMotion, nullptr)();
+    });
     auto powerSet = Game::Events::PowerBarSet.Add([&] { run.log.push_back("PowerBarSet"); });
     auto jetpack = Game::Events::PlayerJetpackStarted.Add([&] { run.log.push_back("PlayerJetpackStarted"); });
     // Subscribed before the game's own handlers: the step is still the one the flight ran on.
@@ -153,31 +161,50 @@ std::vector<std::string> FromRaceStart(const std::vector<std::string>& log) {
 
 }  // namespace
 
+const std::vector<std::string> kWonRace = {
+    "phase Menu",
+    "phase Game",
+    "LevelStarted 1",
+    "start bots 4",
+    "PlayerFinished",
+    "phase Jetpack",
+    "time scale to 0.100",
+    // The power goes to the player first, which lifts off, then the bar reports it set.
+    "PlayerJetpackStarted",
+    "PowerBarSet",
+    "time scale to 1.000",
+    "PlayerLanded step 0.017",
+    "time scale to 1.000",
+    "LevelSucceed 0.5 s after landing",
+    "phase Finish",
+    "PostReset scale 1.000",
+    "phase Menu",
+};
+
 TEST(Race, AWonRaceRunsFromTheTouchThroughTheSlowMotionFinishToTheNextMenu) {
     const auto content = tavrin::test::MakeRaceContent("won", TAVRIN_ASSET_DIR, 250.f);
     const RaceRun run = PlayOneRace(content, 7);
     ASSERT_EQ(run.exitCode, 0);
-    const std::vector<std::string> expected = {
-        "phase Menu",
-        "phase Game",
-        "LevelStarted 1",
-        "start bots 4",
-        "PlayerFinished",
-        "phase Jetpack",
-        "time scale to 0.100",
-        // The power goes to the player first, which lifts off, then the bar reports it set.
-        "PlayerJetpackStarted",
-        "PowerBarSet",
-        "time scale to 1.000",
-        "PlayerLanded step 0.017",
-        "time scale to 1.000",
-        "LevelSucceed 0.5 s after landing",
-        "phase Finish",
-        "PostReset scale 1.000",
-        "phase Menu",
-    };
-    EXPECT_EQ(FromRaceStart(run.log), expected);
+    EXPECT_EQ(FromRaceStart(run.log), kWonRace);
     EXPECT_EQ(run.savedLevelAfter, run.savedLevelBefore + 1);
+    fs::remove_all(content.root);
+}
+
+// The desktop window losing focus (and being minimised) mid-race: the race plays on as a whole,
+// its timed steps and slow motion in step with its physics, to the same finish.
+TEST(Race, LosingTheWindowMidRaceChangesNothingOnTheDesktop) {
+    const auto content = tavrin::test::MakeRaceContent("focus", TAVRIN_ASSET_DIR, 250.f);
+    const RaceRun undisturbed = PlayOneRace(content, 7);
+    // In the next frame, with the slow motion's tween under way.
+    const RaceRun run = PlayOneRace(content, 7, [] {
+        engine::native::MainThreadQueue::Post([] {
+            engine::World::Current().BroadcastFocus(false);
+            engine::World::Current().BroadcastPause(true);
+        });
+    });
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(FromRaceStart(run.log), kWonRace);
+    EXPECT_EQ(run.fieldZ, undisturbed.fieldZ);
     fs::remove_all(content.root);
 }
 

@@ -62,6 +62,8 @@ TEST_F(BindingsTest, FacadeCallsReachTheJavaClasses) {
     ServiceSettings::SetSource([settings] { return settings; });
     Events::PurchaseValidProductReceived.Call("coins", "Coins", "1");
     const std::string picture = (folder / "share.picture.png").string();
+    // A share only goes out once its picture is saved.
+    Share::SetPictureEncoder([](std::string_view) { return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}; });
     const CallCase cases[] = {
         {"alert", [] { Alert::Show("Oops", "Try again"); }, {R"(Alert.Show("Oops", "Try again"))"}},
         {"review", [] { Media::OpenReview(); }, {R"(Media.openReview("com.tavrin.racer"))"}},

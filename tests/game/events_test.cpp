@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/data/data.h"
+#include "engine/data/node.h"
 
 namespace {
 
@@ -38,6 +43,35 @@ TEST(ApplicationEvents, NameMapHoldsEveryDeclaredEventOnceGameEventsFirst) {
     EXPECT_EQ(MapNames(), declared);
     EXPECT_EQ(&App::Events::Get("CoinCollected"), &App::Events::CoinCollected);
     EXPECT_EQ(&App::Events::Get("PreReset"), &App::Events::PreReset);
+}
+
+// The shipped assets name their events as text: a typo would only show as a log line at start-up
+// and a silent sound or haptic in play.
+TEST(ApplicationEvents, EveryEventTheShippedSoundAndVibrationAssetsNameExists) {
+    App::Events::Register();
+    for (const char* file : {"sounds.events.yaml", "vibrations.events.yaml"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(TAVRIN_TEST_FIXTURES) + "/../../assets/CustomSettings/" + file);
+        ASSERT_TRUE(in) << "missing";
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> names;
+        engine::data::ParseYaml(text.str(), file, [&names](const engine::data::Node& root, auto&) {
+            root.VisitMember("nodes", [&names](const engine::data::Node& nodes) {
+                nodes.ForEachElement([&names](std::size_t, const engine::data::Node& node) {
+                    node.VisitMember("events", [&names](const engine::data::Node& events) {
+                        events.ForEachElement([&names](std::size_t, const engine::data::Node& event) {
+                            event.VisitMember("name", [&names](const engine::data::Node& name) {
+                                names.push_back(name.AsString().value_or("<not text>"));
+                            });
+                        });
+                    });
+                });
+            });
+        });
+        EXPECT_FALSE(names.empty());
+        for (const std::string& name : names) EXPECT_TRUE(App::Events::Contains(name)) << name;
+    }
 }
 
 TEST(ApplicationEvents, RequestCustomResetPassesTheDelay) {

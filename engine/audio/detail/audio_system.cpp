@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/keep_loaded.h"
 #include "engine/core/scene_object.h"
 
 namespace engine::audio::detail {
@@ -72,6 +73,7 @@ void AudioSystem::Open(DeviceMode mode) {
     }
     device_ = device;
     context_ = context;
+    KeepLoadedLibrariesUntilExit();
     ++generation_;
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     efx_ = alcIsExtensionPresent(device, "ALC_EXT_EFX") == ALC_TRUE;

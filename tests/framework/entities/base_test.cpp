@@ -91,6 +91,18 @@ TEST_F(BaseTest, FadeOfAMeshRendererSetsEveryOwnMaterialAndKeepsItsColour) {
     EXPECT_EQ(e.GetFade(), 0.5f);
 }
 
+// A colour is opaque on a mesh: only SetFade makes it see-through.
+TEST_F(BaseTest, ColourOfAMeshRendererIsOpaqueWhateverItsAlpha) {
+    Base& e = Entity();
+    auto shared = engine::render::Material::Create(engine::render::ShaderKind::Transparent, "shared");
+    auto& renderer = object->AddComponent<engine::render::MeshRenderer>();
+    renderer.SetSharedMaterials({shared});
+    e.SetFade(0.5f);
+    e.SetColor(glm::vec4(0.2f, 0.4f, 0.6f, 0.1f));
+    EXPECT_EQ(renderer.GetMaterial(0)->color(), glm::vec4(0.2f, 0.4f, 0.6f, 1.f));
+    EXPECT_EQ(shared->color(), glm::vec4(1.f)) << "the shared material stays";
+}
+
 TEST_F(BaseTest, ProgressIsClampedToTheUnitRange) {
     Base& e = Entity();
     object->AddComponent<engine::ui::Image>();

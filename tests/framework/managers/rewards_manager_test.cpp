@@ -193,6 +193,11 @@ TEST_F(RewardsTest, AutoShowFollowsTheLastSucceededLevel) {
     EXPECT_FALSE(RewardsManager::IsAutoShowAvailable());
     Events::LevelSucceed.Call(3, 10);
     EXPECT_TRUE(RewardsManager::IsAutoShowAvailable());
+
+    // Killed at the finish: unsaved writes are gone, the succeeded level is not.
+    StorageManager::ResetForTests();
+    StorageManager::SetFolder(folder.string());
+    EXPECT_EQ(StorageManager::GetInt(RewardsManager::latestLevelStorageKey), 3);
 }
 
 TEST_F(RewardsTest, PresentsFallDueInTurnAndWrap) {

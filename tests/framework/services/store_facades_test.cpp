@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "framework/services/build.h"
 #include "framework/services/dialogs.h"
 #include "framework/services/internal.h"
@@ -151,6 +153,32 @@ TEST_F(ShareTest, OfflineFailsAtOnceAndResultsAreUsedOnce) {
     Events::ShareSucceed.Call();
     EXPECT_EQ(results, (std::vector<Share::Result>{Share::Result::Failed, Share::Result::Succeed}));
     EXPECT_EQ(sent, Strings{"text:online"});
+}
+
+// Both ways a picture can fail to be saved: nothing to encode, and a folder that cannot be written.
+TEST_F(ShareTest, APictureThatCannotBeSavedFailsTheShareAndSendsNothing) {
+    const auto blocked = folder / "blocked";
+    std::filesystem::create_directories(folder);
+    std::ofstream(blocked) << "a file where the folder should be";
+    const struct {
+        const char* name;
+        bool encodes;
+        std::filesystem::path dataFolder;
+    } cases[] = {{"unencodable", false, folder}, {"unwritable", true, blocked}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        if (!c.encodes)
+            Share::SetPictureEncoder([](std::string_view) { return std::vector<std::uint8_t>{}; });
+        engine::device::SetPersistentDataFolder(c.dataFolder);
+        std::vector<Share::Result> results;
+        Share::ShareTextureWithText("caption", "Textures/podium",
+                                    [&results](Share::Result r) { results.push_back(r); });
+        EXPECT_EQ(results, std::vector<Share::Result>{Share::Result::Failed});
+        EXPECT_TRUE(sent.empty());
+        Events::ShareSucceed.Call();
+        EXPECT_EQ(results.size(), 1u) << "no callback is left pending";
+    }
 }
 
 TEST_F(ServiceTest, ReviewIsAskedForOnceThenTheStoreOpens) {

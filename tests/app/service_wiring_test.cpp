@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/service_wiring.h"
+#include "app/startup.h"
+#include "bindings/webapi/api.h"
+#include "framework/services/internal.h"
+#include "framework/services/publisher.h"
+#include "support/reset_game.h"
+
+namespace {
+
+std::filesystem::path Folder(const char* name) {
+    const auto folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
+
+std::string TokenOf(const Tavrin::QueryParameters& pairs) {
+    for (const auto& [key, values] : pairs.entries())
+        if (key == "token") return values.front();
+    return "<none>";
+}
+
+// The shipped settings and the data folder's secrets reach the bindings when the game starts.
+TEST(ServiceWiring, AStartedGameHasARealStoreLinkTheMakersPagesAndTheSecretToken) {
+    const auto data = Folder("tavrin-app-wiring");
+    Write(data / "service.secrets.yaml", "apiToken: from-the-data-folder\ntenjinKey: TENJINKEY\n");
+    app::Options options;
+    options.headless = true;
+    options.frames = 600;
+    options.dataDir = data.string();
+    options.assetDir = TAVRIN_ASSET_DIR;
+    ASSERT_EQ(app::Run(options), 0);
+
+    const std::string link = Tavrin::Internal::GetStoreLink().value_or("");
+    const std::string host = link.substr(8, link.find('/', 8) - 8);
+    EXPECT_TRUE(link.starts_with("https://")) << link;
+    EXPECT_NE(host.find('.'), std::string::npos) << link;
+    EXPECT_EQ(host.find_first_of(" |\"<>"), std::string::npos) << link;
+    EXPECT_TRUE(link.ends_with("?id=" + Tavrin::Internal::GetPackageName())) << link;
+    EXPECT_FALSE(Tavrin::Publisher::GetTwitterName().empty());
+    EXPECT_EQ(Tavrin::Publisher::GetTenjinId(), "TENJINKEY");
+    EXPECT_EQ(TokenOf(Tavrin::Api::Api::SetParameters(std::nullopt)), "from-the-data-folder");
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(data);
+}
+
+TEST(ServiceWiring, SecretsComeFromTheDataFolderAndTheEnvironmentWinsButAreNeverLogged) {
+    const auto data = Folder("tavrin-app-secrets");
+    EXPECT_EQ(app::ReadServiceSecrets(data).apiToken, "") << "no file is no error";
+
+    Write(data / "service.secrets.yaml", "apiToken: file-token\napplovinKey: file-key\n");
+    ::setenv("TAVRIN_API_TOKEN", "environment-token", 1);
+    const app::ServiceSecrets both = app::ReadServiceSecrets(data);
+    ::unsetenv("TAVRIN_API_TOKEN");
+    EXPECT_EQ(both.apiToken, "environment-token");
+    EXPECT_EQ(both.applovinKey, "file-key");
+
+    std::ostringstream log;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+    spdlog::default_logger()->sinks().push_back(sink);
+    Write(data / "service.secrets.yaml", "apiToken: [unclosed sekrit-value\n");
+    const app::ServiceSecrets broken = app::ReadServiceSecrets(data);
+    spdlog::default_logger()->sinks().pop_back();
+    EXPECT_EQ(broken.apiToken, "");
+    EXPECT_NE(log.str().find("service.secrets.yaml"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("sekrit"), std::string::npos) << log.str();
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
