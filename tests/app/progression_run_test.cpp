@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -35,14 +34,14 @@ struct RaceLines {
 
 RaceLines ReadRaceLines(const std::string& output) {
     RaceLines lines;
-    const std::regex line(R"(^race \d+: level \d+ \(\w+\) position \d+/\d+ coins (\d+) x[\d.]+ (won|lost) )");
     std::istringstream in(output);
     for (std::string text; std::getline(in, text);) {
-        std::smatch match;
-        if (!std::regex_search(text, match, line)) continue;
+        if (!text.starts_with("race ")) continue;
+        const auto coins = text.find(" coins ");
+        if (coins == std::string::npos) continue;
         ++lines.races;
-        lines.coins += std::stoi(match[1]);
-        if (match[2] == "won") ++lines.won;
+        lines.coins += std::stoi(text.substr(coins + 7));
+        if (text.find(" won ") != std::string::npos) ++lines.won;
     }
     return lines;
 }
