@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/fx/animation.h"
+#include "engine/fx/animation_clip.h"
 #include "engine/physics/collider.h"
 #include "framework/core/events.h"
 #include "framework/core/pool.h"
@@ -295,6 +298,10 @@ TEST_P(PlayerRecordLandingTest, TheStageRaisesItsFlagOnlyForALandingAboveTheBest
     flagObject->SetActive(false);
     flagObject->transform().SetLocalPosition({10.f, 0.f, 30.f});
     auto& flag = flagObject->AddComponent<NewRecordFlag>();
+    auto& raise = flagObject->AddComponent<engine::fx::Animation>();
+    raise.playAutomatically = false;
+    raise.AddClip(std::make_shared<engine::fx::AnimationClip>("raise", 1.f), "Finish.Flag.Raise");
+    flag.animation = &raise;
     if (c.onStage) block->AddComponent<BlockStage>().newRecordFlag = &flag;
 
     player.Finish();
@@ -308,6 +315,7 @@ TEST_P(PlayerRecordLandingTest, TheStageRaisesItsFlagOnlyForALandingAboveTheBest
 
     EXPECT_EQ(flag.isCreated(), c.flagShown);
     EXPECT_EQ(flagObject->activeSelf(), c.flagShown);
+    EXPECT_EQ(raise.IsPlaying("Finish.Flag.Raise"), c.flagShown);
     if (c.flagShown) {
         EXPECT_FLOAT_EQ(flagObject->transform().position().z, 7.f);
         EXPECT_FLOAT_EQ(flagObject->transform().position().x, 10.f);
