@@ -68,6 +68,7 @@ void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer,
         objects.push_back({&piece, name, &object, &type->add(object)});
     }
     for (const PieceSpec& child : piece.children) BuildPiece(object, child, layer, objects);
+    object.SetActive(piece.active);
 }
 
 engine::SceneObject* FindByNames(engine::SceneObject& from, std::string_view names) {

@@ -84,6 +84,8 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "Tavrin.Application.Entities.IP_PlayAnimation",
         "Tavrin.Application.Entities.IP_PlayParticle",
         "Tavrin.Application.Entities.MaterialPropertyBlockHelper",
+        "Tavrin.Application.Entities.NewRecordFlag",
+        "Tavrin.Application.Entities.BlockStage",
     };
     return types;
 }

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/economy/records_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/characters_manager.h"
+#include "game/world/entities/block.h"
 #include "game/world/entities/change_mechanic_trigger.h"
 #include "game/world/entities/change_position_x_trigger.h"
 #include "game/world/entities/contact.h"
@@ -28,6 +31,7 @@ namespace {
 
 using Managers::CharactersManager;
 using Managers::LevelsManager;
+using Managers::RecordsManager;
 using Managers::SettingsManager;
 using Managers::StatesManager;
 
@@ -286,6 +290,11 @@ void Player::Landed::OnEnter(State* previousState) {
     Events::PlayerLanded.Call(&player);
     player.RayCastDrum();
     player.Sequence({player.Delay(kSucceedDelay, [] { LevelsManager::PerformLevelSucceed(); })});
+    // The stage block sits above the pad it carries, so the ground's parents are asked too.
+    engine::physics::Collider* ground = player.groundHit.collider;
+    BlockStage* stage = ground ? ground->object().GetComponentInParent<BlockStage>() : nullptr;
+    if (stage && RecordsManager::IsNewRecord(CharactersManager::GetCharacterMultiplier(player)))
+        stage->ShowNewRecordFlag(player);
 }
 
 void Player::Losed::OnEnter(State* previousState) {

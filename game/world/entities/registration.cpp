@@ -6,6 +6,7 @@
 #include "game/world/entities/aerostat_asian.h"
 #include "game/world/entities/barrel.h"
 #include "game/world/entities/barrel_part.h"
+#include "game/world/entities/block.h"
 #include "game/world/entities/boost_air.h"
 #include "game/world/entities/boost_ground.h"
 #include "game/world/entities/box.h"
@@ -20,6 +21,7 @@
 #include "game/world/entities/key.h"
 #include "game/world/entities/material_property_block_helper.h"
 #include "game/world/entities/mine.h"
+#include "game/world/entities/new_record_flag.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/entities/particles.h"
 #include "game/world/entities/road_limiter.h"
@@ -40,6 +42,10 @@ void RegisterWorldEntityTypes() {
     Concrete<GenerationElement>("GenerationElement", "Element");
     Concrete<Particles>("Particles", "Element");
     Concrete<VehicleBubble>("VehicleBubble", "Entity");
+    Concrete<NewRecordFlag>("NewRecordFlag", "Entity");
+    Concrete<Block>("Block", "GenerationElement");
+    Concrete<BlockFinish>("BlockFinish", "Block");
+    Concrete<BlockStage>("BlockStage", "BlockFinish");
     Abstract<Interactable>("Interactable", "GenerationElement");
     Concrete<Obstacle>("Obstacle", "Interactable");
     Concrete<Trigger>("Trigger", "Interactable");

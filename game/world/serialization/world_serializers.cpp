@@ -140,6 +140,23 @@ VehicleBubbleSerializer::Table() {
     return table;
 }
 
+const ComponentTable<NewRecordFlagSerializer, NewRecordFlagSerializer::Component>&
+NewRecordFlagSerializer::Table() {
+    using S = NewRecordFlagSerializer;
+    using C = Component;
+    static const ComponentTable<S, C> table{BehaviourEntries<S, C>(),
+                                            Reference<S, C>("animation", &S::animation, &C::animation)};
+    return table;
+}
+
+const ComponentTable<BlockStageSerializer, BlockStageSerializer::Component>& BlockStageSerializer::Table() {
+    using S = BlockStageSerializer;
+    using C = Component;
+    static const ComponentTable<S, C> table{
+        BehaviourEntries<S, C>(), Reference<S, C>("newRecordFlag", &S::newRecordFlag, &C::newRecordFlag)};
+    return table;
+}
+
 const ComponentTable<IP_PlayAnimationSerializer, IP_PlayAnimationSerializer::Component>&
 IP_PlayAnimationSerializer::Table() {
     using S = IP_PlayAnimationSerializer;

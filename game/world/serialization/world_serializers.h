@@ -6,6 +6,7 @@
 
 #include "framework/entities/node.h"
 #include "framework/entities/text.h"
+#include "game/world/entities/block.h"
 #include "game/world/entities/boost_air.h"
 #include "game/world/entities/boost_ground.h"
 #include "game/world/entities/change_mechanic_trigger.h"
@@ -17,6 +18,7 @@
 #include "game/world/entities/ip_play_particle.h"
 #include "game/world/entities/key.h"
 #include "game/world/entities/material_property_block_helper.h"
+#include "game/world/entities/new_record_flag.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/entities/trigger_slowmotion_enter.h"
 #include "game/world/entities/trigger_slowmotion_exit.h"
@@ -178,6 +180,26 @@ class VehicleBubbleSerializer : public SerializerOf<VehicleBubbleSerializer, Ent
     static const ComponentTable<VehicleBubbleSerializer, Component>& Table();
 };
 
+class NewRecordFlagSerializer : public SerializerOf<NewRecordFlagSerializer, Entities::NewRecordFlag>,
+                                public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "NewRecordFlag";
+    static constexpr bool kAuthored = true;
+    Path animation;
+
+    static const ComponentTable<NewRecordFlagSerializer, Component>& Table();
+};
+
+class BlockStageSerializer : public SerializerOf<BlockStageSerializer, Entities::BlockStage>,
+                             public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "BlockStage";
+    static constexpr bool kAuthored = true;
+    Path newRecordFlag;
+
+    static const ComponentTable<BlockStageSerializer, Component>& Table();
+};
+
 class IP_PlayAnimationSerializer
     : public SerializerOf<IP_PlayAnimationSerializer, Entities::IP_PlayAnimation>,
       public BehaviourKeys {
@@ -253,6 +275,8 @@ void ForEachWorldRecord(Visit&& visit) {
     visit.template operator()<TriggerSlowmotionExitSerializer>(
         "Tavrin.Application.Entities.TriggerSlowmotionExit");
     visit.template operator()<VehicleBubbleSerializer>("Tavrin.Application.Entities.VehicleBubble");
+    visit.template operator()<NewRecordFlagSerializer>("Tavrin.Application.Entities.NewRecordFlag");
+    visit.template operator()<BlockStageSerializer>("Tavrin.Application.Entities.BlockStage");
     visit.template operator()<IP_PlayAnimationSerializer>("Tavrin.Application.Entities.IP_PlayAnimation");
     visit.template operator()<IP_PlayParticleSerializer>("Tavrin.Application.Entities.IP_PlayParticle");
     visit.template operator()<MaterialPropertyBlockHelperSerializer>(

@@ -9,6 +9,7 @@
 #include "framework/core/data_asset.h"
 #include "framework/entities/text.h"
 #include "game/layers.h"
+#include "game/world/entities/block.h"
 #include "game/world/entities/boost_air.h"
 #include "game/world/entities/boost_ground.h"
 #include "game/world/entities/change_mechanic_trigger.h"
@@ -20,6 +21,7 @@
 #include "game/world/entities/ip_play_particle.h"
 #include "game/world/entities/key.h"
 #include "game/world/entities/material_property_block_helper.h"
+#include "game/world/entities/new_record_flag.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/entities/trigger_slowmotion_enter.h"
 #include "game/world/entities/trigger_slowmotion_exit.h"
@@ -95,6 +97,18 @@ blocks:
           - {name: burst, object: IP_PlayParticle, at: [0, 0, 0], values: {invokeType: 1}}
       - {name: sign, object: Text, at: [0, 5, 35], values: {parameter: "x{0}"}}
       - {name: node, object: Node, at: [0, 5, 36]}
+      - name: stage
+        object: BlockStage
+        at: [0, 0, 0]
+        values: {newRecordFlag: ./flag}
+        children:
+          - name: flag
+            object: NewRecordFlag
+            at: [4, 0, 38]
+            active: false
+            values: {animation: ./cloth}
+            children:
+              - {name: cloth, shape: Cube, at: [0, 3, 0], material: floor}
 )";
 
 SceneObject* Below(SceneObject& root, const std::string& name) {
@@ -199,6 +213,20 @@ TEST(WorldRecords, EveryWorldObjectComesBackFromTheStoredBlockAsAuthored) {
         {"sign",
          [](SceneObject& o) { EXPECT_EQ(o.GetComponent<Tavrin::Entities::Text>()->parameter, "x{0}"); }},
         {"node", [](SceneObject& o) { EXPECT_NE(o.GetComponent<Tavrin::Entities::Node>(), nullptr); }},
+        // The flag waits inactive and uncreated until a record landing raises it; the cloth carries
+        // no clip player, so its reference comes back as none.
+        {"stage",
+         [&](SceneObject& o) {
+             EXPECT_EQ(o.GetComponent<E::BlockStage>()->newRecordFlag,
+                       find("flag").GetComponent<E::NewRecordFlag>());
+         }},
+        {"flag",
+         [](SceneObject& o) {
+             auto* flag = o.GetComponent<E::NewRecordFlag>();
+             EXPECT_FALSE(o.activeSelf());
+             EXPECT_FALSE(flag->isCreated());
+             EXPECT_EQ(flag->animation, nullptr);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);

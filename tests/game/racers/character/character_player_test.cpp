@@ -1,23 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/fx/animation.h"
+#include "engine/fx/animation_clip.h"
 #include "engine/physics/collider.h"
 #include "framework/core/events.h"
 #include "framework/core/pool.h"
 #include "framework/entities/i_poolable.h"
 #include "game/events.h"
+#include "game/progression/economy/records_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/character/player.h"
+#include "game/racers/managers/characters_manager.h"
+#include "game/world/entities/block.h"
 #include "game/world/entities/box.h"
 #include "game/world/entities/change_mechanic_trigger.h"
 #include "game/world/entities/change_position_x_trigger.h"
 #include "game/world/entities/controll_disable_trigger.h"
 #include "game/world/entities/mine.h"
+#include "game/world/entities/new_record_flag.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/settings/application.h"
 
@@ -261,6 +268,72 @@ TEST_F(PlayerTest, TheFinishJetpackAndLandingSucceedTheLevelHalfASecondAfterTouc
     EXPECT_EQ(log.back(), "level succeed");
     EXPECT_TRUE(Tavrin::Application::Managers::StatesManager::IsGlobalStateFinish());
 }
+
+struct RecordLanding {
+    const char* name;
+    float best;        // the best landing multiplier before the race
+    float multiplier;  // the drum multiplier of this landing
+    bool onStage;      // the pad below belongs to a stage block
+    bool flagShown;
+    bool bestReached;
+    float bestAfter;
+};
+
+class PlayerRecordLandingTest : public PlayerTest, public ::testing::WithParamInterface<RecordLanding> {};
+
+// A jetpack landing on a finish pad, found by the ground ray as in a race: the stage raises its
+// flag where the player came down only for a landing above the best.
+TEST_P(PlayerRecordLandingTest, TheStageRaisesItsFlagOnlyForALandingAboveTheBest) {
+    namespace M = Tavrin::Application::Managers;
+    const RecordLanding& c = GetParam();
+    Player& player = Racing();
+    M::RecordsManager::IsNewRecord(c.best);  // from no best: this one is the best, flag up
+
+    engine::SceneObject* block = engine::SceneObject::Create("finish");
+    engine::SceneObject* pad = engine::SceneObject::Create("pad", block);
+    pad->SetLayer(8);
+    pad->transform().SetLocalPosition({0.f, -0.5f, 30.f});
+    pad->AddComponent<engine::physics::BoxCollider>().SetSize({24.f, 1.f, 60.f});
+    engine::SceneObject* flagObject = engine::SceneObject::Create("flag", block);
+    flagObject->SetActive(false);
+    flagObject->transform().SetLocalPosition({10.f, 0.f, 30.f});
+    auto& flag = flagObject->AddComponent<NewRecordFlag>();
+    auto& raise = flagObject->AddComponent<engine::fx::Animation>();
+    raise.playAutomatically = false;
+    raise.AddClip(std::make_shared<engine::fx::AnimationClip>("raise", 1.f), "Finish.Flag.Raise");
+    flag.animation = &raise;
+    if (c.onStage) block->AddComponent<BlockStage>().newRecordFlag = &flag;
+
+    player.Finish();
+    player.SetFinishPower(1.f);
+    Advance(1.6f);
+    M::CharactersManager::SetCharacterMultiplier(player, c.multiplier);
+    player.transform().SetPosition({0.f, 0.3f, 7.f});
+    player.RayCastGround();
+    player.GetCurrentState()->UpdateVelocity();
+    ASSERT_EQ(StateOf(player), "Landed");
+
+    EXPECT_EQ(flag.isCreated(), c.flagShown);
+    EXPECT_EQ(flagObject->activeSelf(), c.flagShown);
+    EXPECT_EQ(raise.IsPlaying("Finish.Flag.Raise"), c.flagShown);
+    if (c.flagShown) {
+        EXPECT_FLOAT_EQ(flagObject->transform().position().z, 7.f);
+        EXPECT_FLOAT_EQ(flagObject->transform().position().x, 10.f);
+    }
+    EXPECT_EQ(M::RecordsManager::IsBestDistanceReached(), c.bestReached);
+    EXPECT_FLOAT_EQ(M::RecordsManager::GetBestDistance(), c.bestAfter);
+    engine::SceneObject::DestroyImmediate(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Landings, PlayerRecordLandingTest,
+    ::testing::Values(RecordLanding{"AboveTheBest", 1.5f, 2.f, true, true, true, 2.f},
+                      // Equal is no record, and it clears the flag the best set before the race.
+                      RecordLanding{"EqualToTheBest", 2.f, 2.f, true, false, false, 2.f},
+                      RecordLanding{"BelowTheBest", 2.5f, 2.f, true, false, false, 2.5f},
+                      // Off a stage the record is not even asked: the best and its flag stay.
+                      RecordLanding{"OnAPlainFloor", 1.5f, 2.f, false, false, true, 1.5f}),
+    [](const ::testing::TestParamInfo<RecordLanding>& landing) { return std::string(landing.param.name); });
 
 TEST_F(PlayerTest, TheJetpackMaximumAddsTheBoostUpgradeClampedToTen) {
     struct Case {
