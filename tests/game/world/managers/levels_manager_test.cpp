@@ -11,6 +11,7 @@
 
 #include "engine/prefs/prefs_store.h"
 #include "framework/core/exception.h"
+#include "game/world/entities/race_link.h"
 #include "game/world/managers/level_pack_fixture.h"
 #include "game/world/settings/application.h"
 #include "game/world/settings/level.h"
@@ -255,6 +256,31 @@ TEST_F(LevelsManagerTest, ALevelAnswersForThePackInUse) {
     Tavrin::Application::Settings::Location location;
     EXPECT_TRUE(location.GetLevels().empty());
     EXPECT_THROW(location.GetIndex(), std::out_of_range);
+}
+
+// The level's progress is the player's, which only the racers know; a level counts as finished
+// from the moment that progress reaches its end.
+TEST(LevelProgress, FollowsThePlayersProgressAndFinishesAtItsEnd) {
+    namespace Entities = Tavrin::Application::Entities;
+    const Entities::RaceLink saved = Entities::GetRaceLink();
+    EXPECT_FLOAT_EQ(LevelsManager::GetCurrentLevelProgress(), 0.f) << "no racers linked";
+    EXPECT_FALSE(LevelsManager::IsCurrentLevelFinished());
+
+    static float progress = 0.f;
+    Entities::RaceLink link = saved;
+    link.playerProgress = [] { return progress; };
+    Entities::SetRaceLink(link);
+    const struct {
+        float progress;
+        bool finished;
+    } cases[] = {{0.f, false}, {0.5f, false}, {0.999f, false}, {1.f, true}, {1.2f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        progress = c.progress;
+        EXPECT_FLOAT_EQ(LevelsManager::GetCurrentLevelProgress(), c.progress);
+        EXPECT_EQ(LevelsManager::IsCurrentLevelFinished(), c.finished);
+    }
+    Entities::SetRaceLink(saved);
 }
 
 TEST(LocationsWrap, NeverNegative) {
