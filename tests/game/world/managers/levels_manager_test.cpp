@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 #include "engine/prefs/prefs_store.h"
+
+#include "framework/core/events.h"
 #include "framework/core/exception.h"
 #include "game/world/entities/race_link.h"
+#include "game/world/managers/data_manager.h"
 #include "game/world/managers/level_pack_fixture.h"
 #include "game/world/settings/application.h"
 #include "game/world/settings/level.h"
@@ -236,6 +241,29 @@ TEST_F(LevelsManagerTest, APackThatCannotBeLoadedNamesItsNumber) {
             EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
         }
     }
+}
+
+TEST_F(LevelsManagerTest, ABadLevelDataOnResetIsLoggedAndTheResetStillReachesPostReset) {
+    TavrinTests::Files files;
+    tavrin::test::AddPack(files, 1, {1});
+    Open(files, false);
+    Start();
+    ASSERT_NE(LevelsManager::currentLevel(), nullptr);
+    LevelsManager::currentLevel()->SetBlocksData({"Data/Blocks/Track/missing"});
+    Tavrin::Application::Managers::DataManager::EnsureInitialized();
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+    const auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+    bool postReset = false;
+    auto onPostReset = Tavrin::Events::PostReset.Add([&postReset] { postReset = true; });
+
+    EXPECT_NO_THROW(Tavrin::Events::RequestReset());
+    spdlog::set_default_logger(previous);
+    EXPECT_TRUE(postReset);
+    std::string log;
+    for (const std::string& line : sink->last_formatted()) log += line;
+    EXPECT_NE(log.find("[error] DataManager: the level's blocks could not be loaded"), std::string::npos)
+        << log;
 }
 
 TEST_F(LevelsManagerTest, ALevelAnswersForThePackInUse) {
