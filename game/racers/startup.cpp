@@ -48,6 +48,7 @@ void RegisterRacersStartup() {
         },
         .asPlayer = [](Entities::Character& racer) { return dynamic_cast<Entities::Player*>(&racer); },
         .setCharacterMultiplier = &Managers::CharactersManager::SetCharacterMultiplier,
+        .playerProgress = &Managers::CharactersManager::GetPlayerProgress,
         .nextDrumMultiplier =
             [] { return Generation::NextDrumMultiplier(Managers::GenerationManager::GetBlocksController()); },
         .changeTimeScale = &Managers::TimeScaleManager::ChangeTimeScale,

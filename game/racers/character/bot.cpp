@@ -5,6 +5,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/events.h"
+#include "game/phases/states_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/character/skin_material.h"
 #include "game/racers/managers/characters_manager.h"
@@ -63,6 +64,8 @@ void Bot::Update() {
     UpdateTrackingY();
     const Player* player = CharactersManager::GetPlayer();
     if (!isAlive || player == nullptr || collider == nullptr) return;
+    // Only a racer in the race drops back out of reach; a finished or landed bot keeps its collider.
+    if (isFinished || !Managers::StatesManager::IsGlobalStateGame()) return;
     collider->SetEnabled(GetPositionZ() >= player->GetPositionZ() - kColliderBehindDistance);
 }
 

@@ -157,6 +157,8 @@ void Player::LateUpdate() {
 // ---- Contacts ----------------------------------------------------------------------------------
 
 void Player::LoseBy(CharacterDeathReason reason) {
+    // A deadly mine reaches here twice, as a mine and as a deadly obstacle: the first loss stands.
+    if (!isAlive) return;
     deathReason = reason;
     Lose();
 }

@@ -43,6 +43,10 @@ void SetCharacterMultiplier(Character& racer, float multiplier) {
     if (Link().setCharacterMultiplier) Link().setCharacterMultiplier(racer, multiplier);
 }
 
+float PlayerProgress() {
+    return Link().playerProgress ? Link().playerProgress() : 0.f;
+}
+
 float NextDrumMultiplier() {
     return Link().nextDrumMultiplier ? Link().nextDrumMultiplier() : 0.f;
 }

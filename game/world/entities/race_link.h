@@ -26,6 +26,8 @@ struct RaceLink {
     Player* (*asPlayer)(Character& racer) = nullptr;
     // Records the racer's landing multiplier.
     void (*setCharacterMultiplier)(Character& racer, float multiplier) = nullptr;
+    // The player's progress along the level, 0..1.
+    float (*playerProgress)() = nullptr;
     // Advances the main blocks generator's drum multiplier and answers the new one.
     float (*nextDrumMultiplier)() = nullptr;
     // Moves the time scale to `value` over `time` seconds.
@@ -50,6 +52,8 @@ namespace Race {
 std::optional<RaceLink::PlayerView> PlayerView();
 Player* AsPlayer(Character& racer);
 void SetCharacterMultiplier(Character& racer, float multiplier);
+// 0 without a player.
+float PlayerProgress();
 // 0 without a generator.
 float NextDrumMultiplier();
 void ChangeTimeScale(float time, float value);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include "framework/core/data_asset.h"
 #include "framework/core/events.h"
@@ -40,10 +41,15 @@ DataManager::BlockPtr LoadBlock(std::string_view path) {
     return block;
 }
 
-// Subscribed to Reset, not PostReset: the blocks are ready before generation restarts.
+// Subscribed to Reset, not PostReset: the blocks are ready before generation restarts. A bad block
+// must not leave the reset half done (PostReset skipped): it is logged and the reset goes on.
 void OnPostReset() {
-    DataManager::LoadData();
-    DataManager::InitData();
+    try {
+        DataManager::LoadData();
+        DataManager::InitData();
+    } catch (const std::exception& e) {
+        spdlog::error("DataManager: the level's blocks could not be loaded: {}", e.what());
+    }
 }
 
 Subscriptions& Handlers() {

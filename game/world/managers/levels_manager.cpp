@@ -12,6 +12,7 @@
 #include "framework/services/publisher.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
+#include "game/world/entities/race_link.h"
 #include "game/world/managers/locations_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -189,6 +190,12 @@ bool LevelsManager::IsCurrentLevelStarted() {
 }
 bool LevelsManager::IsCurrentLevelDone() {
     return Get().isCurrentLevelFinished;
+}
+float LevelsManager::GetCurrentLevelProgress() {
+    return Entities::Race::PlayerProgress();
+}
+bool LevelsManager::IsCurrentLevelFinished() {
+    return GetCurrentLevelProgress() >= 1.f;
 }
 bool LevelsManager::IsCurrentLevelSucceed() {
     return Get().isCurrentLevelSucceed;

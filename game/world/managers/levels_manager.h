@@ -44,7 +44,11 @@ class LevelsManager {
     static int previousLevelIndex();
 
     static float GetCurrentLevelDistance();
+    // The player's progress along the level, 0..1; 0 without a player.
+    static float GetCurrentLevelProgress();
     static bool IsCurrentLevelStarted();
+    // The player's progress has reached the level's end.
+    static bool IsCurrentLevelFinished();
     // Succeeded or failed since the last reset.
     static bool IsCurrentLevelDone();
     static bool IsCurrentLevelSucceed();

@@ -141,6 +141,12 @@ TEST_F(PlayerTest, ContactsKillAndRaiseEventsByKindAndSettings) {
         o->isDeadly = true;
         return std::ref(c);
     };
+    const auto deadlyMine = [] {
+        TestMine* m = nullptr;
+        engine::physics::Collider& c = Touchable<TestMine>("deadly mine", &m);
+        m->isDeadly = true;
+        return std::ref(c);
+    };
     const Case cases[] = {
         {"a deadly obstacle", true, false, deadly, false, CharacterDeathReason::Collision, {"interacted"}},
         {"a deadly obstacle while obstacles are harmless",
@@ -163,6 +169,20 @@ TEST_F(PlayerTest, ContactsKillAndRaiseEventsByKindAndSettings) {
          [] { return std::ref(Touchable<TestMine>("mine")); },
          true,
          CharacterDeathReason::None,
+         {"interacted"}},
+        {"a deadly mine dies of the explosion, not of the collision after it",
+         true,
+         true,
+         deadlyMine,
+         false,
+         CharacterDeathReason::Explosion,
+         {"explosion", "interacted"}},
+        {"a deadly mine while explosions are harmless",
+         true,
+         false,
+         deadlyMine,
+         false,
+         CharacterDeathReason::Collision,
          {"interacted"}},
         {"a box",
          true,

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/phases/states_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
 #include "game/racers/managers/field_fixture.h"
@@ -193,6 +194,39 @@ TEST_F(FieldRace, MultipliersStartAtZeroAndOnlyRacersInTheRaceHaveOne) {
     EXPECT_THROW(CharactersManager::GetCharacterMultiplier(stray), std::out_of_range);
     Reset();
     EXPECT_EQ(CharactersManager::GetCharacterMultiplier(player()), 0.f) << "a reset clears them";
+}
+
+// Far behind the player a racing bot's collider goes off; once it finished, or the race is over,
+// distance no longer switches it.
+TEST_F(FieldRace, DistanceSwitchesABotsColliderOnlyWhileItIsStillInTheRace) {
+    struct Case {
+        const char* name;
+        const char* phase;
+        bool finished;
+        bool colliderOn;
+    };
+    const Case cases[] = {
+        {"racing far behind", "Game", false, false},
+        {"finished far behind", "Game", true, true},
+        {"far behind after the race", "Finish", false, true},
+        {"far behind in the jetpack flight", "Jetpack", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Tavrin::Application::Managers::StatesManager::globalStateMachine().ChangeState(c.phase);
+        Bot* bot = nullptr;
+        for (const CharactersManager::Racer& racer : CharactersManager::GetAllCharacters())
+            if (!bot) bot = dynamic_cast<Bot*>(racer.Get());
+        ASSERT_NE(bot, nullptr);
+        ASSERT_NE(bot->collider, nullptr);
+        bot->isFinished = c.finished;
+        bot->collider->SetEnabled(true);
+        player().SetPosition({0.f, 0.52f, 500.f});
+        bot->SetPosition({0.f, 0.52f, 500.f - 2.f * Bot::kColliderBehindDistance});
+        bot->Update();
+        EXPECT_EQ(bot->collider->enabled(), c.colliderOn);
+    }
 }
 
 TEST_F(FieldRace, TheCoinMultiplierIsTheDrumTimesTheScoreUpgradeValue) {

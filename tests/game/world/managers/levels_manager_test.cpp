@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 #include "engine/prefs/prefs_store.h"
+
+#include "framework/core/events.h"
 #include "framework/core/exception.h"
+#include "game/world/entities/race_link.h"
+#include "game/world/managers/data_manager.h"
 #include "game/world/managers/level_pack_fixture.h"
 #include "game/world/settings/application.h"
 #include "game/world/settings/level.h"
@@ -237,6 +243,29 @@ TEST_F(LevelsManagerTest, APackThatCannotBeLoadedNamesItsNumber) {
     }
 }
 
+TEST_F(LevelsManagerTest, ABadLevelDataOnResetIsLoggedAndTheResetStillReachesPostReset) {
+    TavrinTests::Files files;
+    tavrin::test::AddPack(files, 1, {1});
+    Open(files, false);
+    Start();
+    ASSERT_NE(LevelsManager::currentLevel(), nullptr);
+    LevelsManager::currentLevel()->SetBlocksData({"Data/Blocks/Track/missing"});
+    Tavrin::Application::Managers::DataManager::EnsureInitialized();
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+    const auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+    bool postReset = false;
+    auto onPostReset = Tavrin::Events::PostReset.Add([&postReset] { postReset = true; });
+
+    EXPECT_NO_THROW(Tavrin::Events::RequestReset());
+    spdlog::set_default_logger(previous);
+    EXPECT_TRUE(postReset);
+    std::string log;
+    for (const std::string& line : sink->last_formatted()) log += line;
+    EXPECT_NE(log.find("[error] DataManager: the level's blocks could not be loaded"), std::string::npos)
+        << log;
+}
+
 TEST_F(LevelsManagerTest, ALevelAnswersForThePackInUse) {
     TavrinTests::Files files;
     tavrin::test::AddPack(files, 1, {1});
@@ -255,6 +284,31 @@ TEST_F(LevelsManagerTest, ALevelAnswersForThePackInUse) {
     Tavrin::Application::Settings::Location location;
     EXPECT_TRUE(location.GetLevels().empty());
     EXPECT_THROW(location.GetIndex(), std::out_of_range);
+}
+
+// The level's progress is the player's, which only the racers know; a level counts as finished
+// from the moment that progress reaches its end.
+TEST(LevelProgress, FollowsThePlayersProgressAndFinishesAtItsEnd) {
+    namespace Entities = Tavrin::Application::Entities;
+    const Entities::RaceLink saved = Entities::GetRaceLink();
+    EXPECT_FLOAT_EQ(LevelsManager::GetCurrentLevelProgress(), 0.f) << "no racers linked";
+    EXPECT_FALSE(LevelsManager::IsCurrentLevelFinished());
+
+    static float progress = 0.f;
+    Entities::RaceLink link = saved;
+    link.playerProgress = [] { return progress; };
+    Entities::SetRaceLink(link);
+    const struct {
+        float progress;
+        bool finished;
+    } cases[] = {{0.f, false}, {0.5f, false}, {0.999f, false}, {1.f, true}, {1.2f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        progress = c.progress;
+        EXPECT_FLOAT_EQ(LevelsManager::GetCurrentLevelProgress(), c.progress);
+        EXPECT_EQ(LevelsManager::IsCurrentLevelFinished(), c.finished);
+    }
+    Entities::SetRaceLink(saved);
 }
 
 TEST(LocationsWrap, NeverNegative) {
