@@ -9,7 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_assets.h"
+#include "engine/tween/tweens.h"
 #include "framework/core/data_asset.h"
+#include "game/world/serialization/registration.h"
 #include "serializer/managers/masked_pools_manager.h"
 #include "serializer/poolable_block.h"
 #include "serializer/serialized_block_data.h"
@@ -41,6 +43,8 @@ struct Blocks {
         engine::render::RegisterRenderLoaders(store);
         Tavrin::DataAssets::RegisterLoader(store);
         Tavrin::Serialization::RegisterSerializerStartup();
+        // Shipped blocks carry world objects: their classes and records must be known first.
+        Tavrin::Serialization::RegisterBlockObjectTypes();
         Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
     }
     std::shared_ptr<SerializedBlockData> Load(std::string_view path) {
@@ -51,6 +55,8 @@ struct Blocks {
         engine::physics::Step(1.f / 60.f);
         world.RunUpdate();
         world.RunLateUpdate();
+        // The coins' spin tweens are killed on disposal and swept here, as each race frame does.
+        engine::tween::Update(1.f / 60.f, 1.f / 60.f);
         world.FlushDestroyed();
     }
 };
