@@ -2,16 +2,30 @@
 
 namespace engine::render::detail {
 
-// One program serves every material kind; per-kind switches are uniforms.
-inline constexpr const char* kVertexShader = R"(#version 330 core
+// One program serves every material kind; per-kind switches are uniforms. Each source is compiled
+// in variants, with defines placed after kShaderVersion: INSTANCED takes the model and normal
+// matrices per instance instead of per draw, and ALPHA_TEST keeps the discard, which would
+// otherwise stop the rasteriser from testing depth before shading.
+inline constexpr const char* kShaderVersion = "#version 330 core\n";
+
+inline constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+#define MODEL aModel
+#define NORMAL_MATRIX aNormalMatrix
+#else
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
 uniform mat4 uView;
 uniform mat4 uProj;
-uniform mat3 uNormalMatrix;
 uniform vec4 _BaseMap_ST;
 uniform int _BendEnabled;
 uniform vec4 _BendValue;
@@ -21,12 +35,12 @@ out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
     if (_BendEnabled == 1) {
         float d = max(world.z - _BendPosition.z, 0.0);
         world.xyz -= _BendValue.xyz * d * d;
     }
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = NORMAL_MATRIX * aNormal;
     vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
     vColor = aColor;
     vec4 eye = uView * world;
@@ -35,7 +49,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragmentShader = R"(#version 330 core
+inline constexpr const char* kFragmentShader = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -45,7 +59,6 @@ uniform sampler2D _BaseMap;
 uniform vec4 _BaseColor;
 uniform vec4 _FinalColor;
 uniform float _Cutoff;
-uniform int uAlphaTest;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -58,7 +71,9 @@ uniform vec3 uFogParams;
 void main() {
     // Primitives carry white vertices; sprites, texts, trails and particles carry their colours.
     vec4 c = texture(_BaseMap, vUv) * _BaseColor * vColor;
-    if (uAlphaTest == 1 && c.a < _Cutoff) discard;
+#ifdef ALPHA_TEST
+    if (c.a < _Cutoff) discard;
+#endif
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
