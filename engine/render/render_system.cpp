@@ -44,23 +44,29 @@ namespace {
 
 struct Uniforms {
     GLint model, view, proj, normalMatrix, baseMapSt, bendEnabled, bendValue, bendPosition;
-    GLint baseMap, baseColor, finalColor, cutoff, lit;
-    GLint lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogMode, fogColor, fogParams;
+    GLint baseMap, baseColor, finalColor, cutoff;
+    GLint lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogColor, fogParams;
 };
 
 struct PropertyIds {
     int baseMap, baseColor, finalColor, cutoff, baseMapSt, bendEnabled, bendValue, bendPosition;
 };
 
-// The program variants: with the alpha test's discard or without, drawing one instance per call
-// (matrices as uniforms) or many (matrices per instance).
+// The program variants, by bits (see the shader sources), each compiled at its first use: the
+// alpha test's discard or none, one instance per call (matrices as uniforms) or many (matrices per
+// instance), sampled map or white, lit or not, and the fog mode in the top two bits.
 constexpr int kAlphaTestProgram = 1;
 constexpr int kInstancedProgram = 2;
-constexpr int kProgramCount = 4;
+constexpr int kLitProgram = 4;
+constexpr int kTexturedProgram = 8;
+constexpr int kFogShift = 4;
+constexpr int kProgramCount = 64;
 
 struct Program {
     GLuint id = 0;
     Uniforms u{};
+    bool failed = false;           // does not build: its draws are skipped, no retry
+    std::uint64_t passSerial = 0;  // the pass whose shared uniforms it holds
 };
 
 // Sort key of one queued draw; the items stay where they were queued. Draws with the same state
@@ -105,6 +111,10 @@ struct State {
     std::shared_ptr<RenderTexture> screenTarget;
     Program programs[kProgramCount];
     int currentProgram = -1;
+    // The pass being drawn.
+    glm::mat4 passView{1.f}, passProj{1.f};
+    int passFog = 0;  // fog mode + 1; 0 without fog
+    std::uint64_t passSerial = 0;
     Uniforms u{};  // of the current program
     PropertyIds ids{};
     std::vector<Camera*> cameras;
@@ -155,6 +165,9 @@ bool BuildProgram(Program& program, int variant) {
     std::string defines;
     if (variant & kAlphaTestProgram) defines += "#define ALPHA_TEST\n";
     if (variant & kInstancedProgram) defines += "#define INSTANCED\n";
+    if (variant & kLitProgram) defines += "#define LIT\n";
+    if (variant & kTexturedProgram) defines += "#define TEXTURED\n";
+    defines += "#define FOG_MODE " + std::to_string(variant >> kFogShift) + "\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, defines.c_str(), detail::kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, defines.c_str(), detail::kFragmentShader);
     program.id = glCreateProgram();
@@ -172,19 +185,17 @@ bool BuildProgram(Program& program, int variant) {
         return false;
     }
     auto at = [&](const char* name) { return glGetUniformLocation(program.id, name); };
-    program.u = Uniforms{at("uModel"),        at("uView"),           at("uProj"),
-                         at("uNormalMatrix"), at("_BaseMap_ST"),     at("_BendEnabled"),
-                         at("_BendValue"),    at("_BendPosition"),   at("_BaseMap"),
-                         at("_BaseColor"),    at("_FinalColor"),     at("_Cutoff"),
-                         at("uLit"),          at("uLightDir"),       at("uLightColor"),
-                         at("uAmbientSky"),   at("uAmbientEquator"), at("uAmbientGround"),
-                         at("uFogMode"),      at("uFogColor"),       at("uFogParams")};
+    program.u = Uniforms{at("uModel"),         at("uView"),        at("uProj"),       at("uNormalMatrix"),
+                         at("_BaseMap_ST"),    at("_BendEnabled"), at("_BendValue"),  at("_BendPosition"),
+                         at("_BaseMap"),       at("_BaseColor"),   at("_FinalColor"), at("_Cutoff"),
+                         at("uLightDir"),      at("uLightColor"),  at("uAmbientSky"), at("uAmbientEquator"),
+                         at("uAmbientGround"), at("uFogColor"),    at("uFogParams")};
     return true;
 }
 
+// The plainest variant is built at once, so a shader fault shows at start-up.
 bool BuildPrograms(State& s) {
-    for (int variant = 0; variant < kProgramCount; ++variant)
-        if (!BuildProgram(s.programs[variant], variant)) return false;
+    if (!BuildProgram(s.programs[0], 0)) return false;
     s.ids =
         PropertyIds{PropertyToId("_BaseMap"),   PropertyToId("_BaseColor"),   PropertyToId("_FinalColor"),
                     PropertyToId("_Cutoff"),    PropertyToId("_BaseMap_ST"),  PropertyToId("_BendEnabled"),
@@ -215,6 +226,21 @@ void BindTexture(State& s, Texture* texture) {
     }
 }
 
+// The map a draw samples: blocks win over the renderer's own map, which wins over the material's.
+// Null: white.
+Texture* ResolveTexture(const State& s, const DrawItem& item) {
+    const PropertyValue* map = nullptr;
+    if (item.slotBlock) map = item.slotBlock->Find(s.ids.baseMap);
+    if (!map && item.rendererBlock) map = item.rendererBlock->Find(s.ids.baseMap);
+    Texture* texture = map && map->type == PropertyType::Texture ? map->texture.get() : nullptr;
+    if (!map && item.mainTexture) texture = item.mainTexture;
+    if (!map && !item.mainTexture) {
+        map = item.material->sheet().Find(s.ids.baseMap);
+        texture = map && map->type == PropertyType::Texture ? map->texture.get() : nullptr;
+    }
+    return texture;
+}
+
 void ApplyMaterial(State& s, const DrawItem& item) {
     if (item.material == s.lastMaterial && item.rendererBlock == s.lastRendererBlock &&
         item.slotBlock == s.lastSlotBlock && item.mainTexture == s.lastMainTexture)
@@ -234,18 +260,7 @@ void ApplyMaterial(State& s, const DrawItem& item) {
     glUniform1i(s.u.bendEnabled,
                 static_cast<int>(LookupVector(item, s.ids.bendEnabled, glm::vec4(0.f)).x) == 1);
     glUniform1f(s.u.cutoff, LookupVector(item, s.ids.cutoff, glm::vec4(0.5f)).x);
-    glUniform1i(s.u.lit, kind == ShaderKind::Lit ? 1 : 0);
-    // Blocks win over the renderer's own map, which wins over the material's.
-    const PropertyValue* map = nullptr;
-    if (item.slotBlock) map = item.slotBlock->Find(s.ids.baseMap);
-    if (!map && item.rendererBlock) map = item.rendererBlock->Find(s.ids.baseMap);
-    Texture* texture = map && map->type == PropertyType::Texture ? map->texture.get() : nullptr;
-    if (!map && item.mainTexture) texture = item.mainTexture;
-    if (!map && !item.mainTexture) {
-        map = item.material->sheet().Find(s.ids.baseMap);
-        texture = map && map->type == PropertyType::Texture ? map->texture.get() : nullptr;
-    }
-    BindTexture(s, texture);
+    BindTexture(s, ResolveTexture(s, item));
     const bool blended = item.material->transparent();
     if (blended) {
         glEnable(GL_BLEND);
@@ -267,7 +282,7 @@ void ResetMaterialCache(State& s) {
     s.boundTexture = 0;
 }
 
-void SetSceneUniforms(State& s, bool fogged) {
+void SetSceneUniforms(State& s) {
     // The brightest directional light lights the scene.
     const Light* best = nullptr;
     float bestPower = -1.f;
@@ -289,42 +304,60 @@ void SetSceneUniforms(State& s, bool fogged) {
     glUniform3fv(s.u.ambientSky, 1, glm::value_ptr(glm::vec3(RenderSettings::ambientSkyColor())));
     glUniform3fv(s.u.ambientEquator, 1, glm::value_ptr(glm::vec3(RenderSettings::ambientEquatorColor())));
     glUniform3fv(s.u.ambientGround, 1, glm::value_ptr(glm::vec3(RenderSettings::ambientGroundColor())));
-    int mode = 0;
-    if (fogged && RenderSettings::fog()) mode = static_cast<int>(RenderSettings::fogMode()) + 1;
-    glUniform1i(s.u.fogMode, mode);
     glUniform3fv(s.u.fogColor, 1, glm::value_ptr(glm::vec3(RenderSettings::fogColor())));
     glUniform3f(s.u.fogParams, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                 RenderSettings::fogDensity());
 }
 
-void UseProgram(State& s, int variant) {
-    if (variant == s.currentProgram) return;
-    glUseProgram(s.programs[variant].id);
-    s.u = s.programs[variant].u;
+// Makes a variant current, building it at its first use and sending it the pass's shared
+// uniforms once per pass. False when it does not build.
+bool UseProgram(State& s, int variant) {
+    if (variant == s.currentProgram) return true;
+    Program& program = s.programs[variant];
+    if (program.failed) return false;
+    if (!program.id && !BuildProgram(program, variant)) {
+        program.failed = true;
+        return false;
+    }
+    glUseProgram(program.id);
+    s.u = program.u;
     s.currentProgram = variant;
+    if (program.passSerial != s.passSerial) {
+        program.passSerial = s.passSerial;
+        glUniformMatrix4fv(s.u.view, 1, GL_FALSE, glm::value_ptr(s.passView));
+        glUniformMatrix4fv(s.u.proj, 1, GL_FALSE, glm::value_ptr(s.passProj));
+        glUniformMatrix4fv(s.u.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+        glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
+        glUniform1i(s.u.baseMap, 0);
+        SetSceneUniforms(s);
+    }
     // Material uniforms belong to the program: the next draw sends them again.
     ResetMaterialCache(s);
+    return true;
 }
 
-// The uniforms every draw of a pass shares, into every program variant.
-void SetPassUniforms(State& s, const glm::mat4& view, const glm::mat4& proj, bool fogged) {
-    const glm::mat4 identity(1.f);
-    const glm::mat3 identityNormal(1.f);
-    for (int variant = 0; variant < kProgramCount; ++variant) {
-        glUseProgram(s.programs[variant].id);
-        s.u = s.programs[variant].u;
-        glUniformMatrix4fv(s.u.view, 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(s.u.proj, 1, GL_FALSE, glm::value_ptr(proj));
-        glUniformMatrix4fv(s.u.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identityNormal));
-        glUniform1i(s.u.baseMap, 0);
-        SetSceneUniforms(s, fogged);
-    }
+// Starts a pass: what every draw of it shares, sent to each variant as it is first used.
+void BeginPass(State& s, const glm::mat4& view, const glm::mat4& proj, bool fogged) {
+    s.passView = view;
+    s.passProj = proj;
+    s.passFog = 0;
+    if (fogged && RenderSettings::fog()) s.passFog = static_cast<int>(RenderSettings::fogMode()) + 1;
+    ++s.passSerial;
     s.currentProgram = -1;
 }
 
-int ProgramOf(const Material& material) {
-    return material.IsKeywordEnabled("_ALPHATEST_ON") ? kAlphaTestProgram : 0;
+// The variant of a draw in the current pass, but for the instanced bit.
+int ProgramOf(const State& s, const DrawItem& item, bool textured) {
+    int variant = s.passFog << kFogShift;
+    if (item.material->IsKeywordEnabled("_ALPHATEST_ON")) variant |= kAlphaTestProgram;
+    if (item.material->shader() == ShaderKind::Lit) variant |= kLitProgram;
+    if (textured) variant |= kTexturedProgram;
+    return variant;
+}
+
+bool Textured(const State& s, const DrawItem& item) {
+    const Texture* texture = ResolveTexture(s, item);
+    return texture && texture != Texture::White().get();
 }
 
 void Draw(State& s, Mesh& mesh, int subMesh) {
@@ -401,10 +434,11 @@ void BuildBatches(State& s) {
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         const bool back = item.material->transparent();
-        s.order.push_back(
-            {item.material->renderQueue(), ProgramOf(*item.material), back ? item.sortingOrder : 0,
-             item.material, item.rendererBlock, item.slotBlock, item.mainTexture, item.mesh, item.subMesh,
-             glm::determinant(glm::mat3(item.model)) < 0.f, back ? -item.distance : item.distance, i});
+        s.order.push_back({item.material->renderQueue(), ProgramOf(s, item, Textured(s, item)),
+                           back ? item.sortingOrder : 0, item.material, item.rendererBlock, item.slotBlock,
+                           item.mainTexture, item.mesh, item.subMesh,
+                           glm::determinant(glm::mat3(item.model)) < 0.f,
+                           back ? -item.distance : item.distance, i});
     }
     std::sort(s.order.begin(), s.order.end(), EntryBefore);
     s.batches.clear();
@@ -529,6 +563,7 @@ void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
         if (Visible(*r, camera.cullingMask)) r->Submit(queue, camera);
     }
     auto& items = queue.items();
+    BeginPass(s, camera.worldToCameraMatrix(), camera.projectionMatrix(), true);
     BuildBatches(s);
 
     glEnable(GL_DEPTH_TEST);
@@ -536,12 +571,11 @@ void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
-    SetPassUniforms(s, camera.worldToCameraMatrix(), camera.projectionMatrix(), true);
     bool mirrored = false;
     for (const Batch& batch : s.batches) {
         const SortEntry& head = s.order[batch.first];
         const DrawItem& item = items[head.index];
-        UseProgram(s, head.program | (batch.count > 1 ? kInstancedProgram : 0));
+        if (!UseProgram(s, head.program | (batch.count > 1 ? kInstancedProgram : 0))) continue;
         ApplyMaterial(s, item);
         // A mirroring scale turns the winding around.
         if (head.flip != mirrored) {
@@ -770,12 +804,13 @@ void RenderSystem::DrawUi(UiDrawList& list, glm::ivec2 targetSize) {
     const glm::mat4 proj = glm::ortho(0.f, static_cast<float>(targetSize.x), 0.f,
                                       static_cast<float>(targetSize.y), -1000.f, 1000.f);
     glActiveTexture(GL_TEXTURE0);
-    SetPassUniforms(s, glm::mat4(1.f), proj, false);
+    BeginPass(s, glm::mat4(1.f), proj, false);
     ResetMaterialCache(s);
     for (const UiDrawList::Batch& batch : list.batches()) {
         DrawItem item;
         item.material = batch.material ? batch.material : s.uiMaterial.get();
-        UseProgram(s, ProgramOf(*item.material));
+        // Canvas graphics mostly sample an atlas: no white variant for them.
+        if (!UseProgram(s, ProgramOf(s, item, true))) continue;
         // The graphic's texture wins over the material's own map.
         ApplyMaterial(s, item);
         glEnable(GL_BLEND);

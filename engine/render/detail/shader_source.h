@@ -2,10 +2,12 @@
 
 namespace engine::render::detail {
 
-// One program serves every material kind; per-kind switches are uniforms. Each source is compiled
-// in variants, with defines placed after kShaderVersion: INSTANCED takes the model and normal
-// matrices per instance instead of per draw, and ALPHA_TEST keeps the discard, which would
-// otherwise stop the rasteriser from testing depth before shading.
+// One pair of sources serves every material kind, compiled in variants with defines placed after
+// kShaderVersion, so no fragment pays for a branch it never takes: INSTANCED takes the model and
+// normal matrices per instance instead of per draw; ALPHA_TEST keeps the discard, which would
+// otherwise stop the rasteriser from testing depth before shading; TEXTURED samples "_BaseMap"
+// (without it the map is white); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or
+// exponentially squared.
 inline constexpr const char* kShaderVersion = "#version 330 core\n";
 
 inline constexpr const char* kVertexShader = R"(
@@ -59,34 +61,37 @@ uniform sampler2D _BaseMap;
 uniform vec4 _BaseColor;
 uniform vec4 _FinalColor;
 uniform float _Cutoff;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 void main() {
     // Primitives carry white vertices; sprites, texts, trails and particles carry their colours.
+#ifdef TEXTURED
     vec4 c = texture(_BaseMap, vUv) * _BaseColor * vColor;
+#else
+    vec4 c = _BaseColor * vColor;
+#endif
 #ifdef ALPHA_TEST
     if (c.a < _Cutoff) discard;
 #endif
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-        c.rgb *= ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    c.rgb *= ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
     c.rgb = mix(c.rgb, _FinalColor.rgb, _FinalColor.a);
-    if (uFogMode != 0) {
-        float f = 1.0;
-        if (uFogMode == 1) f = clamp((uFogParams.y - vDepth) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogParams.z * vDepth);
-        else { float k = uFogParams.z * vDepth; f = exp(-k * k); }
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+#if FOG_MODE == 1
+    c.rgb = mix(uFogColor, c.rgb, clamp((uFogParams.y - vDepth) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0));
+#elif FOG_MODE == 2
+    c.rgb = mix(uFogColor, c.rgb, exp(-uFogParams.z * vDepth));
+#elif FOG_MODE == 3
+    float k = uFogParams.z * vDepth;
+    c.rgb = mix(uFogColor, c.rgb, exp(-k * k));
+#endif
     fragColor = c;
 }
 )";

@@ -127,3 +127,24 @@ TEST_F(StaticBatchTest, RepeatedMeshesDrawInstancedWithTheSamePixels) {
 
 }  // namespace
 }  // namespace engine::render::testing
+
+namespace engine::render::testing {
+namespace {
+
+using ShaderVariantTest = RenderFixture;
+
+// The alpha test lives in a program of its own: with the keyword, fragments under the cutoff are
+// dropped and the one behind shows; without it they draw as any opaque fragment.
+TEST_F(ShaderVariantTest, TheAlphaTestDropsFragmentsUnderTheCutoffOnlyWithItsKeyword) {
+    MakeCamera();
+    MakeShape(PrimitiveType::Cube, {0, 0, 8}, Flat({0, 0, 1, 1}));
+    auto faint = Flat({1, 0, 0, 0.3f});
+    faint->SetFloat("_Cutoff", 0.5f);
+    MakeShape(PrimitiveType::Cube, {0, 0, 4}, faint);
+    EXPECT_TRUE(Near(Centre(Frame()), glm::vec4(1, 0, 0, 0.3f)));
+    faint->EnableKeyword("_ALPHATEST_ON");
+    EXPECT_TRUE(Near(Centre(Frame()), glm::vec4(0, 0, 1, 1))) << "the far cube shows through";
+}
+
+}  // namespace
+}  // namespace engine::render::testing
