@@ -1,10 +1,13 @@
 #include "serializer/poolable_block.h"
 
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/static_batch.h"
 #include "framework/core/pool.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/managers/masked_pools_manager.h"
+#include "serializer/static_geometry.h"
 #include "serializer/transform_helper.h"
 
 namespace Tavrin::Serialization {
@@ -65,6 +68,36 @@ void PoolableBlock::Assemble(const Placement& placement) {
     transform().SetPosition(placement.position);
     transform().SetEulerAngles(placement.rotation);
     CreateMaskChildren();
+    MergeStaticPieces(placement.data);
+}
+
+void PoolableBlock::MergeStaticPieces(const SerializedBlockData& data) {
+    if (!root_) return;
+    if (!data.staticGeometry)
+        data.staticGeometry = BlockStaticGeometry::Build(maskPoolControllers_, data.path());
+    staticGeometry_ = data.staticGeometry;
+    if (!staticGeometry_->batch) return;
+    if (!staticRenderer_) staticRenderer_ = GetComponent<engine::render::StaticBatchRenderer>();
+    if (!staticRenderer_) staticRenderer_ = &object().AddComponent<engine::render::StaticBatchRenderer>();
+    for (std::uint32_t piece : staticGeometry_->pieces)
+        maskPoolControllers_[piece]->gameObject().GetComponent<engine::render::MeshRenderer>()->SetEnabled(
+            false);
+    // Cameras pick the merged draws by the pieces' layer.
+    object().SetLayer(staticGeometry_->layer);
+    staticRenderer_->Set(staticGeometry_->batch, root_);
+}
+
+void PoolableBlock::SplitStaticPieces() {
+    if (!staticGeometry_) return;
+    if (staticRenderer_) staticRenderer_->Clear();
+    if (staticGeometry_->batch)
+        for (std::uint32_t piece : staticGeometry_->pieces)
+            if (piece < maskPoolControllers_.size())
+                if (auto* renderer = maskPoolControllers_[piece]
+                                         ->gameObject()
+                                         .GetComponent<engine::render::MeshRenderer>())
+                    renderer->SetEnabled(true);
+    staticGeometry_.reset();
 }
 
 void PoolableBlock::Generate(const SerializedBlockData& data) {
@@ -131,6 +164,7 @@ void PoolableBlock::Reset() {
 }
 
 void PoolableBlock::DestroyChildren() {
+    SplitStaticPieces();
     for (ComponentsController* controller : maskPoolControllers_) {
         controller->Destroy();
         Managers::MaskedPoolsManager::Put(*controller);
@@ -154,6 +188,8 @@ void PoolableBlock::RegisterPool() {
         {kClassName, [] {
              engine::SceneObject* object = engine::SceneObject::Create("PoolableBlock");
              object->SetActive(false);
+             // Made with the block, so no lay adds a component.
+             object->AddComponent<engine::render::StaticBatchRenderer>();
              return static_cast<Entities::Node*>(&object->AddComponent<PoolableBlock>());
          }});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -11,10 +12,18 @@
 #include "serializer/components_controller.h"
 #include "serializer/serialized_block_data.h"
 
+namespace engine::render {
+class StaticBatchRenderer;
+}
+
 namespace Tavrin::Serialization {
 
+struct BlockStaticGeometry;
+
 // The live form of a stored block: taken from the node pool, it rebuilds the block's tree under
-// itself from bare objects and pooled entities, and takes it apart again when disposed.
+// itself from bare objects and pooled entities, and takes it apart again when disposed. The
+// static pieces sharing a material are drawn merged, one draw per material, by a renderer on the
+// block's own object; their own renderers rest until the block is taken apart.
 class PoolableBlock : public Entities::Node, public Entities::IPoolable {
   public:
     static constexpr const char* kClassName = "Tavrin.Serialization.PoolableBlock";
@@ -36,6 +45,8 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     engine::Transform* root() const { return root_; }
     const std::vector<ComponentsController*>& maskPoolControllers() const { return maskPoolControllers_; }
     const std::vector<Entities::Node*>& nodePoolElements() const { return nodePoolElements_; }
+    // The renderer of the merged static pieces while assembled; null before the first lay.
+    const engine::render::StaticBatchRenderer* staticRenderer() const { return staticRenderer_; }
 
     int GetPoolStartElementsCount() const override { return 100; }
 
@@ -61,6 +72,10 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     // The pool's set-up of a block being handed out, while it is still inactive.
     void Assemble(const Placement& placement);
     void Generate(const SerializedBlockData& data);
+    // Hands the static pieces' drawing to the block's merged batch (built at the record's first lay).
+    void MergeStaticPieces(const SerializedBlockData& data);
+    // Gives the merged pieces their own drawing back.
+    void SplitStaticPieces();
 
     glm::vec4 size_{0.f};
     engine::Transform* root_ = nullptr;
@@ -69,6 +84,8 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     // The pool generation each entity was handed out in: one that went back by itself and was
     // handed out again belongs to someone else now and is left alone at disposal.
     std::vector<std::uint32_t> nodeGenerations_;
+    engine::render::StaticBatchRenderer* staticRenderer_ = nullptr;
+    std::shared_ptr<const BlockStaticGeometry> staticGeometry_;
 };
 
 }  // namespace Tavrin::Serialization

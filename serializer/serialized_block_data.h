@@ -23,6 +23,8 @@ class MaskedPool;
 
 namespace Tavrin::Serialization {
 
+struct BlockStaticGeometry;
+
 // The stored values of one component of a block element.
 struct ComponentData {
     std::string componentName;      // short class name, the key in the object's component table
@@ -114,6 +116,8 @@ class SerializedBlockData : public DataAsset {
     std::vector<CombineInstancesSerialized> combineInfos;
     // Every element, poolable ones first, sorted; rebuilt by Initialize.
     std::vector<ElementDataBase*> elementsData;
+    // The merged static geometry, built by the first lay after Initialize and shared by every lay.
+    mutable std::shared_ptr<const BlockStaticGeometry> staticGeometry;
 
     // Prepares the block for assembly: parses every component record not parsed yet, loads its
     // assets, checks the masks, sorts the elements and resolves each element's pool and each

@@ -1,6 +1,9 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -41,20 +44,62 @@ namespace {
 
 struct Uniforms {
     GLint model, view, proj, normalMatrix, baseMapSt, bendEnabled, bendValue, bendPosition;
-    GLint baseMap, baseColor, finalColor, cutoff, alphaTest, lit;
-    GLint lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogMode, fogColor, fogParams;
+    GLint baseMap, baseColor, finalColor, cutoff;
+    GLint lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogColor, fogParams;
 };
 
 struct PropertyIds {
     int baseMap, baseColor, finalColor, cutoff, baseMapSt, bendEnabled, bendValue, bendPosition;
 };
 
-// Sort key of one queued draw; the items stay where they were queued.
+// The program variants, by bits (see the shader sources), each compiled at its first use: the
+// alpha test's discard or none, one instance per call (matrices as uniforms) or many (matrices per
+// instance), sampled map or white, lit or not, and the fog mode in the top two bits.
+constexpr int kAlphaTestProgram = 1;
+constexpr int kInstancedProgram = 2;
+constexpr int kLitProgram = 4;
+constexpr int kTexturedProgram = 8;
+constexpr int kFogShift = 4;
+constexpr int kProgramCount = 64;
+
+struct Program {
+    GLuint id = 0;
+    Uniforms u{};
+    bool failed = false;           // does not build: its draws are skipped, no retry
+    std::uint64_t passSerial = 0;  // the pass whose shared uniforms it holds
+};
+
+// Sort key of one queued draw; the items stay where they were queued. Draws with the same state
+// (program, material, blocks, texture, mesh range, winding) sort together and draw as one.
 struct SortEntry {
     int queue;
+    int program;  // without the instanced bit
     int sortingOrder;
+    const Material* material;
+    const PropertySheet* rendererBlock;
+    const PropertySheet* slotBlock;
+    const Texture* mainTexture;
+    const Mesh* mesh;
+    int subMesh;
+    bool flip;  // a mirroring model matrix
     float key;  // distance, negated for back-to-front
     std::uint32_t index;
+};
+
+// A run of sort entries with one state, drawn in one call.
+struct Batch {
+    int queue;
+    float group;  // opaque: nearest distance of its material's draws; transparent: its rank
+    float nearest;
+    std::uint32_t first;  // into the sorted entries
+    std::uint32_t count;
+    std::uint32_t instanceOffset;  // into the instance buffer, when count > 1
+};
+
+// Per-instance attributes of the instanced programs (locations 4-7 and 8-10).
+struct InstanceData {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
 };
 
 struct State {
@@ -64,8 +109,13 @@ struct State {
     GLsync frameFence = nullptr;  // off-screen: the end of the frame before
     glm::ivec2 screen{540, 960};
     std::shared_ptr<RenderTexture> screenTarget;
-    GLuint program = 0;
-    Uniforms u{};
+    Program programs[kProgramCount];
+    int currentProgram = -1;
+    // The pass being drawn.
+    glm::mat4 passView{1.f}, passProj{1.f};
+    int passFog = 0;  // fog mode + 1; 0 without fog
+    std::uint64_t passSerial = 0;
+    Uniforms u{};  // of the current program
     PropertyIds ids{};
     std::vector<Camera*> cameras;
     std::vector<std::pair<Camera*, size_t>> sortedCameras;  // with registration order
@@ -75,6 +125,9 @@ struct State {
     std::vector<RenderOverlay*> sortedOverlays;
     DrawQueue queue;
     std::vector<SortEntry> order;
+    std::vector<Batch> batches;
+    std::vector<InstanceData> instances;
+    GLuint instanceBuffer = 0;
     RenderStats stats;
     RenderStats counting;
     std::uint32_t nextGeneration = 1;
@@ -93,9 +146,10 @@ State& S() {
     return state;
 }
 
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const char* defines, const char* source) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {detail::kShaderVersion, defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -107,30 +161,41 @@ GLuint Compile(GLenum type, const char* source) {
     return shader;
 }
 
-bool BuildProgram(State& s) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, detail::kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, detail::kFragmentShader);
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
-    glLinkProgram(s.program);
+bool BuildProgram(Program& program, int variant) {
+    std::string defines;
+    if (variant & kAlphaTestProgram) defines += "#define ALPHA_TEST\n";
+    if (variant & kInstancedProgram) defines += "#define INSTANCED\n";
+    if (variant & kLitProgram) defines += "#define LIT\n";
+    if (variant & kTexturedProgram) defines += "#define TEXTURED\n";
+    defines += "#define FOG_MODE " + std::to_string(variant >> kFogShift) + "\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines.c_str(), detail::kVertexShader);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines.c_str(), detail::kFragmentShader);
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vs);
+    glAttachShader(program.id, fs);
+    glLinkProgram(program.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024];
-        glGetProgramInfoLog(s.program, sizeof log, nullptr, log);
+        glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
         spdlog::error("render: shader program does not link: {}", log);
         return false;
     }
-    auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };
-    s.u = Uniforms{
-        at("uModel"),       at("uView"),       at("uProj"),           at("uNormalMatrix"),  at("_BaseMap_ST"),
-        at("_BendEnabled"), at("_BendValue"),  at("_BendPosition"),   at("_BaseMap"),       at("_BaseColor"),
-        at("_FinalColor"),  at("_Cutoff"),     at("uAlphaTest"),      at("uLit"),           at("uLightDir"),
-        at("uLightColor"),  at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uFogMode"),
-        at("uFogColor"),    at("uFogParams")};
+    auto at = [&](const char* name) { return glGetUniformLocation(program.id, name); };
+    program.u = Uniforms{at("uModel"),         at("uView"),        at("uProj"),       at("uNormalMatrix"),
+                         at("_BaseMap_ST"),    at("_BendEnabled"), at("_BendValue"),  at("_BendPosition"),
+                         at("_BaseMap"),       at("_BaseColor"),   at("_FinalColor"), at("_Cutoff"),
+                         at("uLightDir"),      at("uLightColor"),  at("uAmbientSky"), at("uAmbientEquator"),
+                         at("uAmbientGround"), at("uFogColor"),    at("uFogParams")};
+    return true;
+}
+
+// The plainest variant is built at once, so a shader fault shows at start-up.
+bool BuildPrograms(State& s) {
+    if (!BuildProgram(s.programs[0], 0)) return false;
     s.ids =
         PropertyIds{PropertyToId("_BaseMap"),   PropertyToId("_BaseColor"),   PropertyToId("_FinalColor"),
                     PropertyToId("_Cutoff"),    PropertyToId("_BaseMap_ST"),  PropertyToId("_BendEnabled"),
@@ -161,6 +226,21 @@ void BindTexture(State& s, Texture* texture) {
     }
 }
 
+// The map a draw samples: blocks win over the renderer's own map, which wins over the material's.
+// Null: white.
+Texture* ResolveTexture(const State& s, const DrawItem& item) {
+    const PropertyValue* map = nullptr;
+    if (item.slotBlock) map = item.slotBlock->Find(s.ids.baseMap);
+    if (!map && item.rendererBlock) map = item.rendererBlock->Find(s.ids.baseMap);
+    Texture* texture = map && map->type == PropertyType::Texture ? map->texture.get() : nullptr;
+    if (!map && item.mainTexture) texture = item.mainTexture;
+    if (!map && !item.mainTexture) {
+        map = item.material->sheet().Find(s.ids.baseMap);
+        texture = map && map->type == PropertyType::Texture ? map->texture.get() : nullptr;
+    }
+    return texture;
+}
+
 void ApplyMaterial(State& s, const DrawItem& item) {
     if (item.material == s.lastMaterial && item.rendererBlock == s.lastRendererBlock &&
         item.slotBlock == s.lastSlotBlock && item.mainTexture == s.lastMainTexture)
@@ -180,19 +260,7 @@ void ApplyMaterial(State& s, const DrawItem& item) {
     glUniform1i(s.u.bendEnabled,
                 static_cast<int>(LookupVector(item, s.ids.bendEnabled, glm::vec4(0.f)).x) == 1);
     glUniform1f(s.u.cutoff, LookupVector(item, s.ids.cutoff, glm::vec4(0.5f)).x);
-    glUniform1i(s.u.alphaTest, item.material->IsKeywordEnabled("_ALPHATEST_ON") ? 1 : 0);
-    glUniform1i(s.u.lit, kind == ShaderKind::Lit ? 1 : 0);
-    // Blocks win over the renderer's own map, which wins over the material's.
-    const PropertyValue* map = nullptr;
-    if (item.slotBlock) map = item.slotBlock->Find(s.ids.baseMap);
-    if (!map && item.rendererBlock) map = item.rendererBlock->Find(s.ids.baseMap);
-    Texture* texture = map && map->type == PropertyType::Texture ? map->texture.get() : nullptr;
-    if (!map && item.mainTexture) texture = item.mainTexture;
-    if (!map && !item.mainTexture) {
-        map = item.material->sheet().Find(s.ids.baseMap);
-        texture = map && map->type == PropertyType::Texture ? map->texture.get() : nullptr;
-    }
-    BindTexture(s, texture);
+    BindTexture(s, ResolveTexture(s, item));
     const bool blended = item.material->transparent();
     if (blended) {
         glEnable(GL_BLEND);
@@ -214,7 +282,7 @@ void ResetMaterialCache(State& s) {
     s.boundTexture = 0;
 }
 
-void SetSceneUniforms(State& s, bool fogged) {
+void SetSceneUniforms(State& s) {
     // The brightest directional light lights the scene.
     const Light* best = nullptr;
     float bestPower = -1.f;
@@ -236,12 +304,60 @@ void SetSceneUniforms(State& s, bool fogged) {
     glUniform3fv(s.u.ambientSky, 1, glm::value_ptr(glm::vec3(RenderSettings::ambientSkyColor())));
     glUniform3fv(s.u.ambientEquator, 1, glm::value_ptr(glm::vec3(RenderSettings::ambientEquatorColor())));
     glUniform3fv(s.u.ambientGround, 1, glm::value_ptr(glm::vec3(RenderSettings::ambientGroundColor())));
-    int mode = 0;
-    if (fogged && RenderSettings::fog()) mode = static_cast<int>(RenderSettings::fogMode()) + 1;
-    glUniform1i(s.u.fogMode, mode);
     glUniform3fv(s.u.fogColor, 1, glm::value_ptr(glm::vec3(RenderSettings::fogColor())));
     glUniform3f(s.u.fogParams, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                 RenderSettings::fogDensity());
+}
+
+// Makes a variant current, building it at its first use and sending it the pass's shared
+// uniforms once per pass. False when it does not build.
+bool UseProgram(State& s, int variant) {
+    if (variant == s.currentProgram) return true;
+    Program& program = s.programs[variant];
+    if (program.failed) return false;
+    if (!program.id && !BuildProgram(program, variant)) {
+        program.failed = true;
+        return false;
+    }
+    glUseProgram(program.id);
+    s.u = program.u;
+    s.currentProgram = variant;
+    if (program.passSerial != s.passSerial) {
+        program.passSerial = s.passSerial;
+        glUniformMatrix4fv(s.u.view, 1, GL_FALSE, glm::value_ptr(s.passView));
+        glUniformMatrix4fv(s.u.proj, 1, GL_FALSE, glm::value_ptr(s.passProj));
+        glUniformMatrix4fv(s.u.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+        glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
+        glUniform1i(s.u.baseMap, 0);
+        SetSceneUniforms(s);
+    }
+    // Material uniforms belong to the program: the next draw sends them again.
+    ResetMaterialCache(s);
+    return true;
+}
+
+// Starts a pass: what every draw of it shares, sent to each variant as it is first used.
+void BeginPass(State& s, const glm::mat4& view, const glm::mat4& proj, bool fogged) {
+    s.passView = view;
+    s.passProj = proj;
+    s.passFog = 0;
+    if (fogged && RenderSettings::fog()) s.passFog = static_cast<int>(RenderSettings::fogMode()) + 1;
+    ++s.passSerial;
+    s.currentProgram = -1;
+}
+
+// The variant of a draw in the current pass, but for the instanced bit.
+int ProgramOf(const State& s, const DrawItem& item, bool textured) {
+    int variant = s.passFog << kFogShift;
+    if (item.material->IsKeywordEnabled("_ALPHATEST_ON")) variant |= kAlphaTestProgram;
+    if (item.material->shader() == ShaderKind::Lit) variant |= kLitProgram;
+    if (textured) variant |= kTexturedProgram;
+    return variant;
+}
+
+bool Textured(const State& s, const DrawItem& item) {
+    const Texture* texture = ResolveTexture(s, item);
+    return texture && texture != Texture::White().get();
 }
 
 void Draw(State& s, Mesh& mesh, int subMesh) {
@@ -253,6 +369,138 @@ void Draw(State& s, Mesh& mesh, int subMesh) {
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.indexStart) * sizeof(std::uint32_t)));
     ++s.counting.drawCalls;
     s.counting.triangles += static_cast<int>(range.indexCount / 3);
+}
+
+// count instances of one sub-mesh, their matrices from instanceOffset in the instance buffer.
+void DrawInstanced(State& s, Mesh& mesh, int subMesh, std::uint32_t instanceOffset, std::uint32_t count) {
+    if (subMesh < 0 || subMesh >= mesh.subMeshCount() || !mesh.Bind()) return;
+    const SubMesh& range = mesh.subMeshes()[static_cast<size_t>(subMesh)];
+    if (range.indexCount == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    const std::uintptr_t base = instanceOffset * sizeof(InstanceData);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (GLuint column = 0; column < 4; ++column) {
+        const std::uintptr_t at = base + offsetof(InstanceData, model) + column * sizeof(glm::vec4);
+        glEnableVertexAttribArray(4 + column);
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at));
+        glVertexAttribDivisor(4 + column, 1);
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        const std::uintptr_t at = base + offsetof(InstanceData, normalMatrix) + column * sizeof(glm::vec3);
+        glEnableVertexAttribArray(8 + column);
+        glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at));
+        glVertexAttribDivisor(8 + column, 1);
+    }
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.indexStart) * sizeof(std::uint32_t)),
+        static_cast<GLsizei>(count));
+    // The mesh's own draws elsewhere read no per-instance attributes.
+    for (GLuint location = 4; location < 11; ++location) glDisableVertexAttribArray(location);
+    ++s.counting.drawCalls;
+    s.counting.triangles += static_cast<int>(range.indexCount / 3 * count);
+}
+
+bool SameState(const SortEntry& a, const SortEntry& b) {
+    return a.queue == b.queue && a.program == b.program && a.material == b.material &&
+           a.rendererBlock == b.rendererBlock && a.slotBlock == b.slotBlock &&
+           a.mainTexture == b.mainTexture && a.mesh == b.mesh && a.subMesh == b.subMesh && a.flip == b.flip;
+}
+
+// Opaque draws: by state, nearest first within it. Transparent ones: back to front.
+bool EntryBefore(const SortEntry& a, const SortEntry& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.queue < 2500) {
+        if (a.program != b.program) return a.program < b.program;
+        if (a.material != b.material) return std::less<>()(a.material, b.material);
+        if (a.rendererBlock != b.rendererBlock) return std::less<>()(a.rendererBlock, b.rendererBlock);
+        if (a.slotBlock != b.slotBlock) return std::less<>()(a.slotBlock, b.slotBlock);
+        if (a.mainTexture != b.mainTexture) return std::less<>()(a.mainTexture, b.mainTexture);
+        if (a.mesh != b.mesh) return std::less<>()(a.mesh, b.mesh);
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        if (a.flip != b.flip) return a.flip < b.flip;
+    }
+    if (a.key != b.key) return a.key < b.key;
+    return a.index < b.index;
+}
+
+// Sorts the queued draws and gathers them into batches: draws of one state become one batch (for
+// transparent ones only when they follow each other back to front). Opaque batches go by material,
+// materials nearest first, so each material is sent once and near surfaces hide far ones early.
+void BuildBatches(State& s) {
+    std::vector<DrawItem>& items = s.queue.items();
+    s.order.clear();
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const bool back = item.material->transparent();
+        s.order.push_back({item.material->renderQueue(), ProgramOf(s, item, Textured(s, item)),
+                           back ? item.sortingOrder : 0, item.material, item.rendererBlock, item.slotBlock,
+                           item.mainTexture, item.mesh, item.subMesh,
+                           glm::determinant(glm::mat3(item.model)) < 0.f,
+                           back ? -item.distance : item.distance, i});
+    }
+    std::sort(s.order.begin(), s.order.end(), EntryBefore);
+    s.batches.clear();
+    for (std::uint32_t i = 0; i < s.order.size(); ++i) {
+        const SortEntry& e = s.order[i];
+        if (!s.batches.empty()) {
+            Batch& last = s.batches.back();
+            const SortEntry& head = s.order[last.first];
+            if (SameState(head, e) && head.sortingOrder == e.sortingOrder) {
+                ++last.count;
+                continue;
+            }
+        }
+        s.batches.push_back({e.queue, static_cast<float>(s.batches.size()), e.key, i, 1, 0});
+    }
+    // An opaque material's group distance is its nearest batch's.
+    for (std::size_t b = 0; b < s.batches.size();) {
+        const SortEntry& head = s.order[s.batches[b].first];
+        std::size_t end = b;
+        float nearest = s.batches[b].nearest;
+        while (end < s.batches.size()) {
+            const SortEntry& other = s.order[s.batches[end].first];
+            if (other.queue != head.queue || other.queue >= 2500 || other.program != head.program ||
+                other.material != head.material)
+                break;
+            nearest = std::min(nearest, s.batches[end].nearest);
+            ++end;
+        }
+        if (end == b) {  // transparent: keeps its rank
+            ++b;
+            continue;
+        }
+        for (; b < end; ++b) s.batches[b].group = nearest;
+    }
+    std::sort(s.batches.begin(), s.batches.end(), [&](const Batch& a, const Batch& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.group != b.group) return a.group < b.group;
+        const SortEntry& ea = s.order[a.first];
+        const SortEntry& eb = s.order[b.first];
+        if (ea.program != eb.program) return ea.program < eb.program;
+        if (ea.material != eb.material) return std::less<>()(ea.material, eb.material);
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.first < b.first;
+    });
+    // Matrices of every instanced batch, sent in one upload.
+    s.instances.clear();
+    for (Batch& batch : s.batches) {
+        if (batch.count < 2) continue;
+        batch.instanceOffset = static_cast<std::uint32_t>(s.instances.size());
+        for (std::uint32_t k = 0; k < batch.count; ++k) {
+            const glm::mat4& model = items[s.order[batch.first + k].index].model;
+            s.instances.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
+        }
+    }
+    if (s.instances.empty()) return;
+    if (!s.instanceBuffer) glGenBuffers(1, &s.instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    // Fresh storage each pass: the draws of the pass before may still read the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.capacity() * sizeof(InstanceData)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
+                    s.instances.data());
 }
 
 bool Visible(const Component& c, std::uint32_t mask) {
@@ -315,46 +563,32 @@ void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
         if (Visible(*r, camera.cullingMask)) r->Submit(queue, camera);
     }
     auto& items = queue.items();
-    s.order.clear();
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
-        const DrawItem& item = items[i];
-        const bool back = item.material->transparent();
-        s.order.push_back({item.material->renderQueue(), back ? item.sortingOrder : 0,
-                           back ? -item.distance : item.distance, i});
-    }
-    std::sort(s.order.begin(), s.order.end(), [](const SortEntry& a, const SortEntry& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.key < b.key;
-    });
+    BeginPass(s, camera.worldToCameraMatrix(), camera.projectionMatrix(), true);
+    BuildBatches(s);
 
-    glUseProgram(s.program);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    const glm::mat4 view = camera.worldToCameraMatrix();
-    const glm::mat4 proj = camera.projectionMatrix();
-    glUniformMatrix4fv(s.u.view, 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(s.u.proj, 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform1i(s.u.baseMap, 0);
     glActiveTexture(GL_TEXTURE0);
-    SetSceneUniforms(s, true);
-    ResetMaterialCache(s);
     bool mirrored = false;
-    for (const SortEntry& e : s.order) {
-        const DrawItem& item = items[e.index];
+    for (const Batch& batch : s.batches) {
+        const SortEntry& head = s.order[batch.first];
+        const DrawItem& item = items[head.index];
+        if (!UseProgram(s, head.program | (batch.count > 1 ? kInstancedProgram : 0))) continue;
         ApplyMaterial(s, item);
-        glUniformMatrix4fv(s.u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat3 linear(item.model);
-        glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE,
-                           glm::value_ptr(glm::transpose(glm::inverse(linear))));
         // A mirroring scale turns the winding around.
-        const bool flip = glm::determinant(linear) < 0.f;
-        if (flip != mirrored) {
-            glFrontFace(flip ? GL_CCW : GL_CW);
-            mirrored = flip;
+        if (head.flip != mirrored) {
+            glFrontFace(head.flip ? GL_CCW : GL_CW);
+            mirrored = head.flip;
         }
+        if (batch.count > 1) {
+            DrawInstanced(s, *item.mesh, item.subMesh, batch.instanceOffset, batch.count);
+            continue;
+        }
+        glUniformMatrix4fv(s.u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE,
+                           glm::value_ptr(glm::transpose(glm::inverse(glm::mat3(item.model)))));
         Draw(s, *item.mesh, item.subMesh);
     }
     glFrontFace(GL_CW);
@@ -428,7 +662,7 @@ bool RenderSystem::Initialize(glm::ivec2 screenSize, bool offscreenScreen) {
         return false;
     }
     detail::SetGlGeneration(s.nextGeneration++);
-    if (!BuildProgram(s)) {
+    if (!BuildPrograms(s)) {
         detail::SetGlGeneration(0);
         return false;
     }
@@ -436,6 +670,8 @@ bool RenderSystem::Initialize(glm::ivec2 screenSize, bool offscreenScreen) {
     s.initialized = true;
     s.queue.items().reserve(4096);
     s.order.reserve(4096);
+    s.batches.reserve(4096);
+    s.instances.reserve(4096);
     return true;
 }
 
@@ -445,8 +681,13 @@ void RenderSystem::Shutdown() {
     if (s.frameFence) glDeleteSync(s.frameFence);
     s.frameFence = nullptr;
     s.screenTarget.reset();
-    glDeleteProgram(s.program);
-    s.program = 0;
+    for (Program& program : s.programs) {
+        glDeleteProgram(program.id);
+        program = {};
+    }
+    s.currentProgram = -1;
+    if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
+    s.instanceBuffer = 0;
     s.initialized = false;
     detail::SetGlGeneration(0);
 }
@@ -558,23 +799,18 @@ void RenderSystem::DrawUi(UiDrawList& list, glm::ivec2 targetSize) {
     Mesh& mesh = list.mesh();
     mesh.Commit();
     if (!mesh.Bind()) return;
-    glUseProgram(s.program);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    const glm::mat4 identity(1.f);
     const glm::mat4 proj = glm::ortho(0.f, static_cast<float>(targetSize.x), 0.f,
                                       static_cast<float>(targetSize.y), -1000.f, 1000.f);
-    glUniformMatrix4fv(s.u.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix4fv(s.u.view, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix4fv(s.u.proj, 1, GL_FALSE, glm::value_ptr(proj));
-    glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
-    glUniform1i(s.u.baseMap, 0);
     glActiveTexture(GL_TEXTURE0);
-    SetSceneUniforms(s, false);
+    BeginPass(s, glm::mat4(1.f), proj, false);
     ResetMaterialCache(s);
     for (const UiDrawList::Batch& batch : list.batches()) {
         DrawItem item;
         item.material = batch.material ? batch.material : s.uiMaterial.get();
+        // Canvas graphics mostly sample an atlas: no white variant for them.
+        if (!UseProgram(s, ProgramOf(s, item, true))) continue;
         // The graphic's texture wins over the material's own map.
         ApplyMaterial(s, item);
         glEnable(GL_BLEND);

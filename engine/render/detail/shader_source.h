@@ -2,16 +2,32 @@
 
 namespace engine::render::detail {
 
-// One program serves every material kind; per-kind switches are uniforms.
-inline constexpr const char* kVertexShader = R"(#version 330 core
+// One pair of sources serves every material kind, compiled in variants with defines placed after
+// kShaderVersion, so no fragment pays for a branch it never takes: INSTANCED takes the model and
+// normal matrices per instance instead of per draw; ALPHA_TEST keeps the discard, which would
+// otherwise stop the rasteriser from testing depth before shading; TEXTURED samples "_BaseMap"
+// (without it the map is white); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or
+// exponentially squared.
+inline constexpr const char* kShaderVersion = "#version 330 core\n";
+
+inline constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+#define MODEL aModel
+#define NORMAL_MATRIX aNormalMatrix
+#else
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
 uniform mat4 uView;
 uniform mat4 uProj;
-uniform mat3 uNormalMatrix;
 uniform vec4 _BaseMap_ST;
 uniform int _BendEnabled;
 uniform vec4 _BendValue;
@@ -21,12 +37,12 @@ out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
     if (_BendEnabled == 1) {
         float d = max(world.z - _BendPosition.z, 0.0);
         world.xyz -= _BendValue.xyz * d * d;
     }
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = NORMAL_MATRIX * aNormal;
     vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
     vColor = aColor;
     vec4 eye = uView * world;
@@ -35,7 +51,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragmentShader = R"(#version 330 core
+inline constexpr const char* kFragmentShader = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -45,33 +61,37 @@ uniform sampler2D _BaseMap;
 uniform vec4 _BaseColor;
 uniform vec4 _FinalColor;
 uniform float _Cutoff;
-uniform int uAlphaTest;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 void main() {
     // Primitives carry white vertices; sprites, texts, trails and particles carry their colours.
+#ifdef TEXTURED
     vec4 c = texture(_BaseMap, vUv) * _BaseColor * vColor;
-    if (uAlphaTest == 1 && c.a < _Cutoff) discard;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-        c.rgb *= ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
-    }
+#else
+    vec4 c = _BaseColor * vColor;
+#endif
+#ifdef ALPHA_TEST
+    if (c.a < _Cutoff) discard;
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    c.rgb *= ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
     c.rgb = mix(c.rgb, _FinalColor.rgb, _FinalColor.a);
-    if (uFogMode != 0) {
-        float f = 1.0;
-        if (uFogMode == 1) f = clamp((uFogParams.y - vDepth) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogParams.z * vDepth);
-        else { float k = uFogParams.z * vDepth; f = exp(-k * k); }
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+#if FOG_MODE == 1
+    c.rgb = mix(uFogColor, c.rgb, clamp((uFogParams.y - vDepth) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0));
+#elif FOG_MODE == 2
+    c.rgb = mix(uFogColor, c.rgb, exp(-uFogParams.z * vDepth));
+#elif FOG_MODE == 3
+    float k = uFogParams.z * vDepth;
+    c.rgb = mix(uFogColor, c.rgb, exp(-k * k));
+#endif
     fragColor = c;
 }
 )";

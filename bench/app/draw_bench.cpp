@@ -1,0 +1,191 @@
+// The race scene as the game draws it, off-screen at 540×960: level 1 of the shipped content with
+// five start bots and fifteen that join, eight seconds into the race (the moment of the race
+// picture), drawn again and again with the game paused inside that frame. It reports draw calls,
+// triangles, frames per second and allocations per frame. The software rasteriser takes its thread
+// count when its context is made, so the program starts itself once per setting:
+//   tavrin-draw-bench [PICTURES]          both settings, one line each (LP_NUM_THREADS=1, then
+//                                         unset); PICTURES: a folder for the first run's race.png
+//   tavrin-draw-bench --here REPORT [PICTURES]   this process's setting, its line into REPORT
+// It has a binary of its own: the game's start-up owns the process's static state.
+
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/startup.h"
+#include "engine/core/time.h"
+#include "engine/render/render_system.h"
+#include "framework/core/events.h"
+#include "support/allocation_counter.h"
+#include "support/race_content.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double kShotDelay = 8.0;  // unscaled seconds into the race
+constexpr double kMeasureSeconds = 4.0;
+constexpr int kWarmFrames = 10;
+
+struct Figures {
+    int drawCalls = 0, triangles = 0, frames = 0;
+    double fps = 0.;
+    double cpuMsPerFrame = 0.;  // every thread of the process: less swayed by a busy machine
+    double allocsPerFrame = 0.;
+};
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Figures Measure() {
+    using Clock = std::chrono::steady_clock;
+    Figures f;
+    for (int i = 0; i < kWarmFrames; ++i) engine::render::RenderSystem::RenderFrame();
+    glFinish();
+    const std::size_t allocationStart = tavrin::test::AllocationCount();
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = CpuSeconds();
+    double seconds = 0.;
+    while (seconds < kMeasureSeconds) {
+        engine::render::RenderSystem::RenderFrame();
+        glFinish();
+        ++f.frames;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    f.fps = f.frames / seconds;
+    f.cpuMsPerFrame = (CpuSeconds() - cpuStart) * 1000. / f.frames;
+    f.allocsPerFrame = static_cast<double>(tavrin::test::AllocationCount() - allocationStart) /
+                       static_cast<double>(f.frames);
+    f.drawCalls = engine::render::RenderSystem::stats().drawCalls;
+    f.triangles = engine::render::RenderSystem::stats().triangles;
+    return f;
+}
+
+int RunHere(const char* reportPath, const char* captureFolder) {
+    const auto content =
+        tavrin::test::MakeRaceContent("draw-bench", TAVRIN_ASSET_DIR, 1200.f, [](auto& settings) {
+            settings["startBotCount"] = 5;
+            settings["additionalBotsCount"] = 15;
+        });
+    double raceStart = -1.;
+    bool measured = false;
+    Figures figures;
+    auto started = Tavrin::Events::LevelStarted.Add([&](int) { raceStart = engine::Time::unscaledTime(); });
+    auto update = Tavrin::Events::Update.Add([&] {
+        if (raceStart < 0.) return;
+        const double elapsed = engine::Time::unscaledTime() - raceStart;
+        if (!measured && elapsed >= kShotDelay) {
+            measured = true;
+            figures = Measure();
+        }
+        // Half a second on, so the race picture is written; then the loop's own quit.
+        if (elapsed >= kShotDelay + 0.5) std::raise(SIGTERM);
+    });
+    app::Options options;
+    options.headless = true;
+    options.seed = 1;
+    options.races = 1;
+    options.assetDir = content.assets();
+    options.dataDir = content.data();
+    // Pictures switch the off-screen renderer on; the race picture is taken in the measured frame.
+    const std::filesystem::path pictures =
+        captureFolder ? std::filesystem::path(captureFolder) : content.root / "pictures";
+    options.capture = pictures.string();
+    options.logLevel = "critical";
+    app::Run(options);
+    Tavrin::Events::LevelStarted -= started;
+    Tavrin::Events::Update -= update;
+    std::filesystem::remove_all(content.root);
+    if (!measured) {
+        std::fprintf(stderr, "draw bench: the race never reached %.0f s\n", kShotDelay);
+        return 1;
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::FILE* report = std::fopen(reportPath, "w");
+    if (!report) {
+        std::perror(reportPath);
+        return 1;
+    }
+    std::fprintf(report,
+                 "LP_NUM_THREADS=%-6s draw_calls %4d  triangles %6d  fps %6.1f  ms/frame %6.2f  "
+                 "cpu ms/frame %6.2f  allocs/frame %.2f  (%d frames)\n",
+                 threads ? threads : "unset", figures.drawCalls, figures.triangles, figures.fps,
+                 1000. / figures.fps, figures.cpuMsPerFrame, figures.allocsPerFrame, figures.frames);
+    return std::fclose(report) == 0 ? 0 : 1;
+}
+
+// Starts this program with --here and LP_NUM_THREADS set to threads (null: removed), its output
+// silenced, and prints its report line; a run that outlasts the timeout is killed.
+int RunChild(const char* self, const char* threads, const char* captureFolder) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) environment.emplace_back(*e);
+    if (threads) environment.push_back(std::string("LP_NUM_THREADS=") + threads);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string here = "--here";
+    std::string reportPath =
+        (std::filesystem::temp_directory_path() / ("tavrin-draw-bench-" + std::to_string(::getpid())))
+            .string();
+    std::vector<char*> argv{const_cast<char*>(self), here.data(), reportPath.data()};
+    std::string capture = captureFolder ? captureFolder : "";
+    if (captureFolder) argv.push_back(capture.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "draw bench: cannot start itself: %s\n", std::strerror(spawned));
+        return 1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            std::fprintf(stderr, "draw bench: a run took over 5 minutes\n");
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::ifstream in(reportPath);
+    std::string line;
+    std::getline(in, line);
+    std::filesystem::remove(reportPath);
+    std::printf("%s\n", line.empty() ? "draw bench: a run reported nothing" : line.c_str());
+    std::fflush(stdout);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !line.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--here") == 0)
+        return RunHere(argv[2], argc >= 4 ? argv[3] : nullptr);
+    const char* captureFolder = argc >= 2 ? argv[1] : nullptr;
+    int failed = RunChild("/proc/self/exe", "1", captureFolder);
+    failed |= RunChild("/proc/self/exe", nullptr, nullptr);
+    return failed;
+}
