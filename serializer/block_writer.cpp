@@ -24,11 +24,12 @@ MaskElementData WriteElement(engine::SceneObject& root, engine::SceneObject& obj
     try {
         const std::vector<ComponentType>& types = SerializationConfigManager::GetSerializationTypes();
         for (const auto& component : object.components()) {
-            const std::type_index type = typeid(*component);
+            const engine::Component& held = *component;
+            const std::type_index type = typeid(held);
             bool known = false;
             for (const ComponentType& t : types) known = known || t.type == type;
             if (!known)
-                throw Exception("component " + TypeName(typeid(*component)) +
+                throw Exception("component " + TypeName(typeid(held)) +
                                 " is not one of the configured serialization types");
         }
         std::vector<std::type_index> present;

@@ -29,7 +29,8 @@ ComponentsController::ComponentsController(engine::SceneObject& object) : object
     for (const auto& component : object.components()) {
         bool known = false;
         for (const Slot& slot : components_) known = known || slot.component.component == component.get();
-        if (!known) ComponentsMask().Add(typeid(*component));
+        const engine::Component& held = *component;
+        if (!known) ComponentsMask().Add(typeid(held));
     }
     keyMask_ = ComponentsMask(types);
     keyMaskText_ = keyMask_.ToString();

@@ -41,6 +41,7 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     // The block's extent; z is its length along +z.
     const glm::vec4& size() const { return size_; }
     void SetSize(const glm::vec4& size) { size_ = size; }
+    using Entities::Node::SetSize;
     // The root bare object's transform while assembled; null when free.
     engine::Transform* root() const { return root_; }
     const std::vector<ComponentsController*>& maskPoolControllers() const { return maskPoolControllers_; }

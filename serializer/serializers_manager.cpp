@@ -49,8 +49,10 @@ std::optional<ComponentType> SerializersManager::FindComponentType(std::string_v
 
 ComponentRef SerializersManager::Find(engine::SceneObject& object, const ComponentType& type) {
     if (type.isTransform) return {&object, nullptr};
-    for (const auto& component : object.components())
-        if (std::type_index(typeid(*component)) == type.type) return {&object, component.get()};
+    for (const auto& component : object.components()) {
+        const engine::Component& held = *component;
+        if (std::type_index(typeid(held)) == type.type) return {&object, component.get()};
+    }
     return {&object, nullptr};
 }
 

@@ -45,14 +45,14 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Play() {
-    Start(0.f);
+    StartAfter(0.f);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
-    Start(std::max(0.f, seconds));
+    StartAfter(std::max(0.f, seconds));
 }
 
-void AudioSource::Start(float delay) {
+void AudioSource::StartAfter(float delay) {
     Stop();
     if (!clip_ || clip_->samples() == 0) return;
     AudioSystem& system = AudioSystem::Get();

@@ -68,7 +68,7 @@ class AudioSource : public Component {
 
   private:
     enum class State { Stopped, Delayed, Playing };
-    void Start(float delay);
+    void StartAfter(float delay);
     void Finish();
     void PushToVoice(bool restart);
 

@@ -171,7 +171,6 @@ class ParticleSystem : public Component {
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;
-    bool stopAfterClear_ = false;
     int registry_ = -1;
 };
 

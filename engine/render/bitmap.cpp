@@ -1,8 +1,11 @@
 #include "engine/render/bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -32,14 +35,30 @@ void Bitmap::SetPixel(int x, int y, glm::u8vec4 rgba) {
 }
 
 bool Bitmap::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load_thread(1);
-    stbi_uc* decoded =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!decoded) {
-        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode image";
+    auto fail = [error](std::string reason) {
+        if (error) *error = std::move(reason);
         return false;
+    };
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fail("the image file is too large");
+    const int size = static_cast<int>(bytes.size());
+    constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    constexpr std::uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+    auto startsWith = [bytes](std::span<const std::uint8_t> signature) {
+        return bytes.size() >= signature.size() &&
+               std::equal(signature.begin(), signature.end(), bytes.begin());
+    };
+    if (!startsWith(kPng) && !startsWith(kJpeg)) return fail("not a PNG or JPEG image");
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels))
+        return fail(stbi_failure_reason() ? stbi_failure_reason() : "cannot decode image");
+    if (w > kMaxDecodedSide || h > kMaxDecodedSide) {
+        return fail("the image is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+                    std::to_string(kMaxDecodedSide) + " a side");
     }
+    stbi_set_flip_vertically_on_load_thread(1);
+    stbi_uc* decoded = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
+    if (!decoded) return fail(stbi_failure_reason() ? stbi_failure_reason() : "cannot decode image");
     Resize(w, h);
     std::memcpy(pixels_.data(), decoded, pixels_.size());
     stbi_image_free(decoded);

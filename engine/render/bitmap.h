@@ -27,7 +27,13 @@ class Bitmap {
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
 
-    // Decodes PNG (or any format stb_image reads). False with a reason on bad bytes.
+    // Larger images are refused before decoding: a header of a few bytes can claim any size, and
+    // stb would allocate for it whatever the file holds.
+    static constexpr int kMaxDecodedSide = 4096;
+
+    // Decodes PNG or JPEG, told by their signatures. False with a reason on bad bytes, on any
+    // other format (stb would take any bytes for a headerless TGA and expand them for long) or
+    // on an image wider or taller than kMaxDecodedSide.
     bool Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     bool Load(const std::string& path, std::string* error = nullptr);
     // PNG bytes of the whole image.

@@ -44,7 +44,8 @@ Loaded Load() {
             throw Exception("Two settings assets are named " + asset->name() + ": " + byName->second->path() +
                             " and " + asset->path());
         }
-        const auto [byType, typeAdded] = loaded.settingsByType.emplace(typeid(*asset), asset);
+        const DataAsset& held = *asset;
+        const auto [byType, typeAdded] = loaded.settingsByType.emplace(typeid(held), asset);
         if (!typeAdded) {
             throw Exception("Two settings assets are of class " + asset->typeName() + ": " +
                             byType->second->path() + " and " + asset->path());

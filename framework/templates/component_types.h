@@ -12,6 +12,12 @@
 
 namespace Tavrin::Templates {
 
+// A component whose template values are a record: `void T::ApplyValues(const T::Values&)`.
+template <class T>
+concept AppliesValues = requires(T& t, const typename T::Values& v) {
+    t.ApplyValues(v);
+};
+
 // The component classes that object templates (and stored blocks) may name, by full and by short
 // name: how to add one to an object and how to write stored values into it. Entity classes name
 // their base class, so "every template of class T" can include derived classes.
@@ -52,7 +58,7 @@ void ComponentTypes::Register(std::string fullName, std::string baseFullName) {
     entry.baseFullName = std::move(baseFullName);
     entry.poolable = std::is_base_of_v<Entities::IPoolable, T>;
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<T>(); };
-    if constexpr (requires(T & t, const typename T::Values& v) { t.ApplyValues(v); }) {
+    if constexpr (AppliesValues<T>) {
         entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
             typename T::Values values{};
             engine::data::ReadJson(json, values, source);

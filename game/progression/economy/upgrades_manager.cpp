@@ -45,7 +45,8 @@ void UpgradesManager::EnsureInitialized() {
     for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(pathToUpgrades)) {
         auto upgrade = std::dynamic_pointer_cast<BaseUpgrade>(asset);
         if (!upgrade) continue;
-        const auto [it, added] = upgrades.emplace(std::type_index(typeid(*upgrade)), upgrade);
+        const BaseUpgrade& held = *upgrade;
+        const auto [it, added] = upgrades.emplace(std::type_index(typeid(held)), upgrade);
         if (!added)
             throw Exception("Upgrades \"" + it->second->path() + "\" and \"" + upgrade->path() +
                             "\" are both of type " + std::string(upgrade->qualifiedName()));

@@ -50,6 +50,52 @@ TEST_F(RenderAssets, TextureKeepsTheBottomRowFirst) {
     EXPECT_EQ(texture->pixels().GetPixel(0, 0), glm::u8vec4(255, 0, 0, 255));
 }
 
+// A PNG of its signature and header alone, claiming width × height pixels.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    auto be32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+    };
+    be32(13);
+    png += "IHDR";
+    be32(width);
+    be32(height);
+    png += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+    be32(0);                                        // CRC, not checked before the size
+    return png;
+}
+
+// Found by fuzzing: a few header bytes claimed a gigabyte of pixels and the decoder allocated it
+// up front; 62 bytes read as a run-length TGA of 4112×4112 kept it busy for seconds.
+TEST_F(RenderAssets, TextureIsRefusedByItsHeaderWhenTooLargeOrNotPngOrJpeg) {
+    struct Case {
+        std::string bytes;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {PngHeader(16000, 16000), "16000x16000"},
+        {PngHeader(Bitmap::kMaxDecodedSide + 1, 1), std::to_string(Bitmap::kMaxDecodedSide + 1) + "x1"},
+        {PngHeader(1, 70000), "1x70000"},
+        {std::string("\0\0\x0a\0\xcb\x4b\x0a\0\x5b\x10\x10\x10\xff\xdd\x10\x10", 16) +
+             std::string(45, '\x10') + "C",
+         "not a PNG or JPEG"},
+    };
+    for (const Case& c : cases) {
+        Write("Textures/bad.png", c.bytes);
+        try {
+            Store().Load<Texture>("Textures/bad");
+            FAIL() << c.mentions << ": loaded";
+        } catch (const assets::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("Textures/bad"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+    // The limit itself still loads.
+    ASSERT_TRUE(
+        Bitmap(Bitmap::kMaxDecodedSide, 1, {1, 2, 3, 255}).WritePng((root / "Textures/wide.png").string()));
+    EXPECT_EQ(Store().Load<Texture>("Textures/wide")->width(), Bitmap::kMaxDecodedSide);
+}
+
 TEST_F(RenderAssets, MaterialReadsShaderKeywordsAndTypedProperties) {
     Write("Materials/track.mat", R"({"shader": "Tavrin/Transparent", "keywords": ["_ALPHATEST_ON"],
         "properties": {"_BendEnabled": 1, "_Cutoff": 0.25, "_BaseColor": [1, 0.5, 0],
