@@ -7,6 +7,7 @@ files by hand. It writes:
   Prefabs/Particles/<effect>.prefab   one object template per particle kind (each kind gets its
                                       own pool from its template)
   Prefabs/Particles/currency.flight.prefab  the coin flight to the currency counter (canvas units)
+  Materials/Particles/particle.mat    the material their quads are drawn with
   Animations/Particles/plane.loop.anim  the loop a decorative plane flies
   Animations/Finish/flag.raise.anim     the new-record flag going up its pole
 
@@ -59,11 +60,12 @@ def system(seed, duration=1.0, looping=False, lifetime=(0.5, 0.8), speed=(2, 4),
     }
     return [{"type": "engine.fx.ParticleSystem",
              "values": {"useAutoRandomSeed": False, "randomSeed": seed, "settings": settings}},
-            {"type": "engine.render.ParticleSystemRenderer"}]
+            {"type": "engine.render.ParticleSystemRenderer", "values": {"sharedMaterialPath": MATERIAL}}]
 
 
-def child(name, components, position=(0, 0, 0), rotation=(0, 0, 0), children=()):
-    node = {"name": name, "position": list(position), "rotation": list(rotation), "components": components}
+def child(name, components, position=(0, 0, 0), rotation=(0, 0, 0), children=(), scale=(1, 1, 1)):
+    node = {"name": name, "position": list(position), "rotation": list(rotation), "scale": list(scale),
+            "components": components}
     if children:
         node["children"] = list(children)
     return node
@@ -161,14 +163,14 @@ def effects():
          system(56, duration=1.0, looping=True, colours=((1, 1, 1, 0.6),), rate=16, speed=(0.5, 1.0),
                 size=(0.2, 0.3), lifetime=(0.2, 0.3), shape="Sphere", radius=1.0, spin=(720, 720)))
     # A small plane flying one loop on a pivot, its smoke left behind in the world as a ring.
-    plane_smoke = system(58, duration=1.0, looping=True, colours=(WHITE,), rate=10, per_distance=1.5,
-                         world=True, lifetime=(1.5, 2.0), speed=(0, 0.2), size=(0.5, 0.7), radius=0.1,
+    plane_smoke = system(58, duration=1.0, looping=True, colours=(WHITE,), rate=20, per_distance=1.0,
+                         world=True, lifetime=(1.5, 2.0), speed=(0, 0.2), size=(1.2, 1.6), radius=0.1,
                          end_size=2.0, most=128)
     plane = child("plane", [{"type": "engine.render.MeshFilter",
                              "values": {"sharedMeshPath": "Models/Blocks/shapes%Cube"}},
                             {"type": "engine.render.MeshRenderer",
                              "values": {"sharedMaterialPath": "Materials/Blocks/record_pole"}}] + plane_smoke,
-                  position=(0, 0, -6))
+                  position=(0, -8, 0), scale=(3, 0.4, 1.5))
     pivot = child("pivot", [{"type": "engine.fx.Animation",
                              "values": {"clipPath": PLANE_LOOP, "playAutomatically": True}}], children=[plane])
     kind("ParticlesPlanesWithLoops", "planes.loops",
@@ -176,13 +178,16 @@ def effects():
     return kinds
 
 
+# The quads' material: vertex colours as they are (a renderer's record without a material would
+# leave it with none).
+MATERIAL = "Materials/Particles/particle"
 PLANE_LOOP = "Animations/Particles/plane.loop"
 FLAG_RAISE = "Animations/Finish/flag.raise"
 
 CLIPS = {
-    # One full loop about x in the effect's 2 s of life.
+    # One full loop about z (a ring facing the race) in the effect's 2 s of life.
     PLANE_LOOP: {"name": "Plane.Loop", "length": 2.0, "wrapMode": "Loop",
-                 "curves": [{"path": "", "property": "RotationX", "keys": [[0, 0], [2, 360]]}]},
+                 "curves": [{"path": "", "property": "RotationZ", "keys": [[0, 0], [2, 360]]}]},
     # The cloth runs up the pole and the flag springs to full height (names of the stage block's
     # flag pieces).
     FLAG_RAISE: {"name": "Finish.Flag.Raise", "length": 0.8, "wrapMode": "Once",
@@ -215,6 +220,7 @@ def outputs():
     for cls, (name, components, children) in effects().items():
         files["Prefabs/Particles/" + name + ".prefab"] = template(cls, name, components, children)
     files["Prefabs/Particles/currency.flight.prefab"] = currency_flight()
+    files[MATERIAL + ".mat"] = {"shader": "Tavrin/Sprite", "properties": {}}
     for path, clip in CLIPS.items():
         files[path + ".anim"] = clip
     return files
