@@ -63,7 +63,7 @@ void Node::Dispose(bool action) {
 
 void Node::RemoveAudioNodes() {
     ForEachBelow(false, true, [this](Node& node) {
-        if (node.IsAudioNode() && &node.object() != &object()) node.Dispose(true);
+        if (node.GoesWithOwner() && &node.object() != &object()) node.Dispose(true);
     });
 }
 

@@ -186,6 +186,9 @@ class Node : public Tweener, public ISubscribable {
 
     // Audio nodes answer true; Dispose sends those below an entity back to their own pools.
     virtual bool IsAudioNode() const { return false; }
+    // Whether Dispose of an entity above also disposes this one: audio nodes, and pooled effects
+    // that would otherwise stay handed out under a dormant owner.
+    virtual bool GoesWithOwner() const { return IsAudioNode(); }
 
     void ShowInHierarchy() override {}
     void HideInHierarchy() override {}
@@ -197,7 +200,8 @@ class Node : public Tweener, public ISubscribable {
   protected:
     virtual void OnCreate() {}
     virtual void OnDispose() {}
-    // Disposes every audio node below this entity (inactive ones too), not the entity itself.
+    // Disposes every node below this entity that goes with it (inactive ones too), not the entity
+    // itself.
     virtual void RemoveAudioNodes();
     // The handlers "GlobalState<State><Event>" / "UIState<State><Event>" of this entity, bound in
     // order when the application has loaded. Default none.

@@ -11,7 +11,15 @@ ParticleSystemSerializer::Table() {
         F::Bound("time", &S::time, Sets(&C::time, &C::SetTime)),
         F::Bound("randomSeed", &S::randomSeed, Assigns(&C::randomSeed)),
         F::Bound("useAutoRandomSeed", &S::useAutoRandomSeed, Assigns(&C::useAutoRandomSeed)),
-        F::Bound("tag", &S::tag, ObjectTag()), F::Bound("name", &S::name, ObjectName())};
+        F::Custom(
+            "settings", &S::settings,
+            [](const S& record, C& live) {
+                record.settings.ApplyTo(live.settings());
+                live.SettingsChanged();
+            },
+            [](S& record, const C& live) { record.settings = ParticleSettingsValue::From(live.settings()); }),
+        F::Bound("tag", &S::tag, ObjectTag()),
+        F::Bound("name", &S::name, ObjectName())};
     return table;
 }
 

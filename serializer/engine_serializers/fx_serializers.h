@@ -10,6 +10,7 @@
 #include "engine/fx/animator_controller.h"
 #include "engine/fx/particle_system.h"
 #include "serializer/base_serializer.h"
+#include "serializer/engine_serializers/particle_settings_value.h"
 #include "serializer/engine_serializers/value_groups.h"
 
 namespace Tavrin::Serialization {
@@ -20,6 +21,7 @@ class ParticleSystemSerializer : public SerializerOf<ParticleSystemSerializer, e
     float time = 0.f;
     std::uint32_t randomSeed = 0;
     bool useAutoRandomSeed = true;
+    ParticleSettingsValue settings;
     std::string tag = "Untagged";
     std::string name;
 

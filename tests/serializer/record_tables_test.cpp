@@ -35,7 +35,16 @@ const json& Chosen() {
         "layerShadowCullDistances": [10, 20],
         "localRotation": [0, 1, 0, 0],
         "mass": 2.5,
-        "constraints": 114
+        "constraints": 114,
+        "settings": {"duration": 2, "looping": false, "startDelay": [0.1, 0.2], "startLifetime": [1, 2],
+                     "startSpeed": [1, 2], "startSize": [0.5, 1], "startRotation": [10, 20],
+                     "angularVelocity": [30, 40], "startColor": [[1, 0, 0, 1], [0, 1, 0, 1]],
+                     "gravityModifier": 0.5, "drag": 0.25, "simulationSpace": "World", "playOnAwake": false,
+                     "useUnscaledTime": true, "maxParticles": 64, "emissionEnabled": false,
+                     "rateOverTime": 3, "rateOverDistance": 2,
+                     "bursts": [{"time": 0.5, "count": 3, "cycles": 2, "interval": 0.25}], "shape": "Box",
+                     "radius": 2, "coneAngle": 10, "boxSize": [1, 2, 3], "endSizeMultiplier": 0.5,
+                     "endColorMultiplier": [1, 1, 1, 0]}
     })");
     return values;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/fx/animation.h"
+#include "engine/fx/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
@@ -101,6 +102,37 @@ TEST_F(SerializersTest, BlockMarkersStartDisabledAndTakeTheirStoredValues) {
     Apply("CustomBlockGeneration", R"({"position": [0, 2, 5]})", &marker);
     EXPECT_EQ(marker.position, glm::vec3(0, 2, 5));
     EXPECT_THROW(Apply("CustomBlockGeneration", "{}", &zone), Tavrin::Serialization::InvalidCast);
+}
+
+// A template's particle system gets its whole look from its record, ranges and colours included;
+// a misspelt name is reported with its key.
+TEST_F(SerializersTest, AParticleSystemTakesItsLookAndAWrongNameIsReportedByKey) {
+    auto& system = root->AddComponent<engine::fx::ParticleSystem>();
+    Apply("ParticleSystem", R"({"useAutoRandomSeed": false, "randomSeed": 7, "settings": {
+        "looping": false, "startSpeed": [2, 5], "startColor": [[1, 0.5, 0, 1], [0.5, 0.5, 0.5, 1]],
+        "shape": "Box", "boxSize": [8, 0.2, 4], "maxParticles": 32, "bursts": [{"time": 0, "count": 14}]}})",
+          &system);
+    const engine::fx::ParticleSettings& s = system.settings();
+    EXPECT_FALSE(system.useAutoRandomSeed);
+    EXPECT_EQ(system.randomSeed, 7u);
+    EXPECT_FALSE(s.looping);
+    EXPECT_EQ(s.startSpeed.min, 2.f);
+    EXPECT_EQ(s.startSpeed.max, 5.f);
+    EXPECT_EQ(s.startColor.min, glm::vec4(1.f, 0.5f, 0.f, 1.f));
+    EXPECT_EQ(s.startColor.max, glm::vec4(0.5f, 0.5f, 0.5f, 1.f));
+    EXPECT_EQ(s.shape, engine::fx::EmitShape::Box);
+    EXPECT_EQ(s.boxSize, glm::vec3(8.f, 0.2f, 4.f));
+    ASSERT_EQ(s.bursts.size(), 1u);
+    EXPECT_EQ(s.bursts[0].count, 14);
+    EXPECT_EQ(s.maxParticles, 32);
+    EXPECT_EQ(s.emissionEnabled, true) << "keys left out keep the engine's defaults";
+    try {
+        Apply("ParticleSystem", R"({"settings": {"shape": "Star"}})", &system);
+        FAIL();
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("settings.shape"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("Star"), std::string::npos) << error.what();
+    }
 }
 
 TEST_F(SerializersTest, FailuresOfARecord) {

@@ -86,6 +86,8 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "Tavrin.Application.Entities.MaterialPropertyBlockHelper",
         "Tavrin.Application.Entities.NewRecordFlag",
         "Tavrin.Application.Entities.BlockStage",
+        "Tavrin.Application.Entities.JointFix",
+        "Tavrin.Application.Entities.PlanesWithLoopsSpawner",
     };
     return types;
 }

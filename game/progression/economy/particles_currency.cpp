@@ -2,6 +2,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/core/scene_object.h"
 #include "engine/fx/particle_system.h"
 #include "engine/tween/ease.h"
 #include "game/progression/economy/currency_manager.h"
@@ -10,6 +11,8 @@ namespace Tavrin::Application::Entities {
 
 void ParticlesCurrency::OnCreate() {
     Node::OnCreate();
+    if (!particlesMove) particlesMove = SystemOf("move");
+    if (!particlesStop) particlesStop = SystemOf("stop");
     SetScale(glm::vec3(1.f));
     if (particlesMove) particlesMove->Play(true);
     const glm::vec3 start = GetPosition();
@@ -20,6 +23,11 @@ void ParticlesCurrency::OnCreate() {
                     [this, start, finish](float t) { SetPosition(glm::mix(start, finish, t)); })
                   .SetEase(engine::tween::Ease::InSine),
               Finish([this] { OnArrived(); }), Delay(kLingerTime, [this] { Dispose(); })});
+}
+
+engine::fx::ParticleSystem* ParticlesCurrency::SystemOf(std::string_view child) const {
+    engine::SceneObject* found = object().FindChild(child);
+    return found ? found->GetComponent<engine::fx::ParticleSystem>() : nullptr;
 }
 
 void ParticlesCurrency::OnDispose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
@@ -19,6 +20,7 @@ class ParticlesCurrency : public Tavrin::Entities::Node, public Tavrin::Entities
     static constexpr float kFlightTime = 0.5f;
     static constexpr float kLingerTime = 1.f;
 
+    // A template names them by its children "move" and "stop".
     engine::fx::ParticleSystem* particlesMove = nullptr;  // plays during the flight
     engine::fx::ParticleSystem* particlesStop = nullptr;  // plays on arrival
 
@@ -31,6 +33,7 @@ class ParticlesCurrency : public Tavrin::Entities::Node, public Tavrin::Entities
 
   private:
     void OnArrived();
+    engine::fx::ParticleSystem* SystemOf(std::string_view child) const;
 
     std::function<void()> action_;
 };

@@ -12,6 +12,7 @@
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/control.h"
+#include "game/world/entities/particles_kinds.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -371,6 +372,17 @@ void Character::Losed::LoseOnParachute() {
     host->DisableCollider();
 }
 
+namespace {
+
+// The wreck burns on its way down, for as long as it can be seen.
+void Burn(Character& racer) {
+    using Entities::ParticlesDeathFireTrail;
+    if (auto* fire = Entities::Particles::Take<ParticlesDeathFireTrail>(&racer))
+        fire->Play(ParticlesDeathFireTrail::kDeathLifetime);
+}
+
+}  // namespace
+
 void Character::Losed::LoseOnGlider() {
     Character& racer = *host;
     const float time = engine::Random::Range(kSpinMinTime, kSpinMaxTime);
@@ -386,10 +398,12 @@ void Character::Losed::LoseOnGlider() {
         case CharacterDeathReason::Weapon:
             racer.baseSpeedMod.currentValue = kBlastBaseSpeed;
             racer.currentVelocityY += kBlastKick;
+            Burn(racer);
             break;
         case CharacterDeathReason::Collision:
             racer.baseSpeedMod.currentValue = kCollisionBaseSpeed;
             racer.currentVelocityY += kCollisionKick;
+            Burn(racer);
             break;
         case CharacterDeathReason::Fall:
         case CharacterDeathReason::None:

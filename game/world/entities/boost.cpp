@@ -1,14 +1,25 @@
 #include "game/world/entities/boost.h"
 
 #include "engine/fx/animation.h"
-#include "game/world/entities/particles.h"
+#include "game/world/entities/boost_air.h"
+#include "game/world/entities/boost_ground.h"
+#include "game/world/entities/particles_kinds.h"
 
 namespace Tavrin::Application::Entities {
+
+std::type_index BoostAir::GetParticlesKind() const {
+    return typeid(ParticlesBoostAir);
+}
+
+std::type_index BoostGround::GetParticlesKind() const {
+    return typeid(ParticlesBoostGround);
+}
 
 void Boost::OnInteractionWithCharacter(Character& character) {
     Interactable::OnInteractionWithCharacter(character);
     if (animations) animations->Play(GetAnimationName());
-    if (particles) particles->Play(kParticlesLifetime);
+    if (Particles* effect = (particles ? particles : Particles::For(GetParticlesKind(), *this)))
+        effect->Play(kParticlesLifetime);
 }
 
 }  // namespace Tavrin::Application::Entities

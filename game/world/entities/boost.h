@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <typeindex>
 
 #include "game/world/entities/interactable.h"
 
@@ -19,6 +20,8 @@ class Boost : public Interactable {
 
     // The clip the boost plays when touched.
     virtual std::string_view GetAnimationName() const = 0;
+    // The pooled effect kind played when no particles are authored.
+    virtual std::type_index GetParticlesKind() const = 0;
     // The parts, then its clip and its particles; the racer's boost follows.
     void OnInteractionWithCharacter(Character& character) override;
 

@@ -19,6 +19,7 @@ class BoostAir : public Boost {
     static constexpr float kPulseScale = 0.05f;
 
     std::string_view GetAnimationName() const override { return interactionAnimationName; }
+    std::type_index GetParticlesKind() const override;
     // The boost, and the pulse stops where it is.
     void OnInteractionWithCharacter(Character& character) override;
 

@@ -10,6 +10,7 @@ class BoostGround : public Boost {
     static constexpr std::string_view interactionAnimationName = "Boost.Zone.Pulse";
 
     std::string_view GetAnimationName() const override { return interactionAnimationName; }
+    std::type_index GetParticlesKind() const override;
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -3,7 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/ease.h"
 #include "game/events.h"
-#include "game/world/entities/particles.h"
+#include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -36,7 +36,7 @@ void Coin::OnInteractionWithCharacter(Character&) {
 void Coin::Collect() {
     if (isCollected) return;
     Events::CoinCollected.Call(this);
-    if (collectParticles) collectParticles->Play(true);
+    if (Particles* effect = Particles::For<ParticlesCoinPickup>(collectParticles, *this)) effect->Play(true);
     isCollected = true;
     if (Managers::SettingsManager::settings().isCoinsMagnetEnabled) {
         Dispose();

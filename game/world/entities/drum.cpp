@@ -8,7 +8,7 @@
 #include "framework/entities/text.h"
 #include "game/events.h"
 #include "game/world/entities/material_property_block_helper.h"
-#include "game/world/entities/particles.h"
+#include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
 
 namespace Tavrin::Application::Entities {
@@ -49,7 +49,7 @@ void Drum::OnInteractionWithCharacter(Character& character) {
         isHited = true;
         Events::PlayerCollidedWithDrum.Call(player);
     }
-    if (particles) particles->Play(kParticlesLifetime);
+    if (Particles* effect = Particles::For<ParticlesDrum>(particles, *this)) effect->Play(kParticlesLifetime);
     if (interactionAnimation) interactionAnimation->Play();
     Race::SetCharacterMultiplier(character, multiplier);
 }

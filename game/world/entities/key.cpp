@@ -8,7 +8,7 @@
 #include "framework/services/develop.h"
 #include "game/events.h"
 #include "game/world/entities/coin.h"
-#include "game/world/entities/particles.h"
+#include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
 
 namespace Tavrin::Application::Entities {
@@ -29,6 +29,8 @@ void Key::OnCreate() {
     }
     isCollected = false;
     StartSpin(*this, Coin::kSpinDegreesPerSecond);
+    // The glitter stays with the key, up to the counter.
+    if (Particles* idle = Particles::For(typeid(ParticlesKeyIdle), *this)) idle->Play(kIdleParticlesLifetime);
 }
 
 void Key::OnInteractionWithCharacter(Character& character) {
@@ -39,7 +41,7 @@ void Key::OnInteractionWithCharacter(Character& character) {
 void Key::Collect() {
     if (isCollected) return;
     FlyToCounter();
-    if (collectParticles) collectParticles->Play(true);
+    if (Particles* effect = Particles::For<ParticlesKeyPickup>(collectParticles, *this)) effect->Play(true);
     isCollected = true;
     Events::KeyCollected.Call();
     Race::AddKeys(1);

@@ -14,6 +14,7 @@ class Key : public Magnetable {
   public:
     static constexpr float magnetEpsilon = 1.f;
     static constexpr float kFlyTime = 1.f;
+    static constexpr float kIdleParticlesLifetime = 99999.f;  // while the key is there
 
     // The parts, then Collect().
     void OnInteractionWithCharacter(Character& character) override;

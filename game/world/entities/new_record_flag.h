@@ -14,6 +14,8 @@ namespace Tavrin::Application::Entities {
 class NewRecordFlag : public Entity {
   public:
     static constexpr std::string_view flagAnimationName = "Finish.Flag.Raise";
+    // Where the raise clip is kept, for a flag laid without a clip player of its own.
+    static constexpr std::string_view flagAnimationPath = "Animations/Finish/flag.raise";
 
     engine::fx::Animation* animation = nullptr;
 

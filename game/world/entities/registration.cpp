@@ -18,12 +18,15 @@
 #include "game/world/entities/entity_types.h"
 #include "game/world/entities/ip_play_animation.h"
 #include "game/world/entities/ip_play_particle.h"
+#include "game/world/entities/joint_fix.h"
 #include "game/world/entities/key.h"
 #include "game/world/entities/material_property_block_helper.h"
 #include "game/world/entities/mine.h"
 #include "game/world/entities/new_record_flag.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/entities/particles.h"
+#include "game/world/entities/particles_kinds.h"
+#include "game/world/entities/planes_with_loops_spawner.h"
 #include "game/world/entities/road_limiter.h"
 #include "game/world/entities/rope_window.h"
 #include "game/world/entities/trigger_slowmotion_enter.h"
@@ -41,6 +44,11 @@ void RegisterWorldEntityTypes() {
     Concrete<Element>("Element", "Entity");
     Concrete<GenerationElement>("GenerationElement", "Element");
     Concrete<Particles>("Particles", "Element");
+#define TAVRIN_REGISTER_PARTICLES_KIND(Kind) Concrete<Kind>(#Kind, "Particles");
+    TAVRIN_FOR_EACH_PARTICLES_KIND(TAVRIN_REGISTER_PARTICLES_KIND)
+#undef TAVRIN_REGISTER_PARTICLES_KIND
+    ComponentTypes::Register<PlanesWithLoopsSpawner>(Full("PlanesWithLoopsSpawner"), "Tavrin.Entities.Node");
+    Concrete<JointFix>("JointFix", "GenerationElement");
     Concrete<VehicleBubble>("VehicleBubble", "Entity");
     Concrete<NewRecordFlag>("NewRecordFlag", "Entity");
     Concrete<Block>("Block", "GenerationElement");

@@ -149,6 +149,24 @@ NewRecordFlagSerializer::Table() {
     return table;
 }
 
+const ComponentTable<JointFixSerializer, JointFixSerializer::Component>& JointFixSerializer::Table() {
+    using S = JointFixSerializer;
+    using C = Component;
+    static const ComponentTable<S, C> table{BehaviourEntries<S, C>()};
+    return table;
+}
+
+const ComponentTable<PlanesWithLoopsSpawnerSerializer, PlanesWithLoopsSpawnerSerializer::Component>&
+PlanesWithLoopsSpawnerSerializer::Table() {
+    using S = PlanesWithLoopsSpawnerSerializer;
+    using C = Component;
+    using F = FieldsOf<S, C>;
+    static const ComponentTable<S, C> table{
+        BehaviourEntries<S, C>(),
+        F::Bound("delayBetweenPlanes", &S::delayBetweenPlanes, Assigns(&C::delayBetweenPlanes))};
+    return table;
+}
+
 const ComponentTable<BlockStageSerializer, BlockStageSerializer::Component>& BlockStageSerializer::Table() {
     using S = BlockStageSerializer;
     using C = Component;

@@ -16,10 +16,12 @@
 #include "game/world/entities/drum.h"
 #include "game/world/entities/ip_play_animation.h"
 #include "game/world/entities/ip_play_particle.h"
+#include "game/world/entities/joint_fix.h"
 #include "game/world/entities/key.h"
 #include "game/world/entities/material_property_block_helper.h"
 #include "game/world/entities/new_record_flag.h"
 #include "game/world/entities/obstacle.h"
+#include "game/world/entities/planes_with_loops_spawner.h"
 #include "game/world/entities/trigger_slowmotion_enter.h"
 #include "game/world/entities/trigger_slowmotion_exit.h"
 #include "game/world/entities/vehicle_bubble.h"
@@ -190,6 +192,25 @@ class NewRecordFlagSerializer : public SerializerOf<NewRecordFlagSerializer, Ent
     static const ComponentTable<NewRecordFlagSerializer, Component>& Table();
 };
 
+class JointFixSerializer : public SerializerOf<JointFixSerializer, Entities::JointFix>, public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "JointFix";
+    static constexpr bool kAuthored = true;
+
+    static const ComponentTable<JointFixSerializer, Component>& Table();
+};
+
+class PlanesWithLoopsSpawnerSerializer
+    : public SerializerOf<PlanesWithLoopsSpawnerSerializer, Entities::PlanesWithLoopsSpawner>,
+      public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "PlanesWithLoopsSpawner";
+    static constexpr bool kAuthored = true;
+    float delayBetweenPlanes = 1.f;
+
+    static const ComponentTable<PlanesWithLoopsSpawnerSerializer, Component>& Table();
+};
+
 class BlockStageSerializer : public SerializerOf<BlockStageSerializer, Entities::BlockStage>,
                              public BehaviourKeys {
   public:
@@ -283,6 +304,9 @@ void ForEachWorldRecord(Visit&& visit) {
         "Tavrin.Application.Entities.MaterialPropertyBlockHelper");
     visit.template operator()<NodeSerializer>("Tavrin.Entities.Node");
     visit.template operator()<TextSerializer>("Tavrin.Entities.Text");
+    visit.template operator()<JointFixSerializer>("Tavrin.Application.Entities.JointFix");
+    visit.template operator()<PlanesWithLoopsSpawnerSerializer>(
+        "Tavrin.Application.Entities.PlanesWithLoopsSpawner");
 }
 
 }  // namespace Tavrin::Serialization
