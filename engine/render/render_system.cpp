@@ -43,6 +43,7 @@ struct Uniforms {
     GLint model, view, proj, normalMatrix, baseMapSt, bendEnabled, bendValue, bendPosition;
     GLint baseMap, baseColor, finalColor, cutoff, alphaTest, lit;
     GLint lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogMode, fogColor, fogParams;
+    GLint skinned, bones;
 };
 
 struct PropertyIds {
@@ -85,6 +86,7 @@ struct State {
     const PropertySheet* lastSlotBlock = nullptr;
     const Texture* lastMainTexture = nullptr;
     GLuint boundTexture = 0;
+    bool skinned = false;  // the skinning switch as last sent
     Bitmap* capture = nullptr;
 };
 
@@ -130,7 +132,7 @@ bool BuildProgram(State& s) {
         at("_BendEnabled"), at("_BendValue"),  at("_BendPosition"),   at("_BaseMap"),       at("_BaseColor"),
         at("_FinalColor"),  at("_Cutoff"),     at("uAlphaTest"),      at("uLit"),           at("uLightDir"),
         at("uLightColor"),  at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uFogMode"),
-        at("uFogColor"),    at("uFogParams")};
+        at("uFogColor"),    at("uFogParams"),  at("uSkinned"),        at("uBones")};
     s.ids =
         PropertyIds{PropertyToId("_BaseMap"),   PropertyToId("_BaseColor"),   PropertyToId("_FinalColor"),
                     PropertyToId("_Cutoff"),    PropertyToId("_BaseMap_ST"),  PropertyToId("_BendEnabled"),
@@ -244,6 +246,18 @@ void SetSceneUniforms(State& s, bool fogged) {
                 RenderSettings::fogDensity());
 }
 
+// Bone matrices of a skinned draw; the switch is only sent when it changes.
+void UploadSkin(State& s, const DrawItem& item) {
+    const bool skinned = item.skinCount > 0 && item.mesh->isSkinned();
+    if (skinned != s.skinned) {
+        glUniform1i(s.u.skinned, skinned ? 1 : 0);
+        s.skinned = skinned;
+    }
+    if (skinned)
+        glUniformMatrix4fv(s.u.bones, std::min(item.skinCount, Mesh::kMaxBones), GL_FALSE,
+                           glm::value_ptr(item.skin[0]));
+}
+
 void Draw(State& s, Mesh& mesh, int subMesh) {
     if (subMesh < 0 || subMesh >= mesh.subMeshCount() || !mesh.Bind()) return;
     const SubMesh& range = mesh.subMeshes()[static_cast<size_t>(subMesh)];
@@ -355,8 +369,11 @@ void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
             glFrontFace(flip ? GL_CCW : GL_CW);
             mirrored = flip;
         }
+        UploadSkin(s, item);
         Draw(s, *item.mesh, item.subMesh);
     }
+    if (s.skinned) glUniform1i(s.u.skinned, 0);
+    s.skinned = false;
     glFrontFace(GL_CW);
     DrawOverlays(s, &camera, size, camera.cullingMask);
 }
@@ -447,6 +464,7 @@ void RenderSystem::Shutdown() {
     s.screenTarget.reset();
     glDeleteProgram(s.program);
     s.program = 0;
+    s.skinned = false;
     s.initialized = false;
     detail::SetGlGeneration(0);
 }

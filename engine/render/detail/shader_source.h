@@ -8,7 +8,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aBoneIndices;
+layout(location = 5) in vec4 aBoneWeights;
 uniform mat4 uModel;
+uniform int uSkinned;
+uniform mat4 uBones[32];
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat3 uNormalMatrix;
@@ -21,12 +25,20 @@ out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (uSkinned == 1) {
+        mat4 skin = aBoneWeights.x * uBones[int(aBoneIndices.x)] + aBoneWeights.y * uBones[int(aBoneIndices.y)] +
+                    aBoneWeights.z * uBones[int(aBoneIndices.z)] + aBoneWeights.w * uBones[int(aBoneIndices.w)];
+        local = skin * local;
+        normal = mat3(skin) * normal;
+    }
+    vec4 world = uModel * local;
     if (_BendEnabled == 1) {
         float d = max(world.z - _BendPosition.z, 0.0);
         world.xyz -= _BendValue.xyz * d * d;
     }
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * normal;
     vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
     vColor = aColor;
     vec4 eye = uView * world;
