@@ -16,6 +16,8 @@ Animator::~Animator() {
 
 void Animator::OnEnable() {
     Enabled::Add(this, registry_);
+    // A template sets the controller before it builds the children the clips move: bind again.
+    for (std::size_t i = 0; i < samplers_.size(); ++i) Bind(int(i), samplers_[i]);
     Reset();
 }
 

@@ -20,6 +20,7 @@ SceneObject* FindBelow(SceneObject& o, const std::string& name) {
 void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     skinFrame_ = -1;
+    searched_ = false;
 }
 
 int SkinnedMeshRenderer::BindBonesByName(SceneObject& root) {
@@ -39,6 +40,11 @@ void SkinnedMeshRenderer::UpdateSkin() {
     skinFrame_ = Time::frameCount();
     skinCount_ = 0;
     if (!mesh_ || !mesh_->isSkinned()) return;
+    if (bones.empty() && !searched_ && !mesh_->boneNames().empty()) {
+        SceneObject* rig = object().parent();
+        BindBonesByName(rig ? *rig : object());
+    }
+    searched_ = true;
     const auto bindPoses = mesh_->bindPoses();
     skinCount_ = bindPoses.size();
     if (skin_.size() < skinCount_) skin_.resize(Mesh::kMaxBones);

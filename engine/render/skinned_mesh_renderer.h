@@ -27,6 +27,8 @@ class SkinnedMeshRenderer : public Renderer {
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
 
     // Bone objects in mesh order; a null or destroyed bone holds its vertices at the bind pose.
+    // Left empty, they are found by the mesh's bone names at the first draw (BindBonesByName
+    // below the rig: the renderer's parent, or the renderer's object when it has none).
     std::vector<ObjectId> bones;
     ObjectId rootBone;
     int quality = 0;
@@ -54,6 +56,7 @@ class SkinnedMeshRenderer : public Renderer {
     std::vector<glm::mat4> skin_;  // capacity kept: a warm renderer allocates nothing per frame
     std::size_t skinCount_ = 0;
     std::int64_t skinFrame_ = -1;
+    bool searched_ = false;  // bones looked up by name for this mesh
 };
 
 }  // namespace engine::render

@@ -123,6 +123,20 @@ TEST_F(AnimatorTest, CrossFadeBlendsTowardTheNextState) {
     EXPECT_EQ(animator.currentState(), "Jump");
 }
 
+// Templates add an object's components before its children: the clips must still find them.
+TEST_F(AnimatorTest, ClipsMoveChildrenMadeAfterTheControllerOnceEnabled) {
+    SceneObject* rig = SceneObject::Create("rig");
+    rig->SetActive(false);
+    auto& animator = rig->AddComponent<fx::Animator>();
+    animator.SetController(Controller(kRiderController));
+    SceneObject* late = SceneObject::Create("Body", rig);
+    rig->SetActive(true);
+    animator.SetBool("IsGrounded", true);
+    animator.Play("Run", 0.5f);
+    Frames(1);
+    EXPECT_NEAR(late->transform().localPosition().y, 0.6f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, UnknownParametersAndStatesAreHarmless) {
     auto& animator = root->AddComponent<fx::Animator>();
     animator.SetBool("Nope", true);  // no controller yet

@@ -126,6 +126,20 @@ TEST_F(SkinningTest, ALostBoneHoldsItsVerticesAtTheBindPose) {
     EXPECT_TRUE(Close(p[7], {-1, 1.25f, 0})) << "the upper bone still bends its own";
 }
 
+TEST_F(SkinningTest, ARendererLeftWithoutBonesFindsThemByTheMeshsNames) {
+    Bar bar;
+    SceneObject* holder = SceneObject::Create("mesh", bar.root);
+    auto& renderer = holder->AddComponent<SkinnedMeshRenderer>();
+    renderer.SetSharedMesh(bar.mesh);
+    bar.Bend(90.f);
+    renderer.UpdateSkin();
+    std::vector<glm::vec3> p;
+    SkinPositions(*bar.mesh, renderer.skinMatrices(), p);
+    EXPECT_TRUE(Close(p[7], {-1, 1.25f, 0})) << "the bones beside it, below its parent, bend it";
+    ASSERT_EQ(renderer.bones.size(), 2u);
+    EXPECT_EQ(renderer.bones[1], bar.upper->id());
+}
+
 TEST_F(SkinningTest, AWarmRendererComputesItsSkinWithoutAllocating) {
     Bar bar;
     bar.renderer->UpdateSkin();
