@@ -45,6 +45,18 @@ void AnimationCurve::SmoothLinear() {
     }
 }
 
+glm::quat RotationCurve::Evaluate(float t) const {
+    if (keys.empty()) return glm::quat(1.f, 0.f, 0.f, 0.f);
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float x, const RotationKey& k) { return x < k.time; });
+    const RotationKey& b = *it;
+    const RotationKey& a = *(it - 1);
+    const float span = b.time - a.time;
+    return span > 0.f ? glm::slerp(a.value, b.value, (t - a.time) / span) : b.value;
+}
+
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     const float slope = t1 > t0 ? (v1 - v0) / (t1 - t0) : 0.f;
     return AnimationCurve{{{t0, v0, slope, slope}, {t1, v1, slope, slope}}};
@@ -56,7 +68,13 @@ AnimationClip::AnimationClip(std::string name, float length, WrapMode wrap)
 void AnimationClip::AddCurve(std::string path, AnimatedProperty property, AnimationCurve curve) {
     std::sort(curve.keys.begin(), curve.keys.end(),
               [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    bindings_.push_back(Binding{std::move(path), property, std::move(curve)});
+    bindings_.push_back(Binding{std::move(path), property, std::move(curve), {}});
+}
+
+void AnimationClip::AddRotation(std::string path, RotationCurve rotation) {
+    std::sort(rotation.keys.begin(), rotation.keys.end(),
+              [](const RotationKey& a, const RotationKey& b) { return a.time < b.time; });
+    bindings_.push_back(Binding{std::move(path), AnimatedProperty::Rotation, {}, std::move(rotation)});
 }
 
 float AnimationClip::WrapTime(float t) const {
@@ -93,8 +111,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, co
     if (!j.is_object()) Fail(source, "a clip must be a JSON object");
     try {
         static const char* wraps[] = {"Once", "Loop", "PingPong", "ClampForever"};
-        static const char* properties[] = {"PositionX", "PositionY", "PositionZ", "RotationX", "RotationY",
-                                           "RotationZ", "ScaleX",    "ScaleY",    "ScaleZ",    "Active"};
+        static const char* properties[] = {"PositionX", "PositionY", "PositionZ", "RotationX",
+                                           "RotationY", "RotationZ", "ScaleX",    "ScaleY",
+                                           "ScaleZ",    "Active",    "Rotation"};
         WrapMode wrap = WrapMode::Once;
         if (j.contains("wrapMode")) {
             const std::string w = j.at("wrapMode").get<std::string>();
@@ -111,6 +130,18 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, co
             const std::string p = c.at("property").get<std::string>();
             auto it = std::find(std::begin(properties), std::end(properties), p);
             if (it == std::end(properties)) Fail(source, at + ".property: unknown value \"" + p + "\"");
+            if (AnimatedProperty(it - std::begin(properties)) == AnimatedProperty::Rotation) {
+                RotationCurve rotation;
+                for (const auto& k : c.at("keys")) {
+                    if (!k.is_array() || k.size() != 4)
+                        Fail(source, at + ".keys: each rotation key is [time, x, y, z] in degrees");
+                    rotation.keys.push_back(
+                        {k[0].get<float>(),
+                         EulerToQuat({k[1].get<float>(), k[2].get<float>(), k[3].get<float>()})});
+                }
+                clip->AddRotation(c.value("path", std::string()), std::move(rotation));
+                continue;
+            }
             AnimationCurve curve;
             bool tangents = false;
             for (const auto& k : c.at("keys")) {
@@ -150,6 +181,12 @@ void ClipSampler::Sample(float time, float weight) const {
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         SceneObject* o = root_->world().Resolve(targets_[i]);
         if (!o) continue;
+        if (bindings[i].property == AnimatedProperty::Rotation) {
+            Transform& t = o->transform();
+            const glm::quat q = bindings[i].rotation.Evaluate(time);
+            t.SetLocalRotation(weight >= 1.f ? q : glm::slerp(t.localRotation(), q, weight));
+            continue;
+        }
         const bool flag = bindings[i].property == AnimatedProperty::Active;
         const float v = flag ? bindings[i].curve.Step(time) : bindings[i].curve.Evaluate(time);
         Transform& t = o->transform();

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/object_id.h"
 
 namespace engine {
@@ -43,8 +45,21 @@ enum class AnimatedProperty {
     RotationZ,  // local Euler angles, degrees
     ScaleX,
     ScaleY,
-    ScaleZ,  // local scale
-    Active,  // active flag: on from a key ≥ 0.5 to the next key
+    ScaleZ,    // local scale
+    Active,    // active flag: on from a key ≥ 0.5 to the next key
+    Rotation,  // whole local rotation, turned along the shortest arc between keys (bones)
+};
+
+// One key of a whole rotation.
+struct RotationKey {
+    float time = 0.f;
+    glm::quat value{1.f, 0.f, 0.f, 0.f};
+};
+
+// A rotation over time; it holds the end keys outside them.
+struct RotationCurve {
+    std::vector<RotationKey> keys;  // ascending time
+    glm::quat Evaluate(float time) const;
 };
 
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
@@ -57,6 +72,7 @@ class AnimationClip {
         std::string path;
         AnimatedProperty property;
         AnimationCurve curve;
+        RotationCurve rotation;  // the Rotation property's keys
     };
 
     AnimationClip(std::string name, float length, WrapMode wrap = WrapMode::Once);
@@ -68,13 +84,15 @@ class AnimationClip {
     bool isLooping() const { return wrap_ == WrapMode::Loop || wrap_ == WrapMode::PingPong; }
     const std::vector<Binding>& bindings() const { return bindings_; }
     void AddCurve(std::string path, AnimatedProperty property, AnimationCurve curve);
+    void AddRotation(std::string path, RotationCurve rotation);
 
     // Clip-local time of a player's running time under the wrap mode.
     float WrapTime(float time) const;
 
     // Parses a clip from JSON text: {"name", "length", "wrapMode": "Once|Loop|PingPong|ClampForever",
     // "curves": [{"path", "property": "PositionX"…"Active", "keys": [[t, v] or [t, v, in, out]…]}]}.
-    // Keys without tangents join their neighbours by straight lines.
+    // Keys without tangents join their neighbours by straight lines. A "Rotation" curve's keys are
+    // [t, x, y, z], local Euler angles in degrees, each turned into one rotation.
     // Throws std::runtime_error naming `source` and the key at fault.
     static std::shared_ptr<AnimationClip> FromJson(std::string_view text, const std::string& source);
 

@@ -16,6 +16,8 @@ Animator::~Animator() {
 
 void Animator::OnEnable() {
     Enabled::Add(this, registry_);
+    // A template sets the controller before it builds the children the clips move: bind again.
+    for (std::size_t i = 0; i < samplers_.size(); ++i) Bind(int(i), samplers_[i]);
     Reset();
 }
 
@@ -189,6 +191,13 @@ bool Animator::Passes(const AnimatorTransition& t) {
     return true;
 }
 
+float Animator::StateSpeed(int state) const {
+    const AnimatorState& s = controller_->states[std::size_t(state)];
+    if (s.speedParameter.empty()) return s.speed;
+    const int p = controller_->parameterIndex(s.speedParameter);
+    return p >= 0 && std::size_t(p) < values_.size() ? s.speed * values_[std::size_t(p)] : s.speed;
+}
+
 void Animator::Advance(float seconds) {
     if (!controller_ || current_ < 0) return;
     const auto& states = controller_->states;
@@ -203,9 +212,9 @@ void Animator::Advance(float seconds) {
         }
     }
     const float dt = seconds * speed;
-    time_ += dt * states[std::size_t(current_)].speed;
+    time_ += dt * StateSpeed(current_);
     if (next_ >= 0) {
-        nextTime_ += dt * states[std::size_t(next_)].speed;
+        nextTime_ += dt * StateSpeed(next_);
         fade_ += seconds;
         if (fade_ >= fadeLength_) {
             current_ = next_;

@@ -63,6 +63,8 @@ class Animator : public Component {
     void Reset();
     void Enter(int state, float seconds);
     bool Passes(const AnimatorTransition& t);
+    // The state's playing speed, with its speed parameter.
+    float StateSpeed(int state) const;
     void Bind(int state, ClipSampler& sampler);
 
     std::shared_ptr<const AnimatorController> controller_;

@@ -68,6 +68,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
             AnimatorState state;
             state.name = s.at("name").get<std::string>();
             state.speed = s.value("speed", 1.f);
+            state.speedParameter = s.value("speedParameter", std::string());
+            if (!state.speedParameter.empty()) {
+                const int p = c->parameterIndex(state.speedParameter);
+                if (p < 0 || c->parameters[std::size_t(p)].type != ParameterType::Float)
+                    Fail(source, at + ".speedParameter: no Float parameter \"" + state.speedParameter + "\"");
+            }
             if (s.contains("clip")) {
                 const std::string clip = s["clip"].get<std::string>();
                 state.clip = clips(clip);

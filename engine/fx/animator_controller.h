@@ -43,6 +43,8 @@ struct AnimatorState {
     std::string name;
     std::shared_ptr<AnimationClip> clip;  // may be empty: the state holds the pose
     float speed = 1.f;
+    // A Float parameter the speed is multiplied by (a run quickening with the racer); empty: none.
+    std::string speedParameter;
 };
 
 // The data of an animator: parameters, states with clips, and transitions between them, tested in
@@ -59,7 +61,7 @@ struct AnimatorController {
     int parameterIndex(std::string_view parameter) const;
 
     // Parses {"name", "parameters": [{"name", "type": "Float|Int|Bool|Trigger", "default"}],
-    // "states": [{"name", "clip", "speed"}], "defaultState", "transitions": [{"from", "to",
+    // "states": [{"name", "clip", "speed", "speedParameter"}], "defaultState", "transitions": [{"from", "to",
     // "duration", "hasExitTime", "exitTime", "conditions": [{"parameter", "mode", "threshold"}]}]}.
     // Clip names go through `clips`; a name it cannot find, an unknown state or parameter, or a
     // wrong type throws std::runtime_error naming `source` and the key.

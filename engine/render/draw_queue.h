@@ -19,7 +19,9 @@ struct DrawItem {
     Material* material = nullptr;
     const PropertySheet* rendererBlock = nullptr;  // may be null
     const PropertySheet* slotBlock = nullptr;      // may be null; wins over rendererBlock
-    Texture* mainTexture = nullptr;  // may be null; the renderer's own "_BaseMap" (sprites, text)
+    Texture* mainTexture = nullptr;   // may be null; the renderer's own "_BaseMap" (sprites, text)
+    const glm::mat4* skin = nullptr;  // may be null; skinCount bone matrices of a skinned mesh
+    int skinCount = 0;
     int subMesh = 0;
     int sortingOrder = 0;
     float distance = 0.f;  // from the camera, along its view axis

@@ -13,6 +13,7 @@ Mesh::~Mesh() {
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ebo_);
+        if (skinVbo_) glDeleteBuffers(1, &skinVbo_);
     }
 }
 
@@ -32,14 +33,43 @@ void Mesh::Set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
     indices_ = std::move(indices);
     subMeshes_ = std::move(subMeshes);
     if (subMeshes_.empty()) subMeshes_.push_back({name_, 0, static_cast<std::uint32_t>(indices_.size())});
+    DropStaleSkin();
     RecalculateBounds();
     dirty_ = true;
+}
+
+bool Mesh::SetSkin(std::vector<BoneWeights> weights, std::vector<glm::mat4> bindPoses,
+                   std::vector<std::string> boneNames) {
+    const auto bones = static_cast<float>(bindPoses.size());
+    bool valid = weights.size() == vertices_.size() && bindPoses.size() <= kMaxBones &&
+                 (boneNames.empty() || boneNames.size() == bindPoses.size());
+    for (const BoneWeights& w : weights)
+        for (int i = 0; i < 4 && valid; ++i)
+            valid = w.weights[i] == 0.f || (w.indices[i] >= 0.f && w.indices[i] < bones);
+    if (!valid || weights.empty() || bindPoses.empty()) {
+        weights.clear();
+        bindPoses.clear();
+        boneNames.clear();
+    }
+    boneWeights_ = std::move(weights);
+    bindPoses_ = std::move(bindPoses);
+    boneNames_ = std::move(boneNames);
+    dirty_ = true;
+    return valid;
+}
+
+void Mesh::DropStaleSkin() {
+    if (boneWeights_.size() == vertices_.size()) return;
+    boneWeights_.clear();
+    bindPoses_.clear();
+    boneNames_.clear();
 }
 
 void Mesh::Commit() {
     if (subMeshes_.size() != 1) subMeshes_.resize(1);
     subMeshes_[0].indexStart = 0;
     subMeshes_[0].indexCount = static_cast<std::uint32_t>(indices_.size());
+    DropStaleSkin();
     RecalculateBounds();
     dirty_ = true;
 }
@@ -78,8 +108,8 @@ void Mesh::RecalculateNormals() {
 bool Mesh::Bind() {
     if (!detail::GlLive()) return false;
     if (contextGeneration_ != detail::GlGeneration()) {
-        vao_ = vbo_ = ebo_ = 0;
-        vboCapacity_ = eboCapacity_ = 0;
+        vao_ = vbo_ = ebo_ = skinVbo_ = 0;
+        vboCapacity_ = eboCapacity_ = skinCapacity_ = 0;
         dirty_ = true;
     }
     if (!vao_) {
@@ -107,6 +137,19 @@ bool Mesh::Bind() {
     } else {
         glBindVertexArray(vao_);
     }
+    // Bone indices and weights sit in their own buffer, so rigid meshes carry none of it.
+    if (!boneWeights_.empty() && !skinVbo_) {
+        glGenBuffers(1, &skinVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, skinVbo_);
+        // Locations 11 and 12: 4 to 10 carry the instance matrices of instanced draws.
+        for (GLuint i = 0; i < 2; ++i) {
+            glEnableVertexAttribArray(11 + i);
+            glVertexAttribPointer(
+                11 + i, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(BoneWeights)),
+                reinterpret_cast<void*>(i ? offsetof(BoneWeights, weights) : offsetof(BoneWeights, indices)));
+        }
+        dirty_ = true;
+    }
     if (dirty_) {
         // Meshes rebuilt every frame keep their buffers and only refill them.
         auto upload = [](GLenum target, GLuint buffer, const void* data, std::size_t bytes,
@@ -122,6 +165,9 @@ bool Mesh::Bind() {
         upload(GL_ARRAY_BUFFER, vbo_, vertices_.data(), vertices_.size() * sizeof(Vertex), vboCapacity_);
         upload(GL_ELEMENT_ARRAY_BUFFER, ebo_, indices_.data(), indices_.size() * sizeof(std::uint32_t),
                eboCapacity_);
+        if (skinVbo_)
+            upload(GL_ARRAY_BUFFER, skinVbo_, boneWeights_.data(), boneWeights_.size() * sizeof(BoneWeights),
+                   skinCapacity_);
         dirty_ = false;
     }
     return true;

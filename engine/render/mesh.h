@@ -17,6 +17,13 @@ struct Vertex {
     glm::vec4 color{1.f};
 };
 
+// Up to four bones moving one vertex. Indices are held as floats so they travel as a plain vertex
+// attribute; weights add up to 1.
+struct BoneWeights {
+    glm::vec4 indices{0.f};
+    glm::vec4 weights{1.f, 0.f, 0.f, 0.f};
+};
+
 // A named range of the index list drawn with one material slot.
 struct SubMesh {
     std::string name;
@@ -53,6 +60,21 @@ class Mesh {
     // Sets one sub-mesh over all indices, recomputes bounds and marks the GPU copy stale.
     void Commit();
 
+    // Skinning data: one BoneWeights per vertex, and per bone its bind pose (mesh space to the
+    // bone's space at bind time) and name. Empty for rigid meshes.
+    static constexpr int kMaxBones = 32;
+    bool isSkinned() const { return !bindPoses_.empty(); }
+    std::span<const BoneWeights> boneWeights() const { return boneWeights_; }
+    std::span<const glm::mat4> bindPoses() const { return bindPoses_; }
+    std::span<const std::string> boneNames() const { return boneNames_; }
+    int boneCount() const { return static_cast<int>(bindPoses_.size()); }
+    // weights holds one entry per vertex (or none, to make the mesh rigid again); names may be
+    // empty or one per bind pose. False, and the mesh left rigid, when the counts disagree, there
+    // are more than kMaxBones bones or a weight names a bone that is not there. Replacing the
+    // geometry with another vertex count drops the skin.
+    bool SetSkin(std::vector<BoneWeights> weights, std::vector<glm::mat4> bindPoses,
+                 std::vector<std::string> boneNames = {});
+
     // Axis-aligned bounds in local space.
     glm::vec3 boundsMin() const { return boundsMin_; }
     glm::vec3 boundsMax() const { return boundsMax_; }
@@ -63,15 +85,19 @@ class Mesh {
 
   private:
     void RecalculateBounds();
+    void DropStaleSkin();
 
     std::string name_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;
+    std::vector<BoneWeights> boneWeights_;
+    std::vector<glm::mat4> bindPoses_;
+    std::vector<std::string> boneNames_;
     glm::vec3 boundsMin_{0.f};
     glm::vec3 boundsMax_{0.f};
-    unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
-    std::size_t vboCapacity_ = 0, eboCapacity_ = 0;
+    unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, skinVbo_ = 0;
+    std::size_t vboCapacity_ = 0, eboCapacity_ = 0, skinCapacity_ = 0;
     std::uint32_t contextGeneration_ = 0;
     bool dirty_ = true;
 };

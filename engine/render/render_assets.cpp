@@ -8,6 +8,7 @@
 #include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_file.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
@@ -36,15 +37,7 @@ const json& Need(const json& object, const std::string& prefix, const char* fiel
 }
 
 std::vector<float> Floats(const json& value, const std::string& key, size_t stride) {
-    if (!value.is_array()) Fail(key, "expected a list of numbers");
-    std::vector<float> out;
-    out.reserve(value.size());
-    for (const json& v : value) {
-        if (!v.is_number()) Fail(key, "expected a list of numbers");
-        out.push_back(v.get<float>());
-    }
-    if (stride && out.size() % stride) Fail(key, "length is not a multiple of " + std::to_string(stride));
-    return out;
+    return detail::ReadNumbers(value, key, stride);
 }
 
 glm::vec4 Vector(const json& value, const std::string& key) {
@@ -124,7 +117,7 @@ std::shared_ptr<Material> LoadMaterial(const assets::AssetSource& source) {
     return material;
 }
 
-std::shared_ptr<Mesh> BuildMesh(const json& m, const std::string& key) {
+std::shared_ptr<Mesh> BuildMesh(const json& m, const std::string& key, int version) {
     auto mesh = Mesh::Create(m.value("name", std::string()));
     std::vector<float> p = Floats(Need(m, key, "positions"), key + ".positions", 3);
     const size_t n = p.size() / 3;
@@ -164,17 +157,19 @@ std::shared_ptr<Mesh> BuildMesh(const json& m, const std::string& key) {
     }
     mesh->Set(std::move(vertices), std::move(indices), std::move(subMeshes));
     if (normals.empty()) mesh->RecalculateNormals();
+    detail::ReadMeshSkin(m, key, version, *mesh);
     return mesh;
 }
 
 std::shared_ptr<Mesh> LoadMesh(const assets::AssetSource& source) {
     json doc = Parse(source);
+    const int version = detail::ReadMeshFileVersion(doc);
     const json& meshes = Need(doc, "", "meshes");
     if (!meshes.is_array() || meshes.empty()) Fail("meshes", "expected a non-empty list");
     const std::string& name = source.subAsset();
     for (size_t i = 0; i < meshes.size(); ++i) {
         if (!name.empty() && meshes[i].value("name", std::string()) != name) continue;
-        return BuildMesh(meshes[i], "meshes[" + std::to_string(i) + "]");
+        return BuildMesh(meshes[i], "meshes[" + std::to_string(i) + "]", version);
     }
     Fail("meshes", "no mesh named " + name);
 }

@@ -46,6 +46,7 @@ struct Uniforms {
     GLint model, view, proj, normalMatrix, baseMapSt, bendEnabled, bendValue, bendPosition;
     GLint baseMap, baseColor, finalColor, cutoff;
     GLint lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogColor, fogParams;
+    GLint skinned, bones;
 };
 
 struct PropertyIds {
@@ -67,6 +68,7 @@ struct Program {
     Uniforms u{};
     bool failed = false;           // does not build: its draws are skipped, no retry
     std::uint64_t passSerial = 0;  // the pass whose shared uniforms it holds
+    bool skinned = false;          // the skinning switch as last sent to it
 };
 
 // Sort key of one queued draw; the items stay where they were queued. Draws with the same state
@@ -81,7 +83,8 @@ struct SortEntry {
     const Texture* mainTexture;
     const Mesh* mesh;
     int subMesh;
-    bool flip;  // a mirroring model matrix
+    bool flip;     // a mirroring model matrix
+    bool skinned;  // carries its own bones, so it never joins another draw
     float key;  // distance, negated for back-to-front
     std::uint32_t index;
 };
@@ -189,7 +192,8 @@ bool BuildProgram(Program& program, int variant) {
                          at("_BaseMap_ST"),    at("_BendEnabled"), at("_BendValue"),  at("_BendPosition"),
                          at("_BaseMap"),       at("_BaseColor"),   at("_FinalColor"), at("_Cutoff"),
                          at("uLightDir"),      at("uLightColor"),  at("uAmbientSky"), at("uAmbientEquator"),
-                         at("uAmbientGround"), at("uFogColor"),    at("uFogParams")};
+                         at("uAmbientGround"), at("uFogColor"),    at("uFogParams"),  at("uSkinned"),
+                         at("uBones")};
     return true;
 }
 
@@ -360,6 +364,19 @@ bool Textured(const State& s, const DrawItem& item) {
     return texture && texture != Texture::White().get();
 }
 
+// Bone matrices of a skinned draw; the switch goes to the current variant only when it changes.
+void UploadSkin(State& s, const DrawItem& item) {
+    Program& program = s.programs[s.currentProgram];
+    const bool skinned = item.skinCount > 0 && item.mesh->isSkinned();
+    if (skinned != program.skinned) {
+        glUniform1i(s.u.skinned, skinned ? 1 : 0);
+        program.skinned = skinned;
+    }
+    if (skinned)
+        glUniformMatrix4fv(s.u.bones, std::min(item.skinCount, Mesh::kMaxBones), GL_FALSE,
+                           glm::value_ptr(item.skin[0]));
+}
+
 void Draw(State& s, Mesh& mesh, int subMesh) {
     if (subMesh < 0 || subMesh >= mesh.subMeshCount() || !mesh.Bind()) return;
     const SubMesh& range = mesh.subMeshes()[static_cast<size_t>(subMesh)];
@@ -402,7 +419,7 @@ void DrawInstanced(State& s, Mesh& mesh, int subMesh, std::uint32_t instanceOffs
 }
 
 bool SameState(const SortEntry& a, const SortEntry& b) {
-    return a.queue == b.queue && a.program == b.program && a.material == b.material &&
+    return !a.skinned && !b.skinned && a.queue == b.queue && a.program == b.program && a.material == b.material &&
            a.rendererBlock == b.rendererBlock && a.slotBlock == b.slotBlock &&
            a.mainTexture == b.mainTexture && a.mesh == b.mesh && a.subMesh == b.subMesh && a.flip == b.flip;
 }
@@ -437,7 +454,7 @@ void BuildBatches(State& s) {
         s.order.push_back({item.material->renderQueue(), ProgramOf(s, item, Textured(s, item)),
                            back ? item.sortingOrder : 0, item.material, item.rendererBlock, item.slotBlock,
                            item.mainTexture, item.mesh, item.subMesh,
-                           glm::determinant(glm::mat3(item.model)) < 0.f,
+                           glm::determinant(glm::mat3(item.model)) < 0.f, item.skinCount > 0,
                            back ? -item.distance : item.distance, i});
     }
     std::sort(s.order.begin(), s.order.end(), EntryBefore);
@@ -589,6 +606,7 @@ void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
         glUniformMatrix4fv(s.u.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE,
                            glm::value_ptr(glm::transpose(glm::inverse(glm::mat3(item.model)))));
+        UploadSkin(s, item);
         Draw(s, *item.mesh, item.subMesh);
     }
     glFrontFace(GL_CW);

@@ -81,7 +81,8 @@ void Renderer::OnDisable() {
     RenderSystem::Unregister(this);
 }
 
-void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, Texture* mainTexture) {
+void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, Texture* mainTexture,
+                          std::span<const glm::mat4> skin) {
     const int count = std::min(mesh.subMeshCount(), materialCount());
     if (count == 0) return;
     glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f));
@@ -89,6 +90,8 @@ void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, 
     item.model = model;
     item.mesh = &mesh;
     item.mainTexture = mainTexture;
+    item.skin = skin.data();
+    item.skinCount = static_cast<int>(skin.size());
     item.rendererBlock = block_.isEmpty() ? nullptr : &block_.sheet();
     item.sortingOrder = sortingOrder;
     item.distance = glm::dot(centre - queue.cameraPosition, queue.cameraForward);

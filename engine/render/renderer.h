@@ -60,8 +60,10 @@ class Renderer : public Component {
 
   protected:
     // Queues every sub-mesh of mesh with the material of the same slot; mainTexture (optional)
-    // stands in for the materials' "_BaseMap" unless a property block sets one.
-    void SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, Texture* mainTexture = nullptr);
+    // stands in for the materials' "_BaseMap" unless a property block sets one. skin (one matrix
+    // per mesh bone, kept alive until the frame is drawn) bends a skinned mesh.
+    void SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, Texture* mainTexture = nullptr,
+                    std::span<const glm::mat4> skin = {});
 
   private:
     std::vector<std::shared_ptr<Material>> materials_;

@@ -7,6 +7,7 @@
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
+#include "game/racers/character/parts/ragdoll_bone.h"
 #include "game/racers/character/player.h"
 #include "game/world/entities/entity_types.h"
 
@@ -24,6 +25,7 @@ void RegisterRacerTypes() {
     Concrete<Glider>("Glider", "Vehicle");
     Concrete<Parachute>("Parachute", "Vehicle");
     Concrete<JetPack>("JetPack", "Vehicle");
+    Concrete<RagdollBone>("RagdollBone", "Entity");
 }
 
 }  // namespace Tavrin::Application::Entities

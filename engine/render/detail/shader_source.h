@@ -26,6 +26,11 @@ uniform mat3 uNormalMatrix;
 #define MODEL uModel
 #define NORMAL_MATRIX uNormalMatrix
 #endif
+// After the instance attributes (4-10), so a skinned mesh's buffer never meets them.
+layout(location = 11) in vec4 aBoneIndices;
+layout(location = 12) in vec4 aBoneWeights;
+uniform int uSkinned;
+uniform mat4 uBones[32];
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec4 _BaseMap_ST;
@@ -37,12 +42,20 @@ out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
 void main() {
-    vec4 world = MODEL * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (uSkinned == 1) {
+        mat4 skin = aBoneWeights.x * uBones[int(aBoneIndices.x)] + aBoneWeights.y * uBones[int(aBoneIndices.y)] +
+                    aBoneWeights.z * uBones[int(aBoneIndices.z)] + aBoneWeights.w * uBones[int(aBoneIndices.w)];
+        local = skin * local;
+        normal = mat3(skin) * normal;
+    }
+    vec4 world = MODEL * local;
     if (_BendEnabled == 1) {
         float d = max(world.z - _BendPosition.z, 0.0);
         world.xyz -= _BendValue.xyz * d * d;
     }
-    vNormal = NORMAL_MATRIX * aNormal;
+    vNormal = NORMAL_MATRIX * normal;
     vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
     vColor = aColor;
     vec4 eye = uView * world;

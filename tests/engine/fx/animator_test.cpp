@@ -123,6 +123,20 @@ TEST_F(AnimatorTest, CrossFadeBlendsTowardTheNextState) {
     EXPECT_EQ(animator.currentState(), "Jump");
 }
 
+// Templates add an object's components before its children: the clips must still find them.
+TEST_F(AnimatorTest, ClipsMoveChildrenMadeAfterTheControllerOnceEnabled) {
+    SceneObject* rig = SceneObject::Create("rig");
+    rig->SetActive(false);
+    auto& animator = rig->AddComponent<fx::Animator>();
+    animator.SetController(Controller(kRiderController));
+    SceneObject* late = SceneObject::Create("Body", rig);
+    rig->SetActive(true);
+    animator.SetBool("IsGrounded", true);
+    animator.Play("Run", 0.5f);
+    Frames(1);
+    EXPECT_NEAR(late->transform().localPosition().y, 0.6f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, UnknownParametersAndStatesAreHarmless) {
     auto& animator = root->AddComponent<fx::Animator>();
     animator.SetBool("Nope", true);  // no controller yet
@@ -159,6 +173,9 @@ TEST_F(AnimatorTest, BadControllerDataNamesTheKeyAtFault) {
         {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "conditions": [{"parameter": "Q"}]}]})",
          "transitions[0].conditions[0].parameter"},
         {R"({"states": [{"name": 5}]})", "states[0]"},
+        {R"({"states": [{"name": "A", "speedParameter": "Pace"}]})", "states[0].speedParameter"},
+        {R"({"parameters": [{"name": "On", "type": "Bool"}], "states": [{"name": "A", "speedParameter": "On"}]})",
+         "states[0].speedParameter: no Float parameter \"On\""},
     };
     for (const Case& c : cases) {
         try {
@@ -190,6 +207,65 @@ TEST_F(AnimatorTest, ClipFromJsonDrivesPropertiesAndActiveFlags) {
         fx::AnimationClip::FromJson(
             R"({"name": "x", "length": 1, "curves": [{"property": "Colour", "keys": []}]})", "bad.clip"),
         std::runtime_error);
+}
+
+// Bones turn as whole rotations: Euler axes keyed one by one go the long way round a half turn
+// and mix their axes when blended.
+TEST_F(AnimatorTest, RotationKeysTurnAlongTheShortestArcAndBlendAsOneRotation) {
+    auto clip = fx::AnimationClip::FromJson(R"({
+        "name": "Turn", "length": 1,
+        "curves": [{"path": "Body", "property": "Rotation", "keys": [[0, 0, 170, 0], [1, 0, -170, 0]]},
+                   {"property": "Rotation", "keys": [[0, 30, 0, 60], [1, 30, 0, 60]]}]})",
+                                            "turn.anim");
+    fx::ClipSampler sampler;
+    sampler.Bind(*clip, *root);
+    const auto same = [](glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)) > 0.9999f; };
+    struct Case {
+        float time, weight;
+        glm::quat start;
+        glm::quat body;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0.5f,
+         1.f,
+         {1, 0, 0, 0},
+         engine::EulerToQuat({0, 180, 0}),
+         "20° across the half turn, not 340° through 0"},
+        {1.5f, 1.f, {1, 0, 0, 0}, engine::EulerToQuat({0, -170, 0}), "past the end it holds the last key"},
+        {0.f, 0.5f, engine::EulerToQuat({0, 150, 0}), engine::EulerToQuat({0, 160, 0}),
+         "half weight: halfway from the pose it holds"},
+    };
+    for (const Case& c : cases) {
+        body->transform().SetLocalRotation(c.start);
+        sampler.Sample(c.time, c.weight);
+        EXPECT_TRUE(same(body->transform().localRotation(), c.body)) << c.why;
+    }
+    sampler.Sample(0.f, 1.f);
+    EXPECT_TRUE(same(root->transform().localRotation(), engine::EulerToQuat({30, 0, 60})))
+        << "the three angles of a key make one rotation, as a transform's Euler angles do";
+    EXPECT_THROW(fx::AnimationClip::FromJson(
+                     R"({"name": "x", "length": 1, "curves": [{"property": "Rotation", "keys": [[0, 1]]}]})",
+                     "bad.anim"),
+                 std::runtime_error);
+}
+
+TEST_F(AnimatorTest, SpeedParameterPacesTheStateItNames) {
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetController(Controller(R"({
+        "parameters": [{"name": "SpeedModification", "type": "Float", "default": 1}],
+        "states": [{"name": "Run", "clip": "Up", "speed": 0.5, "speedParameter": "SpeedModification"}]})"));
+    struct Case {
+        float modification;
+        float height;  // after 0.4 s of a 1 unit per second clip at speed 0.5
+    };
+    for (const Case& c : {Case{1.f, 0.2f}, Case{2.f, 0.4f}, Case{0.f, 0.f}}) {
+        animator.Play("Run");
+        animator.SetFloat("SpeedModification", c.modification);
+        Frames(4);
+        EXPECT_NEAR(body->transform().localPosition().y, c.height, 1e-4f)
+            << "modification " << c.modification;
+    }
 }
 
 TEST_F(AnimatorTest, LegacyPlayerPlaysCrossFadesAndStopsByName) {

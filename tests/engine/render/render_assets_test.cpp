@@ -9,6 +9,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_file.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
@@ -171,7 +172,54 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"Models/d.mesh",
                  R"({"meshes": [{"name": "A", "positions": [], "subMeshes": [{"indices": []}]}]})",
                  "Models/d%B", "no mesh named B"},
-        BadAsset{"Models/e.mesh", "{not json", "Models/e", "not JSON"}));
+        BadAsset{"Models/e.mesh", "{not json", "Models/e", "not JSON"},
+        // Skins: version 2 only, every key present, every weight on a bone that exists.
+        BadAsset{"Models/f.mesh", R"({"meshes": [{"positions": [0,0,0], "subMeshes": [{"indices": [0,0,0]}],
+                 "bones": [{"name": "Hips", "bindPose": [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]}],
+                 "boneIndices": [0,0,0,0], "boneWeights": [1,0,0,0]}]})",
+                 "Models/f", "meshes[0].bones\": bones need \"version\": 2"},
+        BadAsset{"Models/g.mesh", R"({"version": 3, "meshes": []})", "Models/g", "version"},
+        BadAsset{"Models/h.mesh", R"({"version": 2, "meshes": [{"positions": [0,0,0],
+                 "subMeshes": [{"indices": [0,0,0]}], "boneIndices": [0,0,0,0], "boneWeights": [1,0,0,0]}]})",
+                 "Models/h", "meshes[0].bones"},
+        BadAsset{"Models/i.mesh", R"({"version": 2, "meshes": [{"positions": [0,0,0, 1,0,0],
+                 "subMeshes": [{"indices": [0,1,0]}],
+                 "bones": [{"name": "Hips", "bindPose": [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]}],
+                 "boneIndices": [0,0,0,0, 1,0,0,0], "boneWeights": [1,0,0,0, 1,0,0,0]}]})",
+                 "Models/i", "meshes[0].boneIndices\": vertex 1"},
+        BadAsset{"Models/j.mesh", R"({"version": 2, "meshes": [{"positions": [0,0,0],
+                 "subMeshes": [{"indices": [0,0,0]}],
+                 "bones": [{"name": "Hips", "bindPose": [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]}],
+                 "boneIndices": [0,0,0,0], "boneWeights": [0,0,0,0]}]})",
+                 "Models/j", "meshes[0].boneWeights\": vertex 0 has no weight"},
+        BadAsset{"Models/k.mesh", R"({"version": 2, "meshes": [{"positions": [0,0,0],
+                 "subMeshes": [{"indices": [0,0,0]}], "bones": [{"name": "Hips", "bindPose": [1,0,0]}],
+                 "boneIndices": [0,0,0,0], "boneWeights": [1,0,0,0]}]})",
+                 "Models/k", "meshes[0].bones[0].bindPose"}));
+
+TEST_F(RenderAssets, WrittenSkinnedMeshLoadsBackWithItsBonesAndNormalisedWeights) {
+    auto mesh = Mesh::Create("Arm");
+    mesh->Set({{{0, 0, 0}, {0, 0, -1}, {0.5f, 1}, {1, 0, 0, 1}}, {{0, 1, 0}}, {{1, 1, 0}}}, {0, 1, 2});
+    glm::mat4 shoulder(1.f);
+    shoulder[3] = glm::vec4(0, -1, 0, 1);
+    ASSERT_TRUE(mesh->SetSkin({{}, {{0, 1, 0, 0}, {1, 3, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}},
+                              {glm::mat4(1.f), shoulder}, {"Root", "Shoulder"}));
+    auto rigid = Mesh::Create("Stone");
+    rigid->Set({{{0, 0, 0}}, {{0, 1, 0}}, {{1, 0, 0}}}, {0, 1, 2});
+    const Mesh* both[] = {mesh.get(), rigid.get()};
+    Write("Models/arm.mesh", WriteMeshFile(both));
+
+    auto& s = Store();
+    auto loaded = s.Load<Mesh>("Models/arm");
+    ASSERT_TRUE(loaded->isSkinned());
+    EXPECT_EQ(loaded->boneNames()[1], "Shoulder");
+    EXPECT_EQ(loaded->bindPoses()[1], shoulder) << "bind poses keep their column order";
+    EXPECT_EQ(loaded->boneWeights()[1].indices, glm::vec4(0, 1, 0, 0));
+    EXPECT_EQ(loaded->boneWeights()[1].weights, glm::vec4(0.25f, 0.75f, 0, 0)) << "weights add up to 1";
+    EXPECT_EQ(loaded->vertices()[0].uv, glm::vec2(0.5f, 1));
+    EXPECT_EQ(loaded->vertices()[0].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_FALSE(s.Load<Mesh>("Models/arm%Stone")->isSkinned()) << "a rigid mesh in a version 2 file";
+}
 
 TEST_F(RenderAssets, UnknownShaderIsNamed) {
     Write("Materials/odd.mat", R"({"shader": "Tavrin/Glass"})");

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/fx/animator.h"
+#include "engine/fx/fx.h"
+#include "engine/platform/gl_context.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/skinning.h"
+#include "framework/templates/object_template.h"
+#include "serializer/startup.h"
+#include "support/reset_game.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::render::Mesh;
+using engine::render::SkinnedMeshRenderer;
+
+// The shipped rider: its rig template, looks, clips and controller.
+class RiderContent : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::assets::AssetStore::SetMain(&store);
+        engine::render::RegisterRenderLoaders(store);
+        engine::fx::RegisterAssetLoaders(store);
+        Tavrin::Templates::Template::RegisterLoader(store);
+        Tavrin::Serialization::RegisterSerializerStartup();
+    }
+    void TearDown() override {
+        tavrin::test::ResetGame();
+        engine::assets::AssetStore::SetMain(nullptr);
+    }
+
+    SceneObject& BuildRig() {
+        SceneObject* root = store.Load<Tavrin::Templates::Template>("Prefabs/Characters/rider")->Build();
+        root->SetActive(true);
+        rig = root;
+        renderer = root->GetComponentInChildren<SkinnedMeshRenderer>();
+        animator = root->GetComponent<engine::fx::Animator>();
+        return *root;
+    }
+    std::shared_ptr<Mesh> Look(const std::string& skin) {
+        return store.Load<Mesh>("Models/Characters/rider%Rider.Animated." + skin);
+    }
+    std::vector<std::string> DriverSkins() {
+        std::ifstream in(store.FileOf("Items/drivers"));
+        const nlohmann::json group = nlohmann::json::parse(in);
+        std::vector<std::string> names;
+        for (const auto& item : group.at("items")) names.push_back(item.at("name"));
+        EXPECT_EQ(names.size(), 6u);
+        return names;
+    }
+    void Play(float seconds) {
+        for (float t = 0.f; t < seconds - 1e-4f; t += 1.f / 30.f) animator->Advance(1.f / 30.f);
+    }
+    // Where a point of the mesh as bound, carried by `bone` alone, is now (rig space).
+    glm::vec3 Skinned(const std::string& bone, glm::vec3 point) {
+        const Mesh& mesh = *renderer->sharedMesh();
+        renderer->UpdateSkin();
+        for (int b = 0; b < mesh.boneCount(); ++b)
+            if (mesh.boneNames()[static_cast<size_t>(b)] == bone)
+                return glm::vec3(renderer->skinMatrices()[static_cast<size_t>(b)] * glm::vec4(point, 1.f));
+        ADD_FAILURE() << "no bone " << bone;
+        return point;
+    }
+
+    engine::World world;
+    engine::assets::AssetStore store{TAVRIN_ASSET_DIR};
+    SceneObject* rig = nullptr;
+    SkinnedMeshRenderer* renderer = nullptr;
+    engine::fx::Animator* animator = nullptr;
+};
+
+TEST_F(RiderContent, EveryDriverSkinHasItsOwnLookOnTheOneSkeleton) {
+    const std::vector<std::string> skins = DriverSkins();
+    ASSERT_FALSE(skins.empty());
+    const auto base = Look(skins[0]);
+    ASSERT_TRUE(base->isSkinned());
+    EXPECT_EQ(base->boneCount(), 11);
+    for (size_t i = 0; i < skins.size(); ++i) {
+        SCOPED_TRACE(skins[i]);
+        const auto look = Look(skins[i]);
+        ASSERT_TRUE(look->isSkinned());
+        ASSERT_EQ(look->boneCount(), base->boneCount());
+        for (int b = 0; b < base->boneCount(); ++b) {
+            EXPECT_EQ(look->boneNames()[static_cast<size_t>(b)], base->boneNames()[static_cast<size_t>(b)]);
+            EXPECT_EQ(look->bindPoses()[static_cast<size_t>(b)], base->bindPoses()[static_cast<size_t>(b)])
+                << "one rig wears every look only when they share the joints";
+        }
+        for (size_t j = 0; j < i; ++j) {
+            const auto other = Look(skins[j]);
+            bool differs = other->vertices().size() != look->vertices().size();
+            for (size_t v = 0; !differs && v < look->vertices().size(); ++v)
+                differs = look->vertices()[v].position != other->vertices()[v].position ||
+                          look->vertices()[v].color != other->vertices()[v].color;
+            EXPECT_TRUE(differs) << "looks the same as " << skins[j];
+        }
+    }
+}
+
+TEST_F(RiderContent, TheRigStandsInTheBindPoseOfEveryLook) {
+    BuildRig();
+    ASSERT_NE(renderer, nullptr);
+    for (const std::string& skin : DriverSkins()) {
+        renderer->SetSharedMesh(Look(skin));
+        renderer->UpdateSkin();
+        ASSERT_EQ(renderer->skinMatrices().size(), 11u) << skin;
+        for (const glm::mat4& m : renderer->skinMatrices())
+            for (int c = 0; c < 4; ++c)
+                EXPECT_LT(glm::length(m[c] - glm::mat4(1.f)[c]), 1e-4f)
+                    << skin << ": a bone of the template is not where the mesh was bound";
+    }
+}
+
+TEST_F(RiderContent, TheRidersParametersLeadThroughItsClips) {
+    BuildRig();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(animator->controller(), nullptr);
+    struct Step {
+        const char* what;
+        std::function<void(engine::fx::Animator&)> set;
+        float seconds;
+        const char* state;
+    };
+    const Step steps[] = {
+        {"starts seated in the glider", [](auto&) {}, 0.2f, "Sit"},
+        {"control held: steers", [](auto& a) { a.SetBool("IsControlled", true); }, 0.3f, "SteerLeft"},
+        {"held on: steers the other way", [](auto&) {}, 0.8f, "SteerRight"},
+        {"released: sits", [](auto& a) { a.SetBool("IsControlled", false); }, 1.f, "Sit"},
+        {"on foot: runs", [](auto& a) { a.SetInteger("VehicleIndex", 0); }, 0.4f, "Run"},
+        {"a jump", [](auto& a) { a.SetTrigger("Jumped"); }, 0.2f, "Jump"},
+        {"grounded: lands", [](auto& a) { a.SetBool("IsGrounded", true); }, 0.3f, "Land"},
+        {"then runs on", [](auto&) {}, 0.5f, "Run"},
+        {"a boost on foot hops", [](auto& a) { a.SetTrigger("Boosted"); }, 0.2f, "Jump"},
+        {"the finish", [](auto& a) { a.SetBool("IsFinished", true); }, 0.4f, "Finish"},
+        {"no jump after the finish", [](auto& a) { a.SetTrigger("Jumped"); }, 0.2f, "Finish"},
+    };
+    for (const Step& s : steps) {
+        s.set(*animator);
+        Play(s.seconds);
+        EXPECT_EQ(animator->currentState(), std::string_view(s.state)) << s.what;
+    }
+    for (const char* dance : {"Dance1", "Dance2", "Dance3", "Dance4"}) {
+        animator->Play(dance);
+        EXPECT_EQ(animator->currentState(), dance) << "previews play the dances by name";
+    }
+}
+
+TEST_F(RiderContent, ClipsBendTheMeshAndTheRunKeepsPaceWithTheRacer) {
+    BuildRig();
+    const glm::vec3 hand{-0.37f, 1.34f, 0.f}, foot{-0.15f, 0.85f, 0.07f};
+    const glm::vec3 standingHand = Skinned("LowerArm.L", hand);
+    EXPECT_LT(standingHand.y, 1.4f);
+    animator->SetInteger("VehicleIndex", 0);
+    animator->SetTrigger("Jumped");
+    Play(0.5f);
+    ASSERT_EQ(animator->currentState(), "Jump");
+    EXPECT_GT(Skinned("LowerArm.L", hand).y, 2.4f) << "the jump throws the arms up over the head";
+    EXPECT_GT(Skinned("LowerLeg.L", foot).y, 1.0f) << "and tucks the feet";
+
+    animator->Play("Run");
+    animator->SetFloat("SpeedModification", 1.f);
+    Play(0.2f);
+    const float normal = animator->normalizedTime();
+    animator->Play("Run");
+    animator->SetFloat("SpeedModification", 2.f);
+    Play(0.2f);
+    EXPECT_NEAR(animator->normalizedTime(), 2.f * normal, 0.02f) << "twice the racer's speed, twice the pace";
+}
+
+// Off screen with the GPU: the jumping rider's raised hand is drawn where the CPU puts it.
+TEST_F(RiderContent, TheGpuDrawsTheRaisedHandWhereTheSkinPutsIt) {
+    std::string error;
+    auto context = engine::HeadlessGlContext::Create(&error);
+    if (!context) GTEST_SKIP() << "no headless GL: " << error;
+    constexpr int kSize = 256;
+    ASSERT_TRUE(engine::render::RenderSystem::Initialize({kSize, kSize}, true));
+    engine::render::RenderSettings::Reset();
+    engine::render::RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
+    {
+        SceneObject* sun = SceneObject::Create("sun");
+        sun->AddComponent<engine::render::Light>().intensity = 0.7f;
+        sun->transform().SetEulerAngles({35, 160, 0});
+        SceneObject* eye = SceneObject::Create("camera");
+        eye->transform().SetPosition({0, 1.8f, 4.5f});
+        eye->transform().SetEulerAngles({0, 180, 0});
+        auto& camera = eye->AddComponent<engine::render::Camera>();
+        camera.backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+        camera.fieldOfView = 40.f;
+
+        BuildRig();
+        const char* dir = std::getenv("TAVRIN_SKIN_SHOTS");
+        auto shoot = [&](const std::string& name) {
+            engine::render::RenderSystem::RenderFrame();
+            engine::render::Bitmap frame;
+            EXPECT_TRUE(engine::render::RenderSystem::ReadScreen(frame));
+            if (dir) frame.WritePng(std::string(dir) + "/" + name + ".png");
+            return frame;
+        };
+        renderer->forceMatrixRecalculationPerRender = true;
+        shoot("rider_bind");
+        animator->SetInteger("VehicleIndex", 0);
+        animator->SetTrigger("Jumped");
+        Play(0.5f);
+        const engine::render::Bitmap frame = shoot("rider_jump");
+        const glm::vec3 hand = rig->transform().TransformPoint(Skinned("LowerArm.L", {-0.37f, 1.34f, 0.f}));
+        const glm::vec3 at = camera.WorldToScreenPoint(hand);
+        const glm::vec4 pixel = glm::vec4(frame.GetPixel(int(at.x), int(at.y))) / 255.f;
+        EXPECT_GT(glm::length(glm::vec3(pixel) - glm::vec3(camera.backgroundColor)), 0.1f)
+            << "the hand over the head is drawn, not the sky, at " << at.x << ", " << at.y;
+        if (dir) {
+            struct Shot {
+                const char* name;
+                const char* state;
+                float yaw;  // of the rig: 90 shows its side
+                int vehicle;
+            };
+            animator->SetBool("IsGrounded", true);
+            for (const Shot& shot :
+                 {Shot{"rider_steer", "SteerLeft", 0, 1}, Shot{"rider_sit_side", "Sit", 90, 1},
+                  Shot{"rider_run_side", "Run", 90, 0}, Shot{"rider_jump_side", "Jump", 90, 0},
+                  Shot{"rider_land_side", "Land", 90, 0}, Shot{"rider_finish", "Finish", 0, 0},
+                  Shot{"rider_dance", "Dance1", 0, 0}, Shot{"rider_dance4", "Dance4", 0, 0}}) {
+                rig->transform().SetEulerAngles({0, shot.yaw, 0});
+                animator->SetInteger("VehicleIndex", shot.vehicle);
+                animator->SetBool("IsControlled", shot.vehicle == 1);
+                animator->SetBool("IsFinished", std::string_view(shot.state) == "Finish");
+                animator->Play(shot.state);
+                Play(std::string_view(shot.state) == "Land" ? 0.1f : 0.45f);
+                shoot(shot.name);
+            }
+            rig->transform().SetEulerAngles({0, 0, 0});
+            for (const std::string& skin : DriverSkins()) {
+                renderer->SetSharedMesh(Look(skin));
+                shoot("look_" + skin);
+            }
+        }
+        SceneObject::DestroyImmediate(rig);
+        SceneObject::DestroyImmediate(eye);
+        SceneObject::DestroyImmediate(sun);
+    }
+    engine::render::RenderSystem::Shutdown();
+}
+
+}  // namespace
