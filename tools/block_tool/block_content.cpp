@@ -86,6 +86,9 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "Tavrin.Application.Entities.MaterialPropertyBlockHelper",
         "Tavrin.Application.Entities.NewRecordFlag",
         "Tavrin.Application.Entities.BlockStage",
+        "Tavrin.Application.Entities.Block",
+        "Tavrin.Application.Entities.BlockStart",
+        "Tavrin.Application.Entities.BlockFinish",
     };
     return types;
 }
