@@ -62,6 +62,28 @@ TEST_F(ShippedBlocks, StoredValuesUseOnlyKeysTheirRecordsRead) {
     }
 }
 
+// A level's race ends where its blocks end: past them there is no ceiling and no fall test.
+TEST_F(ShippedBlocks, EveryLevelEndsWhereItsBlocksEnd) {
+    int levels = 0;
+    for (const std::string& path : store.List("Locations")) {
+        const nlohmann::json level = nlohmann::json::parse(store.Text(path));
+        if (level.value("type", "") != "Tavrin.Application.Settings.Level") continue;
+        ++levels;
+        double end = 0.;
+        for (const std::string block : level["data"]) {
+            const nlohmann::json stored = nlohmann::json::parse(store.Text(block));
+            end += stored["size"][2].get<double>();
+            // A generation marker moves the next block on by its shift.
+            for (const auto& element : stored["maskElementsData"])
+                for (const auto& component : element["componentsInfo"])
+                    if (component["componentName"] == "CustomBlockGeneration")
+                        end += component["values"]["position"][2].get<double>();
+        }
+        EXPECT_NEAR(level["distance"].get<double>(), end, 0.01) << path << ": its blocks end at z " << end;
+    }
+    EXPECT_GE(levels, 16);
+}
+
 // 21 types take three bytes; only trailing zero bytes are dropped from the text.
 TEST_F(ShippedBlocks, MaskTextKeepsLeadingZeroBytes) {
     using Tavrin::Serialization::ComponentsMask;
