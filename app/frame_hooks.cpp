@@ -25,6 +25,8 @@ engine::HookTable FrameHooks() {
              "fx.animation",
              // A windowed race's stand-in for the power bar and the finish panel.
              "app.finishStandIn",
+             // Gives up a race that has run far past what its level's distance can take.
+             "app.raceWatchdog",
          }},
         {Stage::Tweens, {"tweens"}},
         // After the tweens, so particles and sound follow what the tweens moved this frame.

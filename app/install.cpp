@@ -124,8 +124,9 @@ void InstallEngineModules(Session& s) {
     if (s.renderer) engine::native::DesktopSdk().SetOverlay(&s.adOverlay);
 }
 
-// The app's own hooks: the touches of a scripted tap or of the autoplay, pictures of the race and
-// the finish stand-in. A screenshot run has only the scripted tap and plays on a scratch save.
+// The app's own hooks: the touches of a scripted tap or of the autoplay, pictures of the race, the
+// finish stand-in and the watchdog of a race that cannot end. A screenshot run has only the scripted tap and
+// plays on a scratch save.
 void InstallAppHooks(Session& s) {
     const Options& options = s.options;
     engine::MainLoop& loop = *s.loop;
@@ -140,6 +141,7 @@ void InstallAppHooks(Session& s) {
     }
     if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
     if (!s.autoplay) s.finishStandIn = std::make_unique<FinishStandIn>(loop);
+    s.watchdog = std::make_unique<RaceWatchdog>(loop);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/race_capture.h"
+#include "app/race_watchdog.h"
 #include "app/screenshot_scene.h"
 #include "app/track_screenshot.h"
 #include "engine/assets/asset_store.h"
@@ -47,6 +48,7 @@ struct Session {
     std::optional<TrackScreenshot> screenshot;
     std::unique_ptr<RaceCapture> capture;
     std::unique_ptr<FinishStandIn> finishStandIn;
+    std::unique_ptr<RaceWatchdog> watchdog;
 
     bool started = false;  // the director's walk has reached the first scene
 };

@@ -88,6 +88,9 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "Tavrin.Application.Entities.BlockStage",
         "Tavrin.Application.Entities.JointFix",
         "Tavrin.Application.Entities.PlanesWithLoopsSpawner",
+        "Tavrin.Application.Entities.Block",
+        "Tavrin.Application.Entities.BlockStart",
+        "Tavrin.Application.Entities.BlockFinish",
     };
     return types;
 }

@@ -192,6 +192,20 @@ def blocks(vehicle, distance, seed):
     return [START_BLOCK[vehicle]] + track
 
 
+def block_length(path):
+    """How far a stored block moves the track on: its length plus any shift of its generation marker."""
+    with open(os.path.join(ROOT, path + ".json")) as stored:
+        block = json.load(stored)
+    shift = sum(component["values"]["position"][2] for element in block["maskElementsData"]
+                for component in element["componentsInfo"] if component["componentName"] == "CustomBlockGeneration")
+    return block["size"][2] + shift
+
+
+def level_length(data):
+    """The race ends where the level's blocks end, so the ceiling and the fall test hold up to the line."""
+    return float(sum(block_length(path) for path in data))
+
+
 def levels():
     pack_locations = []
     number = 0
@@ -211,18 +225,20 @@ def levels():
             number += 1
             path = base + "Levels/level.{:02}".format(number)
             level_paths.append(path)
-            write(path, {"type": NS + "Level", "data": blocks(vehicle, distance, number),
+            data = blocks(vehicle, distance, number)
+            write(path, {"type": NS + "Level", "data": data,
                          "startVehicle": vehicle, "locationsNotificationType": notice, "isUnlockNeeded": unlock,
-                         "distance": float(distance), "indexes": [number], "locations": [base + "location"]})
+                         "distance": level_length(data), "indexes": [number], "locations": [base + "location"]})
         write(base + "location.levels", {"type": NS + "LocationLevels", "levels": level_paths})
         write(base + "location", {"type": NS + "Location", "indexes": [position],
                                   "settings": base + "location.settings", "levels": base + "location.levels"})
         pack_locations.append(base + "location")
     first = "Locations/" + LOCATIONS[0][0] + "/location"
+    tutorial = blocks("Glider", 500, 0)
     write("Locations/Tutorial/level.tutorial", {
-        "type": NS + "Level", "data": blocks("Glider", 500, 0), "startVehicle": "Glider",
-        "locationsNotificationType": "Glider", "isUnlockNeeded": False, "distance": 500.0, "indexes": [1],
-        "locations": [first]})
+        "type": NS + "Level", "data": tutorial, "startVehicle": "Glider",
+        "locationsNotificationType": "Glider", "isUnlockNeeded": False, "distance": level_length(tutorial),
+        "indexes": [1], "locations": [first]})
     write("Locations/LevelPacks/pack.001", {"type": NS + "LocationsPack", "locations": pack_locations,
                                             "tutorial": "Locations/Tutorial/level.tutorial"})
 

@@ -9,6 +9,7 @@
 #include "game/racers/character/player.h"
 #include "game/racers/character/skin_material.h"
 #include "game/racers/managers/characters_manager.h"
+#include "game/racers/managers/generation_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 
@@ -67,6 +68,17 @@ void Bot::Update() {
     // Only a racer in the race drops back out of reach; a finished or landed bot keeps its collider.
     if (isFinished || !Managers::StatesManager::IsGlobalStateGame()) return;
     collider->SetEnabled(GetPositionZ() >= player->GetPositionZ() - kColliderBehindDistance);
+}
+
+void Bot::DeathFromFall() {
+    // Falling below the track is no loss for a bot, which glides on; but behind the live track the
+    // blocks have been cleared away, and a bot down there would fall for ever and still be counted
+    // in the race order.
+    const std::optional<float> start = Managers::GenerationManager::TrackStart();
+    if (!start || GetPositionZ() >= *start) return;
+    StopBotTweens();
+    DisableCollider();
+    Character::DeathFromFall();
 }
 
 void Bot::OnInteractionWithCharacter(Character& other) {

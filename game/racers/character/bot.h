@@ -43,8 +43,9 @@ class Bot : public Character, public Tavrin::Entities::IPoolable {
 
     void OnReset() override;
     void Play() override;
-    // Bots never lose by falling out of the track.
-    void DeathFromFall() override {}
+    // Bots lose by falling only where the track behind the camera has been cleared: over the
+    // track they glide on below it.
+    void DeathFromFall() override;
     void Update() override;
     void OnInteractionWithCharacter(Character& other) override;
 

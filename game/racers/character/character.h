@@ -172,6 +172,8 @@ class Character : public Element {
     void UpdateMovement();
     void UpdateGrounding();
     void RayCastGround();
+    // The ground ray of a racer that starts inside a piece of ground: the ground is that piece's top.
+    bool RayCastGroundFromInside(const glm::vec3& origin, float length);
     void MagnetizeToGround();
     void UpdateVelocity();
     void UpdateSpeedModification();

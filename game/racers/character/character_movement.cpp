@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/character_behaviours.h"
@@ -36,6 +38,8 @@ constexpr float kGroundRayVehicle = 1.f;
 constexpr float kGroundRayDriver = 0.8f;
 // The ground ray starts this far above the racer.
 constexpr float kGroundRayLift = 1.f;
+// Radius of the probe that tells whether the ground ray starts inside a piece of ground.
+constexpr float kInsideProbeRadius = 0.01f;
 // A hit slope this much steeper than the flight direction (degrees), pointing below it, is a crest
 // to take off from rather than ground to stick to.
 constexpr float kCrestAngle = 3.f;
@@ -94,8 +98,11 @@ void Character::RayCastGround() {
     isGroundedPrevious = isGrounded;
     // A steep flight would make the ray endless; the floor keeps it finite.
     const float length = kGroundRayLift + a * (groundFindDistance / FloorCosine(GetVelocityCos()));
-    isGrounded = physics::Raycast(transform().position() + kUp * kGroundRayLift, kDown, groundHit, length,
-                                  GroundMask(), physics::QueryTriggers::Ignore);
+    const glm::vec3 origin = transform().position() + kUp * kGroundRayLift;
+    // Inside a piece of ground the ray would pass its faces and find whatever lies below it.
+    isGrounded =
+        RayCastGroundFromInside(origin, length) ||
+        physics::Raycast(origin, kDown, groundHit, length, GroundMask(), physics::QueryTriggers::Ignore);
     if (!isGrounded) return;
 
     // The slope's forward tangent: the normal turned 90° about x.
@@ -106,6 +113,24 @@ void Character::RayCastGround() {
     const glm::vec3 velocity = GetCurrentVelocity();
     const float velocityY = glm::length(velocity) > 0.f ? glm::normalize(velocity).y : 0.f;
     if (angle > kCrestAngle && glm::normalize(tangent).y < velocityY) isGrounded = false;
+}
+
+bool Character::RayCastGroundFromInside(const glm::vec3& origin, float length) {
+    // A ray misses the faces of a box it starts in, and the racer would sink through it: a bot
+    // without its collider runs straight into the side of a hill. Kept between steps so the probe
+    // allocates nothing once warm; main thread only, like the whole step.
+    static std::vector<physics::Collider*> inside;
+    inside.clear();
+    if (physics::OverlapSphere(origin, kInsideProbeRadius, inside, GroundMask(),
+                               physics::QueryTriggers::Ignore) == 0)
+        return false;
+    float top = origin.y;
+    for (const physics::Collider* piece : inside) top = std::max(top, piece->bounds().max.y);
+    // From just over the highest piece down through the racer's own ray: the first hit is the top
+    // the racer stands on.
+    const glm::vec3 above(origin.x, top + kGroundRayLift, origin.z);
+    return physics::Raycast(above, kDown, groundHit, above.y - origin.y + length, GroundMask(),
+                            physics::QueryTriggers::Ignore);
 }
 
 void Character::MagnetizeToGround() {

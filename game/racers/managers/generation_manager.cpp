@@ -96,6 +96,10 @@ std::optional<float> GenerationManager::TrackCeilingAt(float z) {
     return Generation::CeilingAt(GetBlocksController(), z);
 }
 
+std::optional<float> GenerationManager::TrackStart() {
+    return Generation::StartOf(GetBlocksController());
+}
+
 const std::vector<std::unique_ptr<Generation::Controller>>& GenerationManager::controllers() {
     return Get().controllers;
 }

@@ -29,6 +29,8 @@ class GenerationManager {
     // The live level blocks' floor and ceiling at z (world y); none while no level block is live.
     static std::optional<float> TrackFloorAt(float z);
     static std::optional<float> TrackCeilingAt(float z);
+    // Where the live level blocks begin (world z); none while no level block is live.
+    static std::optional<float> TrackStart();
     static const std::vector<std::unique_ptr<Generation::Controller>>& controllers();
 };
 

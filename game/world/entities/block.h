@@ -9,6 +9,9 @@ class NewRecordFlag;
 // The root marker of a laid level block.
 class Block : public GenerationElement {};
 
+// The first block of a level, where the racers line up.
+class BlockStart : public Block {};
+
 // A block of the location's finish, laid after the level's last block.
 class BlockFinish : public Block {};
 

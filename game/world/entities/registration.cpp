@@ -52,6 +52,7 @@ void RegisterWorldEntityTypes() {
     Concrete<VehicleBubble>("VehicleBubble", "Entity");
     Concrete<NewRecordFlag>("NewRecordFlag", "Entity");
     Concrete<Block>("Block", "GenerationElement");
+    Concrete<BlockStart>("BlockStart", "Block");
     Concrete<BlockFinish>("BlockFinish", "Block");
     Concrete<BlockStage>("BlockStage", "BlockFinish");
     Abstract<Interactable>("Interactable", "GenerationElement");

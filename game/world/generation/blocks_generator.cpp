@@ -84,6 +84,12 @@ std::optional<ZoneBounds> BlocksGenerator::GetClosestBlockBounds(float z) const 
     return e->bounds;
 }
 
+std::optional<float> BlocksGenerator::GetLiveStart() const {
+    if (elements().empty()) return std::nullopt;
+    const Element& oldest = elements().front();
+    return oldest.bounds.min().z + oldest.block->transform().position().z;
+}
+
 std::optional<float> BlocksGenerator::GetClosestBlockActiveMin(float z) const {
     const Element* e = GetClosestElement(z);
     if (!e) return std::nullopt;

@@ -28,6 +28,9 @@ class BlocksGenerator : public Generator {
     // Its zone in its own frame.
     std::optional<ZoneBounds> GetClosestBlockBounds(float z) const;
     const Element* GetClosestElement(float z) const;
+    // Where the oldest live block's zone begins (world z): the track behind it has been cleared.
+    // None when no level block is live.
+    std::optional<float> GetLiveStart() const;
 
     // Called by each drum as it is created: 1.0 for the first after a reset, then 0.1 more each.
     void UpdateMultiplier();

@@ -23,6 +23,10 @@ std::optional<float> CeilingAt(const BlocksController& level, float z) {
     return level.GetBlocksGenerator().GetClosestBlockActiveMax(z);
 }
 
+std::optional<float> StartOf(const BlocksController& level) {
+    return level.GetBlocksGenerator().GetLiveStart();
+}
+
 float NextDrumMultiplier(BlocksController& level) {
     BlocksGenerator& generator = level.GetBlocksGenerator();
     generator.UpdateMultiplier();

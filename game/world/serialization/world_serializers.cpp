@@ -167,6 +167,25 @@ PlanesWithLoopsSpawnerSerializer::Table() {
     return table;
 }
 
+const ComponentTable<BlockSerializer, BlockSerializer::Component>& BlockSerializer::Table() {
+    static const ComponentTable<BlockSerializer, Component> table{
+        BehaviourEntries<BlockSerializer, Component>()};
+    return table;
+}
+
+const ComponentTable<BlockStartSerializer, BlockStartSerializer::Component>& BlockStartSerializer::Table() {
+    static const ComponentTable<BlockStartSerializer, Component> table{
+        BehaviourEntries<BlockStartSerializer, Component>()};
+    return table;
+}
+
+const ComponentTable<BlockFinishSerializer, BlockFinishSerializer::Component>&
+BlockFinishSerializer::Table() {
+    static const ComponentTable<BlockFinishSerializer, Component> table{
+        BehaviourEntries<BlockFinishSerializer, Component>()};
+    return table;
+}
+
 const ComponentTable<BlockStageSerializer, BlockStageSerializer::Component>& BlockStageSerializer::Table() {
     using S = BlockStageSerializer;
     using C = Component;

@@ -211,6 +211,33 @@ class PlanesWithLoopsSpawnerSerializer
     static const ComponentTable<PlanesWithLoopsSpawnerSerializer, Component>& Table();
 };
 
+// The block roots carry no values of their own beyond the common keys.
+class BlockSerializer : public SerializerOf<BlockSerializer, Entities::Block>, public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "Block";
+    static constexpr bool kAuthored = true;
+
+    static const ComponentTable<BlockSerializer, Component>& Table();
+};
+
+class BlockStartSerializer : public SerializerOf<BlockStartSerializer, Entities::BlockStart>,
+                             public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "BlockStart";
+    static constexpr bool kAuthored = true;
+
+    static const ComponentTable<BlockStartSerializer, Component>& Table();
+};
+
+class BlockFinishSerializer : public SerializerOf<BlockFinishSerializer, Entities::BlockFinish>,
+                              public BehaviourKeys {
+  public:
+    static constexpr const char* kKey = "BlockFinish";
+    static constexpr bool kAuthored = true;
+
+    static const ComponentTable<BlockFinishSerializer, Component>& Table();
+};
+
 class BlockStageSerializer : public SerializerOf<BlockStageSerializer, Entities::BlockStage>,
                              public BehaviourKeys {
   public:
@@ -297,6 +324,9 @@ void ForEachWorldRecord(Visit&& visit) {
         "Tavrin.Application.Entities.TriggerSlowmotionExit");
     visit.template operator()<VehicleBubbleSerializer>("Tavrin.Application.Entities.VehicleBubble");
     visit.template operator()<NewRecordFlagSerializer>("Tavrin.Application.Entities.NewRecordFlag");
+    visit.template operator()<BlockSerializer>("Tavrin.Application.Entities.Block");
+    visit.template operator()<BlockStartSerializer>("Tavrin.Application.Entities.BlockStart");
+    visit.template operator()<BlockFinishSerializer>("Tavrin.Application.Entities.BlockFinish");
     visit.template operator()<BlockStageSerializer>("Tavrin.Application.Entities.BlockStage");
     visit.template operator()<IP_PlayAnimationSerializer>("Tavrin.Application.Entities.IP_PlayAnimation");
     visit.template operator()<IP_PlayParticleSerializer>("Tavrin.Application.Entities.IP_PlayParticle");

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"
@@ -97,6 +98,9 @@ blocks:
           - {name: burst, object: IP_PlayParticle, at: [0, 0, 0], values: {invokeType: 1}}
       - {name: sign, object: Text, at: [0, 5, 35], values: {parameter: "x{0}"}}
       - {name: node, object: Node, at: [0, 5, 36]}
+      - {name: plain, object: Block, at: [0, 0, 37]}
+      - {name: start, object: BlockStart, at: [0, 0, 38], values: {enabled: false}}
+      - {name: finish, object: BlockFinish, at: [0, 0, 39]}
       - name: stage
         object: BlockStage
         at: [0, 0, 0]
@@ -213,6 +217,16 @@ TEST(WorldRecords, EveryWorldObjectComesBackFromTheStoredBlockAsAuthored) {
         {"sign",
          [](SceneObject& o) { EXPECT_EQ(o.GetComponent<Tavrin::Entities::Text>()->parameter, "x{0}"); }},
         {"node", [](SceneObject& o) { EXPECT_NE(o.GetComponent<Tavrin::Entities::Node>(), nullptr); }},
+        // Each block root comes back as its own class, not a base or a kin of it.
+        {"plain", [](SceneObject& o) { EXPECT_EQ(typeid(*o.GetComponent<E::Block>()), typeid(E::Block)); }},
+        {"start",
+         [](SceneObject& o) {
+             auto* start = o.GetComponent<E::Block>();
+             EXPECT_EQ(typeid(*start), typeid(E::BlockStart));
+             EXPECT_FALSE(start->enabled());
+         }},
+        {"finish",
+         [](SceneObject& o) { EXPECT_EQ(typeid(*o.GetComponent<E::Block>()), typeid(E::BlockFinish)); }},
         // The flag waits inactive and uncreated until a record landing raises it; the cloth carries
         // no clip player, so its reference comes back as none.
         {"stage",

@@ -353,6 +353,55 @@ TEST_F(MovementTest, ColliderShapeFollowsTheMechanic) {
     }
 }
 
+// A ray that starts inside a piece of ground finds none of its faces. A racer that has run into
+// the side of a hill (a bot without its collider does) stands on the hill's top instead of sinking
+// through it; one clear of every piece is not lifted anywhere.
+TEST_F(MovementTest, AGroundRayStartingInsideAPieceOfGroundStandsTheRacerOnItsTop) {
+    Ground();
+    // The hill: y -1 to 3, z 0 to 10, over the flat ground.
+    engine::SceneObject* hill = engine::SceneObject::Create("hill");
+    hill->SetLayer(8);
+    hill->transform().SetPosition({0.f, 1.f, 5.f});
+    hill->AddComponent<physics::BoxCollider>().SetSize({18.f, 4.f, 10.f});
+    const struct Case {
+        const char* name;
+        glm::vec3 at;
+        bool grounded;
+        float y;  // after the snap
+    } cases[] = {
+        {"ray from inside the hill", {0.f, 0.52f, 5.f}, true, 3.52f},
+        {"racer inside, ray from above it", {0.f, 2.2f, 5.f}, true, 3.52f},
+        {"ray from inside the flat ground", {0.f, -0.9f, 20.f}, true, 0.52f},
+        {"far below everything", {0.f, -10.f, 5.f}, false, -10.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRacer& racer = Racer(c.at);
+        Enter<Character::Fall>(racer);
+        racer.currentVelocityY = 0.f;
+        racer.currentVelocityZ = 20.f;
+        racer.UpdateGrounding();
+        EXPECT_EQ(racer.isGrounded, c.grounded);
+        EXPECT_NEAR(racer.transform().position().y, c.y, 1e-3f);
+        racer.object().SetActive(false);
+    }
+}
+
+// An airborne racer asks every step whether its ray starts inside the ground; the question
+// allocates nothing either.
+TEST_F(MovementTest, TheAirborneStepDoesNotAllocate) {
+    EnterGamePhase();
+    Ground();
+    TestRacer& racer = Racer({0.f, 30.f, 0.f});
+    Enter<Character::Fall>(racer);
+    racer.currentVelocityZ = 20.f;
+    for (int i = 0; i < 10; ++i) Step(racer);
+    const std::size_t before = AllocationCount();
+    for (int i = 0; i < 20; ++i) Step(racer);
+    EXPECT_FALSE(racer.isGrounded);
+    EXPECT_EQ(AllocationCount(), before);
+}
+
 // The steady race step allocates nothing.
 TEST_F(MovementTest, TheStepDoesNotAllocate) {
     EnterGamePhase();
