@@ -141,7 +141,7 @@ class Character : public Element {
     virtual void ConfigureVehicle(Tavrin::Entities::Node& parent);
     // Collider shape, sound settings and the parts' OnCharacterMechanicChanged.
     virtual void MechanicChanged();
-    // Unparents and destroys the vehicle (the field keeps its value; ResetVehicles clears it).
+    // Unparents the vehicle and gives it back to the parts pool; the field and the parts forget it.
     virtual void DestroyVehicle();
     // Called by a vehicle that is going away, so nothing keeps a dangling reference to it.
     void OnVehicleDestroyed(const Vehicle& destroyed);
