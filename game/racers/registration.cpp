@@ -8,6 +8,7 @@
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/player.h"
+#include "game/racers/weapon/rocket.h"
 #include "game/world/entities/entity_types.h"
 
 namespace Tavrin::Application::Entities {
@@ -24,6 +25,7 @@ void RegisterRacerTypes() {
     Concrete<Glider>("Glider", "Vehicle");
     Concrete<Parachute>("Parachute", "Vehicle");
     Concrete<JetPack>("JetPack", "Vehicle");
+    Concrete<Rocket>("Rocket", "Element");
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -289,6 +289,7 @@ void Character::DeathFromFall() {
 }
 
 void Character::RocketHit() {
+    if (!isAlive) return;
     deathReason = CharacterDeathReason::Weapon;
     Lose();
 }
