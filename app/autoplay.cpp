@@ -11,6 +11,9 @@
 #include "game/progression/economy/currency_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
 
 namespace app {
 
@@ -37,6 +40,16 @@ void CollectLevelCoins() {
     const int payout =
         CurrencyManager::GetLevelPayout(CharactersManager::GetCurrentPlayerCurrencyMultiplier());
     if (payout > 0) CurrencyManager::Add(payout);
+}
+
+// Where the race HUD shows the rocket button: the feature on, past its first levels, on the glider.
+bool RocketOffered(const Tavrin::Application::Entities::Player& player) {
+    using Tavrin::Application::Managers::SettingsManager;
+    const auto& settings = SettingsManager::settings();
+    return settings.isRocketEnabled &&
+           settings.rocketAvailableAfterLevel <
+               Tavrin::Application::Managers::LevelsManager::currentLevelIndex() &&
+           player.vehicleType == CharacterVehicleType::Glider;
 }
 
 float Uniform(std::mt19937_64& random, float low, float high) {
@@ -90,6 +103,9 @@ void Autoplay::Step() {
                 Press(true);
             else if (height > targetHeight_ + 1.5f)
                 Press(false);
+            // The rocket button, whenever it is offered and ready, once a bot is ahead to aim at.
+            if (RocketOffered(*player) && player->IsWeaponReadyToFire() && CharactersManager::GetNearestBot())
+                player->FireRocketIntoNearestBot();
             break;
         }
         case RacePhase::Jetpack:

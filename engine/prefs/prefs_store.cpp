@@ -234,14 +234,27 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
     return value ? *value : std::string(fallback);
 }
 
+// A key already stored keeps its node: a value set every race costs no allocation.
 void PrefsStore::SetInt(std::string_view key, std::int32_t value) {
-    values_.insert_or_assign(std::string(key), value);
+    if (auto it = values_.find(key); it != values_.end())
+        it->second = value;
+    else
+        values_.emplace(std::string(key), value);
 }
 void PrefsStore::SetFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), value);
+    if (auto it = values_.find(key); it != values_.end())
+        it->second = value;
+    else
+        values_.emplace(std::string(key), value);
 }
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::string(value));
+    else if (auto* text = std::get_if<std::string>(&it->second))
+        text->assign(value);
+    else
+        it->second = std::string(value);
 }
 
 bool PrefsStore::Has(std::string_view key) const {

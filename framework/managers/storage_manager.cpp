@@ -9,6 +9,11 @@
 namespace Tavrin::Managers {
 namespace {
 
+std::uint64_t& SaveCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 std::string& Folder() {
     static std::string folder;
     return folder;
@@ -100,8 +105,13 @@ void StorageManager::Clear() {
 }
 
 bool StorageManager::Save() {
+    ++SaveCount();
     engine::prefs::SaveResult result = store().Save();
     return result.ok;
+}
+
+std::uint64_t StorageManager::saveCount() {
+    return SaveCount();
 }
 
 void StorageManager::ResetForTests() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ class StorageManager {
     static void Clear();
     // Writes the store to disk; false (and an error in the log) when that failed.
     static bool Save();
+    // Saves asked for since the process started: a save writes a file and allocates, which whoever
+    // measures the frames around one needs to know.
+    static std::uint64_t saveCount();
 
     // The engine store behind the wrapper.
     static engine::prefs::PrefsStore& store();

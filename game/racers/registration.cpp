@@ -9,6 +9,7 @@
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/parts/ragdoll_bone.h"
 #include "game/racers/character/player.h"
+#include "game/racers/weapon/rocket.h"
 #include "game/world/entities/entity_types.h"
 
 namespace Tavrin::Application::Entities {
@@ -26,6 +27,7 @@ void RegisterRacerTypes() {
     Concrete<Parachute>("Parachute", "Vehicle");
     Concrete<JetPack>("JetPack", "Vehicle");
     Concrete<RagdollBone>("RagdollBone", "Entity");
+    Concrete<Rocket>("Rocket", "Element");
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -207,8 +207,10 @@ void BulletWorld::RemoveBody(RigidBody& b) {
     world_->removeRigidBody(bs.rb.get());
     bs.registered = false;
     std::erase(bodies_, &b);
-    std::vector<Collider*> moved;
-    moved.swap(bs.attached);
+    // Copied out rather than swapped, so the body keeps its lists' storage for its next attach.
+    std::vector<Collider*>& moved = scratch_;
+    moved.assign(bs.attached.begin(), bs.attached.end());
+    bs.attached.clear();
     bs.children.clear();
     bs.rb->setCollisionShape(&bs.placeholder);
     bs.compound.reset();
@@ -220,6 +222,7 @@ void BulletWorld::RemoveBody(RigidBody& b) {
         st.childIndex = -1;
     }
     for (Collider* c : moved) Attach(*c);
+    moved.clear();
 }
 
 void BulletWorld::BodyChanged(RigidBody& b) {

@@ -9,7 +9,6 @@
 #include "engine/physics/rigid_body.h"
 #include "framework/core/base_global_state_machine.h"
 #include "framework/core/exception.h"
-#include "framework/managers/prefabs_manager.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_states.h"
@@ -17,6 +16,7 @@
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
+#include "game/racers/character/parts/parts_pool.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/entities/barrel.h"
 #include "game/world/entities/boost.h"
@@ -289,6 +289,7 @@ void Character::DeathFromFall() {
 }
 
 void Character::RocketHit() {
+    if (!isAlive) return;
     deathReason = CharacterDeathReason::Weapon;
     Lose();
 }
@@ -297,7 +298,7 @@ void Character::RocketHit() {
 
 template <class T>
 T& Character::InstantiatePart(std::string_view path) {
-    return Tavrin::Managers::PrefabsManager::Instantiate<T>(TemplatePath(path));
+    return PartsPool::Take<T>(TemplatePath(path), typeid(*this));
 }
 
 void Character::CreateGlider() {
@@ -371,7 +372,8 @@ void Character::DestroyVehicle() {
     if (leaving == nullptr) return;
     leaving->SetParent(nullptr, true);
     leaving->character = nullptr;
-    Tavrin::Managers::PrefabsManager::DestroyElement(*leaving);
+    OnVehicleDestroyed(*leaving);
+    PartsPool::Give(*leaving);
 }
 
 void Character::OnVehicleDestroyed(const Vehicle& destroyed) {
@@ -551,7 +553,8 @@ void Character::ResetJetpack() {
         jetPack = nullptr;
         old->SetParent(nullptr, true);
         old->character = nullptr;
-        Tavrin::Managers::PrefabsManager::DestroyElement(*old);
+        OnVehicleDestroyed(*old);
+        PartsPool::Give(*old);
     }
     jetPack = Tavrin::Entities::Ref<JetPack>(InstantiatePart<JetPack>(GetJetPackPrefab()));
     JetPack& mounted = *jetPack;

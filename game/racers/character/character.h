@@ -48,6 +48,7 @@ class CharacterPart;
 class Driver;
 class Vehicle;
 class JetPack;
+class Rocket;
 
 using Settings::CharacterControlType;
 using Settings::CharacterVehicleType;
@@ -128,7 +129,19 @@ class Character : public Element {
     virtual void ResetBoost();
     virtual void SetFinishPower(float power);
     virtual void DeathFromFall();
+    // Death by a rocket; a racer that has lost already keeps its first loss.
     virtual void RocketHit();
+
+    // Weapon (game/racers/weapon/character_weapons.cpp)
+    // The game settings' rocketCooldown, seconds.
+    float rocketCooldown() const;
+    bool IsWeaponReadyToFire() const { return currentCooldown >= rocketCooldown(); }
+    float TimeToWeaponReload() const;
+    // A rocket from its pool launched at target, and the cooldown from zero. Without a target in
+    // the race nothing is fired and the cooldown is not spent: null.
+    virtual Rocket* FireRocket(Character* target);
+    // At the nearest living bot ahead of the player, if there is one.
+    Rocket* FireRocketIntoNearestBot();
 
     // Vehicles
     virtual void SitOnGlider();
@@ -141,7 +154,7 @@ class Character : public Element {
     virtual void ConfigureVehicle(Tavrin::Entities::Node& parent);
     // Collider shape, sound settings and the parts' OnCharacterMechanicChanged.
     virtual void MechanicChanged();
-    // Unparents and destroys the vehicle (the field keeps its value; ResetVehicles clears it).
+    // Unparents the vehicle and gives it back to the parts pool; the field and the parts forget it.
     virtual void DestroyVehicle();
     // Called by a vehicle that is going away, so nothing keeps a dangling reference to it.
     void OnVehicleDestroyed(const Vehicle& destroyed);
@@ -244,8 +257,10 @@ class Character : public Element {
     virtual void ResetSounds() {}
     virtual void UpdateSounds() {}
     virtual void ResetVehicles();
-    virtual void ResetWeapons() {}
-    virtual void UpdateWeapons() {}
+    // The weapon is ready at the start of every race.
+    virtual void ResetWeapons();
+    // The cooldown counts real time, in slow motion too, and only in the phase Game.
+    virtual void UpdateWeapons();
     virtual void UpdateSoundSettings() {}
     virtual void StopTextures() {}
     // Racer sounds; empty until the racer sounds exist.
@@ -299,8 +314,8 @@ class Character : public Element {
     Tavrin::Entities::Ref<Vehicle> vehicle;
     CharacterVehicleType vehicleType = CharacterVehicleType::None;
     float transitionTime = 0.f;
-    float currentCooldown = 0.f;
-    Driver* driver = nullptr;  // from the template
+    float currentCooldown = 0.f;  // seconds since the last shot, counted up to rocketCooldown()
+    Driver* driver = nullptr;     // from the template
     Tavrin::Entities::Ref<JetPack> jetPack;
     Tavrin::Entities::Node* vehicleParent = nullptr;  // from the template
     Tavrin::Entities::Node* jetPackParent = nullptr;

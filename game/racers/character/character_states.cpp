@@ -65,7 +65,12 @@ float RandomSign() {
 
 // ---- CharacterState ----------------------------------------------------------------------------
 
-Character::CharacterState::CharacterState() : host(ConstructingHost<Character>()) {}
+Character::CharacterState::CharacterState() : host(ConstructingHost<Character>()) {
+    // Every behaviour's storage up front: a racer handed out again mid-race enters states with
+    // vehicles it has not used in them before.
+    for (std::size_t type = 0; type < kBehaviourClassCount; ++type)
+        MakeBehaviour(static_cast<BehaviourClass>(type));
+}
 
 Character::CharacterState::~CharacterState() = default;
 

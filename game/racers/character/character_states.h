@@ -59,8 +59,8 @@ class Character::CharacterState : public Tavrin::State {
         host->GetCharacterStateMachine().ChangeState<S>();
     }
 
-    // A behaviour of that class, made anew (constructed fresh in storage this state keeps, so
-    // re-entering allocates nothing after the first time).
+    // A behaviour of that class, made anew (constructed fresh in storage this state made with
+    // it, so entering allocates nothing).
     CharacterBehaviour& MakeBehaviour(BehaviourClass type);
 
     Character* host = nullptr;

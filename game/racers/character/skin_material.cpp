@@ -13,9 +13,12 @@ namespace {
 
 template <class R>
 void Apply(engine::SceneObject& root, const std::shared_ptr<engine::render::Material>& material) {
-    std::vector<R*> renderers;
+    // Kept between calls: a bot joining the race is dressed without allocating.
+    static std::vector<R*> renderers;
+    renderers.clear();
     root.GetComponentsInChildren<R>(renderers, true);
     for (R* renderer : renderers) renderer->SetSharedMaterial(material);
+    renderers.clear();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/world/managers/settings_manager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <map>
@@ -64,8 +66,11 @@ Settings::Music& SettingsManager::music() {
 }
 
 Settings::Camera* SettingsManager::camera() {
-    const std::string name =
-        fmt::format(cameraSettingsNameTemplate, CameraSettingsManager::GetLevelPackIndex());
+    // Formatted in place: the race camera asks at every change of its state.
+    char buffer[64];
+    const auto written = fmt::format_to_n(buffer, sizeof buffer, cameraSettingsNameTemplate,
+                                          CameraSettingsManager::GetLevelPackIndex());
+    const std::string_view name(buffer, std::min(written.size, sizeof buffer));
     return dynamic_cast<Settings::Camera*>(&GetCustomSettings(name));
 }
 

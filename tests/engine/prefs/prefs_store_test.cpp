@@ -18,6 +18,7 @@
 
 #include "engine/prefs/folder_lock.h"
 #include "engine/prefs/prefs_store.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -131,6 +132,30 @@ TEST_F(PrefsStoreTest, GettersFallBackWhenAbsentOrOfAnotherType) {
     store.SetString("speed", "fast");  // a set replaces whatever type was there
     EXPECT_EQ(store.GetFloat("speed", 0.f), 0.f);
     EXPECT_EQ(store.GetString("speed"), "fast");
+}
+
+// Progress set every race (coins, missions, records) keeps its key's node: no allocation, whatever
+// the key's length, and a set of another type still replaces the value.
+TEST_F(PrefsStoreTest, SettingAStoredKeyAgainAllocatesNothing) {
+    PrefsStore store(folder_);
+    // Longer than a short string holds in place.
+    const std::string count = "missions.collect-coins.progress.count";
+    const std::string best = "missions.collect-coins.progress.best";
+    const std::string name = "missions.collect-coins.progress.name";
+    store.SetInt(count, 1);
+    store.SetFloat(best, 1.f);
+    store.SetString(name, "a name longer than a short string holds");
+    const std::size_t before = tavrin::test::AllocationCount();
+    store.SetInt(count, 2);
+    store.SetFloat(best, 2.f);
+    store.SetString(name, "a shorter name");
+    EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
+    EXPECT_EQ(store.GetInt(count), 2);
+    EXPECT_EQ(store.GetFloat(best), 2.f);
+    EXPECT_EQ(store.GetString(name), "a shorter name");
+    store.SetString(count, "now text");
+    EXPECT_EQ(store.GetInt(count, -1), -1);
+    EXPECT_EQ(store.GetString(count), "now text");
 }
 
 // A crash anywhere before the rename must leave the previous file, byte for byte, as the one the

@@ -6,7 +6,7 @@
 
 namespace Tavrin::Application::Entities {
 
-// The jetpack of the finish flight, re-created on every racer reset.
+// The jetpack of the finish flight, taken anew from the parts pool on every racer reset.
 class JetPack : public Vehicle {
   public:
     enum class State : std::int32_t { Idle = 0, Fly, Landed };

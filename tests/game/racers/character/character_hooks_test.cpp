@@ -111,11 +111,15 @@ TEST_F(HooksTest, ResetMountsFreshPartsAndTheDefaultSkin) {
     EXPECT_EQ(racer.vehicle->character, &racer);
     EXPECT_EQ(racer.driver->state, Driver::State::SitInGlider);
     EXPECT_EQ(racer.driver->GetLocalPosition(), kSeat) << "seated from the glider's template";
-    const Vehicle* firstGlider = racer.vehicle.Get();
-    const JetPack* firstJetpack = racer.jetPack.Get();
+    // Each reset mounts a new hand-out of its parts: what was held from the last one is gone.
+    const auto firstGlider = racer.vehicle;
+    const auto firstJetpack = racer.jetPack;
     racer.OnReset();
-    EXPECT_NE(racer.vehicle, firstGlider);
-    EXPECT_NE(racer.jetPack, firstJetpack);
+    EXPECT_EQ(firstGlider, nullptr);
+    EXPECT_EQ(firstJetpack, nullptr);
+    ASSERT_NE(racer.vehicle, nullptr);
+    ASSERT_NE(racer.jetPack, nullptr);
+    EXPECT_EQ(racer.vehicle->character, &racer);
     // Rider, glider and jetpack, each once.
     EXPECT_EQ(racer.parts().size(), 3u);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
-#include "framework/managers/prefabs_manager.h"
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/parachute.h"
@@ -28,8 +27,9 @@ class VehicleTest : public CharacterTest {
 TEST_F(VehicleTest, DestroyedPartsClearTheRacersReferencesAndTheNextResetMountsNewOnes) {
     TestRacer& racer = Make<TestRacer>();
     ASSERT_NE(racer.vehicle, nullptr);
-    // The element cleanup before a reset destroys every part the template store made.
-    Tavrin::Managers::PrefabsManager::ClearPrefabs<Element>();
+    // Parts can go with the scene around them, whatever the racer holds.
+    engine::SceneObject::Destroy(&racer.vehicle->object());
+    engine::SceneObject::Destroy(&racer.jetPack->object());
     world.FlushDestroyed();
     EXPECT_EQ(racer.vehicle, nullptr);
     EXPECT_EQ(racer.jetPack, nullptr);

@@ -1,0 +1,168 @@
+#include "game/racers/character/parts/parts_pool.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "framework/core/events.h"
+#include "framework/core/exception.h"
+#include "framework/core/pool.h"
+#include "framework/core/reset_registry.h"
+#include "framework/core/subscriptions.h"
+#include "framework/entities/ref.h"
+#include "framework/managers/prefabs_manager.h"
+#include "framework/templates/component_types.h"
+#include "game/racers/character/character.h"
+#include "game/racers/character/parts/character_part.h"
+
+namespace Tavrin::Application::Entities {
+
+namespace {
+
+constexpr std::string_view kName = "Tavrin.Application.Entities.PartsPool";
+
+using Tavrin::Entities::LifetimeRef;
+using Tavrin::Entities::Node;
+
+// The parts of one template for one class of racer.
+struct Kind {
+    std::string path;
+    const std::type_info* owner = nullptr;
+    Tavrin::Managers::PrefabsManager::TemplatePtr prefab;
+    std::vector<LifetimeRef<Node>> waiting;
+};
+
+// A part handed out and not given back yet.
+struct Out {
+    LifetimeRef<Node> part;
+    std::size_t kind = 0;
+};
+
+struct State {
+    std::vector<Kind> kinds;
+    std::vector<Out> out;
+    SceneWatch scene;
+    int made = 0;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void OnPreReset();
+
+Subscriptions& Handlers() {
+    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::PreReset, &OnPreReset)});
+    return handlers;
+}
+
+void ResetPool() {
+    Handlers().Unsubscribe();
+    Get() = State{};
+}
+
+// The parts of an ended scene died with it; the templates stay read.
+State& Current() {
+    State& s = Get();
+    if (s.scene.Ended()) {
+        for (Kind& kind : s.kinds) kind.waiting.clear();
+        s.out.clear();
+    }
+    s.scene.Watch();
+    if (!Handlers().subscribed()) {
+        ResetRegistry::Register(kName, &ResetPool);
+        Handlers().Subscribe();
+    }
+    return s;
+}
+
+std::size_t KindOf(State& s, std::string_view path, const std::type_info& owner, const std::type_info& type,
+                   std::string_view typeName) {
+    for (std::size_t i = 0; i < s.kinds.size(); ++i)
+        if (s.kinds[i].path == path && *s.kinds[i].owner == owner) return i;
+    auto prefab = Tavrin::Managers::PrefabsManager::Load(path);
+    if (!Templates::ComponentTypes::IsA(prefab->EntityClass(), type))
+        throw Exception("Template <b>" + prefab->source() + "</b> is not a <b>" + std::string(typeName) +
+                        "</b>.");
+    s.kinds.push_back({std::string(path), &owner, std::move(prefab), {}});
+    return s.kinds.size() - 1;
+}
+
+CharacterPart* PartOf(const Out& out) {
+    return static_cast<CharacterPart*>(out.part.Get());
+}
+
+// Parts their racers left in the world come back; the racers' own stay with them.
+void OnPreReset() {
+    State& s = Current();
+    for (std::size_t i = s.out.size(); i-- > 0;) {
+        CharacterPart* part = PartOf(s.out[i]);
+        if (part == nullptr) {
+            s.out[i] = s.out.back();
+            s.out.pop_back();
+        } else if (part->character.Get() == nullptr) {
+            PartsPool::Give(*part);
+        }
+    }
+}
+
+}  // namespace
+
+Node& PartsPool::TakeNode(std::string_view path, const std::type_info& owner, const std::type_info& type,
+                          std::string_view typeName) {
+    State& s = Current();
+    const std::size_t index = KindOf(s, path, owner, type, typeName);
+    Kind& kind = s.kinds[index];
+    Node* node = nullptr;
+    while (node == nullptr && !kind.waiting.empty()) {
+        node = kind.waiting.back().Get();
+        kind.waiting.pop_back();
+    }
+    if (node != nullptr) {
+        const Templates::ObjectTemplate& root = kind.prefab->root();
+        engine::Transform& transform = node->object().transform();
+        transform.SetLocalPosition(root.position);
+        transform.SetLocalEulerAngles(root.rotation);
+        transform.SetLocalScale(root.scale);
+    } else {
+        node = kind.prefab->Build()->GetComponent<Node>();
+        node->HideInHierarchy();
+        ++s.made;
+    }
+    node->Create(true);
+    node->Subscribe();
+    s.out.push_back({LifetimeRef<Node>(*node), index});
+    return *node;
+}
+
+void PartsPool::Give(CharacterPart& part) {
+    State& s = Current();
+    for (std::size_t i = 0; i < s.out.size(); ++i) {
+        if (PartOf(s.out[i]) != &part) continue;
+        Kind& kind = s.kinds[s.out[i].kind];
+        kind.waiting.push_back(s.out[i].part);
+        s.out[i] = s.out.back();
+        s.out.pop_back();
+        part.character = nullptr;
+        part.Dispose();
+        part.Unsubscribe();
+        part.SetParent(nullptr, false);
+        // Whoever still holds the part from this hand-out finds it gone.
+        part.AdvancePoolGeneration();
+        return;
+    }
+    Tavrin::Managers::PrefabsManager::DestroyElement(part);
+}
+
+int PartsPool::madeCount() {
+    return Get().made;
+}
+
+int PartsPool::waitingCount() {
+    int count = 0;
+    for (const Kind& kind : Get().kinds) count += static_cast<int>(kind.waiting.size());
+    return count;
+}
+
+}  // namespace Tavrin::Application::Entities
