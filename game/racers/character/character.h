@@ -270,8 +270,6 @@ class Character : public Element {
     const Tavrin::Audio::Reference& GetFlyNormalTextureReference() const;
     // The sound overrides of the glider ridden now; null on any other vehicle.
     const GliderSounds* GetGliderSounds() const;
-    // A racer switched off keeps no loop out of its pool.
-    void OnDisable() override;
     Settings::Sound::CharacterSounds currentSoundSettings;
     Tavrin::Audio::NodeHandle runTexture, flyActiveTexture, flyNormalTexture, jetpackFlyTexture;
     bool isEngineActivated = false;

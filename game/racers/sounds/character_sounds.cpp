@@ -153,11 +153,6 @@ void Character::ResetSounds() {
     StopTextures();
 }
 
-void Character::OnDisable() {
-    Element::OnDisable();
-    StopTextures();
-}
-
 // The engine loop follows isControlled; the gliding loop therefore starts only once a first
 // controlled stretch has ended.
 void Character::UpdateSounds() {

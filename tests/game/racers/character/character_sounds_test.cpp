@@ -232,19 +232,4 @@ TEST_F(CharacterSoundsTest, OneShotsPlayOnTheRacerAndAResetLeavesNoLoopRunning) 
     EXPECT_FALSE(player.flyNormalTexture);
 }
 
-TEST_F(CharacterSoundsTest, ARacerSwitchedOffGivesItsLoopsBackToTheirPool) {
-    Player& player = Make<Player>("player");
-    player.SitOnGlider();
-    player.PlayRunTexture();
-    player.isControlled = true;
-    player.UpdateSounds();
-    ASSERT_TRUE(player.runTexture);
-    ASSERT_TRUE(player.flyActiveTexture);
-    player.object().SetActive(false);
-    EXPECT_FALSE(player.runTexture);
-    EXPECT_FALSE(player.flyActiveTexture);
-    EXPECT_FALSE(player.bigSpeedTexture);
-    EXPECT_EQ(Tavrin::Managers::PoolsManager::GetPool<Tavrin::Audio::Entities::Sound>().count(), 0);
-}
-
 }  // namespace
