@@ -15,6 +15,7 @@
 #include "framework/services/audio/reference.h"
 #include "framework/services/sound.h"
 #include "support/allocation_counter.h"
+#include "support/audio_pools.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ using Tavrin::Managers::PoolsManager;
 namespace AudioEntities = Tavrin::Audio::Entities;
 
 constexpr float kFrame = 1.f / 60.f;
-
-template <class T>
-Tavrin::Managers::PoolTemplate TemplateOf() {
-    return {std::string(Tavrin::TypeName<T>()), [] {
-                engine::SceneObject* object =
-                    engine::SceneObject::Create(std::string(Tavrin::BareTypeName<T>()));
-                T& node = object->AddComponent<T>();
-                object->SetActive(false);
-                return static_cast<Tavrin::Entities::Node*>(&node);
-            }};
-}
 
 void Frame(engine::World& world) {
     world.RunStarts();
@@ -49,8 +39,8 @@ void BM_SoundPlayBurst(benchmark::State& state) {
     engine::tween::Reset();
     engine::World world;
     PoolsManager::ResetForTests();
-    PoolsManager::RegisterTemplate(TemplateOf<AudioEntities::Sound>());
-    PoolsManager::RegisterTemplate(TemplateOf<AudioEntities::SoundSpatial>());
+    PoolsManager::RegisterTemplate(tavrin::test::AudioNodeTemplate<AudioEntities::Sound>());
+    PoolsManager::RegisterTemplate(tavrin::test::AudioNodeTemplate<AudioEntities::SoundSpatial>());
     PoolsManager::EnsureInitialized();
 
     Tavrin::Audio::Reference flat;

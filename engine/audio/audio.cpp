@@ -36,6 +36,10 @@ void RegisterAssetLoaders(assets::AssetStore& store) {
     });
 }
 
+void SetPlaybackObserver(std::function<void(const PlaybackEvent&)> observer) {
+    AudioSystem::Get().observer = std::move(observer);
+}
+
 int playingCount() {
     return AudioSystem::Get().playingCount();
 }

@@ -3,6 +3,8 @@
 // Sound on OpenAL Soft: clips, sources, a listener and mixers with exposed parameters. Without a
 // sound device everything runs silently with the same timing.
 
+#include <functional>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
@@ -47,5 +49,20 @@ void Install(MainLoop& loop);
 void Update(float unscaledSeconds);
 // Sources playing or waiting for their delay.
 int playingCount();
+
+// ---- Observing ---------------------------------------------------------------------------------
+
+enum class PlaybackChange {
+    Started,  // Play or PlayDelayed (the delay, if any, is still to run)
+    Stopped,  // stopped, ended, or its clip changed
+};
+struct PlaybackEvent {
+    PlaybackChange change;
+    const AudioSource& source;
+    const AudioClip& clip;
+};
+// One observer of every start and stop, with or without a device (a log of what the game plays,
+// for tests and diagnostics); an empty one removes it.
+void SetPlaybackObserver(std::function<void(const PlaybackEvent&)> observer);
 
 }  // namespace engine::audio

@@ -63,6 +63,7 @@ void AudioSource::StartAfter(float delay) {
     state_ = delay > 0.f ? State::Delayed : State::Playing;
     system.Add(*this);
     if (state_ == State::Playing) PushToVoice(true);
+    system.Notify(PlaybackChange::Started, *this);
 }
 
 void AudioSource::PushToVoice(bool restart) {
@@ -81,6 +82,8 @@ void AudioSource::PushToVoice(bool restart) {
 }
 
 void AudioSource::Finish() {
+    if (state_ != State::Stopped && AudioSystem::alive())
+        AudioSystem::Get().Notify(PlaybackChange::Stopped, *this);
     if (voice_ >= 0) {
         AudioSystem::Get().ReleaseVoice(voice_);
         voice_ = -1;

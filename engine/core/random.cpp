@@ -2,27 +2,23 @@
 
 namespace engine {
 
-void Random::InitState(std::uint64_t seed) {
-    state_ = seed ^ 0x9E3779B97F4A7C15ull;
-}
-
 // splitmix64: small, fast and good enough for gameplay randomness.
-std::uint64_t Random::Next() {
+std::uint64_t RandomStream::Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-float Random::Value() {
+float RandomStream::Value() {
     return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) {
+float RandomStream::Range(float min, float max) {
     return min + (max - min) * Value();
 }
 
-int Random::Range(int min, int max) {
+int RandomStream::Range(int min, int max) {
     if (max <= min) return min;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     return static_cast<int>(min + static_cast<std::int64_t>(Next() % span));

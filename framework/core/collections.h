@@ -41,12 +41,24 @@ std::vector<T> Shuffled(std::span<const T> items) {
     return result;
 }
 
+namespace Detail {
+inline void CheckRandomPick(std::size_t count) {
+    if (count == 0) throw std::out_of_range("Index was out of range: random pick from an empty collection.");
+}
+}  // namespace Detail
+
 // A uniformly chosen element; an empty collection is an index error.
 template <class T>
 T& RandomElement(std::span<T> items) {
-    if (items.empty())
-        throw std::out_of_range("Index was out of range: random pick from an empty collection.");
+    Detail::CheckRandomPick(items.size());
     return items[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
+}
+
+// The same, drawn from a stream of its own instead of the game's.
+template <class T>
+const T& RandomElement(const std::vector<T>& items, engine::RandomStream& stream) {
+    Detail::CheckRandomPick(items.size());
+    return items[static_cast<std::size_t>(stream.Range(0, static_cast<int>(items.size())))];
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "framework/inspector/sound_event_asset.h"
 
 #include "engine/core/random.h"
+#include "framework/services/audio/reference.h"
 #include "framework/services/sound.h"
 
 namespace Tavrin::Inspector {
@@ -17,7 +18,7 @@ void SoundEventNode::Trigger() {
     untried_.resize(references.size());
     for (std::size_t i = 0; i < untried_.size(); ++i) untried_[i] = i;
     for (std::size_t left = untried_.size(); left > 0; --left) {
-        const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(left)));
+        const auto pick = static_cast<std::size_t>(Audio::SoundRandom().Range(0, static_cast<int>(left)));
         const std::size_t index = untried_[pick];
         untried_[pick] = untried_[left - 1];
         if (Sound::Play(references[index], false)) return;

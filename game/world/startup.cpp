@@ -5,6 +5,8 @@
 #include "game/world/ambience/environment_manager.h"
 #include "game/world/ambience/fog_manager.h"
 #include "game/world/ambience/registration.h"
+#include "game/world/audio/music_manager.h"
+#include "game/world/audio/sound_manager.h"
 #include "game/world/entities/registration.h"
 #include "game/world/managers/camera_settings_manager.h"
 #include "game/world/managers/data_manager.h"
@@ -38,6 +40,11 @@ void RegisterWorldStartup() {
         {"Tavrin.Application.Managers.EnvironmentManager", &Managers::EnvironmentManager::EnsureInitialized});
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.FogManager", &Managers::FogManager::EnsureInitialized});
+    Directors::InitializationTable::Register({"Tavrin.Application.Managers.MusicManager",
+                                              &Managers::MusicManager::EnsureInitialized,
+                                              &Managers::MusicManager::BindHandlers});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.SoundManager", &Managers::SoundManager::EnsureInitialized});
 }
 
 }  // namespace Tavrin::Application

@@ -28,7 +28,6 @@ using Tavrin::Directors::InitializationTable;
 // asks for it to come off the list.
 const std::set<std::string_view> kNotBuiltYet = {
     "Tavrin.Application.Managers.InputManager",
-    "Tavrin.Application.Managers.MusicManager",
     "Tavrin.Application.Managers.RendererManager",
     "Tavrin.Application.Managers.RendererManager.BaseRenderer",
     "Tavrin.Application.Managers.RendererManager.BaseRenderer.SettingsDelegate",
@@ -38,7 +37,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "Tavrin.Application.Managers.RendererManager.RendererJetpack",
     "Tavrin.Application.Managers.RendererManager.RendererParachute",
     "Tavrin.Application.Managers.RendererManager.Renderer",
-    "Tavrin.Application.Managers.SoundManager",
 };
 
 // What the layers register with the app's order handed down first, as the app does it: one

@@ -139,11 +139,11 @@ def character_sounds():
             "runStarted": varied("Audio/jump"), "runFinished": varied("Audio/whoosh", 0.7),
             "flyStarted": varied("Audio/whoosh"), "flyFinished": varied("Audio/jump", 0.7),
             "runTexture": sound("Audio/run_loop", 0.5), "flyActiveTexture": sound("Audio/fly_loop", 0.6),
-            "flyNormalTexture": sound("Audio/fly_loop", 0.35), "bigSpeedTexture": sound("Audio/wind_loop", 0.5)}
+            "flyNormalTexture": sound("Audio/fly_loop", 0.35), "bigSpeedTexture": sound("Audio/speed_loop", 0.5)}
 
 
 def audio():
-    write("Settings/settings.music", {"type": NS + "Music", "music": sound("Audio/theme", 0.7, output="Main/Music"),
+    write("Settings/settings.music", {"type": NS + "Music", "music": sound("Audio/theme_meadow", 0.7, output="Main/Music"),
                                       "lowPassInGame": 22000.0, "lowPassInMenu": 1200.0, "lowPassChangeTime": 0.6})
     bot = character_sounds()
     for key in bot:
@@ -156,7 +156,7 @@ def audio():
         "coinCollected": varied("Audio/coin", 0.8),
         "aerostatBlow": [varied("Audio/explosion", 0.7)], "barrelBlow": [varied("Audio/explosion")],
         "mineBlow": [varied("Audio/explosion"), varied("Audio/drum", 0.6)],
-        "rocketLaunched": varied("Audio/whoosh"), "rocketExploded": varied("Audio/explosion"),
+        "rocketLaunched": varied("Audio/rocket"), "rocketExploded": varied("Audio/explosion"),
         "buttonClicked": sound("Audio/click"), "buttonFailed": sound("Audio/glass", 0.6),
         "settingsShowed": sound("Audio/click", 0.8), "settingsHidden": sound("Audio/click", 0.6),
         "toggleEnabled": sound("Audio/click"), "toggleDisabled": sound("Audio/click", 0.7),
@@ -218,7 +218,7 @@ def levels():
         write(base + "location.settings", {
             "type": NS + "LocationSettings", "background": "Prefabs/Backgrounds/" + folder.lower(),
             "texture": "Textures/Environment/" + folder.lower(), "scheme": base + "scheme",
-            "icon": "Sprites/Locations/" + folder.lower(), "theme": sound("Audio/theme", 0.7, output="Main/Music"),
+            "icon": "Sprites/Locations/" + folder.lower(), "theme": sound("Audio/theme_" + folder.lower(), 0.7, output="Main/Music"),
             "jetpackBlocksFolder": folder})
         level_paths = []
         for vehicle, notice, distance, unlock in entries:

@@ -208,8 +208,10 @@ def outputs():
     files[f"{PREFABS}/Gliders/glider.bot.prefab"] = part("glider.bot", "Glider", "Glider", "Glider.Bot", seat)
     files[f"{PREFABS}/Parachutes/parachute.default.prefab"] = part("parachute.default", "Parachute", "Canopy",
                                                                    "Parachute.Default")
+    # The jetpack carries its own flight loop; the racer's sound set has none for it.
+    flight = {"flyTexture": {"clip": "Audio/jetpack_loop", "volume": 0.55}}
     files[f"{PREFABS}/Jetpacks/jetpack.default.prefab"] = part("jetpack.default", "JetPack", "Jetpack",
-                                                               "Jetpack.Default")
+                                                               "Jetpack.Default", flight)
     return files
 
 

@@ -3,6 +3,7 @@
 // Internal to engine/audio: the OpenAL device, its voices and the list of playing sources.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -34,6 +35,10 @@ class AudioSystem {
     void Apply(const AudioSource& s, int voice);
 
     void Update(float seconds);
+    std::function<void(const PlaybackEvent&)> observer;
+    void Notify(PlaybackChange change, const AudioSource& s) const {
+        if (observer && s.clip()) observer(PlaybackEvent{change, s, *s.clip()});
+    }
     void EnsureOpen() {
         if (!opened_) Open(DeviceMode::Auto);
     }

@@ -12,12 +12,17 @@
 
 namespace Tavrin::Audio {
 
+engine::RandomStream& SoundRandom() {
+    static engine::RandomStream stream(0x50D);
+    return stream;
+}
+
 float Reference::GetTargetPitch() const {
-    return randomPitch ? engine::Random::Range(minRandomPitch, maxRandomPitch) : pitch;
+    return randomPitch ? SoundRandom().Range(minRandomPitch, maxRandomPitch) : pitch;
 }
 
 bool Reference::DrawChance() const {
-    return engine::Random::Value() <= chance;
+    return SoundRandom().Value() <= chance;
 }
 
 const engine::data::FieldTable<Reference>& Reference::Fields() {

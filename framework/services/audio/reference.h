@@ -4,12 +4,19 @@
 
 #include "engine/data/field_table.h"
 
+namespace engine {
+class RandomStream;
+}
 namespace engine::audio {
 class AudioClip;
 class AudioMixerGroup;
 }  // namespace engine::audio
 
 namespace Tavrin::Audio {
+
+// The draws of sound (random pitches, chances, a pick among variants): a stream apart from the
+// game's, so whether and what a sound plays never changes how a race goes.
+engine::RandomStream& SoundRandom();
 
 // One sound slot of an entity or an asset: a clip with how to play it. Cheap to copy (no text),
 // so a node keeps its own copy of what it plays. In data the clip is its resource path

@@ -14,11 +14,14 @@
 #include "framework/core/hosted_state_machine.h"
 #include "framework/core/state.h"
 #include "framework/entities/ref.h"
+#include "framework/services/audio/node_handle.h"
 #include "game/racers/character/speed_modification.h"
+#include "game/racers/sounds/vehicle_sounds.h"
 #include "game/world/entities/contact_memory.h"
 #include "game/world/entities/element.h"
 #include "game/world/settings/character_settings.h"
 #include "game/world/settings/character_types.h"
+#include "game/world/settings/sound.h"
 
 namespace engine::fx {
 class Animator;
@@ -254,24 +257,40 @@ class Character : public Element {
     virtual void ResetMovement();
     virtual void InitPhysics();
     virtual void ResetPhysics();
-    virtual void ResetSounds() {}
-    virtual void UpdateSounds() {}
+    virtual void ResetSounds();
+    virtual void UpdateSounds();
     virtual void ResetVehicles();
     // The weapon is ready at the start of every race.
     virtual void ResetWeapons();
     // The cooldown counts real time, in slow motion too, and only in the phase Game.
     virtual void UpdateWeapons();
-    virtual void UpdateSoundSettings() {}
-    virtual void StopTextures() {}
-    // Racer sounds; empty until the racer sounds exist.
-    virtual void PlayBoostSound() {}
-    virtual void PlayRunStartSound() {}
-    virtual void PlayRunStopSound() {}
-    virtual void PlayLoseSound() {}
-    virtual void PlayFlyStartSound() {}
-    virtual void PlayFlyStopSound() {}
-    virtual void PlayRunTexture() {}
-    virtual void StopRunTexture() {}
+
+    // Sounds (game/racers/sounds/character_sounds.cpp). One-shots are parented to the racer when
+    // played; the loops ("textures") are kept in the nodes below until stopped.
+    virtual void UpdateSoundSettings();
+    virtual void StopTextures();
+    virtual void PlayBoostSound();
+    virtual void PlayRunStartSound();
+    virtual void PlayRunStopSound();
+    virtual void PlayLoseSound();
+    virtual void PlayFlyStartSound();
+    virtual void PlayFlyStopSound();
+    virtual void PlayRunTexture();
+    virtual void StopRunTexture();
+    virtual void PlayFlyActiveTexture();
+    virtual void StopFlyActiveTexture();
+    virtual void PlayFlyNormalTexture();
+    virtual void StopFlyNormalTexture();
+    // The glider's reference when it has a clip, else the set's.
+    const Tavrin::Audio::Reference& GetRunTextureReference() const;
+    const Tavrin::Audio::Reference& GetFlyActiveTextureReference() const;
+    const Tavrin::Audio::Reference& GetFlyNormalTextureReference() const;
+    // The sound overrides of the glider ridden now; null on any other vehicle.
+    const GliderSounds* GetGliderSounds() const;
+    Settings::Sound::CharacterSounds currentSoundSettings;
+    Tavrin::Audio::NodeHandle runTexture, flyActiveTexture, flyNormalTexture, jetpackFlyTexture;
+    bool isEngineActivated = false;
+
     void InvokeMethods(SubscribeSettings kind);
     const std::vector<Hook>& subscribersOf(SubscribeSettings kind) const;
 

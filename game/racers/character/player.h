@@ -100,6 +100,18 @@ class Player : public Character, public Tavrin::Entities::IPoolable {
     Tavrin::Entities::Ref<const PhysicObject> previousPhysicObject;
     bool inControllDisableTrigger = false;
 
+    // Sounds (game/racers/sounds/character_sounds.cpp): the set by vehicle and the speed loop,
+    // silent up to bigSpeedStart and at its reference's volume from bigSpeedFinish on.
+    void UpdateSoundSettings() override;
+    void UpdateSounds() override;
+    void StopFlyActiveTexture() override;
+    void StopTextures() override;
+    void PlayBigSpeedTexture();
+    void StopBigSpeedTexture();
+    // The speed loop's volume at an all-speed modification.
+    static float BigSpeedVolume(float referenceVolume, float allSpeedModification);
+    Tavrin::Audio::NodeHandle bigSpeedTexture;
+
   protected:
     StateTableList StateTablesOfClass() const override;
     // ResetPhysics and UpdateSounds come first in their lists.

@@ -3,7 +3,14 @@
 namespace Tavrin::Application::Entities {
 
 const engine::data::FieldTable<Glider::Values>& Glider::Values::Fields() {
-    static const engine::data::FieldTable<Values> table{{"driverPosition", &Values::driverPosition}};
+    static const engine::data::FieldTable<Values> table{
+        {"driverPosition", &Values::driverPosition},
+        {"runTexture", &GliderSounds::runTexture},
+        {"flyActiveTexture", &GliderSounds::flyActiveTexture},
+        {"flyNormalTexture", &GliderSounds::flyNormalTexture},
+        {"bigSpeedTexture", &GliderSounds::bigSpeedTexture},
+        {"controllStarted", &GliderSounds::controllStarted},
+        {"controllFinished", &GliderSounds::controllFinished}};
     return table;
 }
 

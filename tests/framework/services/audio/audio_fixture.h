@@ -22,6 +22,7 @@
 #include "framework/services/music.h"
 #include "framework/services/service_test.h"
 #include "framework/services/sound.h"
+#include "support/audio_pools.h"
 
 namespace Tavrin::Testing {
 
@@ -36,10 +37,7 @@ class AudioTest : public ServiceTest {
         engine::Time::Reset();
         engine::Random::InitState(1);
         engine::tween::Reset();
-        engine::audio::Open(engine::audio::DeviceMode::Silent);
-        Managers::PoolsManager::RegisterTemplate(TemplateOf<Audio::Entities::Music>());
-        Managers::PoolsManager::RegisterTemplate(TemplateOf<Audio::Entities::Sound>());
-        Managers::PoolsManager::RegisterTemplate(TemplateOf<Audio::Entities::SoundSpatial>());
+        tavrin::test::RegisterAudioPools();
         Managers::PoolsManager::EnsureInitialized();
         Sound::SetStopAll({});
         Music::SetPlayback({});
@@ -82,17 +80,6 @@ class AudioTest : public ServiceTest {
     }
 
     engine::World world;
-
-  private:
-    template <class T>
-    static Managers::PoolTemplate TemplateOf() {
-        return {std::string(TypeName<T>()), [] {
-                    engine::SceneObject* object = engine::SceneObject::Create(std::string(BareTypeName<T>()));
-                    T& node = object->AddComponent<T>();
-                    object->SetActive(false);
-                    return static_cast<Entities::Node*>(&node);
-                }};
-    }
 };
 
 }  // namespace Tavrin::Testing

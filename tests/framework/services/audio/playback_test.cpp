@@ -3,6 +3,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "framework/entities/node.h"
+#include "framework/inspector/sound_event_asset.h"
 #include "framework/services/audio/audio_fixture.h"
 #include "support/allocation_counter.h"
 
@@ -248,6 +249,34 @@ TEST_F(PlaybackTest, NodePlayFormsTakeTheRawFieldsAndFacadeFormsTheTargets) {
         EXPECT_LE(pitch, 0.6f);
         EXPECT_EQ(played.get()->source().loop(), i % 2 == 0);
         played.Stop();
+    }
+}
+
+// Whether and how a sound plays must never change a race: the chance, the random pitch and the
+// pick among an event's variants draw from the sound's own stream, so the game's stream gives the
+// same next value with any number of plays and with the switch on or off.
+TEST_F(PlaybackTest, PlaysLeaveTheGamesRandomStreamWhereItWas) {
+    engine::Random::InitState(7);
+    const float untouched = engine::Random::Value();
+
+    Reference reference = OneSecond();
+    reference.chance = 0.5f;
+    reference.randomPitch = true;
+    reference.minRandomPitch = 0.8f;
+    reference.maxRandomPitch = 1.2f;
+    Tavrin::Inspector::SoundEventNode variants;
+    variants.references.assign(3, reference);
+    for (const Sound::State state : {Sound::State::Enabled, Sound::State::Disabled}) {
+        Sound::SetState(state);
+        engine::Random::InitState(7);
+        for (int i = 0; i < 50; ++i) {
+            Sound::Play(reference, false);
+            Music::Play(reference, false);
+            variants.Trigger();
+        }
+        EXPECT_EQ(engine::Random::Value(), untouched) << "switch " << int(state);
+        Sound::Stop();
+        Music::Stop();
     }
 }
 

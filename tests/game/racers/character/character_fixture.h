@@ -141,6 +141,8 @@ class CharacterTest : public ::testing::Test {
                                  "fallSpeedModFinish", "controlSpeedMod", "stuckSpeedMod"})
             settings += std::string(", \"") + name + "\": " + modifier;
         files["Settings/settings.application.json"] = settings + "}";
+        // No clips: the racers' sounds play nothing unless a test gives them some.
+        files["Settings/settings.sound.json"] = R"({"type": "Tavrin.Application.Settings.Sound"})";
         const auto part = [](const char* name, const char* type, const char* values) {
             return std::string(R"({"name": ")") + name +
                    R"(", "components": [{"type": "Tavrin.Application.Entities.)" + type + R"(", "values": )" +

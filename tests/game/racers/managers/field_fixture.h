@@ -39,6 +39,7 @@
 #include "game/world/settings/level.h"
 #include "game/world/settings/registration.h"
 #include "game/world/shipped_world.h"
+#include "support/audio_pools.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -57,6 +58,8 @@ class FieldContentFixture : public ::testing::Test {
     void SetUp() override {
         using Tavrin::Templates::ComponentTypes;
         Tavrin::Templates::Template::RegisterLoader(scene.store);
+        // The jetpack template names its flight loop.
+        engine::audio::RegisterAssetLoaders(scene.store);
         if (!ComponentTypes::Find("Tavrin.Entities.Node"))
             ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         if (!ComponentTypes::Find("Tavrin.Application.Entities.Element"))
@@ -78,7 +81,6 @@ class FieldRaceFixture : public FieldContentFixture {
         std::filesystem::remove_all(saveFolder_);
         Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
         Game::Settings::RegisterDataAssets();
-        engine::audio::RegisterAssetLoaders(scene.store);
         engine::fx::RegisterAssetLoaders(scene.store);
         engine::Layers::SetName(8, "Ground");
         engine::Layers::SetName(9, "Interactable");
@@ -91,6 +93,7 @@ class FieldRaceFixture : public FieldContentFixture {
                 {prefab->EntityClass(),
                  [prefab] { return prefab->Build()->GetComponent<Tavrin::Entities::Node>(); }});
         }
+        tavrin::test::RegisterAudioPools();
         Tavrin::Managers::PoolsManager::EnsureInitialized();
 
         Game::Settings::Application& s = settings();

@@ -110,7 +110,8 @@ class WorldObjectsTest : public ::testing::Test {
             {"Settings/settings.yaml", "data: {index: v1}\n"},
             {"Settings/settings.application.json",
              std::string(R"({"type": "Tavrin.Application.Settings.Application", "isCoinsMagnetEnabled": )") +
-                 (coinsMagnet ? "true" : "false") + "}"}});
+                 (coinsMagnet ? "true" : "false") + "}"},
+            {"Settings/settings.sound.json", R"({"type": "Tavrin.Application.Settings.Sound"})"}});
         Tavrin::Application::Controllers::GlobalStateMachine::CreateInstance();
         Tavrin::Application::Managers::StatesManager::ChangeGlobalState<
             Tavrin::Application::Controllers::GlobalStateMachine::Game>();
