@@ -86,6 +86,18 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "Tavrin.Application.Entities.MaterialPropertyBlockHelper",
         "Tavrin.Application.Entities.NewRecordFlag",
         "Tavrin.Application.Entities.BlockStage",
+        "Tavrin.Application.Entities.Box",
+        "Tavrin.Application.Entities.RoadLimiter",
+        "Tavrin.Application.Entities.Brakeable",
+        "Tavrin.Application.Entities.BrakeablePart",
+        "Tavrin.Application.Entities.BarrelPart",
+        "Tavrin.Application.Entities.Window",
+        "Tavrin.Application.Entities.RopeWindow",
+        "Tavrin.Application.Entities.Mine",
+        "Tavrin.Application.Entities.Barrel",
+        "Tavrin.Application.Entities.AerostatSimple",
+        "Tavrin.Application.Entities.AerostatWithBarrel",
+        "Tavrin.Application.Entities.AerostatAsian",
     };
     return types;
 }

@@ -65,7 +65,7 @@ TEST_F(ShippedBlocks, StoredValuesUseOnlyKeysTheirRecordsRead) {
 // 21 types take three bytes; only trailing zero bytes are dropped from the text.
 TEST_F(ShippedBlocks, MaskTextKeepsLeadingZeroBytes) {
     using Tavrin::Serialization::ComponentsMask;
-    EXPECT_EQ(ComponentsMask::BytesInMask(), 6);  // 42 types
+    EXPECT_EQ(ComponentsMask::BytesInMask(), 7);  // 54 types
     ComponentsMask mask;
     mask.Add(typeid(engine::physics::HingeJoint));  // type 9: bit 1 of byte 1
     EXPECT_EQ(mask.ToString(), "\u0100\u0102");

@@ -24,6 +24,7 @@
 #include "game/world/entities/barrel.h"
 #include "game/world/entities/barrel_part.h"
 #include "game/world/entities/box.h"
+#include "game/world/entities/contact_racers.h"
 #include "game/world/entities/interactable_part.h"
 #include "game/world/entities/mine.h"
 #include "game/world/entities/particles.h"
@@ -154,25 +155,12 @@ class BreakablesTest : public ::testing::Test {
         return *piece;
     }
 
-    // A racer body that physics moves: a small sphere on a kinematic body.
     template <class R>
     R& Racer(const char* name, glm::vec3 at) {
-        SceneObject* o = SceneObject::Create(name);
-        o->transform().SetPosition(at);
-        auto& body = o->AddComponent<physics::RigidBody>();
-        body.SetKinematic(true);
-        o->AddComponent<physics::SphereCollider>().SetRadius(0.4f);
-        return o->AddComponent<R>();
+        return tavrin::test::ContactRacer<R>(name, at);
     }
-
-    // Slides the racer to `to` in small physics steps, so every object on the way reports it.
     static void Glide(Character& racer, glm::vec3 to, int steps = 40) {
-        const glm::vec3 from = racer.transform().position();
-        for (int i = 1; i <= steps; ++i) {
-            racer.GetComponent<physics::RigidBody>()->MovePosition(from +
-                                                                   (to - from) * (float(i) / float(steps)));
-            physics::Step(0.02f);
-        }
+        tavrin::test::Glide(racer, to, steps);
     }
 
     // Scaled time for the tweens, in steps of 0.01 s.
