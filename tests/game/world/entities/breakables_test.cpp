@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/tween/tweens.h"
+#include "framework/managers/pools_manager.h"
 #include "framework/settings/asset_folder.h"
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
@@ -313,6 +314,31 @@ TEST_F(BreakablesTest, ABarrelUnderABalloonHitDirectlyBlowsItAndTheBalloonUpOnce
     EXPECT_FALSE(balloon.isCreated());
     Advance(1.f);
     EXPECT_EQ(tally.barrels.size(), 1u);
+}
+
+// A barrel laid from its pool goes back to the pool when it breaks, out of the balloon's tree; the
+// balloon it hung under still blows up with it.
+TEST_F(BreakablesTest, APooledBarrelStillBlowsUpTheBalloonItHungUnder) {
+    Tavrin::Managers::PoolsManager::RegisterTemplate({"Tavrin.Application.Entities.Barrel", [] {
+                                                          SceneObject* o = SceneObject::Create("barrel");
+                                                          o->SetActive(false);
+                                                          o->AddComponent<physics::BoxCollider>();
+                                                          o->AddComponent<physics::RigidBody>();
+                                                          return static_cast<Tavrin::Entities::Node*>(
+                                                              &o->AddComponent<Entities::Barrel>());
+                                                      }});
+    Tally tally;
+    Entities::AerostatWithBarrel& balloon = Object<Entities::AerostatWithBarrel>("balloon", {0, 4, 5});
+    auto& barrel = Tavrin::Managers::PoolsManager::CreateElement<Entities::Barrel>();
+    barrel.SetParent(&balloon, false);
+    barrel.SetLocalPosition({0.f, -3.f, 0.f});
+    balloon.barrel = &barrel;
+    TestRacer& bot = Racer<TestRacer>("bot", {0, 1, 0});
+    barrel.OnInteractionWithCharacter(bot);
+    EXPECT_EQ(barrel.object().parent(), nullptr) << "back in its pool";
+    EXPECT_EQ(tally.barrels.size(), 1u);
+    EXPECT_EQ(tally.balloons, std::vector<Entities::AerostatSimple*>{&balloon});
+    EXPECT_FALSE(balloon.isCreated());
 }
 
 // A balloon hit directly drops its barrel, which falls and blows up 0.3 s of scaled time later on
