@@ -20,9 +20,12 @@ void Brakeable::Brake() {
     // An object that stays in place (a rope window) is touched again and again; it breaks once.
     if (isBroken_) return;
     isBroken_ = true;
-    std::vector<BrakeablePart*> parts;
+    // One list for every break, so a break in the race allocates nothing once warm. Taken whole
+    // before any piece is created: a piece's creation moves it out of this tree.
+    static std::vector<BrakeablePart*> parts;
+    parts.clear();
     object().GetComponentsInChildren<BrakeablePart>(parts, true);
-    for (BrakeablePart* part : parts) part->Create(true);
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->Create(true);
     OnBroked();
     if (IsShouldDisableMainObject()) Dispose();
 }
