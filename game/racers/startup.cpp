@@ -57,6 +57,7 @@ void RegisterRacersStartup() {
             Tavrin::Entities::Node* node = camera ? camera->camera() : nullptr;
             return node ? &node->transform() : nullptr;
         },
+        .asRacer = [](Entities::Element& element) { return dynamic_cast<Entities::Character*>(&element); },
     });
     // The touch surface goes under the canvas, behind everything, once the canvas exists.
     engine::LoadPhases::Register(

@@ -69,6 +69,7 @@ class CapsuleColliderSerializer
 class RigidBodySerializer : public SerializerOf<RigidBodySerializer, engine::physics::RigidBody> {
   public:
     static constexpr const char* kKey = "RigidBody";
+    static constexpr bool kAuthored = true;
     glm::vec3 velocity{0.f};
     glm::vec3 angularVelocity{0.f};
     float drag = 0.f;

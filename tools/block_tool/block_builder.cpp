@@ -7,6 +7,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -61,6 +62,7 @@ void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer,
     }
     if (piece.solid || piece.trigger)
         object.AddComponent<engine::physics::BoxCollider>().SetTrigger(piece.trigger);
+    if (piece.body > 0.f) object.AddComponent<engine::physics::RigidBody>().SetMass(piece.body);
     for (const std::string& name : piece.objects) {
         const auto* type = Tavrin::Templates::ComponentTypes::Find(name);
         if (!type || !type->add || !Tavrin::Serialization::SerializersManager::Has(type->shortName))

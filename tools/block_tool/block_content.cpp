@@ -91,6 +91,18 @@ const std::vector<std::string>& BlockContent::SerializationTypes() {
         "Tavrin.Application.Entities.Block",
         "Tavrin.Application.Entities.BlockStart",
         "Tavrin.Application.Entities.BlockFinish",
+        "Tavrin.Application.Entities.Box",
+        "Tavrin.Application.Entities.RoadLimiter",
+        "Tavrin.Application.Entities.Brakeable",
+        "Tavrin.Application.Entities.BrakeablePart",
+        "Tavrin.Application.Entities.BarrelPart",
+        "Tavrin.Application.Entities.Window",
+        "Tavrin.Application.Entities.RopeWindow",
+        "Tavrin.Application.Entities.Mine",
+        "Tavrin.Application.Entities.Barrel",
+        "Tavrin.Application.Entities.AerostatSimple",
+        "Tavrin.Application.Entities.AerostatWithBarrel",
+        "Tavrin.Application.Entities.AerostatAsian",
     };
     return types;
 }

@@ -32,7 +32,10 @@ struct PieceSpec {
     glm::vec3 turn{0.f};   // local Euler angles in degrees, applied z, then x, then y
     bool solid = false;    // a box collider of the shape's unit size, so the scale sizes it
     bool trigger = false;  // the same box collider as a trigger: racers pass through and touch it
-    bool active = true;    // false: stored inactive, for an object the game shows later
+    // A rigid body of the given mass (kg), so the physics moves the object once it is a free body;
+    // 0: none.
+    float body = 0.f;
+    bool active = true;  // false: stored inactive, for an object the game shows later
     // The world-object classes on the object (records' keys: "Coin", "Drum", "Text"...); none for
     // plain scenery. World objects sit on the layer "Interactable".
     std::vector<std::string> objects;

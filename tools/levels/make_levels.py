@@ -19,6 +19,9 @@ START_BLOCK = {"Glider": "Data/Blocks/Start/start.glider",
                "None": "Data/Blocks/Start/start.run"}
 TRACK_BLOCKS = ["Data/Blocks/Track/hills", "Data/Blocks/Track/ramps", "Data/Blocks/Track/rings",
                 "Data/Blocks/Track/canyon", "Data/Blocks/Track/bridge", "Data/Blocks/Track/drums"]
+# Obstacles between the plain stretches: crates and heavy crates, glass, mines, balloons with barrels.
+TRACK_BLOCKS += ["Data/Blocks/Track/crates", "Data/Blocks/Track/windows", "Data/Blocks/Track/mines",
+                 "Data/Blocks/Track/balloons"]
 KEY_BLOCK = "Data/Blocks/Track/key"  # holds the level's one key
 BLOCK_LENGTH = 100.0  # units of track per block
 
@@ -101,7 +104,7 @@ def application():
         "driverSkinIndex": 0,
         "controlType": "Hold2Fly",
         "isExplosionsDeadly": True,
-        "isObstaclesDeadly": False,
+        "isObstaclesDeadly": True,
         "baseSpeedMod": speed(1.0, 1.0, 0.0, 0.0),
         "boostSpeedMod": speed(1.6, 1.0, 4.0, 0.8),
         "rideSpeedMod": speed(1.0, 0.85, 0.5, 0.5),

@@ -5,9 +5,6 @@
 namespace Tavrin::Application::Entities {
 
 // A lantern balloon carrying a barrel.
-class AerostatAsian : public AerostatWithBarrel {
-  protected:
-    AerostatAsian() = default;
-};
+class AerostatAsian : public AerostatWithBarrel {};
 
 }  // namespace Tavrin::Application::Entities

@@ -1,7 +1,50 @@
 #include "game/world/entities/barrel.h"
 
+#include "engine/core/scene_object.h"
+#include "engine/physics/rigid_body.h"
+#include "framework/entities/ref.h"
+#include "game/events.h"
+#include "game/world/entities/aerostat_with_barrel.h"
+#include "game/world/entities/particles.h"
+#include "game/world/entities/race_link.h"
+
 namespace Tavrin::Application::Entities {
 
-void Barrel::OnInteractionWithCharacter(Character&) {}
+void Barrel::OnCreate() {
+    Blowable::OnCreate();
+    isBlown_ = false;
+}
+
+void Barrel::OnInteractionWithCharacter(Character& character) {
+    if (isBlown_) return;
+    // Looked up before breaking: the broken barrel leaves the tree it hung in.
+    engine::SceneObject* parent = object().parent();
+    AerostatWithBarrel* balloon = parent ? parent->GetComponentInParent<AerostatWithBarrel>() : nullptr;
+    const auto held = Tavrin::Entities::Ref<AerostatWithBarrel>::To(balloon);
+    Explode(character);
+    if (AerostatWithBarrel* live = held.Get()) live->OnInteractionWithCharacter(character);
+}
+
+void Barrel::OnBlow(Character& character) {
+    Events::BarrelBlow.Call(this);
+    if (Race::AsPlayer(character)) Events::BarrelBlowFromPlayer.Call(this);
+    if (explosion) explosion->Play(true);
+}
+
+void Barrel::Explode(Character& character) {
+    if (isBlown_) return;
+    isBlown_ = true;
+    OnBlow(character);
+    Brake();
+}
+
+void Barrel::Detach(Character& character) {
+    SetParent(nullptr, true);
+    if (rigidbody) rigidbody->SetKinematic(false);
+    // Racers are pooled and never freed during a race; the delay dies with the barrel's tweens
+    // when its block is cleared, so the racer is still there when it runs.
+    Character* racer = &character;
+    Sequence({Delay(kDetachedBlowDelay, [this, racer] { Explode(*racer); })});
+}
 
 }  // namespace Tavrin::Application::Entities

@@ -2,6 +2,11 @@
 
 namespace Tavrin::Application::Entities {
 
-void Blowable::OnInteractionWithCharacter(Character&) {}
+void Blowable::OnInteractionWithCharacter(Character& character) {
+    // Broken already: its explosion is over too.
+    if (isBroken()) return;
+    OnBlow(character);
+    Brake();
+}
 
 }  // namespace Tavrin::Application::Entities

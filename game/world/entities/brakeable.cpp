@@ -1,7 +1,33 @@
 #include "game/world/entities/brakeable.h"
 
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "game/world/entities/brakeable_part.h"
+
 namespace Tavrin::Application::Entities {
 
-void Brakeable::OnInteractionWithCharacter(Character&) {}
+void Brakeable::OnCreate() {
+    TriggerPhysicObject::OnCreate();
+    isBroken_ = false;
+}
+
+void Brakeable::OnInteractionWithCharacter(Character&) {
+    Brake();
+}
+
+void Brakeable::Brake() {
+    // An object that stays in place (a rope window) is touched again and again; it breaks once.
+    if (isBroken_) return;
+    isBroken_ = true;
+    // One list for every break, so a break in the race allocates nothing once warm. Taken whole
+    // before any piece is created: a piece's creation moves it out of this tree.
+    static std::vector<BrakeablePart*> parts;
+    parts.clear();
+    object().GetComponentsInChildren<BrakeablePart>(parts, true);
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->Create(true);
+    OnBroked();
+    if (IsShouldDisableMainObject()) Dispose();
+}
 
 }  // namespace Tavrin::Application::Entities

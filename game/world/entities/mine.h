@@ -4,10 +4,15 @@
 
 namespace Tavrin::Application::Entities {
 
+class Particles;
+
 // A mine: it kicks the racer up.
 class Mine : public Blowable {
-  protected:
-    Mine() = default;
+  public:
+    // Raises MineBlow (and MineBlowFromPlayer for the player), plays the explosion detached.
+    void OnBlow(Character& character) override;
+
+    Particles* explosion = nullptr;
 };
 
 }  // namespace Tavrin::Application::Entities

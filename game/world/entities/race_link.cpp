@@ -59,6 +59,10 @@ engine::Transform* KeyCounterParent() {
     return Link().keyCounterParent ? Link().keyCounterParent() : nullptr;
 }
 
+Character* AsRacer(Element& element) {
+    return Link().asRacer ? Link().asRacer(element) : nullptr;
+}
+
 bool IsCurrentLevelKeyCollected() {
     return Keys().isCurrentLevelKeyCollected && Keys().isCurrentLevelKeyCollected();
 }

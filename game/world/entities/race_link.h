@@ -11,6 +11,7 @@ class Transform;
 namespace Tavrin::Application::Entities {
 
 class Character;
+class Element;
 class Player;
 
 // What a world object needs to know of the race it cannot ask the racers for, since the racers sit
@@ -34,6 +35,8 @@ struct RaceLink {
     void (*changeTimeScale)(float time, float value) = nullptr;
     // The race camera's child node a collected key flies into; null without a camera.
     engine::Transform* (*keyCounterParent)() = nullptr;
+    // The element as a racer; null for anything else.
+    Character* (*asRacer)(Element& element) = nullptr;
 };
 
 // The chest keys, which the economy above the world keeps. Unset, the level's key is never
@@ -58,6 +61,7 @@ float PlayerProgress();
 float NextDrumMultiplier();
 void ChangeTimeScale(float time, float value);
 engine::Transform* KeyCounterParent();
+Character* AsRacer(Element& element);
 bool IsCurrentLevelKeyCollected();
 void AddKeys(int count);
 }  // namespace Race

@@ -80,11 +80,11 @@ void RegisterWorldEntityTypes() {
     Concrete<Window>("Window", "Brakeable");
     Concrete<RopeWindow>("RopeWindow", "Brakeable");
     Abstract<Blowable>("Blowable", "Brakeable");
-    Abstract<Mine>("Mine", "Blowable");
-    Abstract<Barrel>("Barrel", "Blowable");
-    Abstract<AerostatSimple>("AerostatSimple", "Blowable");
-    Abstract<AerostatWithBarrel>("AerostatWithBarrel", "AerostatSimple");
-    Abstract<AerostatAsian>("AerostatAsian", "AerostatWithBarrel");
+    Concrete<Mine>("Mine", "Blowable");
+    Concrete<Barrel>("Barrel", "Blowable");
+    Concrete<AerostatSimple>("AerostatSimple", "Blowable");
+    Concrete<AerostatWithBarrel>("AerostatWithBarrel", "AerostatSimple");
+    Concrete<AerostatAsian>("AerostatAsian", "AerostatWithBarrel");
     Abstract<InteractablePart>("InteractablePart", nullptr);
     ComponentTypes::Register<IP_PlayAnimation>(Full("IP_PlayAnimation"), Full("InteractablePart"));
     ComponentTypes::Register<IP_PlayParticle>(Full("IP_PlayParticle"), Full("InteractablePart"));

@@ -9,6 +9,8 @@ class RopeWindow : public Brakeable {
   public:
     bool IsShouldFireCharacterHitEvent() const override { return false; }
     bool IsShouldDisableMainObject() const override { return false; }
+    // Raises RopeWindowBroked.
+    void OnBroked() override;
 };
 
 }  // namespace Tavrin::Application::Entities

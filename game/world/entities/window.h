@@ -8,6 +8,8 @@ namespace Tavrin::Application::Entities {
 class Window : public Brakeable {
   public:
     bool IsShouldFireCharacterHitEvent() const override { return false; }
+    // Raises WindowBroked.
+    void OnBroked() override;
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -258,6 +258,58 @@ MaterialPropertyBlockHelperSerializer::Table() {
     return table;
 }
 
+template <class Self, class C, const char* Key>
+const ComponentTable<Self, C>& DeadlyOnlySerializer<Self, C, Key>::Table() {
+    static const ComponentTable<Self, C> table{BehaviourEntries<Self, C>(), Deadly<Self, C>()};
+    return table;
+}
+
+template class DeadlyOnlySerializer<BoxSerializer, Entities::Box, kBoxKey>;
+template class DeadlyOnlySerializer<RoadLimiterSerializer, Entities::RoadLimiter, kRoadLimiterKey>;
+template class DeadlyOnlySerializer<BrakeableSerializer, Entities::Brakeable, kBrakeableKey>;
+template class DeadlyOnlySerializer<BrakeablePartSerializer, Entities::BrakeablePart, kBrakeablePartKey>;
+template class DeadlyOnlySerializer<BarrelPartSerializer, Entities::BarrelPart, kBarrelPartKey>;
+template class DeadlyOnlySerializer<WindowSerializer, Entities::Window, kWindowKey>;
+template class DeadlyOnlySerializer<RopeWindowSerializer, Entities::RopeWindow, kRopeWindowKey>;
+
+const ComponentTable<MineSerializer, MineSerializer::Component>& MineSerializer::Table() {
+    using S = MineSerializer;
+    using C = Component;
+    static const ComponentTable<S, C> table{
+        BehaviourEntries<S, C>(), Reference<S, C>("explosion", &S::explosion, &C::explosion), Deadly<S, C>()};
+    return table;
+}
+
+const ComponentTable<BarrelSerializer, BarrelSerializer::Component>& BarrelSerializer::Table() {
+    using S = BarrelSerializer;
+    using C = Component;
+    static const ComponentTable<S, C> table{
+        BehaviourEntries<S, C>(), Reference<S, C>("explosion", &S::explosion, &C::explosion), Deadly<S, C>()};
+    return table;
+}
+
+template <class Self, class C, const char* Key>
+const ComponentTable<Self, C>& AerostatSerializer<Self, C, Key>::Table() {
+    using S = Self;
+    if constexpr (requires { &S::barrel; }) {
+        static const ComponentTable<S, C> table{
+            BehaviourEntries<S, C>(), Reference<S, C>("barrel", &S::barrel, &C::barrel),
+            Reference<S, C>("animations", &S::animations, &C::animations),
+            Reference<S, C>("explosion", &S::explosion, &C::explosion), Deadly<S, C>()};
+        return table;
+    } else {
+        static const ComponentTable<S, C> table{
+            BehaviourEntries<S, C>(), Reference<S, C>("animations", &S::animations, &C::animations),
+            Reference<S, C>("explosion", &S::explosion, &C::explosion), Deadly<S, C>()};
+        return table;
+    }
+}
+
+template class AerostatSerializer<AerostatSimpleSerializer, Entities::AerostatSimple, kAerostatSimpleKey>;
+template class AerostatSerializer<AerostatWithBarrelSerializer, Entities::AerostatWithBarrel,
+                                  kAerostatWithBarrelKey>;
+template class AerostatSerializer<AerostatAsianSerializer, Entities::AerostatAsian, kAerostatAsianKey>;
+
 void RegisterWorldSerializers() {
     ForEachWorldRecord([]<class S>(const char*) { SerializersManager::Register<S>(); });
 }

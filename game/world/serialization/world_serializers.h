@@ -6,9 +6,13 @@
 
 #include "framework/entities/node.h"
 #include "framework/entities/text.h"
+#include "game/world/entities/aerostat_asian.h"
+#include "game/world/entities/barrel.h"
+#include "game/world/entities/barrel_part.h"
 #include "game/world/entities/block.h"
 #include "game/world/entities/boost_air.h"
 #include "game/world/entities/boost_ground.h"
+#include "game/world/entities/box.h"
 #include "game/world/entities/change_mechanic_trigger.h"
 #include "game/world/entities/change_position_x_trigger.h"
 #include "game/world/entities/coin.h"
@@ -19,12 +23,16 @@
 #include "game/world/entities/joint_fix.h"
 #include "game/world/entities/key.h"
 #include "game/world/entities/material_property_block_helper.h"
+#include "game/world/entities/mine.h"
 #include "game/world/entities/new_record_flag.h"
 #include "game/world/entities/obstacle.h"
 #include "game/world/entities/planes_with_loops_spawner.h"
+#include "game/world/entities/road_limiter.h"
+#include "game/world/entities/rope_window.h"
 #include "game/world/entities/trigger_slowmotion_enter.h"
 #include "game/world/entities/trigger_slowmotion_exit.h"
 #include "game/world/entities/vehicle_bubble.h"
+#include "game/world/entities/window.h"
 #include "serializer/base_serializer.h"
 #include "serializer/behaviour_keys.h"
 
@@ -301,6 +309,90 @@ class MaterialPropertyBlockHelperSerializer
     static const ComponentTable<MaterialPropertyBlockHelperSerializer, Component>& Table();
 };
 
+// The physics objects, breakables and blowables. Those without references store isDeadly alone.
+template <class Self, class C, const char* Key>
+class DeadlyOnlySerializer : public SerializerOf<Self, C>, public BehaviourKeys, public DeadlyKey {
+  public:
+    static constexpr const char* kKey = Key;
+    static constexpr bool kAuthored = true;
+
+    static const ComponentTable<Self, C>& Table();
+};
+
+inline constexpr char kBoxKey[] = "Box";
+inline constexpr char kRoadLimiterKey[] = "RoadLimiter";
+inline constexpr char kBrakeableKey[] = "Brakeable";
+inline constexpr char kBrakeablePartKey[] = "BrakeablePart";
+inline constexpr char kBarrelPartKey[] = "BarrelPart";
+inline constexpr char kWindowKey[] = "Window";
+inline constexpr char kRopeWindowKey[] = "RopeWindow";
+
+class BoxSerializer : public DeadlyOnlySerializer<BoxSerializer, Entities::Box, kBoxKey> {};
+class RoadLimiterSerializer
+    : public DeadlyOnlySerializer<RoadLimiterSerializer, Entities::RoadLimiter, kRoadLimiterKey> {};
+class BrakeableSerializer
+    : public DeadlyOnlySerializer<BrakeableSerializer, Entities::Brakeable, kBrakeableKey> {};
+class BrakeablePartSerializer
+    : public DeadlyOnlySerializer<BrakeablePartSerializer, Entities::BrakeablePart, kBrakeablePartKey> {};
+class BarrelPartSerializer
+    : public DeadlyOnlySerializer<BarrelPartSerializer, Entities::BarrelPart, kBarrelPartKey> {};
+class WindowSerializer : public DeadlyOnlySerializer<WindowSerializer, Entities::Window, kWindowKey> {};
+class RopeWindowSerializer
+    : public DeadlyOnlySerializer<RopeWindowSerializer, Entities::RopeWindow, kRopeWindowKey> {};
+
+class MineSerializer : public SerializerOf<MineSerializer, Entities::Mine>,
+                       public BehaviourKeys,
+                       public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "Mine";
+    static constexpr bool kAuthored = true;
+    Path explosion;
+
+    static const ComponentTable<MineSerializer, Component>& Table();
+};
+
+class BarrelSerializer : public SerializerOf<BarrelSerializer, Entities::Barrel>,
+                         public BehaviourKeys,
+                         public DeadlyKey {
+  public:
+    static constexpr const char* kKey = "Barrel";
+    static constexpr bool kAuthored = true;
+    Path explosion;
+
+    static const ComponentTable<BarrelSerializer, Component>& Table();
+};
+
+// The balloons: the simple one, and the two that carry a barrel (each needs its own record, as the
+// registry finds records by the component's own class).
+template <class Self, class C, const char* Key>
+class AerostatSerializer : public SerializerOf<Self, C>, public BehaviourKeys, public DeadlyKey {
+  public:
+    static constexpr const char* kKey = Key;
+    static constexpr bool kAuthored = true;
+    Path animations;
+    Path explosion;
+
+    static const ComponentTable<Self, C>& Table();
+};
+
+template <class Self, class C, const char* Key>
+class AerostatBarrelSerializer : public AerostatSerializer<Self, C, Key> {
+  public:
+    Path barrel;
+};
+
+inline constexpr char kAerostatSimpleKey[] = "AerostatSimple";
+inline constexpr char kAerostatWithBarrelKey[] = "AerostatWithBarrel";
+inline constexpr char kAerostatAsianKey[] = "AerostatAsian";
+
+class AerostatSimpleSerializer
+    : public AerostatSerializer<AerostatSimpleSerializer, Entities::AerostatSimple, kAerostatSimpleKey> {};
+class AerostatWithBarrelSerializer
+    : public AerostatBarrelSerializer<AerostatWithBarrelSerializer, Entities::AerostatWithBarrel,
+                                      kAerostatWithBarrelKey> {};
+class AerostatAsianSerializer
+    : public AerostatBarrelSerializer<AerostatAsianSerializer, Entities::AerostatAsian, kAerostatAsianKey> {};
+
 // Every world record with the full name of its component class, in registration order:
 // visit.template operator()<Record>(fullName). Start-up registers this list and the record tests
 // walk it.
@@ -332,6 +424,18 @@ void ForEachWorldRecord(Visit&& visit) {
     visit.template operator()<IP_PlayParticleSerializer>("Tavrin.Application.Entities.IP_PlayParticle");
     visit.template operator()<MaterialPropertyBlockHelperSerializer>(
         "Tavrin.Application.Entities.MaterialPropertyBlockHelper");
+    visit.template operator()<BoxSerializer>("Tavrin.Application.Entities.Box");
+    visit.template operator()<RoadLimiterSerializer>("Tavrin.Application.Entities.RoadLimiter");
+    visit.template operator()<BrakeableSerializer>("Tavrin.Application.Entities.Brakeable");
+    visit.template operator()<BrakeablePartSerializer>("Tavrin.Application.Entities.BrakeablePart");
+    visit.template operator()<BarrelPartSerializer>("Tavrin.Application.Entities.BarrelPart");
+    visit.template operator()<WindowSerializer>("Tavrin.Application.Entities.Window");
+    visit.template operator()<RopeWindowSerializer>("Tavrin.Application.Entities.RopeWindow");
+    visit.template operator()<MineSerializer>("Tavrin.Application.Entities.Mine");
+    visit.template operator()<BarrelSerializer>("Tavrin.Application.Entities.Barrel");
+    visit.template operator()<AerostatSimpleSerializer>("Tavrin.Application.Entities.AerostatSimple");
+    visit.template operator()<AerostatWithBarrelSerializer>("Tavrin.Application.Entities.AerostatWithBarrel");
+    visit.template operator()<AerostatAsianSerializer>("Tavrin.Application.Entities.AerostatAsian");
     visit.template operator()<NodeSerializer>("Tavrin.Entities.Node");
     visit.template operator()<TextSerializer>("Tavrin.Entities.Text");
     visit.template operator()<JointFixSerializer>("Tavrin.Application.Entities.JointFix");

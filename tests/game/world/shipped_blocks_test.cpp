@@ -144,7 +144,7 @@ TEST_F(ShippedBlocks, EveryLevelEndsWhereItsBlocksEnd) {
 // 21 types take three bytes; only trailing zero bytes are dropped from the text.
 TEST_F(ShippedBlocks, MaskTextKeepsLeadingZeroBytes) {
     using Tavrin::Serialization::ComponentsMask;
-    EXPECT_EQ(ComponentsMask::BytesInMask(), 6);  // 45 types
+    EXPECT_EQ(ComponentsMask::BytesInMask(), 8);  // 59 types
     ComponentsMask mask;
     mask.Add(typeid(engine::physics::HingeJoint));  // type 9: bit 1 of byte 1
     EXPECT_EQ(mask.ToString(), "\u0100\u0102");

@@ -94,7 +94,7 @@ TEST(BlockContent, MakesEveryFileWithZonesAndPoolsFromTheLiveTrees) {
     // two solid pads; the track block one solid floor and one solid cap.
     const nlohmann::json config = nlohmann::json::parse(files.at("Settings/config.serialization.json"));
     // The markers and then the entities come last, so masks stored before them keep their meaning.
-    ASSERT_EQ(config["serializationTypes"].size(), 47u);
+    ASSERT_EQ(config["serializationTypes"].size(), 59u);
     EXPECT_EQ(config["serializationTypes"][21], "Tavrin.Serialization.CustomBlockActiveZone");
     EXPECT_EQ(config["serializationTypes"][22], "Tavrin.Serialization.CustomBlockGeneration");
     EXPECT_EQ(config["serializationTypes"][23], "Tavrin.Entities.Node");

@@ -68,7 +68,11 @@ TEST(BlockDescription, AFaultNamesTheFileTheLineTheBlockAndTheKey) {
     } cases[] = {
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, sold: true}\n",
          "blocks.yaml:8: block Track/a, pieces[0].sold: unknown key (expected one of name, shape, at, size, "
-         "turn, material, solid, trigger, active, object, values, children)"},
+         "turn, material, solid, trigger, body, active, object, values, children)"},
+        {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, body: 1}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].body: a body needs the piece to be solid or a trigger"},
+        {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, solid: true, body: 0}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].body: a body's mass must be above 0"},
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, values: {isDeadly: true}}\n",
          "blocks.yaml:8: block Track/a, pieces[0].values: values need an object"},
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, solid: true, trigger: true}\n",

@@ -383,10 +383,10 @@ TEST_F(InteractionContractTest, RegisteredClassesNameTheirBasesAndAbstractOnesRe
     EXPECT_TRUE(ComponentTypes::IsA("Window", typeid(GenerationElement)));
     EXPECT_TRUE(ComponentTypes::IsA("IP_PlayParticle", typeid(InteractablePart)));
     EXPECT_FALSE(ComponentTypes::IsA("Drum", typeid(PhysicObject)));
-    const auto* mine = ComponentTypes::Find("Mine");
-    ASSERT_NE(mine, nullptr);
+    const auto* blowable = ComponentTypes::Find("Blowable");
+    ASSERT_NE(blowable, nullptr);
     SceneObject* o = SceneObject::Create("mine");
-    EXPECT_THROW(mine->add(*o), Tavrin::Exception);
+    EXPECT_THROW(blowable->add(*o), Tavrin::Exception);
 
     const auto* obstacle = ComponentTypes::Find("Obstacle");
     ASSERT_NE(obstacle, nullptr);

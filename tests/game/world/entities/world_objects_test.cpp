@@ -25,6 +25,7 @@
 #include "game/world/entities/change_mechanic_trigger.h"
 #include "game/world/entities/change_position_x_trigger.h"
 #include "game/world/entities/coin.h"
+#include "game/world/entities/contact_racers.h"
 #include "game/world/entities/drum.h"
 #include "game/world/entities/key.h"
 #include "game/world/entities/material_property_block_helper.h"
@@ -135,25 +136,12 @@ class WorldObjectsTest : public ::testing::Test {
         return x;
     }
 
-    // A racer body that physics moves: a small sphere on a kinematic body.
     template <class R>
     R& Racer(const char* name, glm::vec3 at) {
-        SceneObject* o = SceneObject::Create(name);
-        o->transform().SetPosition(at);
-        auto& body = o->AddComponent<physics::RigidBody>();
-        body.SetKinematic(true);
-        o->AddComponent<physics::SphereCollider>().SetRadius(0.4f);
-        return o->AddComponent<R>();
+        return tavrin::test::ContactRacer<R>(name, at);
     }
-
-    // Slides the racer to `to` in small physics steps, so every trigger on the way reports it.
     static void Glide(Character& racer, glm::vec3 to, int steps = 40) {
-        const glm::vec3 from = racer.transform().position();
-        for (int i = 1; i <= steps; ++i) {
-            racer.GetComponent<physics::RigidBody>()->MovePosition(from +
-                                                                   (to - from) * (float(i) / float(steps)));
-            physics::Step(0.02f);
-        }
+        tavrin::test::Glide(racer, to, steps);
     }
 
     void Frame() {

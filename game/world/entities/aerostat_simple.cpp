@@ -1,0 +1,23 @@
+#include "game/world/entities/aerostat_simple.h"
+
+#include "engine/fx/animation.h"
+#include "game/events.h"
+#include "game/world/entities/particles.h"
+#include "game/world/entities/race_link.h"
+
+namespace Tavrin::Application::Entities {
+
+void AerostatSimple::OnCreate() {
+    Blowable::OnCreate();
+    Sequence({Delay(0.f, kMaxIdleDelay), Finish([this] {
+                  if (animations) animations->Play(idleAnimationName);
+              })});
+}
+
+void AerostatSimple::OnBlow(Character& character) {
+    if (explosion) explosion->Play(true);
+    Events::AerostatBlow.Call(this);
+    if (Race::AsPlayer(character)) Events::AerostatBlowFromPlayer.Call(this);
+}
+
+}  // namespace Tavrin::Application::Entities
