@@ -85,7 +85,7 @@ struct SortEntry {
     int subMesh;
     bool flip;     // a mirroring model matrix
     bool skinned;  // carries its own bones, so it never joins another draw
-    float key;  // distance, negated for back-to-front
+    float key;     // distance, negated for back-to-front
     std::uint32_t index;
 };
 
@@ -419,8 +419,8 @@ void DrawInstanced(State& s, Mesh& mesh, int subMesh, std::uint32_t instanceOffs
 }
 
 bool SameState(const SortEntry& a, const SortEntry& b) {
-    return !a.skinned && !b.skinned && a.queue == b.queue && a.program == b.program && a.material == b.material &&
-           a.rendererBlock == b.rendererBlock && a.slotBlock == b.slotBlock &&
+    return !a.skinned && !b.skinned && a.queue == b.queue && a.program == b.program &&
+           a.material == b.material && a.rendererBlock == b.rendererBlock && a.slotBlock == b.slotBlock &&
            a.mainTexture == b.mainTexture && a.mesh == b.mesh && a.subMesh == b.subMesh && a.flip == b.flip;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/fx/animation.h"
 #include "game/events.h"
 #include "game/world/entities/particles.h"
+#include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
 
 namespace Tavrin::Application::Entities {
@@ -15,7 +16,8 @@ void AerostatSimple::OnCreate() {
 }
 
 void AerostatSimple::OnBlow(Character& character) {
-    if (explosion) explosion->Play(true);
+    // Blocks store no effect of their own: the kind's pooled one plays where it blew up.
+    if (Particles* effect = Particles::For<ParticlesAerostatExplosion>(explosion, *this)) effect->Play(true);
     Events::AerostatBlow.Call(this);
     if (Race::AsPlayer(character)) Events::AerostatBlowFromPlayer.Call(this);
 }

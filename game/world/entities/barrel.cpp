@@ -6,6 +6,7 @@
 #include "game/events.h"
 #include "game/world/entities/aerostat_with_barrel.h"
 #include "game/world/entities/particles.h"
+#include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
 
 namespace Tavrin::Application::Entities {
@@ -28,7 +29,8 @@ void Barrel::OnInteractionWithCharacter(Character& character) {
 void Barrel::OnBlow(Character& character) {
     Events::BarrelBlow.Call(this);
     if (Race::AsPlayer(character)) Events::BarrelBlowFromPlayer.Call(this);
-    if (explosion) explosion->Play(true);
+    // Blocks store no effect of their own: the kind's pooled one plays where it blew up.
+    if (Particles* effect = Particles::For<ParticlesBarrelExplosion>(explosion, *this)) effect->Play(true);
 }
 
 void Barrel::Explode(Character& character) {

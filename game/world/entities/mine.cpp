@@ -2,6 +2,7 @@
 
 #include "game/events.h"
 #include "game/world/entities/particles.h"
+#include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
 
 namespace Tavrin::Application::Entities {
@@ -9,7 +10,8 @@ namespace Tavrin::Application::Entities {
 void Mine::OnBlow(Character& character) {
     Events::MineBlow.Call(this);
     if (Race::AsPlayer(character)) Events::MineBlowFromPlayer.Call(this);
-    if (explosion) explosion->Play(true);
+    // Blocks store no effect of their own: the kind's pooled one plays where it blew up.
+    if (Particles* effect = Particles::For<ParticlesMineExplosion>(explosion, *this)) effect->Play(true);
 }
 
 }  // namespace Tavrin::Application::Entities

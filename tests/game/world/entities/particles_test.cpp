@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -22,9 +23,13 @@
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
 #include "game/progression/economy/particles_currency.h"
+#include "game/racers/character/character.h"
+#include "game/world/entities/aerostat_simple.h"
+#include "game/world/entities/barrel.h"
 #include "game/world/entities/coin.h"
 #include "game/world/entities/drum.h"
 #include "game/world/entities/joint_fix.h"
+#include "game/world/entities/mine.h"
 #include "game/world/entities/new_record_flag.h"
 #include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/planes_with_loops_spawner.h"
@@ -196,6 +201,40 @@ TEST_F(ParticlesTest, WorldObjectsPlayTheirKindAndRepeatedPlaysDoNotPileUp) {
     EXPECT_EQ(drums.count(), 1);
     drum.Dispose();
     EXPECT_EQ(drums.count(), 0) << "they went with the drum";
+}
+
+// Blocks store no explosion of their own: a blowable plays its kind's pooled one, detached, where
+// it blew up.
+TEST_F(ParticlesTest, BlowablesWithoutAnAuthoredExplosionPlayTheirKindWhereTheyBlewUp) {
+    struct Case {
+        const char* name;
+        std::function<Entities::Blowable&()> make;
+        std::type_index kind;
+    };
+    const glm::vec3 at{1.f, 2.f, 40.f};
+    const Case cases[] = {
+        {"mine", [&]() -> Entities::Blowable& { return Owner<Entities::Mine>("mine", at); },
+         typeid(Entities::ParticlesMineExplosion)},
+        {"barrel", [&]() -> Entities::Blowable& { return Owner<Entities::Barrel>("barrel", at); },
+         typeid(Entities::ParticlesBarrelExplosion)},
+        {"balloon", [&]() -> Entities::Blowable& { return Owner<Entities::AerostatSimple>("balloon", at); },
+         typeid(Entities::ParticlesAerostatExplosion)},
+    };
+    SceneObject* racerObject = SceneObject::Create("racer");
+    struct Racer : Entities::Character {};
+    auto& racer = racerObject->AddComponent<Racer>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entities::Blowable& blowable = c.make();
+        blowable.Blow(racer);
+        Tavrin::Pool& effects = PoolOf(c.kind);
+        ASSERT_EQ(effects.count(), 1);
+        auto& effect = effects.Element(0);
+        EXPECT_EQ(effect.object().parent(), nullptr) << "an explosion plays detached";
+        EXPECT_TRUE(Near(effect.GetPosition(), at));
+        blowable.Dispose();
+        EXPECT_EQ(effects.count(), 1) << "it outlives what blew up";
+    }
 }
 
 TEST_F(ParticlesTest, RunningEffectsAllocateNothingOnceWarm) {
