@@ -19,10 +19,15 @@ Transform* RaycastHit::transform() const {
 }
 
 void Install(MainLoop& loop) {
+    StartAfresh();
     loop.AddHook(Stage::Input, "physics.restore", [] { BulletWorld::Get().RestorePoses(); });
     loop.AddHook(Stage::Physics, "physics", [] { Step(Time::fixedDeltaTime()); });
     loop.AddHook(Stage::Update, "physics.interpolate",
                  [] { BulletWorld::Get().Interpolate(Time::deltaTime()); });
+}
+
+bool StartAfresh() {
+    return BulletWorld::Get().StartAfresh();
 }
 
 void Step(float seconds) {

@@ -29,8 +29,12 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // step, so a changed step or time scale takes effect at the next step. Bodies with interpolation
 // are shown between steps from Stage::Update on ("physics.interpolate", after components' Update, so
 // LateUpdate and the cameras see smooth poses) and put back at the next frame's Stage::Input
-// ("physics.restore", before FixedUpdate).
+// ("physics.restore", before FixedUpdate). An empty world starts afresh first (StartAfresh).
 void Install(MainLoop& loop);
+// Forgets every scene the world held before, when nothing is in it any more: the steps that follow
+// go exactly as in a new process, however many runs came before in this one. False, and nothing
+// changed, while a collider, body or joint is still there.
+bool StartAfresh();
 // Syncs moved transforms into the world, simulates `seconds`, writes dynamic poses back and
 // delivers contact and trigger callbacks.
 void Step(float seconds);

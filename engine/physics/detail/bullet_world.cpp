@@ -6,6 +6,9 @@
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/slots.h"
 
@@ -67,6 +70,19 @@ BulletWorld& BulletWorld::Get() {
 }
 
 BulletWorld::BulletWorld() {
+    BuildBullet();
+    ResetLayerCollisions();
+    slots_.emplace_back();  // index 0 is never handed out
+}
+
+void BulletWorld::BuildBullet() {
+    // Torn down before what it points at.
+    world_.reset();
+    filter_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
     config_ = std::make_unique<CollisionConfiguration>(depthSolver_);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&BulletWorld::NearCallback);
@@ -79,8 +95,25 @@ BulletWorld::BulletWorld() {
     // Static geometry updates its bounds only when teleported.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));
-    ResetLayerCollisions();
-    slots_.emplace_back();  // index 0 is never handed out
+}
+
+bool BulletWorld::StartAfresh() {
+    const bool empty = colliders_.empty() && registeredColliders_ == 0 && bodies_.empty() &&
+                       joints_.empty() && freeSlots_.size() + 1 == slots_.size() &&
+                       world_->getNumCollisionObjects() == 0;
+    if (!empty) return false;
+    // The broadphase tree, its pair cache and ids, and the solver remember the scenes before; the
+    // order of pairs, and so of the solver's work, follows from them.
+    BuildBullet();
+    // Slots go out from the lowest again, as in a new world; generations carry on, so a stale
+    // reference never resolves.
+    std::sort(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    previous_.clear();
+    current_.clear();
+    events_.clear();
+    leftover_ = 0.f;
+    stepped_ = 0.f;
+    return true;
 }
 
 BulletWorld::~BulletWorld() {

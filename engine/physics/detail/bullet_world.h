@@ -114,6 +114,9 @@ class BulletWorld {
     BulletWorld();
     ~BulletWorld();
 
+    // An empty world forgets the scenes before it (see physics::StartAfresh); false otherwise.
+    bool StartAfresh();
+
     ColliderRef Allocate(Collider& c);
     void Free(ColliderRef ref);
     Collider* Resolve(ColliderRef ref) const;
@@ -168,6 +171,8 @@ class BulletWorld {
     bool AnyInMask(const btCollisionObject* object, std::uint32_t mask) const;
 
   private:
+    // Bullet's configuration, dispatcher, broadphase, solver and world, new.
+    void BuildBullet();
     void Refresh(btCollisionObject& o);
     // The dispatcher's pass over one broadphase pair: trigger pairs skip the depth search.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

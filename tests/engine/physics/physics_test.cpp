@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -708,6 +709,85 @@ TEST_F(PhysicsTest, SteadyStateStepsCastsAndCallbacksAllocateNothing) {
     for (int i = 200; i < 500; ++i) frame(i);
     EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
     EXPECT_GT(racers[0]->GetComponent<Recorder>()->triggerEnter, 5);
+}
+
+// Writes every collision enter its object gets into a shared log, in delivery order.
+struct EnterLog : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    void OnCollisionEnter(const physics::Collision& c) override {
+        log->push_back(object().name() + ">" + c.gameObject->name());
+    }
+};
+
+// A pile of balls dropped onto each other and a ground: where the solver's order of work shows in
+// the poses and in the order of the contacts. Poses in hexadecimal, so any bit that differs shows.
+std::vector<std::string> PileUp() {
+    std::vector<std::string> log;
+    std::vector<SceneObject*> objects;
+    SceneObject* ground = SceneObject::Create("ground");
+    ground->AddComponent<physics::BoxCollider>().SetSize({6, 1, 6});
+    objects.push_back(ground);
+    for (int i = 0; i < 24; ++i) {
+        SceneObject* ball = SceneObject::Create("ball" + std::to_string(i));
+        // Three layers of a 3 by 3 grid, a little apart and off centre, so they meet all at once.
+        const int cell = i % 9;
+        ball->transform().SetPosition({1.02f * float(cell % 3) - 1.f + 0.05f * float(i / 9),
+                                       1.f + 1.1f * float(i / 9), 1.02f * float(cell / 3) - 1.f});
+        ball->AddComponent<physics::SphereCollider>().SetRadius(0.5f);
+        ball->AddComponent<physics::RigidBody>();
+        ball->AddComponent<EnterLog>().log = &log;
+        objects.push_back(ball);
+    }
+    for (int i = 0; i < 120; ++i) physics::Step(kStep);
+    for (SceneObject* o : objects) {
+        const glm::vec3 p = o->transform().position();
+        char pose[96];
+        std::snprintf(pose, sizeof pose, "%s %a %a %a", o->name().c_str(), double(p.x), double(p.y),
+                      double(p.z));
+        log.push_back(pose);
+    }
+    for (SceneObject* o : objects) SceneObject::DestroyImmediate(o);
+    return log;
+}
+
+// Runs of the game in one process (tests, benchmarks) each start from an empty world; the second
+// must step as the first did, whatever came between.
+TEST_F(PhysicsTest, AnEmptyWorldStartedAfreshStepsAsANewOneWould) {
+    ASSERT_TRUE(physics::StartAfresh());
+    const std::vector<std::string> first = PileUp();
+
+    // Between the runs: colliders and bodies come and go out of order, and are stepped.
+    std::vector<SceneObject*> between;
+    for (int i = 0; i < 40; ++i)
+        between.push_back(
+            Ball("between", {float(i % 5) * 0.6f - 1.f, 2.f + float(i) * 0.7f, float(i % 3) * 0.4f}));
+    Box("floor", {0, 0, 0}, {8, 1, 8});
+    Run(150);
+    for (std::size_t i = 0; i < between.size(); i += 2) SceneObject::DestroyImmediate(between[i]);
+    Run(10);
+    for (std::size_t i = 1; i < between.size(); i += 2) SceneObject::DestroyImmediate(between[i]);
+    SceneObject::DestroyImmediate(SceneObject::Find("floor"));
+
+    ASSERT_TRUE(physics::StartAfresh());
+    EXPECT_EQ(PileUp(), first);
+}
+
+TEST_F(PhysicsTest, AWorldWithAnythingInItIsNotStartedAfresh) {
+    SceneObject* ground = Box("ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* ball = Ball("ball", {0, 3, 0});
+    auto& ballLog = ball->AddComponent<Recorder>();
+    Run(10);
+    EXPECT_FALSE(physics::StartAfresh());
+    Run(140);
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f) << "it still lands on the ground";
+    EXPECT_EQ(ballLog.collisionEnter, 1);
+
+    // A disabled collider holds its place too: its object may enable it again.
+    SceneObject::DestroyImmediate(ball);
+    ground->GetComponent<physics::BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(physics::StartAfresh());
+    SceneObject::DestroyImmediate(ground);
+    EXPECT_TRUE(physics::StartAfresh());
 }
 
 }  // namespace
