@@ -43,15 +43,30 @@ class ParticlesDeathFireTrail : public Particles, public Tavrin::Entities::IPool
 };
 
 // Every kind, for the registration and the content test: (class, name).
-#define TAVRIN_FOR_EACH_PARTICLES_KIND(X)                                                                    \
-    X(AsianAerostatParticles)                                                                                \
-    X(AsianLight)                                                                                            \
-    X(ParticlesAerostatExplosion) X(ParticlesBarrelExplosion) X(ParticlesBoostAir) X(ParticlesBoostGround)   \
-        X(ParticlesCartoonAerostatExplosion) X(ParticlesCartoonPropellerRotationEffect)                      \
-            X(ParticlesCoinPickup) X(ParticlesCrackerExplosion) X(ParticlesDeathFireTrail) X(ParticlesDrum)  \
-                X(ParticlesFireTrail) X(ParticlesInflatableBearExplosion) X(ParticlesInflatableDogExplosion) \
-                    X(ParticlesInflatableGiraffeExplosion) X(ParticlesKeyIdle) X(ParticlesKeyPickup)         \
-                        X(ParticlesMineExplosion) X(ParticlesPlanesWithLoops) X(ParticlesRopePieces)         \
-                            X(ParticlesVehicleBubble)
+// clang-format off
+#define TAVRIN_FOR_EACH_PARTICLES_KIND(X) \
+    X(AsianAerostatParticles) \
+    X(AsianLight) \
+    X(ParticlesAerostatExplosion) \
+    X(ParticlesBarrelExplosion) \
+    X(ParticlesBoostAir) \
+    X(ParticlesBoostGround) \
+    X(ParticlesCartoonAerostatExplosion) \
+    X(ParticlesCartoonPropellerRotationEffect) \
+    X(ParticlesCoinPickup) \
+    X(ParticlesCrackerExplosion) \
+    X(ParticlesDeathFireTrail) \
+    X(ParticlesDrum) \
+    X(ParticlesFireTrail) \
+    X(ParticlesInflatableBearExplosion) \
+    X(ParticlesInflatableDogExplosion) \
+    X(ParticlesInflatableGiraffeExplosion) \
+    X(ParticlesKeyIdle) \
+    X(ParticlesKeyPickup) \
+    X(ParticlesMineExplosion) \
+    X(ParticlesPlanesWithLoops) \
+    X(ParticlesRopePieces) \
+    X(ParticlesVehicleBubble)
+// clang-format on
 
 }  // namespace Tavrin::Application::Entities
