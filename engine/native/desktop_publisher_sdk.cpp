@@ -61,6 +61,7 @@ std::filesystem::path DesktopPublisherSdk::analyticsFile() const {
 }
 
 void DesktopPublisherSdk::AppendAnalytics(std::string_view line) const {
+    ++appendCount_;
     const std::filesystem::path file = analyticsFile();
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -35,6 +36,8 @@ class DesktopPublisherSdk : public PublisherSdk {
     bool showingAd() const { return showing_; }
     bool bannerShown() const { return bannerShown_; }
     std::filesystem::path analyticsFile() const;
+    // Analytics lines appended so far: a frame that appends writes a file (and allocates).
+    std::uint64_t appendCount() const { return appendCount_; }
 
     void ShowBanner() override;
     void HideBanner() override;
@@ -67,6 +70,7 @@ class DesktopPublisherSdk : public PublisherSdk {
     TimedAdOverlay timedOverlay_;
     bool showing_ = false;
     bool bannerShown_ = false;
+    mutable std::uint64_t appendCount_ = 0;
 };
 
 // The stand-in that Sdk() answers while no other SDK is installed (the app gives it the windowed

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "framework/core/events.h"
 #include "game/racers/character/parts/parts_pool.h"
@@ -12,14 +13,24 @@ namespace {
 
 using Tavrin::Application::Entities::PartsPool;
 
+struct JoinCase {
+    const char* name;
+    float botSpawnDistance;  // how far ahead of the player a bot joins
+};
+
+class WarmRace : public ::testing::TestWithParam<JoinCase> {};
+
 // Once two races have warmed the pools, a race hands out the racers, blocks and parts the ones
-// before gave back: the bots joining it along the track come without a single allocation, their
-// parts without a build.
-TEST(WarmRace, BotsJoinAWarmRaceWithoutAllocatingOrBuildingParts) {
+// before gave back: the bots joining it come without a single allocation, their parts without a
+// build. A bot that joins in the race's first frame shares it with the start's analytics line,
+// which writes a file and is no spawn's doing.
+TEST_P(WarmRace, BotsJoinAWarmRaceWithoutAllocatingOrBuildingParts) {
     constexpr int kRaces = 3;
-    const auto content = tavrin::test::MakeRaceContent("warm", TAVRIN_ASSET_DIR, 300.f, [](auto& settings) {
+    const JoinCase& join = GetParam();
+    const auto content = tavrin::test::MakeRaceContent("warm", TAVRIN_ASSET_DIR, 300.f, [&](auto& settings) {
         settings["startBotCount"] = 2;
         settings["additionalBotsCount"] = 6;
+        settings["botSpawnDistance"] = join.botSpawnDistance;
     });
     tavrin::test::RaceAllocations count, last;
     int races = 0, madeAtStart = -1, madeAtEnd = -1;
@@ -47,5 +58,11 @@ TEST(WarmRace, BotsJoinAWarmRaceWithoutAllocatingOrBuildingParts) {
     EXPECT_EQ(last.spawnAllocations, 0u);
     EXPECT_EQ(madeAtEnd, madeAtStart);
 }
+
+INSTANTIATE_TEST_SUITE_P(Joins, WarmRace,
+                         ::testing::Values(JoinCase{"AlongTheTrack", 60.f}, JoinCase{"AtTheStart", 400.f}),
+                         [](const ::testing::TestParamInfo<JoinCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

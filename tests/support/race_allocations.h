@@ -1,12 +1,14 @@
 #pragma once
 
 // Allocations of a race's frames, told apart by what the frame did: a frame that saved the progress
-// writes a file (and allocates), a frame a bot joined the race in must not allocate once the pools
-// are warm. Begin at LevelStarted, CloseFrame at every LateUpdate and at LevelFinished, End after.
+// or appended an analytics line (the race's start and end) writes a file (and allocates), a frame a
+// bot joined the race in must not allocate once the pools are warm. Begin at LevelStarted,
+// CloseFrame at every LateUpdate and at LevelFinished, End after.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/native/desktop_publisher_sdk.h"
 #include "framework/managers/storage_manager.h"
 #include "game/racers/managers/characters_manager.h"
 #include "support/allocation_counter.h"
@@ -15,10 +17,10 @@ namespace tavrin::test {
 
 struct RaceAllocations {
     bool racing = false;
-    std::size_t allocations = 0;       // in frames that saved nothing
-    std::size_t saveAllocations = 0;   // in frames that saved
-    std::size_t spawnAllocations = 0;  // in frames a racer joined in, saves aside
-    int allocatingFrames = 0;          // saves aside
+    std::size_t allocations = 0;       // in frames that wrote nothing
+    std::size_t saveAllocations = 0;   // in frames that wrote a file
+    std::size_t spawnAllocations = 0;  // in frames a racer joined in, writes aside
+    int allocatingFrames = 0;          // writes aside
     int saveFrames = 0;
     int spawnFrames = 0;
 
@@ -31,7 +33,7 @@ struct RaceAllocations {
     void CloseFrame() {
         if (!racing) return;
         const std::size_t made = AllocationCount() - frameStartAllocations_;
-        if (Tavrin::Managers::StorageManager::saveCount() != frameStartSaves_) {
+        if (Writes() != frameStartWrites_) {
             ++saveFrames;
             saveAllocations += made;
         } else {
@@ -50,17 +52,20 @@ struct RaceAllocations {
     }
 
   private:
+    static std::uint64_t Writes() {
+        return Tavrin::Managers::StorageManager::saveCount() + engine::native::DesktopSdk().appendCount();
+    }
     static std::size_t Racers() {
         return Tavrin::Application::Managers::CharactersManager::GetAllCharacters().size();
     }
     void Mark() {
         frameStartAllocations_ = AllocationCount();
-        frameStartSaves_ = Tavrin::Managers::StorageManager::saveCount();
+        frameStartWrites_ = Writes();
         frameStartRacers_ = Racers();
     }
 
     std::size_t frameStartAllocations_ = 0;
-    std::uint64_t frameStartSaves_ = 0;
+    std::uint64_t frameStartWrites_ = 0;
     std::size_t frameStartRacers_ = 0;
 };
 
