@@ -76,6 +76,17 @@ void Bot::DeathFromFall() {
     // in the race order.
     const std::optional<float> start = Managers::GenerationManager::TrackStart();
     if (!start || GetPositionZ() >= *start) return;
+    LeaveClearedTrack();
+}
+
+void Bot::FixedUpdate() {
+    Character::FixedUpdate();
+    if (!isCreated() || isFinished || !isAlive) return;
+    const std::optional<float> cleared = Managers::GenerationManager::TrackClearedTo();
+    if (cleared && GetPositionZ() < *cleared) LeaveClearedTrack();
+}
+
+void Bot::LeaveClearedTrack() {
     StopBotTweens();
     DisableCollider();
     Character::DeathFromFall();

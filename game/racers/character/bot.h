@@ -46,6 +46,10 @@ class Bot : public Character, public Tavrin::Entities::IPoolable {
     // Bots lose by falling only where the track behind the camera has been cleared: over the
     // track they glide on below it.
     void DeathFromFall() override;
+    // A bot left where the track has been cleared leaves the race at once: its floor went with the
+    // block, and were it to fall through past the next block's start before it reached the fall
+    // line, it would glide on under the track.
+    void FixedUpdate() override;
     void Update() override;
     void OnInteractionWithCharacter(Character& other) override;
 
@@ -69,6 +73,7 @@ class Bot : public Character, public Tavrin::Entities::IPoolable {
     StateTableList StateTablesOfClass() const override;
 
   private:
+    void LeaveClearedTrack();
     void FlyStep();
     void FallStep();
 };

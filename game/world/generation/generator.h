@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "framework/entities/ref.h"
@@ -33,6 +34,9 @@ class Generator : public BaseGenerator {
 
     Serialization::PoolableBlock* currentElement() const;
     const std::vector<Element>& elements() const { return elements_; }
+    // The far end (world z) of the furthest block cleared since the last reset: behind it there is
+    // no track any more. None while nothing has been cleared.
+    std::optional<float> clearedTo() const { return clearedTo_; }
 
   protected:
     // Records the block just laid.
@@ -48,6 +52,7 @@ class Generator : public BaseGenerator {
 
     BlockRef current_;
     std::vector<Element> elements_;
+    std::optional<float> clearedTo_;
 };
 
 }  // namespace Tavrin::Application::Generation
