@@ -24,6 +24,7 @@
 #include "tools/block_tool/block_content.h"
 #include "tools/block_tool/content_sync.h"
 #include "tools/block_tool/staging_folder.h"
+#include "tools/block_tool/stored_blocks.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ using block_tool::BlockContent;
 using block_tool::BlockDescription;
 using block_tool::StagingFolder;
 using engine::SceneObject;
+using tavrin::test::Below;
 
 // One of each physics object, breakable and blowable as the shipped blocks hold them: bodies on the
 // objects the physics moves, pieces stored inactive below their owners.
@@ -74,22 +76,14 @@ blocks:
               - {name: stave, object: BarrelPart, shape: Cube, at: [0.3, 0, 0], material: wood, solid: true, body: 0.2, active: false}
 )";
 
-SceneObject* Below(SceneObject& root, const std::string& name) {
-    if (root.name() == name) return &root;
-    for (int i = 0; i < root.childCount(); ++i)
-        if (SceneObject* found = Below(*root.GetChild(i), name)) return found;
-    return nullptr;
-}
-
 // Stored by the tool and laid as the game lays it: the records carry their values, the objects
 // start as kinematic triggers with their pieces waiting; a block broken and laid again from its
 // pools is whole again.
 TEST(BreakableRecords, BlocksStoreTheObjectsAndLayThemWholeAgainAfterABreak) {
     Tavrin::Application::NameGameLayers();
     StagingFolder staging;
-    const auto files = BlockContent::Generate(BlockDescription::Parse(kDescription, "breakables.yaml"),
-                                              staging.path(), engine::Layers::NameToLayer("Ground"));
-    for (const auto& [file, text] : files) block_tool::ContentSync::WriteFile(staging.path() / file, text);
+    const auto files = tavrin::test::WriteStoredBlocks(kDescription, "breakables.yaml", staging.path(),
+                                                       engine::Layers::NameToLayer("Ground"));
 
     tavrin::test::ResetGame();
     Tavrin::Application::NameGameLayers();

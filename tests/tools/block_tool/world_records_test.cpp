@@ -35,6 +35,7 @@
 #include "tools/block_tool/block_content.h"
 #include "tools/block_tool/content_sync.h"
 #include "tools/block_tool/staging_folder.h"
+#include "tools/block_tool/stored_blocks.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ using block_tool::BlockDescription;
 using block_tool::StagingFolder;
 using engine::SceneObject;
 using Tavrin::Application::Settings::CharacterVehicleType;
+using tavrin::test::Below;
 
 // One object of every world record, each with values other than its defaults, and references to
 // objects below them. The tool stores them; the block laid from its pools must carry them again.
@@ -115,21 +117,12 @@ blocks:
               - {name: cloth, shape: Cube, at: [0, 3, 0], material: floor}
 )";
 
-SceneObject* Below(SceneObject& root, const std::string& name) {
-    if (root.name() == name) return &root;
-    for (int i = 0; i < root.childCount(); ++i)
-        if (SceneObject* found = Below(*root.GetChild(i), name)) return found;
-    return nullptr;
-}
-
 TEST(WorldRecords, EveryWorldObjectComesBackFromTheStoredBlockAsAuthored) {
     Tavrin::Application::NameGameLayers();
     StagingFolder staging;
-    const auto files = BlockContent::Generate(BlockDescription::Parse(kDescription, "objects.yaml"),
-                                              staging.path(), engine::Layers::NameToLayer("Ground"));
+    const auto files = tavrin::test::WriteStoredBlocks(kDescription, "objects.yaml", staging.path(),
+                                                       engine::Layers::NameToLayer("Ground"));
     ASSERT_TRUE(files.count("Data/Blocks/Track/objects.json"));
-    // The pools of the configuration are only known at the end: the folder gets the final files.
-    for (const auto& [file, text] : files) block_tool::ContentSync::WriteFile(staging.path() / file, text);
 
     // Laid as the game lays it, from managers that never saw the tool's run.
     tavrin::test::ResetGame();
