@@ -21,16 +21,12 @@
 #include "serializer/poolable_block.h"
 #include "serializer/serialized_block_data.h"
 #include "serializer/serializer_fixture.h"
-#include "tools/block_tool/block_content.h"
-#include "tools/block_tool/content_sync.h"
 #include "tools/block_tool/staging_folder.h"
 #include "tools/block_tool/stored_blocks.h"
 
 namespace {
 
 namespace E = Tavrin::Application::Entities;
-using block_tool::BlockContent;
-using block_tool::BlockDescription;
 using block_tool::StagingFolder;
 using engine::SceneObject;
 using tavrin::test::Below;
