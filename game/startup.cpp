@@ -4,6 +4,7 @@
 #include "game/phases/startup.h"
 #include "game/progression/startup.h"
 #include "game/racers/startup.h"
+#include "game/ui/startup.h"
 #include "game/world/startup.h"
 
 namespace Tavrin::Application {
@@ -13,6 +14,7 @@ void RegisterGameStartup() {
     RegisterWorldStartup();
     RegisterProgressionStartup();
     RegisterRacersStartup();
+    RegisterUIStartup();
     RegisterPhasesStartup();
 }
 

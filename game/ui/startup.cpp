@@ -1,0 +1,7 @@
+#include "game/ui/startup.h"
+
+namespace Tavrin::Application {
+
+void RegisterUIStartup() {}
+
+}  // namespace Tavrin::Application
