@@ -19,7 +19,8 @@ namespace Tavrin::Serialization {
 namespace {
 
 // One serializer for blocks and object templates alike: templates name the component by its full
-// name and their values run through the same record, with the template's top object as root.
+// name and their values run through the same record, with the template instance's top object as
+// root (not the scene's: an instance may be built under another object).
 template <class S>
 void RegisterEngineComponent(const std::string& fullName) {
     using C = typename S::Component;
@@ -30,13 +31,12 @@ void RegisterEngineComponent(const std::string& fullName) {
     entry.shortName = S::kKey;
     entry.type = typeid(C);
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<C>(); };
-    entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
+    entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
+                    engine::SceneObject& root) {
         S record;
         record.ReadJson(json, source);
         record.Load();
-        engine::SceneObject* top = &component.object();
-        while (top->parent()) top = top->parent();
-        record.root = &top->transform();
+        record.root = &root.transform();
         record.Deserialize({&component.object(), &component});
     };
     Templates::ComponentTypes::Register(std::move(entry));

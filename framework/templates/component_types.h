@@ -31,7 +31,11 @@ class ComponentTypes {
         bool poolable = false;     // an entity class whose instances come from a pool
         std::function<engine::Component&(engine::SceneObject&)> add;
         // Writes the values of a JSON object into the component; may be empty (nothing stored).
-        std::function<void(engine::Component&, std::string_view json, std::string_view source)> read;
+        // `root` is the top object of the template instance being built: in-template references
+        // are paths from it, wherever the instance hangs in the scene.
+        std::function<void(engine::Component&, std::string_view json, std::string_view source,
+                           engine::SceneObject& root)>
+            read;
     };
 
     // A component class. Its stored values, if it has any, are a record `T::Values` (with a field
@@ -59,7 +63,8 @@ void ComponentTypes::Register(std::string fullName, std::string baseFullName) {
     entry.poolable = std::is_base_of_v<Entities::IPoolable, T>;
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<T>(); };
     if constexpr (AppliesValues<T>) {
-        entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
+        entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
+                        engine::SceneObject& /*root*/) {
             typename T::Values values{};
             engine::data::ReadJson(json, values, source);
             static_cast<T&>(component).ApplyValues(values);

@@ -105,7 +105,7 @@ void BuildObject(const ObjectTemplate& data, engine::SceneObject* parent, engine
         const ComponentTypes::Entry* entry = ComponentTypes::Find(c.type);
         if (!entry) Fail(source, here, "no component class is named \"" + c.type + "\"");
         engine::Component& component = entry->add(*object);
-        if (entry->read) entry->read(component, c.values, source);
+        if (entry->read) entry->read(component, c.values, source, *root);
     }
     for (const ObjectTemplate& child : data.children) BuildObject(child, object, root, source, here);
 }

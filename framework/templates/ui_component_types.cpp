@@ -70,7 +70,8 @@ void RegisterEngine(std::string fullName) {
     entry.shortName = entry.fullName;
     entry.type = typeid(C);
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<C>(); };
-    entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
+    entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
+                    engine::SceneObject& /*root*/) {
         V values;
         engine::data::ReadJson(json, values, source);
         values.Apply(static_cast<C&>(component), source);
@@ -300,7 +301,8 @@ void RegisterParticlesButton() {
     entry.add = [](engine::SceneObject& object) -> engine::Component& {
         return object.AddComponent<ParticlesButton>();
     };
-    entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
+    entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
+                    engine::SceneObject& /*root*/) {
         auto& button = static_cast<ParticlesButton&>(component);
         Entities::Button::Values values;
         engine::data::ReadJson(json, values, source);

@@ -7,7 +7,8 @@ animator controller that plays them, the rig template and its material.
 
 The figure is a handful of lathed shapes on eleven bones (hips, spine, head, two-part arms and
 legs), modelled standing with the limbs hanging straight down and every bone unrotated, so a bind
-pose is only the joint's position taken away. All looks share the skeleton and differ in
+pose is only the joint's position taken away. Every bone is also a ragdoll bone: a collider, a
+body and a joint to its parent bone, all off until the rider falls. All looks share the skeleton and differ in
 proportions, colours (carried by the vertices) and props, so one rig wears any of them. The output
 is deterministic: a regenerated tree only differs where this file changed.
 """
@@ -313,19 +314,73 @@ def controller():
             "states": states, "defaultState": "Sit", "transitions": transitions}
 
 
+# The ragdoll: per bone its collider (in the bone's space; limbs hang down from their joint), mass,
+# and the limits of the joint to its parent bone in degrees (swing back and forth, swing sideways,
+# twist about the bone). The colliders keep clear of every bone they are not jointed to, so the
+# body does not push itself apart, and the limits take in every pose the clips hold (a seated
+# leg is 85 degrees forward), so switching from a pose to the ragdoll never snaps a limb.
+RAGDOLL = {
+    "Hips": {"collider": ("Capsule", (0, 0.02, 0), 0.16, 0.5, 0), "mass": 2.5},
+    "Spine": {"collider": ("Capsule", (0, 0.2, 0), 0.22, 0.6, 1), "mass": 2.5, "limits": (35, 25, 15)},
+    "Head": {"collider": ("Sphere", (0, 0.32, 0), 0.25), "mass": 1.0, "limits": (40, 30, 30)},
+    "UpperArm": {"collider": ("Capsule", (0, -0.165, 0), 0.08, 0.4, 1), "mass": 0.6, "limits": (90, 80, 20)},
+    "LowerArm": {"collider": ("Capsule", (0, -0.2, 0), 0.08, 0.45, 1), "mass": 0.5, "limits": (90, 15, 15)},
+    "UpperLeg": {"collider": ("Capsule", (0, -0.14, 0), 0.1, 0.38, 1), "mass": 1.2, "limits": (95, 30, 15)},
+    "LowerLeg": {"collider": ("Capsule", (0, -0.15, 0), 0.1, 0.4, 1), "mass": 1.0, "limits": (100, 10, 10)},
+}
+RAGDOLL_BONE = "Tavrin.Application.Entities.RagdollBone"
+
+
+def ragdoll_of(name):
+    return RAGDOLL[name.split(".")[0]]
+
+
+def object_path(name):
+    """The bone's in-template reference: sibling indices from the rig root down (the skeleton is
+    the root's first child, as the top bone is the first without a parent)."""
+    path = []
+    while name:
+        parent = next(p for n, p, _ in BONES if n == name)
+        path.insert(0, [n for n, p, _ in BONES if p == parent].index(name))
+        name = parent
+    return path
+
+
+def ragdoll_components(name, parent):
+    """Off until the rider turns the ragdoll on: collider disabled and the body kinematic, so the
+    animator poses the bone."""
+    data = ragdoll_of(name)
+    shape, centre, radius, *rest = data["collider"]
+    collider = {"enabled": False, "center": list(centre), "radius": radius}
+    if shape == "Capsule":
+        collider["height"], collider["direction"] = rest
+    components = [{"type": f"engine.physics.{shape}Collider", "values": collider},
+                  {"type": "engine.physics.RigidBody",
+                   "values": {"mass": data["mass"], "isKinematic": True, "angularDrag": 0.5}},
+                  {"type": RAGDOLL_BONE}]
+    if parent:
+        swing, sideways, twist = data["limits"]
+        components.append({"type": "engine.physics.CharacterJoint", "values": {
+            "connectedBody": {"path": object_path(parent)}, "axis": [0, 1, 0], "swingAxis": [1, 0, 0],
+            "lowTwistLimit": {"m_Limit": -twist}, "highTwistLimit": {"m_Limit": twist},
+            "swing1Limit": {"m_Limit": swing}, "swing2Limit": {"m_Limit": sideways}}})
+    return components
+
+
 def bone_object(name):
-    parent_joint = next((JOINT[p] for n, p, _ in BONES if n == name and p), (0, 0, 0))
+    parent = next(p for n, p, _ in BONES if n == name)
+    parent_joint = JOINT[parent] if parent else (0, 0, 0)
     local = rounded([JOINT[name][k] - parent_joint[k] for k in range(3)])
     children = [bone_object(n) for n, p, _ in BONES if p == name]
-    out = {"name": name, "position": local}
+    out = {"name": name, "position": local, "components": ragdoll_components(name, parent)}
     if children:
         out["children"] = children
     return out
 
 
 def template():
-    """The rig: an animator over the bone objects, and the skinned mesh beside them (the renderer
-    finds its bones by name below the rig)."""
+    """The rig: an animator over the bone objects, each a ragdoll bone jointed to its parent, and
+    the skinned mesh beside them (the renderer finds its bones by name below the rig)."""
     return {"name": "rider", "layer": "Default", "components": [
         {"type": "engine.fx.Animator", "values": {"runtimeAnimatorControllerPath": CONTROLLER}}],
         "children": [

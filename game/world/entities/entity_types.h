@@ -37,7 +37,8 @@ void Abstract(const char* name, const char* base) {
         throw Exception("component class " + full + " is abstract and cannot be added");
     };
     if constexpr (requires(T & t, const typename T::Values& v) { t.ApplyValues(v); }) {
-        entry.read = [](engine::Component& component, std::string_view json, std::string_view source) {
+        entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
+                        engine::SceneObject& /*root*/) {
             typename T::Values values{};
             engine::data::ReadJson(json, values, source);
             static_cast<T&>(component).ApplyValues(values);

@@ -10,9 +10,14 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/fx/animator.h"
 #include "engine/fx/fx.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/platform/gl_context.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
@@ -23,6 +28,8 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/skinning.h"
 #include "framework/templates/object_template.h"
+#include "game/racers/character/parts/ragdoll_bone.h"
+#include "game/racers/registration.h"
 #include "serializer/startup.h"
 #include "support/reset_game.h"
 
@@ -31,6 +38,7 @@ namespace {
 using engine::SceneObject;
 using engine::render::Mesh;
 using engine::render::SkinnedMeshRenderer;
+namespace physics = engine::physics;
 
 // The shipped rider: its rig template, looks, clips and controller.
 class RiderContent : public ::testing::Test {
@@ -41,14 +49,15 @@ class RiderContent : public ::testing::Test {
         engine::fx::RegisterAssetLoaders(store);
         Tavrin::Templates::Template::RegisterLoader(store);
         Tavrin::Serialization::RegisterSerializerStartup();
+        Tavrin::Application::Entities::RegisterRacerTypes();
     }
     void TearDown() override {
         tavrin::test::ResetGame();
         engine::assets::AssetStore::SetMain(nullptr);
     }
 
-    SceneObject& BuildRig() {
-        SceneObject* root = store.Load<Tavrin::Templates::Template>("Prefabs/Characters/rider")->Build();
+    SceneObject& BuildRig(SceneObject* owner = nullptr) {
+        SceneObject* root = store.Load<Tavrin::Templates::Template>("Prefabs/Characters/rider")->Build(owner);
         root->SetActive(true);
         rig = root;
         renderer = root->GetComponentInChildren<SkinnedMeshRenderer>();
@@ -182,6 +191,146 @@ TEST_F(RiderContent, ClipsBendTheMeshAndTheRunKeepsPaceWithTheRacer) {
     animator->SetFloat("SpeedModification", 2.f);
     Play(0.2f);
     EXPECT_NEAR(animator->normalizedTime(), 2.f * normal, 0.02f) << "twice the racer's speed, twice the pace";
+}
+
+// Each bone's joint holds it to its parent bone, wherever the rig is built: at the top of the
+// scene, or under a racer that is itself under another object.
+TEST_F(RiderContent, EveryBonesJointHoldsItToItsParentBoneUnderAnyOwner) {
+    SceneObject* field = SceneObject::Create("field");
+    SceneObject* racer = SceneObject::Create("racer", field);
+    SceneObject::Create("racer.body", racer);  // a first child, as the path [0] would find it
+    racer->transform().SetLocalPosition({4, 3, 20});
+    for (SceneObject* owner : {static_cast<SceneObject*>(nullptr), racer}) {
+        SCOPED_TRACE(owner ? "under a racer" : "at the top");
+        SceneObject& built = BuildRig(owner);
+        std::vector<physics::CharacterJoint*> joints;
+        built.GetComponentsInChildren(joints, true);
+        EXPECT_EQ(joints.size(), 10u) << "every bone but the hips";
+        for (physics::CharacterJoint* joint : joints) {
+            SceneObject* parent = joint->object().parent();
+            ASSERT_NE(joint->connectedBody(), nullptr) << joint->object().name();
+            EXPECT_EQ(joint->connectedBody(), parent->GetComponent<physics::RigidBody>())
+                << joint->object().name() << " is jointed to " << joint->connectedBody()->object().name();
+        }
+        Tavrin::Application::Entities::Ragdoll ragdoll;
+        ragdoll.Init(built);
+        EXPECT_EQ(ragdoll.bones().size(), 11u);
+        SceneObject::DestroyImmediate(&built);
+    }
+    SceneObject::DestroyImmediate(field);
+}
+
+// The rig of a racer that crashed two metres over the ground.
+class RiderRagdoll : public RiderContent {
+  protected:
+    void SetUp() override {
+        RiderContent::SetUp();
+        engine::Time::Reset();
+        physics::SetGravity({0.f, -9.81f, 0.f});
+        ground = SceneObject::Create("ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<physics::BoxCollider>().SetSize({40, 1, 40});
+        racer = SceneObject::Create("racer");
+        racer->transform().SetPosition({0, 2.f, 0});
+        BuildRig(racer);
+        rig->transform().SetLocalPosition({0, -0.8f, 0});
+        ragdoll.Init(*rig);
+    }
+    static void Run(float seconds) {
+        for (float t = 0.f; t < seconds - 1e-4f; t += kStep) physics::Step(kStep);
+    }
+    SceneObject* Bone(const char* name) {
+        for (Tavrin::Application::Entities::RagdollBone* bone : ragdoll.bones())
+            if (bone->object().name() == name) return &bone->object();
+        ADD_FAILURE() << "no bone " << name;
+        return rig;
+    }
+    // How far each bone has come off the point of its parent it is jointed at.
+    float WorstJointGap() {
+        float worst = 0.f;
+        for (Tavrin::Application::Entities::RagdollBone* bone : ragdoll.bones()) {
+            SceneObject* parent = bone->object().parent();
+            if (!parent->GetComponent<physics::RigidBody>()) continue;
+            const glm::vec3 anchor = parent->transform().TransformPoint(bone->originalPosition);
+            worst = std::max(worst, glm::distance(anchor, bone->transform().position()));
+        }
+        return worst;
+    }
+
+    static constexpr float kStep = 0.02f;
+    SceneObject* ground = nullptr;
+    SceneObject* racer = nullptr;
+    Tavrin::Application::Entities::Ragdoll ragdoll;
+};
+
+TEST_F(RiderRagdoll, OffTheBonesStandStillInTheRigAndTouchNothing) {
+    const glm::vec3 head = Bone("Head")->transform().position();
+    Run(1.f);
+    EXPECT_EQ(Bone("Head")->transform().position(), head);
+    for (Tavrin::Application::Entities::RagdollBone* bone : ragdoll.bones()) {
+        EXPECT_TRUE(bone->rigidbody->isKinematic()) << bone->object().name();
+        EXPECT_FALSE(bone->collider->enabled()) << bone->object().name();
+    }
+}
+
+TEST_F(RiderRagdoll, OnTheBodyFallsAndCollapsesOnTheGroundWithTheLimbsHeldOnAndOffStandsItUpAgain) {
+    const glm::vec3 head = Bone("Head")->transform().position();
+    ASSERT_GT(head.y, 3.f);
+    ragdoll.SetPhysicState(true);
+    EXPECT_TRUE(ragdoll.enabled());
+    float worstGap = 0.f;
+    for (int i = 0; i < 150; ++i) {
+        Run(kStep);
+        worstGap = std::max(worstGap, WorstJointGap());
+    }
+    EXPECT_LT(worstGap, 0.08f) << "the joints hold every limb on the body all the way down";
+    EXPECT_LT(Bone("Hips")->transform().position().y, 0.6f) << "fallen to the ground";
+    EXPECT_LT(Bone("Head")->transform().position().y, 0.9f) << "and collapsed, not standing";
+    for (Tavrin::Application::Entities::RagdollBone* bone : ragdoll.bones())
+        EXPECT_GT(bone->transform().position().y, -0.05f)
+            << bone->object().name() << " went through the ground";
+    EXPECT_NEAR(racer->transform().position().y, 2.f, 1e-5f) << "the racer stays where it crashed";
+
+    ragdoll.SetPhysicState(false);
+    Run(0.2f);
+    EXPECT_FALSE(ragdoll.enabled());
+    EXPECT_LT(glm::distance(Bone("Head")->transform().position(), head), 1e-4f);
+    for (Tavrin::Application::Entities::RagdollBone* bone : ragdoll.bones()) {
+        SCOPED_TRACE(bone->object().name());
+        EXPECT_LT(glm::distance(bone->transform().localPosition(), bone->originalPosition), 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(bone->transform().localRotation(), bone->originalRotation)), 1.f,
+                    1e-5f);
+        EXPECT_TRUE(bone->rigidbody->isKinematic());
+        EXPECT_FALSE(bone->collider->enabled());
+    }
+    renderer->UpdateSkin();
+    for (const glm::mat4& m : renderer->skinMatrices())
+        for (int c = 0; c < 4; ++c)
+            EXPECT_LT(glm::length(m[c] - glm::mat4(1.f)[c]), 1e-4f) << "the mesh is back in its bind pose";
+
+    ragdoll.SetPhysicState(true);
+    Run(3.f);
+    EXPECT_LT(Bone("Hips")->transform().position().y, 0.6f) << "and falls again from there";
+}
+
+TEST_F(RiderRagdoll, ThePushFollowsTheRacersHeadingAndIgnoresItsVerticalSpeed) {
+    ragdoll.SetPhysicState(true);
+    // A second rig beside the first, pushed with the same heading and the opposite vertical speed.
+    SceneObject* other = SceneObject::Create("other");
+    other->transform().SetPosition({10, 2.f, 0});
+    SceneObject& second = BuildRig(other);
+    second.transform().SetLocalPosition({0, -0.8f, 0});
+    Tavrin::Application::Entities::Ragdoll beside;
+    beside.Init(second);
+    beside.SetPhysicState(true);
+    ragdoll.SetForce({0, -30, 12});
+    beside.SetForce({0, 30, 12});
+    Run(0.4f);
+    const glm::vec3 hips = ragdoll.bones()[0]->transform().position();
+    const glm::vec3 hipsBeside = beside.bones()[0]->transform().position();
+    EXPECT_GT(hips.z, 0.3f) << "thrown along the heading";
+    EXPECT_LT(glm::distance(hips, hipsBeside - glm::vec3(10, 0, 0)), 1e-3f)
+        << "the vertical speed plays no part";
 }
 
 // Off screen with the GPU: the jumping rider's raised hand is drawn where the CPU puts it.

@@ -391,7 +391,7 @@ TEST_F(InteractionContractTest, RegisteredClassesNameTheirBasesAndAbstractOnesRe
     const auto* obstacle = ComponentTypes::Find("Obstacle");
     ASSERT_NE(obstacle, nullptr);
     auto& added = static_cast<Obstacle&>(obstacle->add(*o));
-    obstacle->read(added, R"({"isDeadly": true})", "test.prefab");
+    obstacle->read(added, R"({"isDeadly": true})", "test.prefab", *o);
     EXPECT_TRUE(added.isDeadly);
     Tavrin::Templates::ComponentTypes::ClearForTests();
 }
