@@ -7,6 +7,7 @@
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
+#include "game/racers/character/parts/preview_driver.h"
 #include "game/racers/character/parts/ragdoll_bone.h"
 #include "game/racers/character/player.h"
 #include "game/racers/weapon/rocket.h"
@@ -22,6 +23,7 @@ void RegisterRacerTypes() {
     Concrete<Bot>("Bot", "Character");
     Abstract<CharacterPart>("CharacterPart", "Element");
     Concrete<Driver>("Driver", "CharacterPart");
+    Concrete<PreviewDriver>("PreviewDriver", "Driver");
     Abstract<Vehicle>("Vehicle", "CharacterPart");
     Concrete<Glider>("Glider", "Vehicle");
     Concrete<Parachute>("Parachute", "Vehicle");

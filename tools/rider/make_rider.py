@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the rider figure: its skeleton, one skinned mesh per rider skin, the clips and the
-animator controller that plays them, the rig template and its material.
+animator controller that plays them, the rig template and its material, and the menu previews'
+rider with its own controller.
 
     python3 tools/rider/make_rider.py            # writes into assets/
     python3 tools/rider/make_rider.py --check    # fails when a written file would change
@@ -28,6 +29,8 @@ CLIPS = "Animations/Rider"
 CONTROLLER = f"{CLIPS}/Rider"
 MATERIAL = "Materials/Characters/Rider.Skinned"
 TEMPLATE = "Prefabs/Characters/rider.prefab"
+PREVIEW_CONTROLLER = f"{CLIPS}/RiderPreview"
+PREVIEW_TEMPLATE = "Prefabs/Entities/Character/PreviewDriver.prefab"
 
 # name, parent, joint in the mesh's space (the rider's origin is 0.8 below its feet, as the rigid
 # rider's is, so either stands in the same seat).
@@ -367,27 +370,59 @@ def ragdoll_components(name, parent):
     return components
 
 
-def bone_object(name):
+def bone_object(name, ragdoll=True):
     parent = next(p for n, p, _ in BONES if n == name)
     parent_joint = JOINT[parent] if parent else (0, 0, 0)
     local = rounded([JOINT[name][k] - parent_joint[k] for k in range(3)])
-    children = [bone_object(n) for n, p, _ in BONES if p == name]
-    out = {"name": name, "position": local, "components": ragdoll_components(name, parent)}
+    children = [bone_object(n, ragdoll) for n, p, _ in BONES if p == name]
+    out = {"name": name, "position": local}
+    if ragdoll:
+        out["components"] = ragdoll_components(name, parent)
     if children:
         out["children"] = children
     return out
 
 
-def template():
-    """The rig: an animator over the bone objects, each a ragdoll bone jointed to its parent, and
-    the skinned mesh beside them (the renderer finds its bones by name below the rig)."""
+def template(controller=CONTROLLER, ragdoll=True):
+    """The rig: an animator over the bone objects (with `ragdoll`, each a ragdoll bone jointed to its
+    parent), and the skinned mesh beside them (the renderer finds its bones by name below the
+    rig)."""
     return {"name": "rider", "layer": "Default", "components": [
-        {"type": "engine.fx.Animator", "values": {"runtimeAnimatorControllerPath": CONTROLLER}}],
+        {"type": "engine.fx.Animator", "values": {"runtimeAnimatorControllerPath": controller}}],
         "children": [
-            bone_object("Hips"),
+            bone_object("Hips", ragdoll),
             {"name": "rider.mesh", "position": [0, 0, 0], "components": [
                 {"type": "engine.render.SkinnedMeshRenderer",
                  "values": {"sharedMeshPath": f"{MESH}%Rider.Animated.Rookie", "sharedMaterialPath": MATERIAL}}]}]}
+
+
+# The menu previews' rider stands at ease, shows off when asked and, once a skin came out of a
+# chest, dances the dance its "DanceType" names (1 to 4) until the preview closes.
+PREVIEW_STATE = "Character_UI_Preview"
+PREVIEW_CLIPS = {
+    "Idle": (2.4, "Loop", [(0, STAND), (1.2, {"Spine": (-3, 0, 0), "Head": (-4, 0, 0), "Hips.y": 0.01}),
+                           (2.4, STAND)]),
+}
+
+
+def preview_controller():
+    states = [{"name": "Idle", "clip": f"{CLIPS}/Idle"}, {"name": PREVIEW_STATE, "clip": f"{CLIPS}/Finish"}]
+    states += [{"name": f"Dance{i}", "clip": f"{CLIPS}/Dance{i}"} for i in range(1, 5)]
+    transitions = [transition(PREVIEW_STATE, "Idle", [{"parameter": "DanceType", "mode": "Less", "threshold": 0.5}],
+                              0.3, exit_time=1)]
+    for i in range(1, 5):
+        transitions.append(transition(PREVIEW_STATE, f"Dance{i}", [
+            {"parameter": "DanceType", "mode": "Greater", "threshold": i - 0.5},
+            {"parameter": "DanceType", "mode": "Less", "threshold": i + 0.5}], 0.3, exit_time=1))
+    return {"name": "RiderPreview", "parameters": [{"name": "DanceType", "type": "Float", "default": 0}],
+            "states": states, "defaultState": "Idle", "transitions": transitions}
+
+
+def preview_template():
+    """The preview rider: the rig without its ragdoll (a preview never falls) under the entity."""
+    return {"name": "PreviewDriver", "layer": "Default", "components": [
+        {"type": "Tavrin.Application.Entities.PreviewDriver", "values": {"dancesCount": 4}}],
+        "children": [template(PREVIEW_CONTROLLER, ragdoll=False)]}
 
 
 def outputs():
@@ -397,6 +432,10 @@ def outputs():
     files[f"{CONTROLLER}.controller"] = controller()
     files[f"{MATERIAL}.mat"] = {"shader": "Tavrin/Lit", "properties": {"_BaseColor": [1, 1, 1, 1]}}
     files[TEMPLATE] = template()
+    for name, (length, wrap, keys) in PREVIEW_CLIPS.items():
+        files[f"{CLIPS}/{name}.anim"] = clip(name, length, wrap, keys)
+    files[f"{PREVIEW_CONTROLLER}.controller"] = preview_controller()
+    files[PREVIEW_TEMPLATE] = preview_template()
     return files
 
 

@@ -8,12 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/asset_store.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/fx/animator.h"
-#include "engine/fx/fx.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
@@ -22,16 +19,13 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/render_assets.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/skinning.h"
 #include "framework/templates/object_template.h"
 #include "game/racers/character/parts/ragdoll_bone.h"
-#include "game/racers/registration.h"
-#include "serializer/startup.h"
-#include "support/reset_game.h"
+#include "game/racers/character/shipped_rider_fixture.h"
 
 namespace {
 
@@ -41,21 +35,8 @@ using engine::render::SkinnedMeshRenderer;
 namespace physics = engine::physics;
 
 // The shipped rider: its rig template, looks, clips and controller.
-class RiderContent : public ::testing::Test {
+class RiderContent : public tavrin::test::ShippedRiderTest {
   protected:
-    void SetUp() override {
-        engine::assets::AssetStore::SetMain(&store);
-        engine::render::RegisterRenderLoaders(store);
-        engine::fx::RegisterAssetLoaders(store);
-        Tavrin::Templates::Template::RegisterLoader(store);
-        Tavrin::Serialization::RegisterSerializerStartup();
-        Tavrin::Application::Entities::RegisterRacerTypes();
-    }
-    void TearDown() override {
-        tavrin::test::ResetGame();
-        engine::assets::AssetStore::SetMain(nullptr);
-    }
-
     SceneObject& BuildRig(SceneObject* owner = nullptr) {
         SceneObject* root = store.Load<Tavrin::Templates::Template>("Prefabs/Characters/rider")->Build(owner);
         root->SetActive(true);
@@ -89,8 +70,6 @@ class RiderContent : public ::testing::Test {
         return point;
     }
 
-    engine::World world;
-    engine::assets::AssetStore store{TAVRIN_ASSET_DIR};
     SceneObject* rig = nullptr;
     SkinnedMeshRenderer* renderer = nullptr;
     engine::fx::Animator* animator = nullptr;
