@@ -11,6 +11,7 @@
 #include "game/racers/character/parts/ragdoll_bone.h"
 #include "game/racers/character/player.h"
 #include "game/racers/weapon/rocket.h"
+#include "game/world/audio/sound_manager.h"
 #include "game/world/entities/entity_types.h"
 
 namespace Tavrin::Application::Entities {
@@ -30,6 +31,8 @@ void RegisterRacerTypes() {
     Concrete<JetPack>("JetPack", "Vehicle");
     Concrete<RagdollBone>("RagdollBone", "Entity");
     Concrete<Rocket>("Rocket", "Element");
+    // The rocket's launch and explosion sound from where the rocket is at the time.
+    Managers::SoundManager::SetRocketPosition([](const Rocket& rocket) { return rocket.GetPosition(); });
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -3,14 +3,22 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 
 #include "engine/core/time.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/services/sound.h"
 #include "game/events.h"
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/weapon/rocket.h"
+#include "game/world/audio/sound_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
+#include "game/world/settings/sound.h"
+#include "support/audio_pools.h"
 
 namespace {
 
@@ -206,6 +214,54 @@ TEST_F(RocketTest, TheCooldownCountsRealTimeInTheGameOnlyAndAResetMakesTheWeapon
     ASSERT_NE(sender.FireRocket(&target), nullptr);
     sender.OnReset();
     EXPECT_TRUE(sender.IsWeaponReadyToFire());
+}
+
+// The sound manager's rocket sounds, heard through the silent device's log of every start; a
+// sound's place is its node's once the manager has placed it.
+class RocketSoundTest : public RocketTest {
+  public:
+    struct Heard {
+        std::string clip;
+        const engine::audio::AudioSource* source;
+        glm::vec3 at() const { return source->transform().position(); }
+    };
+    void SetUp() override {
+        RocketTest::SetUp();
+        tavrin::test::RegisterAudioPools();
+        Tavrin::Sound::SetState(Tavrin::Sound::State::Enabled);
+        auto& sound = SettingsManager::sound();
+        for (auto [reference, clip] :
+             {std::pair{&sound.rocketLaunched, "launch"}, {&sound.rocketExploded, "blast"}}) {
+            reference->clip =
+                engine::audio::AudioClip::Create(clip, 1, 1000, std::vector<std::int16_t>(4000, 500));
+            reference->spatial = true;  // where it plays is heard
+        }
+        Tavrin::Application::Managers::SoundManager::EnsureInitialized();
+        engine::audio::SetPlaybackObserver([this](const engine::audio::PlaybackEvent& e) {
+            if (e.change == engine::audio::PlaybackChange::Started)
+                heard.push_back({e.clip.name(), &e.source});
+        });
+    }
+    void TearDown() override {
+        engine::audio::SetPlaybackObserver({});
+        RocketTest::TearDown();
+    }
+    std::vector<Heard> heard;
+};
+
+TEST_F(RocketSoundTest, TheLaunchAndTheBlastSoundWhereTheRocketIsAtTheTime) {
+    TestRacer& sender = Racer("sender", {3.f, 10.f, 0.f});
+    TestRacer& target = Racer("target", {0.f, 12.f, 40.f});
+    InGame();
+    ASSERT_NE(sender.FireRocket(&target), nullptr);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].clip, "launch");
+    EXPECT_EQ(heard[0].at(), glm::vec3(3.f, 9.f, 0.f)) << "below the sender, where the rocket starts";
+    target.SetPosition({-4.f, 12.f, 55.f});
+    Advance(1.2f);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].clip, "blast");
+    EXPECT_EQ(heard[1].at(), glm::vec3(-4.f, 12.f, 55.f)) << "on the target, where the flight ended";
 }
 
 }  // namespace
