@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -68,6 +72,24 @@ class RiderContent : public tavrin::test::ShippedRiderTest {
                 return glm::vec3(renderer->skinMatrices()[static_cast<size_t>(b)] * glm::vec4(point, 1.f));
         ADD_FAILURE() << "no bone " << bone;
         return point;
+    }
+
+    // Off-screen drawing at `size` under the shots' ambient light and a sun turned by `sun`; null
+    // (with the reason in `error`) without headless GL.
+    static std::unique_ptr<engine::HeadlessGlContext> StartOffScreen(glm::ivec2 size, glm::vec3 sun,
+                                                                     std::string& error) {
+        auto context = engine::HeadlessGlContext::Create(&error);
+        if (!context) return context;
+        if (!engine::render::RenderSystem::Initialize({size.x, size.y}, true)) {
+            error = "the render system did not start";
+            return nullptr;
+        }
+        engine::render::RenderSettings::Reset();
+        engine::render::RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
+        SceneObject* light = SceneObject::Create("sun");
+        light->AddComponent<engine::render::Light>().intensity = 0.7f;
+        light->transform().SetEulerAngles(sun);
+        return context;
     }
 
     SceneObject* rig = nullptr;
@@ -312,19 +334,56 @@ TEST_F(RiderRagdoll, ThePushFollowsTheRacersHeadingAndIgnoresItsVerticalSpeed) {
         << "the vertical speed plays no part";
 }
 
+// Off screen with the GPU: the rider thrown from a crash lies on the ground, its mesh drawn where
+// the bodies fell.
+TEST_F(RiderRagdoll, TheGpuDrawsTheFallenRiderWhereItsBodiesLie) {
+    std::string error;
+    auto context = StartOffScreen({480, 320}, {50, 150, 0}, error);
+    if (!context) GTEST_SKIP() << "no headless GL: " << error;
+    {
+        auto grass = engine::render::Material::Create(engine::render::ShaderKind::Lit, "grass");
+        grass->SetColor({0.45f, 0.7f, 0.35f, 1});
+        SceneObject* lawn = SceneObject::Create("lawn");
+        lawn->transform().SetLocalScale({10, 1, 10});
+        lawn->AddComponent<engine::render::MeshFilter>().SetSharedMesh(
+            engine::render::GetPrimitiveMesh(engine::render::PrimitiveType::Plane));
+        lawn->AddComponent<engine::render::MeshRenderer>(grass);
+        SceneObject* eye = SceneObject::Create("camera");
+        eye->transform().SetPosition({4.5f, 1.6f, -1.5f});
+        auto& camera = eye->AddComponent<engine::render::Camera>();
+        camera.backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+        camera.fieldOfView = 28.f;
+        renderer->forceMatrixRecalculationPerRender = true;
+
+        // Thrown on by the racer's speed, as a crash leaves it.
+        ragdoll.SetPhysicState(true);
+        ragdoll.SetForce({0.f, -8.f, 6.f});
+        Run(3.f);
+        const glm::vec3 head = Bone("Head")->transform().TransformPoint({0, 0.32f, 0});
+        eye->transform().LookAt(Bone("Hips")->transform().position());
+        engine::render::RenderSystem::RenderFrame();
+        engine::render::Bitmap frame;
+        ASSERT_TRUE(engine::render::RenderSystem::ReadScreen(frame));
+        if (const char* dir = std::getenv("TAVRIN_SKIN_SHOTS"))
+            frame.WritePng(std::string(dir) + "/ragdoll.png");
+        const glm::vec3 at = camera.WorldToScreenPoint(head);
+        const glm::vec3 pixel = glm::vec3(glm::vec4(frame.GetPixel(int(at.x), int(at.y)))) / 255.f;
+        EXPECT_GT(glm::length(pixel - glm::vec3(camera.backgroundColor)), 0.1f) << "not the sky";
+        EXPECT_GT(glm::length(pixel - glm::vec3(0.45f, 0.7f, 0.35f) * 0.6f), 0.05f)
+            << "the head is drawn where its body lies, not bare lawn, at " << at.x << ", " << at.y;
+        SceneObject::DestroyImmediate(eye);
+        SceneObject::DestroyImmediate(lawn);
+        SceneObject::DestroyImmediate(SceneObject::Find("sun"));
+    }
+    engine::render::RenderSystem::Shutdown();
+}
+
 // Off screen with the GPU: the jumping rider's raised hand is drawn where the CPU puts it.
 TEST_F(RiderContent, TheGpuDrawsTheRaisedHandWhereTheSkinPutsIt) {
     std::string error;
-    auto context = engine::HeadlessGlContext::Create(&error);
+    auto context = StartOffScreen({256, 256}, {35, 160, 0}, error);
     if (!context) GTEST_SKIP() << "no headless GL: " << error;
-    constexpr int kSize = 256;
-    ASSERT_TRUE(engine::render::RenderSystem::Initialize({kSize, kSize}, true));
-    engine::render::RenderSettings::Reset();
-    engine::render::RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
     {
-        SceneObject* sun = SceneObject::Create("sun");
-        sun->AddComponent<engine::render::Light>().intensity = 0.7f;
-        sun->transform().SetEulerAngles({35, 160, 0});
         SceneObject* eye = SceneObject::Create("camera");
         eye->transform().SetPosition({0, 1.8f, 4.5f});
         eye->transform().SetEulerAngles({0, 180, 0});
@@ -381,7 +440,7 @@ TEST_F(RiderContent, TheGpuDrawsTheRaisedHandWhereTheSkinPutsIt) {
         }
         SceneObject::DestroyImmediate(rig);
         SceneObject::DestroyImmediate(eye);
-        SceneObject::DestroyImmediate(sun);
+        SceneObject::DestroyImmediate(SceneObject::Find("sun"));
     }
     engine::render::RenderSystem::Shutdown();
 }
