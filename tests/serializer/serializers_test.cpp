@@ -174,6 +174,34 @@ TEST_F(SerializersTest, ObjectTemplatesCarryEngineComponentsThroughTheSameRecord
               ResourcesManager::Load<engine::render::Mesh>("Models/parts%Cube"));
 }
 
+// In-template references run from the instance's own top object, wherever it is built: the
+// owner here has a body and a first child with one, which a path read from the scene's top finds.
+TEST_F(SerializersTest, ATemplatesReferencesResolveWithinTheInstanceUnderAnyOwner) {
+    auto prefab = Tavrin::Templates::Template::Parse(R"({"name": "arm", "components": [
+        {"type": "engine.physics.RigidBody"}], "children": [
+        {"name": "hand", "components": [{"type": "engine.physics.RigidBody"},
+            {"type": "engine.physics.FixedJoint", "values": {"connectedBody": {"path": [-1]}}}], "children": [
+          {"name": "finger", "components": [{"type": "engine.physics.RigidBody"},
+              {"type": "engine.physics.HingeJoint", "values": {"connectedBody": {"path": [0]}}}]}]}]})",
+                                                     "Prefabs/arm");
+    engine::SceneObject* field = engine::SceneObject::Create("field");
+    engine::SceneObject* racer = engine::SceneObject::Create("racer", field);
+    racer->AddComponent<engine::physics::RigidBody>();
+    engine::SceneObject::Create("racer.body", racer)->AddComponent<engine::physics::RigidBody>();
+    for (engine::SceneObject* owner : {static_cast<engine::SceneObject*>(nullptr), racer, field}) {
+        SCOPED_TRACE(owner ? owner->name() : "at the top");
+        engine::SceneObject* arm = prefab->Build(owner);
+        engine::SceneObject* hand = arm->GetChild(0);
+        engine::SceneObject* finger = hand->GetChild(0);
+        EXPECT_EQ(hand->GetComponent<engine::physics::FixedJoint>()->connectedBody(),
+                  arm->GetComponent<engine::physics::RigidBody>());
+        EXPECT_EQ(finger->GetComponent<engine::physics::HingeJoint>()->connectedBody(),
+                  hand->GetComponent<engine::physics::RigidBody>());
+        engine::SceneObject::DestroyImmediate(arm);
+    }
+    engine::SceneObject::DestroyImmediate(field);
+}
+
 TEST_F(SerializersTest, ABadRecordNamesTheBlockAndTheElement) {
     const std::string text = R"({"type": "Tavrin.Serialization.SerializedBlockData", "maskElementsData": [
         {"pathToRootTransform": [-1], "componentsMaskStr": "\u0101", "componentsInfo": [
