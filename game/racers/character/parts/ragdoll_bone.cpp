@@ -45,19 +45,19 @@ void RagdollBone::SetPhysicState(bool enabled) {
         DisablePhysics();
 }
 
-void Ragdoll::Init(engine::SceneObject& root) {
+void RagdollRig::Init(engine::SceneObject& root) {
     bones_.clear();
     root.GetComponentsInChildren(bones_, true);
     for (RagdollBone* bone : bones_) bone->Create(true);
     enabled_ = false;
 }
 
-void Ragdoll::SetPhysicState(bool enabled) {
+void RagdollRig::SetPhysicState(bool enabled) {
     enabled_ = enabled;
     for (RagdollBone* bone : bones_) bone->SetPhysicState(enabled);
 }
 
-void Ragdoll::SetForce(const glm::vec3& velocity) {
+void RagdollRig::SetForce(const glm::vec3& velocity) {
     const glm::vec3 force = glm::vec3(velocity.x, kForceLift, velocity.z) * kForceScale;
     for (RagdollBone* bone : bones_) bone->SetForce(force.x, force.y, force.z);
 }

@@ -45,7 +45,7 @@ class RagdollBone : public Entity {
 // The ragdoll of one rig, for the rider that wears it: the rig's bones, found once, switched and
 // pushed together. The rider keeps its animator off while the ragdoll is on (they would fight
 // over the bones).
-class Ragdoll {
+class RagdollRig {
   public:
     // The bones below root (inactive included) in tree order; each one not yet created is created,
     // which stores its pose and turns its physics off.

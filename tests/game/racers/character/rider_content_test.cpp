@@ -213,7 +213,7 @@ TEST_F(RiderContent, EveryBonesJointHoldsItToItsParentBoneUnderAnyOwner) {
             EXPECT_EQ(joint->connectedBody(), parent->GetComponent<physics::RigidBody>())
                 << joint->object().name() << " is jointed to " << joint->connectedBody()->object().name();
         }
-        Tavrin::Application::Entities::Ragdoll ragdoll;
+        Tavrin::Application::Entities::RagdollRig ragdoll;
         ragdoll.Init(built);
         EXPECT_EQ(ragdoll.bones().size(), 11u);
         SceneObject::DestroyImmediate(&built);
@@ -261,7 +261,7 @@ class RiderRagdoll : public RiderContent {
     static constexpr float kStep = 0.02f;
     SceneObject* ground = nullptr;
     SceneObject* racer = nullptr;
-    Tavrin::Application::Entities::Ragdoll ragdoll;
+    Tavrin::Application::Entities::RagdollRig ragdoll;
 };
 
 TEST_F(RiderRagdoll, OffTheBonesStandStillInTheRigAndTouchNothing) {
@@ -321,7 +321,7 @@ TEST_F(RiderRagdoll, ThePushFollowsTheRacersHeadingAndIgnoresItsVerticalSpeed) {
     other->transform().SetPosition({10, 2.f, 0});
     SceneObject& second = BuildRig(other);
     second.transform().SetLocalPosition({0, -0.8f, 0});
-    Tavrin::Application::Entities::Ragdoll beside;
+    Tavrin::Application::Entities::RagdollRig beside;
     beside.Init(second);
     beside.SetPhysicState(true);
     ragdoll.SetForce({0, -30, 12});
