@@ -319,9 +319,9 @@ def controller():
 
 # The ragdoll: per bone its collider (in the bone's space; limbs hang down from their joint), mass,
 # and the limits of the joint to its parent bone in degrees (swing back and forth, swing sideways,
-# twist about the bone). The colliders keep clear of every bone they are not jointed to, so the
-# body does not push itself apart, and the limits take in every pose the clips hold (a seated
-# leg is 85 degrees forward), so switching from a pose to the ragdoll never snaps a limb.
+# twist about the bone), counted from the pose the rider is in when it falls (the joints are set
+# up again when the bodies turn dynamic). The colliders keep clear of every bone they are not
+# jointed to, so the body does not push itself apart.
 RAGDOLL = {
     "Hips": {"collider": ("Capsule", (0, 0.02, 0), 0.16, 0.5, 0), "mass": 2.5},
     "Spine": {"collider": ("Capsule", (0, 0.2, 0), 0.22, 0.6, 1), "mass": 2.5, "limits": (35, 25, 15)},
