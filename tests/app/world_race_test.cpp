@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,17 +10,23 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "app/options.h"
 #include "app/startup.h"
 #include "framework/core/events.h"
+#include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/character.h"
+#include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/racers/managers/generation_manager.h"
 #include "game/world/managers/levels_manager.h"
+#include "game/world/settings/character_types.h"
+#include "support/game_run.h"
+#include "support/race_content.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -118,6 +125,90 @@ TEST(WorldRace, OnEveryShippedLevelNoRacerSinksBelowTheTrack) {
         ADD_FAILURE() << "level " << sunk.level << ": a racer at (" << sunk.at.x << ", " << sunk.at.y << ", "
                       << sunk.at.z << ") is " << sunk.floor - sunk.at.y << " below its block's floor "
                       << sunk.floor;
+}
+
+// What the player met of the track's triggers in one race, seen frame by frame.
+struct TriggerRun {
+    int exitCode = -1;
+    std::string line;  // the race line
+    int bubbles = 0;
+    std::vector<Tavrin::Application::Settings::CharacterVehicleType> vehicles;  // the player's, as it changed
+    std::vector<std::pair<float, float>> timeScales;  // (time, target) of the changes in the race
+    bool controlLost = false;                         // inside a control-disable trigger once
+    bool guided = false;                              // moved sideways to the guide's lane
+};
+
+// One autoplay race on a copy of the shipped content whose first level is the shipped `level`
+// (below Locations/).
+TriggerRun PlayShippedLevel(const std::string& level, std::uint64_t seed, float guideX) {
+    using Tavrin::Application::Managers::CharactersManager;
+    using Tavrin::Application::Managers::StatesManager;
+    namespace Game = Tavrin::Application;
+    const auto content = tavrin::test::MakeRaceContent("world-triggers", TAVRIN_ASSET_DIR, 0.f);
+    tavrin::test::CopyLevelTrack(content, "Locations/" + level, "Locations/Meadow/Levels/level.01");
+    TriggerRun run;
+    auto bubble = Game::Events::VehicleBubblePicked.Add([&] { ++run.bubbles; });
+    auto scale = Game::Events::TimeScaleChangeStarted.Add([&](float time, float to) {
+        if (StatesManager::IsGlobalStateGame()) run.timeScales.emplace_back(time, to);
+    });
+    auto watch = Tavrin::Events::Update.Add([&] {
+        const auto* player = CharactersManager::GetPlayer();
+        if (!player || !StatesManager::IsGlobalStateGame()) return;
+        if (run.vehicles.empty() || run.vehicles.back() != player->vehicleType)
+            run.vehicles.push_back(player->vehicleType);
+        run.controlLost |= !player->IsControllAvailable();
+        const auto& move = player->positionXMove;
+        run.guided |= move.active && std::abs(player->GetPositionX() + move.distance - guideX) < 1e-3f;
+    });
+    testing::internal::CaptureStdout();
+    run.exitCode = tavrin::test::RunGame(
+        content.assets(), content.data(), 1, [] {}, seed);
+    const std::string out = testing::internal::GetCapturedStdout();
+    run.line = out.substr(out.find("race 1:"));
+    run.line = run.line.substr(0, run.line.find('\n'));
+    Game::Events::VehicleBubblePicked -= bubble;
+    Game::Events::TimeScaleChangeStarted -= scale;
+    Tavrin::Events::Update -= watch;
+    fs::remove_all(content.root);
+    return run;
+}
+
+// Shipped levels with the trigger stretches, each played to its end: the bubble's glider, the slow
+// motion over the gap that enters at the lip and leaves on the far side, and, for a player flying
+// low, the control lost before the lip and the guide into the boost's lane.
+TEST(WorldRace, TheTriggerStretchesOfTheShippedLevelsPlayThrough) {
+    using enum Tavrin::Application::Settings::CharacterVehicleType;
+    constexpr float kGuideLane = 5.f;  // the lane guide's x in Track/lane
+    struct Case {
+        const char* level;  // below Locations/
+        std::uint64_t seed;
+        std::vector<Tavrin::Application::Settings::CharacterVehicleType> vehicles;  // the player's
+        bool gap;         // the level crosses the gap in slow motion
+        bool lowAtLip;    // the autoplay comes low to the gap's lip: it loses control there
+        bool lowAtGuide;  // and to the lane's guide: it is steered into the boost's lane
+    };
+    const Case cases[] = {
+        {"Meadow/Levels/level.03", 1, {None, Glider}, false, false, true},
+        {"Meadow/Levels/level.05", 1, {Parachute, Glider}, true, true, false},
+    };
+    const std::vector<std::pair<float, float>> slowMotion = {{0.3f, 0.35f}, {0.5f, 1.f}}, noChange;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const TriggerRun run = PlayShippedLevel(c.level, c.seed, kGuideLane);
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.line.find(" won ") != std::string::npos ||
+                    run.line.find(" lost ") != std::string::npos)
+            << run.line;
+        EXPECT_EQ(run.bubbles, 1);
+        EXPECT_EQ(run.vehicles, c.vehicles);
+        EXPECT_EQ(run.timeScales, c.gap ? slowMotion : noChange);
+        if (c.lowAtLip) {
+            EXPECT_TRUE(run.controlLost);
+        }
+        if (c.lowAtGuide) {
+            EXPECT_TRUE(run.guided);
+        }
+    }
 }
 
 }  // namespace
