@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -58,35 +60,108 @@ ShippedRun PlayShippedRaces(const char* name, std::uint64_t seed, int races) {
     return run;
 }
 
-// Autoplay over the shipped levels: the coins laid along the track reach the race line, and so
-// does the drum the jetpack lands on (x above 1.0: the first drum of a race counts 1.0).
-TEST(WorldRace, OnTheShippedLevelsThePlayerTakesCoinsAndLandsOnADrum) {
-    const auto [exitCode, out] = PlayShippedRaces("tavrin-world-race", 1, 5);
-    ASSERT_EQ(exitCode, 0) << out;
-
-    // "race N: level ... coins C xM ...".
-    int races = 0, withCoins = 0, withBoth = 0;
+// The coins and multiplier of every race line ("race N: level ... coins C xM ...").
+struct LineResult {
+    int coins = 0;
+    double multiplier = 0.;
+};
+std::vector<LineResult> RaceLines(const std::string& out) {
+    std::vector<LineResult> results;
     std::istringstream lines(out);
     for (std::string text; std::getline(lines, text);) {
         const std::size_t at = text.find(" coins ");
         if (!text.starts_with("race ") || at == std::string::npos) continue;
-        int count = 0;
-        double multiplier = 0.;
-        if (std::sscanf(text.c_str() + at, " coins %d x%lf", &count, &multiplier) != 2) continue;
-        ++races;
-        const bool coins = count > 0;
-        const bool drum = multiplier > 1.0;
-        withCoins += coins;
-        withBoth += coins && drum;
+        LineResult r;
+        if (std::sscanf(text.c_str() + at, " coins %d x%lf", &r.coins, &r.multiplier) == 2)
+            results.push_back(r);
     }
-    EXPECT_EQ(races, 5) << out;
+    return results;
+}
+
+// Autoplay over the shipped levels: the coins laid along the track reach the race line, and so
+// does the drum the jetpack lands on (x above 1.0: the first drum of a race counts 1.0). In the
+// race's own order: coins on the way, then the finish, the player's drum, the multiplier it gives,
+// and the level's success.
+TEST(WorldRace, OnTheShippedLevelsThePlayerTakesCoinsAndLandsOnADrum) {
+    using Tavrin::Application::Managers::CharactersManager;
+    namespace Game = Tavrin::Application;
+    std::vector<std::vector<std::string>> logs;  // one a race
+    float multiplier = 0.f;
+    const auto note = [&](std::string line) {
+        if (!logs.empty()) logs.back().push_back(std::move(line));
+    };
+    auto started = Tavrin::Events::LevelStarted.Add([&](int) {
+        logs.emplace_back();
+        multiplier = 0.f;
+    });
+    auto coin = Game::Events::CoinCollected.Add([&](auto*) { note("CoinCollected"); });
+    auto finished = Game::Events::PlayerFinished.Add([&](auto*) { note("PlayerFinished"); });
+    auto drum = Game::Events::PlayerCollidedWithDrum.Add([&](auto*) { note("PlayerCollidedWithDrum"); });
+    auto succeed = Tavrin::Events::LevelSucceed.Add([&](int, int) { note("LevelSucceed"); });
+    auto watch = Tavrin::Events::LateUpdate.Add([&] {
+        const auto* player = CharactersManager::GetPlayer();
+        // A reset clears it to none; only the multiplier a drum gives is of interest.
+        if (!player || CharactersManager::GetCharacterMultiplier(*player) == multiplier) return;
+        multiplier = CharactersManager::GetCharacterMultiplier(*player);
+        if (multiplier == 0.f) return;
+        char line[32];
+        std::snprintf(line, sizeof line, "multiplier %.1f", multiplier);
+        note(line);
+    });
+    const auto [exitCode, out] = PlayShippedRaces("tavrin-world-race", 1, 5);
+    Tavrin::Events::LevelStarted -= started;
+    Game::Events::CoinCollected -= coin;
+    Game::Events::PlayerFinished -= finished;
+    Game::Events::PlayerCollidedWithDrum -= drum;
+    Tavrin::Events::LevelSucceed -= succeed;
+    Tavrin::Events::LateUpdate -= watch;
+    ASSERT_EQ(exitCode, 0) << out;
+
+    const std::vector<LineResult> races = RaceLines(out);
+    ASSERT_EQ(races.size(), 5u) << out;
+    ASSERT_EQ(logs.size(), races.size());
+    int withCoins = 0, withBoth = 0;
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        const bool coins = races[i].coins > 0;
+        const bool onDrum = races[i].multiplier > 1.0;
+        withCoins += coins;
+        withBoth += coins && onDrum;
+        if (!coins || !onDrum) continue;
+        SCOPED_TRACE("race " + std::to_string(i + 1));
+        // The coins, then from the finish on: the drum, its multiplier, the success.
+        std::vector<std::string> fromFinish;
+        const auto& log = logs[i];
+        const auto finish = std::find(log.begin(), log.end(), "PlayerFinished");
+        ASSERT_NE(finish, log.end());
+        EXPECT_NE(std::find(log.begin(), finish, "CoinCollected"), finish);
+        for (auto it = finish; it != log.end(); ++it)
+            if (*it != "CoinCollected") fromFinish.push_back(*it);
+        char landed[32];
+        std::snprintf(landed, sizeof landed, "multiplier %.1f", races[i].multiplier);
+        EXPECT_EQ(fromFinish, (std::vector<std::string>{"PlayerFinished", "PlayerCollidedWithDrum", landed,
+                                                        "LevelSucceed"}));
+    }
     EXPECT_GE(withCoins, 4) << out;
     EXPECT_GE(withBoth, 1) << out;
 }
 
-// Every shipped level once, watched every frame of the race: a racer still in it (the bots too,
-// whose fall does not end them) never sinks below the floor of its block, where it would glide on
-// under the track, be counted in the race order, and never land.
+// Twenty autoplay first races on the shipped content, each from a fresh save with its own seed:
+// the drums the jetpack lands on differ from race to race.
+TEST(WorldRace, AcrossSeedsThePlayerLandsOnDifferentDrums) {
+    std::set<double> landed;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const auto [exitCode, out] = PlayShippedRaces("tavrin-world-seeds", seed, 1);
+        ASSERT_EQ(exitCode, 0) << out;
+        const std::vector<LineResult> races = RaceLines(out);
+        ASSERT_EQ(races.size(), 1u) << out;
+        landed.insert(races[0].multiplier);
+    }
+    EXPECT_GE(landed.size(), 3u);
+}
+
+// Every shipped level once, watched every frame of the race: a racer still in it (the bots too)
+// never sinks below the floor of its block, where it would glide on under the track, be counted in
+// the race order, and never land.
 TEST(WorldRace, OnEveryShippedLevelNoRacerSinksBelowTheTrack) {
     using Tavrin::Application::Managers::CharactersManager;
     using Tavrin::Application::Managers::GenerationManager;
