@@ -251,7 +251,8 @@ TEST_F(WorldObjectsTest, ACoinIsTakenOnceByAnyRacerAndLeavesAsTheMagnetSays) {
 }
 
 // The key: hidden with its parent when the level's key is already found (unless in develop mode,
-// which is locked off here); otherwise collected once by any racer, bots included, adding one key.
+// which is locked off here); otherwise collected once by the player, adding one key. A bot passing
+// through leaves it where it is: keys are the player's.
 TEST_F(WorldObjectsTest, TheKeyShowsUntilFoundAndCountsOnce) {
     Race::keyCollected = true;
     SceneObject* shown = SceneObject::Create("holder.found");
@@ -269,7 +270,15 @@ TEST_F(WorldObjectsTest, TheKeyShowsUntilFoundAndCountsOnce) {
     TestRacer& bot = Racer<TestRacer>("bot", {0, 1, 0});
     physics::Step(0.02f);
     Glide(bot, {0, 1, 10});
-    Glide(bot, {0, 1, 0});
+    EXPECT_FALSE(key.isCollected);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(Race::keysAdded, 0);
+    // Out of the magnet's reach, so only the contacts take it.
+    Race::playerPosition = {0.f, 100.f, 0.f};
+    TestPlayer& player = Racer<TestPlayer>("player", {0, 1, 0});
+    physics::Step(0.02f);
+    Glide(player, {0, 1, 10});
+    Glide(player, {0, 1, 0});
     EXPECT_TRUE(key.isCollected);
     EXPECT_EQ(keys, 1);
     EXPECT_EQ(Race::keysAdded, 1);
