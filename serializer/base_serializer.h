@@ -35,6 +35,9 @@ class BaseSerializer {
 
     // The block root's transform, set just before each Deserialize; the base of in-block paths.
     engine::Transform* root = nullptr;
+    // An in-block reference of this record led to an object without the wanted component, and
+    // that was logged: once a record, not at every lay.
+    mutable bool missingTargetLogged = false;
 
     // Fills the record from a live component (the authoring side).
     virtual void Serialize(ComponentRef /*target*/) {}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -13,12 +15,21 @@ namespace Tavrin::Serialization {
 // object the component's field holds (a component, a transform or an object); an empty path or an
 // object without that kind gives none. Capturing stores the referenced object's path below the
 // root, or an empty path for none.
+// Logs, once for the record, that `key` of component `component` leads from the block root along
+// `path` to an object without the wanted `kind` of component.
+void LogMissingTarget(const BaseSerializer& record, std::string_view component, std::string_view key,
+                      const std::vector<int>& path, const std::type_info& kind);
+
 template <class S, class C, class T, class B>
 ComponentField<S, C> Reference(const char* key, Path S::*stored, T* B::*field) {
     using F = FieldsOf<S, C>;
-    auto apply = [stored, field](const S& record, C& live) {
+    auto apply = [key, stored, field](const S& record, C& live) {
         const std::vector<int>& path = (record.*stored).path;
-        live.*field = record.root ? TransformHelper::GetChild<T>(*record.root, path) : nullptr;
+        T* target = record.root ? TransformHelper::GetChild<T>(*record.root, path) : nullptr;
+        live.*field = target;
+        // The object stays without it, inert where it would use it; the block is told about.
+        if (!target && record.root && !path.empty() && !record.missingTargetLogged)
+            LogMissingTarget(record, S::kKey, key, path, typeid(T));
     };
     auto capture = [stored, field](S& record, const C& live) {
         (record.*stored).path.clear();

@@ -6,17 +6,32 @@
 // The first races warm the pools (racers, their parts, blocks); the last one is measured. Frames
 // that save the progress (a key picked up, the result) write a file and are counted apart. The
 // frames a bot joins the race in must allocate nothing: the program fails when one does.
+//
+//   tavrin-race-bench [--track=shipped|bare|dressed] [benchmark flags]
+// shipped (the default): the shipped levels, the first cut to 1,200 units. bare and dressed play
+// every race on one track of about 1,110 units from the glider start: bare on floors alone, dressed
+// on every shipped block with world objects in turn (coins, boosts, the key, the gap's triggers,
+// the bubble, the lane guide, crates, windows, mines, balloons with barrels), so each kind is on
+// the track ahead of the camera in its turn and their particles play.
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "app/startup.h"
 #include "engine/core/time.h"
+#include "engine/fx/detail/enabled_list.h"
+#include "engine/fx/particle_system.h"
 #include "framework/core/events.h"
 #include "support/race_allocations.h"
 #include "support/race_content.h"
@@ -25,6 +40,59 @@ namespace {
 
 constexpr int kRaces = 5;
 bool checkFailed = false;
+
+enum class Track { Shipped, Bare, Dressed };
+Track track = Track::Shipped;
+
+constexpr const char* kBareBlocks[] = {"Track/drums"};  // floors and two plain drums, no world object
+constexpr const char* kDressedBlocks[] = {"Track/hills",   "Track/canyon", "Track/ramps",   "Track/bridge",
+                                          "Track/rings",   "Track/key",    "Track/gap",     "Track/bubble",
+                                          "Track/lane",    "Track/crates", "Track/windows", "Track/mines",
+                                          "Track/balloons"};
+constexpr float kTrackLength = 1050.f;  // beyond the start block
+
+// How far a stored block moves the track on: its length plus its generation marker's shift.
+float BlockLength(const std::filesystem::path& assets, const std::string& block) {
+    nlohmann::json stored;
+    std::ifstream(assets / ("Data/Blocks/" + block + ".json")) >> stored;
+    float length = stored["size"][2];
+    for (const auto& element : stored["maskElementsData"])
+        for (const auto& component : element["componentsInfo"])
+            if (component["componentName"] == "CustomBlockGeneration")
+                length += component["values"]["position"][2].get<float>();
+    return length;
+}
+
+// Every Meadow level becomes the chosen track, so the measured race is on it and its pools warm.
+void LayTrack(const tavrin::test::RaceContent& content, std::span<const char* const> blocks) {
+    const std::filesystem::path assets(content.assets());
+    nlohmann::json data = {"Data/Blocks/Start/start.glider"};
+    float distance = BlockLength(assets, "Start/start.glider");
+    for (std::size_t i = 0; distance < kTrackLength + BlockLength(assets, "Start/start.glider"); ++i) {
+        const std::string block = blocks[i % blocks.size()];
+        data.push_back("Data/Blocks/" + block);
+        distance += BlockLength(assets, block);
+    }
+    for (const auto& level : std::filesystem::directory_iterator(assets / "Locations/Meadow/Levels"))
+        tavrin::test::RewriteJson(level.path(), [&](nlohmann::json& json) {
+            json["data"] = data;
+            json["startVehicle"] = "Glider";
+            json["distance"] = distance;
+        });
+}
+
+// The particle systems playing this frame and their live particles, read without allocating.
+struct ParticleLoad {
+    double playing = 0., particles = 0.;
+    void Sample() {
+        for (const engine::fx::ParticleSystem* system :
+             engine::fx::detail::EnabledList<engine::fx::ParticleSystem>::items()) {
+            if (!system->isPlaying()) continue;
+            playing += 1.;
+            particles += system->particleCount();
+        }
+    }
+};
 
 void BM_HeadlessRace(benchmark::State& state) {
     static bool ran = false;
@@ -40,25 +108,34 @@ void BM_HeadlessRace(benchmark::State& state) {
                 settings["startBotCount"] = 5;
                 settings["additionalBotsCount"] = 15;
             });
+        if (track == Track::Bare) LayTrack(content, kBareBlocks);
+        if (track == Track::Dressed) LayTrack(content, kDressedBlocks);
         using Clock = std::chrono::steady_clock;
         Clock::time_point wallStart;
         double simStart = 0., simSeconds = 0., wallSeconds = 0.;
         std::int64_t frameStart = 0, frames = 0;
         int racesStarted = 0, racesFinished = 0;
         tavrin::test::RaceAllocations count, firstRace;
+        ParticleLoad load;
+        bool measuring = false;
         auto started = Tavrin::Events::LevelStarted.Add([&](int) {
             count.Begin();
             if (++racesStarted != kRaces) return;
             wallStart = Clock::now();
             simStart = engine::Time::unscaledTime();
             frameStart = engine::Time::frameCount();
+            measuring = true;
             CALLGRIND_TOGGLE_COLLECT;
         });
-        auto frameEnd = Tavrin::Events::LateUpdate.Add([&] { count.CloseFrame(); });
+        auto frameEnd = Tavrin::Events::LateUpdate.Add([&] {
+            if (measuring) load.Sample();
+            count.CloseFrame();
+        });
         auto finished = Tavrin::Events::LevelFinished.Add([&](int) {
             count.End();
             if (++racesFinished == 1) firstRace = count;
             if (racesFinished != kRaces) return;
+            measuring = false;
             CALLGRIND_TOGGLE_COLLECT;
             wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
             simSeconds = engine::Time::unscaledTime() - simStart;
@@ -93,6 +170,8 @@ void BM_HeadlessRace(benchmark::State& state) {
         state.counters["spawn_frames"] = count.spawnFrames;
         state.counters["spawn_allocs"] = static_cast<double>(count.spawnAllocations);
         state.counters["cold_race_allocs"] = static_cast<double>(firstRace.allocations);
+        state.counters["particle_systems"] = perFrame(load.playing);
+        state.counters["particles"] = perFrame(load.particles);
         if (count.spawnAllocations > 0 || count.spawnFrames == 0) {
             checkFailed = true;
             const std::string failure = "FAILED: " + std::to_string(count.spawnFrames) +
@@ -107,6 +186,24 @@ BENCHMARK(BM_HeadlessRace)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Our own flag first; the rest are the benchmark library's.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--track=shipped") {
+            track = Track::Shipped;
+        } else if (arg == "--track=bare") {
+            track = Track::Bare;
+        } else if (arg == "--track=dressed") {
+            track = Track::Dressed;
+        } else if (arg.starts_with("--track")) {
+            std::fprintf(stderr, "%s: --track takes shipped, bare or dressed\n", argv[0]);
+            return 2;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

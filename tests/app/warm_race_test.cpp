@@ -23,7 +23,9 @@ class WarmRace : public ::testing::TestWithParam<JoinCase> {};
 // Once two races have warmed the pools, a race hands out the racers, blocks and parts the ones
 // before gave back: the bots joining it come without a single allocation, their parts without a
 // build. A bot that joins in the race's first frame shares it with the start's analytics line,
-// which writes a file and is no spawn's doing.
+// which writes a file and is no spawn's doing. Every race is on the first level's blocks and
+// offers the rocket: a level further on would lay blocks, or fire the first rocket, in a race the
+// pools were not warmed for.
 TEST_P(WarmRace, BotsJoinAWarmRaceWithoutAllocatingOrBuildingParts) {
     constexpr int kRaces = 3;
     const JoinCase& join = GetParam();
@@ -31,7 +33,11 @@ TEST_P(WarmRace, BotsJoinAWarmRaceWithoutAllocatingOrBuildingParts) {
         settings["startBotCount"] = 2;
         settings["additionalBotsCount"] = 6;
         settings["botSpawnDistance"] = join.botSpawnDistance;
+        settings["rocketAvailableAfterLevel"] = 0;
     });
+    for (const char* next : {"level.02", "level.03"})
+        tavrin::test::CopyLevelTrack(content, "Locations/Meadow/Levels/level.01",
+                                     std::string("Locations/Meadow/Levels/") + next);
     tavrin::test::RaceAllocations count, last;
     int races = 0, madeAtStart = -1, madeAtEnd = -1;
     auto started = Tavrin::Events::LevelStarted.Add([&](int) {

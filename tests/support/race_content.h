@@ -53,4 +53,18 @@ inline RaceContent MakeRaceContent(const std::string& name, const std::filesyste
     return content;
 }
 
+// The level file `to` plays the blocks, start vehicle and distance of the level file `from`; both
+// are resource paths below the content's assets, without ".json".
+inline void CopyLevelTrack(const RaceContent& content, const std::string& from, const std::string& to) {
+    const std::filesystem::path assets(content.assets());
+    nlohmann::json source;
+    {
+        std::ifstream in(assets / (from + ".json"));
+        in >> source;
+    }
+    RewriteJson(assets / (to + ".json"), [&](nlohmann::json& level) {
+        for (const char* key : {"data", "startVehicle", "distance"}) level[key] = source[key];
+    });
+}
+
 }  // namespace tavrin::test

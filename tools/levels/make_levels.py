@@ -22,7 +22,13 @@ TRACK_BLOCKS = ["Data/Blocks/Track/hills", "Data/Blocks/Track/ramps", "Data/Bloc
 # Obstacles between the plain stretches: crates and heavy crates, glass, mines, balloons with barrels.
 TRACK_BLOCKS += ["Data/Blocks/Track/crates", "Data/Blocks/Track/windows", "Data/Blocks/Track/mines",
                  "Data/Blocks/Track/balloons"]
+# A guide into the lane of a boost pad, for the racer who keeps low.
+LANE_BLOCK = "Data/Blocks/Track/lane"
 KEY_BLOCK = "Data/Blocks/Track/key"  # holds the level's one key
+# A glider in a bubble, for the levels that start without one.
+BUBBLE_BLOCK = "Data/Blocks/Track/bubble"
+# A jump over a gap in slow motion, for racers that fly.
+GAP_BLOCK = "Data/Blocks/Track/gap"
 BLOCK_LENGTH = 100.0  # units of track per block
 
 # (folder, colours (sky, equator, ground, fog), levels: (start vehicle, notice, distance, unlock)).
@@ -187,11 +193,30 @@ def camera():
         "finish": pose([3.0, 2.0, 6.0], [10.0, -150.0, 0.0], 1.5)})
 
 
-def blocks(vehicle, distance, seed):
+def blocks(vehicle, distance, seed, tutorial=False):
     count = int(distance // BLOCK_LENGTH)
     track = [TRACK_BLOCKS[(seed + i * 3 + i // 2) % len(TRACK_BLOCKS)] for i in range(count - 1)]
     # One key per level, halfway along, in place of a track block.
     track[len(track) // 2] = KEY_BLOCK
+    if tutorial:
+        return [START_BLOCK[vehicle]] + track
+    # The gap is for racers that fly (the bots keep their start vehicle): a third along from a
+    # glider start, and just after the bubble that gives the glider two thirds along from a
+    # parachute start. Never last: its slow motion ends past the gap, where the finish would be.
+    # The boost lane comes three quarters along a glider level, a quarter along a parachute one.
+    if vehicle == "Glider":
+        if seed > 1:  # the first level keeps to the plain track
+            track[len(track) // 3] = GAP_BLOCK
+            track[len(track) * 3 // 4] = LANE_BLOCK
+    else:
+        if vehicle == "Parachute":
+            track[len(track) // 4] = LANE_BLOCK
+        bubble = min(len(track) * 2 // 3, len(track) - 3)
+        if bubble == len(track) // 2:
+            track[bubble - 1] = KEY_BLOCK
+        track[bubble] = BUBBLE_BLOCK
+        # A new glider gets a clear stretch to find its height before the next obstacles.
+        track[bubble + 1] = GAP_BLOCK if vehicle == "Parachute" else LANE_BLOCK
     return [START_BLOCK[vehicle]] + track
 
 
@@ -237,7 +262,7 @@ def levels():
                                   "settings": base + "location.settings", "levels": base + "location.levels"})
         pack_locations.append(base + "location")
     first = "Locations/" + LOCATIONS[0][0] + "/location"
-    tutorial = blocks("Glider", 500, 0)
+    tutorial = blocks("Glider", 500, 0, tutorial=True)
     write("Locations/Tutorial/level.tutorial", {
         "type": NS + "Level", "data": tutorial, "startVehicle": "Glider",
         "locationsNotificationType": "Glider", "isUnlockNeeded": False, "distance": level_length(tutorial),

@@ -71,22 +71,21 @@ void Bot::Update() {
 }
 
 void Bot::DeathFromFall() {
-    // Falling below the track is no loss for a bot, which glides on; but behind the live track the
-    // blocks have been cleared away, and a bot down there would fall for ever and still be counted
-    // in the race order.
-    const std::optional<float> start = Managers::GenerationManager::TrackStart();
-    if (!start || GetPositionZ() >= *start) return;
-    LeaveClearedTrack();
+    // Below the fall line a bot has dropped into a gap of the track or behind the cleared blocks,
+    // and under a floor nothing brings it back up: it would glide on under the track to the
+    // finish, be counted in the race order, and never land. It leaves the race.
+    if (!isAlive || isFinished) return;
+    LeaveTrack();
 }
 
 void Bot::FixedUpdate() {
     Character::FixedUpdate();
     if (!isCreated() || isFinished || !isAlive) return;
     const std::optional<float> cleared = Managers::GenerationManager::TrackClearedTo();
-    if (cleared && GetPositionZ() < *cleared) LeaveClearedTrack();
+    if (cleared && GetPositionZ() < *cleared) LeaveTrack();
 }
 
-void Bot::LeaveClearedTrack() {
+void Bot::LeaveTrack() {
     StopBotTweens();
     DisableCollider();
     Character::DeathFromFall();

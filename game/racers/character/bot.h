@@ -43,8 +43,8 @@ class Bot : public Character, public Tavrin::Entities::IPoolable {
 
     void OnReset() override;
     void Play() override;
-    // Bots lose by falling only where the track behind the camera has been cleared: over the
-    // track they glide on below it.
+    // A racing bot below the fall line leaves the race by Fall: under a floor it could only glide
+    // on beneath the track.
     void DeathFromFall() override;
     // A bot left where the track has been cleared leaves the race at once: its floor went with the
     // block, and were it to fall through past the next block's start before it reached the fall
@@ -73,7 +73,7 @@ class Bot : public Character, public Tavrin::Entities::IPoolable {
     StateTableList StateTablesOfClass() const override;
 
   private:
-    void LeaveClearedTrack();
+    void LeaveTrack();
     void FlyStep();
     void FallStep();
 };

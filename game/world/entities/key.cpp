@@ -35,7 +35,8 @@ void Key::OnCreate() {
 
 void Key::OnInteractionWithCharacter(Character& character) {
     Magnetable::OnInteractionWithCharacter(character);
-    Collect();
+    // Keys are the player's: a bot passing through takes neither the player's key nor the level's.
+    if (Race::AsPlayer(character)) Collect();
 }
 
 void Key::Collect() {

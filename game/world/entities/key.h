@@ -16,7 +16,7 @@ class Key : public Magnetable {
     static constexpr float kFlyTime = 1.f;
     static constexpr float kIdleParticlesLifetime = 99999.f;  // while the key is there
 
-    // The parts, then Collect().
+    // The parts, then, for the player only, Collect().
     void OnInteractionWithCharacter(Character& character) override;
     // Once: flies to the counter, plays the pick-up effect detached, raises KeyCollected and adds a
     // chest key.

@@ -81,13 +81,8 @@ TEST(BreakableRecords, BlocksStoreTheObjectsAndLayThemWholeAgainAfterABreak) {
     const auto files = tavrin::test::WriteStoredBlocks(kDescription, "breakables.yaml", staging.path(),
                                                        engine::Layers::NameToLayer("Ground"));
 
-    tavrin::test::ResetGame();
-    Tavrin::Application::NameGameLayers();
-    SerializerWorld scene(staging.path().string());
-    Tavrin::Serialization::RegisterBlockObjectTypes();
-    Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
-    auto data = std::dynamic_pointer_cast<Tavrin::Serialization::SerializedBlockData>(
-        Tavrin::DataAssets::Load("Data/Blocks/Track/breakables"));
+    tavrin::test::StoredBlockWorld stored(staging.path(), "Data/Blocks/Track/breakables");
+    auto& data = stored.data;
     ASSERT_NE(data, nullptr);
     data->Initialize();
 

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/scene_object.h"
+#include "framework/core/data_asset.h"
+#include "game/layers.h"
+#include "game/world/serialization/registration.h"
+#include "serializer/managers/masked_pools_manager.h"
+#include "serializer/serialized_block_data.h"
+#include "serializer/serializer_fixture.h"
+#include "support/reset_game.h"
 #include "tools/block_tool/block_content.h"
 #include "tools/block_tool/block_description.h"
 #include "tools/block_tool/content_sync.h"
@@ -29,5 +37,28 @@ inline engine::SceneObject* Below(engine::SceneObject& root, const std::string& 
         if (engine::SceneObject* found = Below(*root.GetChild(i), name)) return found;
     return nullptr;
 }
+
+// The game's managers started afresh over `folder`, as by a race that never saw the tool's run,
+// and the stored block `key` (a resource path) loaded from there: null when it is not one.
+class StoredBlockWorld {
+  public:
+    StoredBlockWorld(const std::filesystem::path& folder, const std::string& key)
+        : fresh_(), scene_(folder.string()) {
+        Tavrin::Serialization::RegisterBlockObjectTypes();
+        Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
+        data = std::dynamic_pointer_cast<Tavrin::Serialization::SerializedBlockData>(
+            Tavrin::DataAssets::Load(key));
+    }
+    std::shared_ptr<Tavrin::Serialization::SerializedBlockData> data;
+
+  private:
+    struct Fresh {
+        Fresh() {
+            ResetGame();
+            Tavrin::Application::NameGameLayers();
+        }
+    } fresh_;
+    SerializerWorld scene_;
+};
 
 }  // namespace tavrin::test

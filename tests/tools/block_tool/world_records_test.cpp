@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"
@@ -125,13 +134,8 @@ TEST(WorldRecords, EveryWorldObjectComesBackFromTheStoredBlockAsAuthored) {
     ASSERT_TRUE(files.count("Data/Blocks/Track/objects.json"));
 
     // Laid as the game lays it, from managers that never saw the tool's run.
-    tavrin::test::ResetGame();
-    Tavrin::Application::NameGameLayers();
-    SerializerWorld scene(staging.path().string());
-    Tavrin::Serialization::RegisterBlockObjectTypes();
-    Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
-    auto data = std::dynamic_pointer_cast<Tavrin::Serialization::SerializedBlockData>(
-        Tavrin::DataAssets::Load("Data/Blocks/Track/objects"));
+    tavrin::test::StoredBlockWorld stored(staging.path(), "Data/Blocks/Track/objects");
+    auto& data = stored.data;
     ASSERT_NE(data, nullptr);
     data->Initialize();
     auto& block = Tavrin::Serialization::PoolableBlock::Create({0, 0, 100}, *data);
@@ -272,6 +276,85 @@ TEST(WorldRecords, ABadObjectOrReferenceFailsNamingThePiece) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
+}
+
+// Warnings of the log, for the test that reads them.
+class WarningSink : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    explicit WarningSink(std::vector<std::string>& lines) : lines_(lines) {}
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        if (message.level == spdlog::level::warn)
+            lines_.emplace_back(message.payload.data(), message.payload.size());
+    }
+    void flush_() override {}
+
+  private:
+    std::vector<std::string>& lines_;
+};
+
+// A stored reference that leads to an object without the wanted component leaves the field empty:
+// the drum is laid and darkens without its label, and the block, the record's key and the path are
+// logged once for the block, not at every lay. The tool stores such a reference as none; here the
+// stored block is edited to lead to the drum's cap, as a block edited by hand would.
+TEST(WorldRecords, AReferenceToAnObjectWithoutItsComponentLeavesItEmptyAndIsLoggedOnce) {
+    Tavrin::Application::NameGameLayers();
+    StagingFolder staging;
+    tavrin::test::WriteStoredBlocks(R"(
+materials:
+  floor: [1, 1, 1, 1]
+blocks:
+  Track/inert:
+    length: 10
+    zone: [0, 10]
+    pieces:
+      - name: drum
+        object: [Drum, MaterialPropertyBlockHelper]
+        shape: Cylinder
+        at: [0, 0.25, 5]
+        material: floor
+        trigger: true
+        values: {text: ./cap}
+        children:
+          - {name: cap, shape: Cube, at: [0, 1, 0], material: floor}
+)",
+                                    "inert.yaml", staging.path(), engine::Layers::NameToLayer("Ground"));
+    const auto file = staging.path() / "Data/Blocks/Track/inert.json";
+    nlohmann::json edited;
+    std::ifstream(file) >> edited;
+    for (auto& element : edited["maskElementsData"])
+        for (auto& component : element["componentsInfo"])
+            if (component["componentName"] == "Drum") {
+                nlohmann::json cap = element["pathToRootTransform"];
+                cap.push_back(0);
+                component["values"]["text"]["path"] = cap;
+            }
+    std::ofstream(file) << edited.dump(2);
+    tavrin::test::StoredBlockWorld stored(staging.path(), "Data/Blocks/Track/inert");
+    auto& data = stored.data;
+    ASSERT_NE(data, nullptr);
+
+    std::vector<std::string> warnings;
+    auto sink = std::make_shared<WarningSink>(warnings);
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.push_back(sink);
+    data->Initialize();
+    for (int lay = 0; lay < 2; ++lay) {
+        SCOPED_TRACE(lay);
+        auto& block = Tavrin::Serialization::PoolableBlock::Create({0, 0, 100.f * float(lay)}, *data);
+        SceneObject* drumObject = Below(block.root()->object(), "drum");
+        ASSERT_NE(drumObject, nullptr);
+        auto* drum = drumObject->GetComponent<E::Drum>();
+        EXPECT_EQ(drum->text, nullptr);
+        drum->EnableColorEffect();
+        drum->DisableColorEffect();
+        block.Dispose();
+    }
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "Block inert: Drum key text leads along [0, 0] to an object without a Text; it stays empty");
 }
 
 }  // namespace

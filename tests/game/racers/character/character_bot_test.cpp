@@ -77,10 +77,32 @@ TEST_F(BotTest, APlayersTouchKnocksTheBotOutAndOtherRacersDoNot) {
     EXPECT_FALSE(bot.fallSequence.IsActive() || bot.flySequence.IsActive());
     other.RocketHit();
     bot.DeathFromFall();
-    EXPECT_EQ(bot.deathReason, CharacterDeathReason::Collision) << "bots never die by falling";
+    EXPECT_EQ(bot.deathReason, CharacterDeathReason::Collision) << "a knocked-out bot's fall changes nothing";
     EXPECT_EQ(log, (std::vector<std::string>{"collision", "weapon"}));
     Tavrin::Application::Events::BotDiedFromCollision -= collision;
     Tavrin::Application::Events::BotDiedFromWeapon -= weapon;
+}
+
+// Below the fall line a racing bot has dropped into a gap or off the cleared track: under a floor it
+// could only glide on beneath the track, so it leaves the race. A finished bot is not in the race.
+TEST_F(BotTest, ARacingBotBelowTheFallLineLeavesTheRace) {
+    struct Case {
+        const char* name;
+        bool finished;
+        bool aliveAfter;
+    };
+    for (const Case c : {Case{"racing", false, false}, Case{"finished", true, true}}) {
+        SCOPED_TRACE(c.name);
+        Bot& bot = RacingBot();
+        if (c.finished) bot.Finish();
+        bot.DeathFromFall();
+        EXPECT_EQ(bot.isAlive, c.aliveAfter);
+        if (!c.aliveAfter) {
+            EXPECT_EQ(bot.deathReason, CharacterDeathReason::Fall);
+            EXPECT_FALSE(bot.collider->enabled());
+            EXPECT_FALSE(bot.fallSequence.IsActive() || bot.flySequence.IsActive());
+        }
+    }
 }
 
 TEST_F(BotTest, SkinIndexPutsItsMaterialOnEveryMeshBelowTheBot) {

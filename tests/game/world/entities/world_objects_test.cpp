@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "game/world/entities/change_position_x_trigger.h"
 #include "game/world/entities/coin.h"
 #include "game/world/entities/contact_racers.h"
+#include "game/world/entities/controll_disable_trigger.h"
 #include "game/world/entities/drum.h"
 #include "game/world/entities/key.h"
 #include "game/world/entities/material_property_block_helper.h"
@@ -249,7 +251,8 @@ TEST_F(WorldObjectsTest, ACoinIsTakenOnceByAnyRacerAndLeavesAsTheMagnetSays) {
 }
 
 // The key: hidden with its parent when the level's key is already found (unless in develop mode,
-// which is locked off here); otherwise collected once by any racer, bots included, adding one key.
+// which is locked off here); otherwise collected once by the player, adding one key. A bot passing
+// through leaves it where it is: keys are the player's.
 TEST_F(WorldObjectsTest, TheKeyShowsUntilFoundAndCountsOnce) {
     Race::keyCollected = true;
     SceneObject* shown = SceneObject::Create("holder.found");
@@ -267,7 +270,15 @@ TEST_F(WorldObjectsTest, TheKeyShowsUntilFoundAndCountsOnce) {
     TestRacer& bot = Racer<TestRacer>("bot", {0, 1, 0});
     physics::Step(0.02f);
     Glide(bot, {0, 1, 10});
-    Glide(bot, {0, 1, 0});
+    EXPECT_FALSE(key.isCollected);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(Race::keysAdded, 0);
+    // Out of the magnet's reach, so only the contacts take it.
+    Race::playerPosition = {0.f, 100.f, 0.f};
+    TestPlayer& player = Racer<TestPlayer>("player", {0, 1, 0});
+    physics::Step(0.02f);
+    Glide(player, {0, 1, 10});
+    Glide(player, {0, 1, 0});
     EXPECT_TRUE(key.isCollected);
     EXPECT_EQ(keys, 1);
     EXPECT_EQ(Race::keysAdded, 1);
@@ -442,6 +453,39 @@ TEST_F(WorldObjectsTest, EachTriggerFiresForThePlayerAsOftenAsItShould) {
     Glide(bot, {0, 1, 25}, 100);
     EXPECT_TRUE(Race::timeScales.empty());
     Events::VehicleBubblePicked -= picked;
+}
+
+// The control-disable trigger takes the player's control in every physics step the contact lasts
+// (from the step after the one it begins in), until the frame ends, and leaves it alone before and
+// after; it stays switched on.
+TEST_F(WorldObjectsTest, AControlDisableTriggerTakesThePlayersControlOnlyWhileInside) {
+    auto& trigger = Object<Entities::ControllDisableTrigger>("control", {0, 1, 10}, {4, 4, 4});
+    TestPlayer& player = Racer<TestPlayer>("player", {0, 1, 0});
+    physics::Step(0.02f);
+    // One physics step a frame, half a unit at a time; the racer's sphere reaches 0.4 past its centre.
+    int insideSteps = 0;
+    for (float z = 0.5f; z <= 20.f; z += 0.5f) {
+        Glide(player, {0, 1, z}, 1);
+        const auto within = [](float at) { return std::abs(at - 10.f) < 2.f + 0.4f - 1e-3f; };
+        const bool inside = within(z) && within(z - 0.5f);
+        const bool clearOfIt = std::abs(z - 10.f) > 2.f + 0.4f + 0.5f;
+        insideSteps += inside;
+        if (inside || clearOfIt) {
+            EXPECT_EQ(player.IsControllAvailable(), clearOfIt) << "at z " << z;
+        }
+        player.LateUpdate();
+        EXPECT_TRUE(player.IsControllAvailable()) << "the frame's end gives the control back, at z " << z;
+    }
+    EXPECT_GT(insideSteps, 5);
+    EXPECT_TRUE(trigger.GetComponent<physics::BoxCollider>()->enabled());
+
+    // A bot passes through with its control.
+    TestRacer& bot = Racer<TestRacer>("bot", {0, 1, 0});
+    physics::Step(0.02f);
+    for (float z = 0.5f; z <= 12.f; z += 0.5f) {
+        Glide(bot, {0, 1, z}, 1);
+        EXPECT_TRUE(bot.IsControllAvailable()) << "at z " << z;
+    }
 }
 
 }  // namespace
