@@ -204,7 +204,8 @@ struct ImageValues : GraphicValues {
     }
     void Apply(ui::Image& image, std::string_view source) const {
         static constexpr Named<ui::ImageType> kTypes[] = {{"Simple", ui::ImageType::Simple},
-                                                          {"Filled", ui::ImageType::Filled}};
+                                                          {"Filled", ui::ImageType::Filled},
+                                                          {"Sliced", ui::ImageType::Sliced}};
         static constexpr Named<ui::FillMethod> kFills[] = {{"Horizontal", ui::FillMethod::Horizontal},
                                                            {"Vertical", ui::FillMethod::Vertical},
                                                            {"Radial360", ui::FillMethod::Radial360}};
