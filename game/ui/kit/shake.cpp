@@ -4,7 +4,7 @@
 
 namespace Tavrin::Application::Kit {
 
-void Shake::Play(Entities::Node& node) {
+void Shake::Play(Node& node) {
     // The running shake's kill puts the widget back at its rest, which stays the rest.
     if (sequence_.IsActive())
         sequence_.Kill();
@@ -16,7 +16,7 @@ void Shake::Play(Entities::Node& node) {
         at.x += move;
         node.MoveLocal(kMoveTime, at).SetEase(engine::tween::Ease::InOutSine);
     }
-    Entities::Node* target = &node;
+    Node* target = &node;
     node.Kill([target, rest] { target->SetLocalPosition(rest); });
     sequence_ = node.Sequence();
 }

@@ -10,6 +10,9 @@ class Node;
 
 namespace Tavrin::Application::Kit {
 
+using ::Tavrin::Entities::Node;
+using ::Tavrin::Entities::TweenSequence;
+
 // The "no" wobble of a widget: six quick sideways moves in its parent's space that end where it
 // started. Every move is aimed at the rest position plus an offset rather than made relative, and
 // the rest position is put back whenever the shake goes away (finished, killed by a deactivation or
@@ -22,7 +25,7 @@ class Shake {
 
     // Starts on node; one already running is stopped first, back at rest, and the rest position
     // stays the one it had before that shake.
-    void Play(Entities::Node& node);
+    void Play(Node& node);
     // Back at rest at once; nothing when no shake runs.
     void Stop();
     bool IsPlaying() const { return sequence_.IsActive(); }
@@ -30,7 +33,7 @@ class Shake {
     glm::vec3 restPosition() const { return rest_; }
 
   private:
-    Entities::TweenSequence sequence_;
+    TweenSequence sequence_;
     glm::vec3 rest_{0.f};
 };
 

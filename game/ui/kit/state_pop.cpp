@@ -4,21 +4,21 @@
 
 namespace Tavrin::Application::Kit {
 
-void StatePop::Add(Entities::Node& container) {
+void StatePop::Add(Node& container) {
     containers_.push_back(&container);
 }
 
-Entities::Node* StatePop::container(int state) const {
+Node* StatePop::container(int state) const {
     return state >= 0 && state < count() ? containers_[static_cast<std::size_t>(state)] : nullptr;
 }
 
-void StatePop::Rest(Entities::Node& container) {
+void StatePop::Rest(Node& container) {
     container.StopTweens();
     container.SetScale(1.f);
     container.SetFade(1.f);
 }
 
-void StatePop::PutAway(Entities::Node& container, bool animate) {
+void StatePop::PutAway(Node& container, bool animate) {
     if (!container.object().activeSelf()) return;
     if (!animate || putAway.time <= 0.f) {
         Rest(container);
@@ -27,7 +27,7 @@ void StatePop::PutAway(Entities::Node& container, bool animate) {
     }
     // Scale and fade side by side; the fade's end hides it, back at rest for its next pop.
     container.StopTweens();
-    Entities::Node* target = &container;
+    Node* target = &container;
     container.Sequence({container.Scale(putAway.time, putAway.scale).SetEase(putAway.ease)});
     container.Sequence(
         {container.Fade(putAway.time, putAway.fade).SetEase(putAway.ease), container.Finish([target] {
@@ -38,8 +38,8 @@ void StatePop::PutAway(Entities::Node& container, bool animate) {
 }
 
 void StatePop::Show(int state, bool animate) {
-    Entities::Node* shown = container(state);
-    for (Entities::Node* other : containers_)
+    Node* shown = container(state);
+    for (Node* other : containers_)
         if (other != shown) PutAway(*other, animate);
     current_ = shown ? state : -1;
     if (!shown) return;
@@ -53,7 +53,7 @@ void StatePop::Show(int state, bool animate) {
 }
 
 void StatePop::HideAll() {
-    for (Entities::Node* container : containers_) PutAway(*container, false);
+    for (Node* container : containers_) PutAway(*container, false);
     current_ = -1;
 }
 

@@ -10,6 +10,8 @@ class Node;
 
 namespace Tavrin::Application::Kit {
 
+using ::Tavrin::Entities::Node;
+
 // One container per state under a widget: showing a state's container pops it in and puts every
 // other away, so exactly one state's content is up. A pop scales (and fades, when its container
 // has a canvas group) from `from` to full over `time`; a put-away either hides at once or shrinks
@@ -28,9 +30,9 @@ class StatePop {
     Motion putAway{};
 
     // Appends the next state's container (state 0 first); set up once, when the widget wakes.
-    void Add(Entities::Node& container);
+    void Add(Node& container);
     int count() const { return static_cast<int>(containers_.size()); }
-    Entities::Node* container(int state) const;
+    Node* container(int state) const;
     // The state shown; -1 before the first Show and after HideAll.
     int current() const { return current_; }
 
@@ -41,10 +43,10 @@ class StatePop {
     void HideAll();
 
   private:
-    static void Rest(Entities::Node& container);
-    void PutAway(Entities::Node& container, bool animate);
+    static void Rest(Node& container);
+    void PutAway(Node& container, bool animate);
 
-    std::vector<Entities::Node*> containers_;
+    std::vector<Node*> containers_;
     int current_ = -1;
 };
 

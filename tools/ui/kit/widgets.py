@@ -145,3 +145,22 @@ def icon(name, icon_name, position, size, colour=None, anchor=(0.5, 0.5)):
     return node(name, [rect(position=position, size=side, anchor=anchor),
                        image(icon_name, colour, raycast=False, preserveAspect=True),
                        entity()])
+
+
+def incentivized_button(name, colour, position, size, label_text, font_size=64, anchor=(0.5, 0.5)):
+    """A rewarded-ad button: the ad icon on the left, the owner's label beside it; while it waits for
+    an ad the icon gives way to a spinning ring with the countdown in it ("fetch")."""
+    side = int(size[1] * 0.6)
+    at = (-size[0] / 2 + side * 0.5 + 36, 8)
+    fetch = node("fetch", [rect(position=at, size=(side, side)), component("engine.ui.CanvasGroup"), entity()], [
+        node("icon", [fill(), image("circle", [1, 1, 1, 0.55], raycast=False, fillMethod="Radial360",
+                                     fillAmount=0.8, fillOrigin=2, **{"type": "Filled"}), entity()]),
+        node("text", [fill(), *text("5", max(MIN_FONT_SIZE, int(side * 0.6)), parameter="{0}")]),
+    ])
+    return node(name, [rect(position=position, size=size, anchor=anchor),
+                       *button_parts(colour, "Tavrin.Application.Entities.IncentivizedButton")], [
+        icon("icon.android", "icon_ad", position=at, size=side),
+        icon("icon.ios", "icon_ad", position=at, size=side),
+        fetch,
+        label("label", label_text, font_size, position=(side / 2 + 18, 8), size=(size[0] - side - 72, size[1])),
+    ])
