@@ -326,7 +326,9 @@ void RegisterUIComponentTypes() {
 
     ComponentTypes::Register<Entities::Button>("Tavrin.Entities.Button", "Tavrin.Entities.Node");
     RegisterParticlesButton();
-    ComponentTypes::Register<Entities::Text>("Tavrin.Entities.Text", "Tavrin.Entities.Node");
+    // The world's block serializers also name the text entity, and may have come first.
+    if (!ComponentTypes::Find("Tavrin.Entities.Text"))
+        ComponentTypes::Register<Entities::Text>("Tavrin.Entities.Text", "Tavrin.Entities.Node");
     ComponentTypes::Register<Entities::Camera>("Tavrin.Entities.Camera", "Tavrin.Entities.Node");
     ComponentTypes::Register<Entities::Canvas>("Tavrin.Entities.Canvas", "Tavrin.Entities.Node");
     ComponentTypes::Register<Presentations::Presentation>("Tavrin.Presentations.Presentation",

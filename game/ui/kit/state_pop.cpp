@@ -5,11 +5,15 @@
 namespace Tavrin::Application::Kit {
 
 void StatePop::Add(Node& container) {
-    containers_.push_back(&container);
+    containers_.push_back({&container, {}, false});
+}
+
+void StatePop::Add(Node& container, Motion ownPopIn) {
+    containers_.push_back({&container, ownPopIn, true});
 }
 
 Node* StatePop::container(int state) const {
-    return state >= 0 && state < count() ? containers_[static_cast<std::size_t>(state)] : nullptr;
+    return state >= 0 && state < count() ? containers_[static_cast<std::size_t>(state)].container : nullptr;
 }
 
 void StatePop::Rest(Node& container) {
@@ -39,21 +43,23 @@ void StatePop::PutAway(Node& container, bool animate) {
 
 void StatePop::Show(int state, bool animate) {
     Node* shown = container(state);
-    for (Node* other : containers_)
-        if (other != shown) PutAway(*other, animate);
+    for (const Entry& other : containers_)
+        if (other.container != shown) PutAway(*other.container, animate);
     current_ = shown ? state : -1;
     if (!shown) return;
+    const Entry& entry = containers_[static_cast<std::size_t>(state)];
+    const Motion& motion = entry.ownPopIn ? entry.popIn : popIn;
     Rest(*shown);
     shown->Activate();
-    if (!animate || popIn.time <= 0.f) return;
-    shown->SetScale(popIn.scale);
-    shown->SetFade(popIn.fade);
-    shown->Sequence({shown->Scale(popIn.time, 1.f).SetEase(popIn.ease)});
-    if (popIn.fade != 1.f) shown->Sequence({shown->Fade(popIn.time, 1.f).SetEase(popIn.ease)});
+    if (!animate || motion.time <= 0.f) return;
+    shown->SetScale(motion.scale);
+    shown->SetFade(motion.fade);
+    shown->Sequence({shown->Scale(motion.time, 1.f).SetEase(motion.ease)});
+    if (motion.fade != 1.f) shown->Sequence({shown->Fade(motion.time, 1.f).SetEase(motion.ease)});
 }
 
 void StatePop::HideAll() {
-    for (Node* container : containers_) PutAway(*container, false);
+    for (const Entry& entry : containers_) PutAway(*entry.container, false);
     current_ = -1;
 }
 

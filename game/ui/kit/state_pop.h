@@ -29,8 +29,10 @@ class StatePop {
     Motion popIn{0.9f, 1.f, 0.2f};
     Motion putAway{};
 
-    // Appends the next state's container (state 0 first); set up once, when the widget wakes.
+    // Appends the next state's container (state 0 first); set up once, when the widget wakes. A
+    // container may pop in its own way instead of by popIn.
     void Add(Node& container);
+    void Add(Node& container, Motion ownPopIn);
     int count() const { return static_cast<int>(containers_.size()); }
     Node* container(int state) const;
     // The state shown; -1 before the first Show and after HideAll.
@@ -46,7 +48,12 @@ class StatePop {
     static void Rest(Node& container);
     void PutAway(Node& container, bool animate);
 
-    std::vector<Node*> containers_;
+    struct Entry {
+        Node* container;
+        Motion popIn;
+        bool ownPopIn;
+    };
+    std::vector<Entry> containers_;
     int current_ = -1;
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the interface's sprite atlas from the SVG drawings in tools/ui/kit/svg/.
 
-    python3 tools/ui/kit/make_kit.py            # writes assets/UI/kit.png and assets/UI/kit.atlas
+    python3 tools/ui/kit/make_kit.py            # writes assets/UI/kit.atlas and its texture
     python3 tools/ui/kit/make_kit.py --check    # fails when either would change
 
 Each drawing is rasterised by rsvg-convert (librsvg on cairo, package librsvg2-bin) at the size in
@@ -24,7 +24,8 @@ sys.path.insert(0, str(TOOLS))
 import content_files  # noqa: E402
 
 SVG = pathlib.Path(__file__).resolve().parent / "svg"
-TEXTURE = "UI/kit.png"
+# The store finds assets by path without extension, so the texture lives apart from the atlas.
+TEXTURE = "Textures/UI/kit.png"
 ATLAS = "UI/kit.atlas"
 ATLAS_WIDTH = 1024
 GAP = 6  # pixels between sprites, half of them the repeated edge
@@ -181,7 +182,7 @@ def build():
         if entry["border"]:
             record["border"] = list(entry["border"])
         sprites[name] = record
-    atlas = {"texture": TEXTURE, "pixelsPerUnit": 100, "sprites": sprites}
+    atlas = {"texture": TEXTURE.rsplit(".", 1)[0], "pixelsPerUnit": 100, "sprites": sprites}
     return {TEXTURE: write_png(ATLAS_WIDTH, height, canvas), ATLAS: atlas}
 
 
