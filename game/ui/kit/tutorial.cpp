@@ -191,7 +191,7 @@ void TutorialGameStart::OnStartShowing() {
 // ---- TutorialJetpack -----------------------------------------------------------------------------
 
 bool TutorialJetpack::IsShowAvailable() {
-    return LevelsManager::IsTutorialLevel();
+    return LevelsManager::IsTutorialLevel() && powerSet_;
 }
 
 void TutorialJetpack::Subscribe() {
@@ -211,7 +211,14 @@ void TutorialJetpack::Unsubscribe() {
 }
 
 void TutorialJetpack::OnPowerBarSet() {
-    if (LevelsManager::IsTutorialLevel()) Show();
+    if (!LevelsManager::IsTutorialLevel()) return;
+    powerSet_ = true;
+    Show();
+}
+
+void TutorialJetpack::OnFinishHiding() {
+    TutorialGame::OnFinishHiding();
+    powerSet_ = false;
 }
 
 void TutorialJetpack::OnPlayerLanded(Entities::Player*) {

@@ -106,6 +106,8 @@ class TutorialGameStart : public TutorialGame {
 };
 
 // On the tutorial level's jetpack stage, once the power is set: a left-right swipe until landing.
+// The jetpack screen lists it, so it stays up through that screen, but it never shows there before
+// the power is set: a swipe hint over the power bar would tell the player the wrong thing.
 class TutorialJetpack : public TutorialGame {
   public:
     static constexpr float kSwipeX = 120.f;  // canvas units either side of the centre
@@ -121,8 +123,12 @@ class TutorialJetpack : public TutorialGame {
     void Subscribe() override;
     void Unsubscribe() override;
 
+  protected:
+    void OnFinishHiding() override;
+
   private:
     bool jetpackSubscribed_ = false;
+    bool powerSet_ = false;
 };
 
 }  // namespace Tavrin::Application::Panels
