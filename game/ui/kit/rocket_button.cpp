@@ -9,7 +9,6 @@
 #include "game/events.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
-#include "game/ui/kit/panel_rules.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -195,7 +194,7 @@ using engine::tween::Ease;
 }
 
 void Rocket::Awake() {
-    Panel::Awake();
+    RulePanel::Awake();
     engine::SceneObject* child = object().FindChild(kButtonChild);
     button = child != nullptr ? child->GetComponent<Entities::ButtonRocket>() : nullptr;
     if (button == nullptr)
@@ -204,14 +203,14 @@ void Rocket::Awake() {
 }
 
 void Rocket::Subscribe() {
-    Panel::Subscribe();
+    RulePanel::Subscribe();
     if (subscribed_) return;
     subscribed_ = true;
     Events::PlayerMechanicTransitionStarted += Bind<&Rocket::OnPlayerMechanicTransitionStarted>(this);
 }
 
 void Rocket::Unsubscribe() {
-    Panel::Unsubscribe();
+    RulePanel::Unsubscribe();
     if (!subscribed_) return;
     subscribed_ = false;
     Events::PlayerMechanicTransitionStarted -= Bind<&Rocket::OnPlayerMechanicTransitionStarted>(this);
@@ -226,11 +225,11 @@ bool Rocket::IsShowAvailable() {
 }
 
 void Rocket::OnPlayerMechanicTransitionStarted() {
-    Kit::ShowOrHideByRules(*this);
+    ShowOrHideByRules();
 }
 
 void Rocket::OnStartShowing() {
-    Panel::OnStartShowing();
+    RulePanel::OnStartShowing();
     button->StopTweens();
     button->SetFade(0.f);
     button->SetScale(0.f);
@@ -244,7 +243,7 @@ void Rocket::OnStartShowing() {
 }
 
 void Rocket::OnStartHiding() {
-    Panel::OnStartHiding();
+    RulePanel::OnStartHiding();
     button->StopTweens();
     button->Sequence({button->Fade(0.2f, 0.f).SetEase(Ease::InSine)});
     button->Sequence({button->Scale(0.2f, 0.f).SetEase(Ease::InSine)});

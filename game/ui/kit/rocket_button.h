@@ -5,7 +5,7 @@
 
 #include "framework/core/hosted_state_machine.h"
 #include "framework/entities/button.h"
-#include "framework/panels/panel.h"
+#include "game/ui/kit/rule_panel.h"
 #include "game/ui/kit/shake.h"
 #include "game/ui/kit/state_pop.h"
 
@@ -121,7 +121,7 @@ namespace Tavrin::Application::Panels {
 
 // Holds the rocket button during a glider race, from the configured level on, when the rocket is
 // on. Template child: "button".
-class Rocket : public Tavrin::Panels::Panel {
+class Rocket : public Kit::RulePanel {
   public:
     static constexpr std::string_view kButtonChild = "button";
     static constexpr float kAppearDelay = 1.f;  // seconds the button stays invisible after a show

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/director.h"
 #include "framework/core/exception.h"
 #include "game/events.h"
@@ -9,7 +10,6 @@
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/characters_manager.h"
-#include "game/ui/kit/panel_rules.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -32,7 +32,7 @@ bool PlayerFliesTheGlider() {
 // ---- Tutorial ------------------------------------------------------------------------------------
 
 void Tutorial::Awake() {
-    Panel::Awake();
+    RulePanel::Awake();
     engine::SceneObject* child = object().FindChild(kHandChild);
     if (child == nullptr)
         throw Exception("tutorial panel \"" + object().name() + "\" has no child object \"" +
@@ -42,7 +42,7 @@ void Tutorial::Awake() {
 }
 
 void Tutorial::Start() {
-    Panel::Start();
+    RulePanel::Start();
     handStartPosition = hand->GetLocalPosition();
 }
 
@@ -72,10 +72,6 @@ void Tutorial::StartHandAnimation() {
 
 void Tutorial::HideTutorial(bool instant) {
     FadeHint(0.f, instant ? 0.f : kFadeTime);
-}
-
-void Tutorial::ShowOrHideByState() {
-    Kit::ShowOrHideByRules(*this);
 }
 
 // ---- TutorialMenu --------------------------------------------------------------------------------
@@ -133,6 +129,8 @@ void TutorialGame::Unsubscribe() {
 }
 
 std::vector<Attributes::StateMethod> TutorialGame::UIStateMethods() {
+    // Bound by name to the UI machine's Jetpack state; without a UI machine there is none to bind.
+    if (!Controllers::BaseUIStateMachine::HasInstance()) return {};
     return {{"UIStateJetpackEnter", Bind<&TutorialGame::UIStateJetpackEnter>(this)}};
 }
 

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "framework/entities/text.h"
-#include "framework/panels/panel.h"
+#include "game/ui/kit/rule_panel.h"
 
 namespace Tavrin::Application::Entities {
 class Player;
@@ -16,7 +16,7 @@ namespace Tavrin::Application::Panels {
 
 // A hint panel with an animated hand that shows how to steer. The panel's canvas group fades the
 // hint in and out; the panel itself stays shown while the hint is invisible. Template child: "hand".
-class Tutorial : public Tavrin::Panels::Panel {
+class Tutorial : public Kit::RulePanel {
   public:
     static constexpr std::string_view kHandChild = "hand";
     static constexpr float kFadeTime = 0.2f;  // seconds
@@ -35,10 +35,6 @@ class Tutorial : public Tavrin::Panels::Panel {
     // The first start hides the panel, then notes where the hand rests.
     void Start() override;
 
-  protected:
-    // Show or hide by IsShowAvailable, when the current screen lists this panel.
-    void ShowOrHideByState();
-
   private:
     void FadeHint(float to, float time);
 
@@ -48,7 +44,7 @@ class Tutorial : public Tavrin::Panels::Panel {
 // In the menu, when the level starts on the glider.
 class TutorialMenu : public Tutorial {
   public:
-    virtual void OnPlayerMechanicTransitionStarted() { ShowOrHideByState(); }
+    virtual void OnPlayerMechanicTransitionStarted() { ShowOrHideByRules(); }
 
     bool IsShowAvailable() override;
     void Subscribe() override;
@@ -73,7 +69,7 @@ class TutorialGame : public Tutorial {
     Tavrin::Entities::TweenSequence timerSequence;
 
     virtual void UIStateJetpackEnter();
-    virtual void OnPlayerMechanicTransitionStarted() { ShowOrHideByState(); }
+    virtual void OnPlayerMechanicTransitionStarted() { ShowOrHideByRules(); }
     virtual void OnPointerDown();
     virtual void OnPointerUp();
     virtual float GetTimerDelay();
