@@ -15,6 +15,11 @@ bool RulePanel::IsShowAvailableWithStates() {
     return Controllers::BaseUIStateMachine::HasInstance() && Panel::IsShowAvailableWithStates();
 }
 
+void RulePanel::OnDestroy() {
+    Unsubscribe();
+    Panel::OnDestroy();
+}
+
 void RulePanel::ShowOrHideByRules() {
     if (!IsShowAvailableWithStates()) return;
     if (IsShowAvailable())

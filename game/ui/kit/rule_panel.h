@@ -16,6 +16,8 @@ class RulePanel : public Tavrin::Panels::Panel {
     using Panel::IsShowAvailableWithStates;
     // False without a UI machine.
     bool IsShowAvailableWithStates() override;
+    // Leaves every event the panel joined: the game's events outlive its entities.
+    void OnDestroy() override;
 
   protected:
     // When the current screen lists the panel: shown if its rules allow, else hidden. On a screen
