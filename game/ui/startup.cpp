@@ -1,7 +1,11 @@
 #include "game/ui/startup.h"
 
+#include "game/ui/kit/registration.h"
+
 namespace Tavrin::Application {
 
-void RegisterUIStartup() {}
+void RegisterUIStartup() {
+    Entities::RegisterKitTypes();
+}
 
 }  // namespace Tavrin::Application
