@@ -1,7 +1,11 @@
 #include "game/ui/startup.h"
 
+#include "game/ui/panels/hud/registration.h"
+
 namespace Tavrin::Application {
 
-void RegisterUIStartup() {}
+void RegisterUIStartup() {
+    Panels::RegisterHudTypes();
+}
 
 }  // namespace Tavrin::Application
