@@ -34,6 +34,10 @@ bool IsWaitingToStart(Character& racer) {
 
 }  // namespace
 
+CharacterPosition::CharacterPosition() {
+    Wants(engine::kLateUpdate);
+}
+
 void CharacterPosition::FindTemplateReferences() {
     if (referencesFound_) return;
     referencesFound_ = true;
@@ -48,7 +52,10 @@ void CharacterPosition::OnCreate() {
     shown_.Clear();
     // Start bots wait for the race to start; a bot joining a running race shows at once.
     Character* racer = character.Get();
-    if (!Managers::StatesManager::IsGlobalStateGame() || !racer || IsWaitingToStart(*racer)) Hide();
+    if (!Managers::StatesManager::IsGlobalStateGame() || !racer || IsWaitingToStart(*racer))
+        Hide();
+    else
+        Show();
 }
 
 void CharacterPosition::OnDispose() {
@@ -103,6 +110,9 @@ void CharacterPosition::OnCharacterEnterLoseState() {
 
 void CharacterPosition::Show() {
     Activate();
+    // Placed now, not at the next late step, so it never shows a frame where it last stood.
+    UpdateText();
+    UpdatePosition();
 }
 
 void CharacterPosition::Hide() {

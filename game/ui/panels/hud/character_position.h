@@ -35,6 +35,8 @@ class CharacterPosition : public Element, public Tavrin::Entities::IPoolable {
     // Viewport point of a label whose racer is behind the camera: off screen.
     static constexpr float offScreen = -1.f;
 
+    CharacterPosition();
+
     int GetPoolStartElementsCount() const override { return 12; }
 
     void Start() override;

@@ -10,6 +10,10 @@ namespace Tavrin::Application::Panels {
 using Tavrin::Entities::Node;
 namespace tw = engine::tween;
 
+Position::Position() {
+    Wants(engine::kLateUpdate);
+}
+
 void Position::Awake() {
     Panel::Awake();
     background = &FindPart<Node>(object(), "background");

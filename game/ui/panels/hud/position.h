@@ -23,6 +23,8 @@ class Position : public Tavrin::Panels::Panel {
     static constexpr float elasticPeriod = 0.3f;
     static constexpr float hideTime = 0.2f;
 
+    Position();
+
     void Awake() override;
     // Late, so the text shows the positions the racers' frame has just ordered.
     void LateUpdate() override;
