@@ -70,6 +70,7 @@ void CharacterPosition::Start() {
 
 void CharacterPosition::Subscribe() {
     Element::Subscribe();
+    LeaveRacer();
     Character* racer = character.Get();
     if (!racer) return;
     auto& machine = racer->GetCharacterStateMachine();
@@ -82,6 +83,10 @@ void CharacterPosition::Subscribe() {
 void CharacterPosition::Unsubscribe() {
     Element::Unsubscribe();
     CancelPendingShow();
+    LeaveRacer();
+}
+
+void CharacterPosition::LeaveRacer() {
     if (Character* racer = subscribedTo_.Get()) {
         auto& machine = racer->GetCharacterStateMachine();
         machine.GetState(kIdle).exit -= Bind<&CharacterPosition::OnCharacterExitIdleState>(this);
@@ -89,6 +94,11 @@ void CharacterPosition::Unsubscribe() {
         machine.GetState(kLosed).enter -= Bind<&CharacterPosition::OnCharacterEnterLoseState>(this);
     }
     subscribedTo_.Reset();
+}
+
+void CharacterPosition::OnDestroy() {
+    Unsubscribe();
+    Element::OnDestroy();
 }
 
 void CharacterPosition::OnCharacterExitIdleState() {

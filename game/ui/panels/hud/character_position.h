@@ -42,6 +42,7 @@ class CharacterPosition : public Element, public Tavrin::Entities::IPoolable {
     void Start() override;
     void Subscribe() override;
     void Unsubscribe() override;
+    void OnDestroy() override;
     void LateUpdate() override;
 
     virtual void OnCharacterExitIdleState();
@@ -68,6 +69,7 @@ class CharacterPosition : public Element, public Tavrin::Entities::IPoolable {
   private:
     void FindTemplateReferences();
     void CancelPendingShow();
+    void LeaveRacer();
     // Its racer's machine is left through the object's whole life, even after the racer was handed
     // to another race, so no old racer keeps calling this label.
     Tavrin::Entities::LifetimeRef<Character> subscribedTo_;

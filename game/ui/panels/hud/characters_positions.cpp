@@ -30,15 +30,24 @@ void CharactersPositions::CreateBotPosition(Entities::Bot& bot) {
 
 void CharactersPositions::Subscribe() {
     Panel::Subscribe();
+    if (subscribed_) return;
+    subscribed_ = true;
     Tavrin::Events::PostReset += Bind<&CharactersPositions::OnPostReset>(this);
     BotsManager::positionLabelFactory = &CharactersPositions::CreateBotPosition;
 }
 
 void CharactersPositions::Unsubscribe() {
     Panel::Unsubscribe();
+    if (!subscribed_) return;
+    subscribed_ = false;
     Tavrin::Events::PostReset -= Bind<&CharactersPositions::OnPostReset>(this);
     if (BotsManager::positionLabelFactory == &CharactersPositions::CreateBotPosition)
         BotsManager::positionLabelFactory = nullptr;
+}
+
+void CharactersPositions::OnDestroy() {
+    if (subscribed_) Unsubscribe();
+    Panel::OnDestroy();
 }
 
 void CharactersPositions::OnPostReset() {

@@ -20,6 +20,7 @@ class CharactersPositions : public Tavrin::Panels::Panel {
     // Also hands the bots manager the label factory for the bots that join a running race.
     void Subscribe() override;
     void Unsubscribe() override;
+    void OnDestroy() override;
     bool IsStateChangeProceedNeeded() override { return false; }
 
     // A label for every racer of the new race but the player.
@@ -27,6 +28,8 @@ class CharactersPositions : public Tavrin::Panels::Panel {
 
   private:
     static void CreateBotPosition(Entities::Bot& bot);
+
+    bool subscribed_ = false;
 };
 
 }  // namespace Tavrin::Application::Panels

@@ -29,14 +29,23 @@ void Power::Awake() {
 
 void Power::Subscribe() {
     Panel::Subscribe();
+    if (subscribed_) return;
+    subscribed_ = true;
     button->pointerDown += Bind<&Power::OnPressed>(this);
     Events::PlayerLanded += Bind<&Power::OnPlayerLanded>(this);
 }
 
 void Power::Unsubscribe() {
     Panel::Unsubscribe();
+    if (!subscribed_) return;
+    subscribed_ = false;
     button->pointerDown -= Bind<&Power::OnPressed>(this);
     Events::PlayerLanded -= Bind<&Power::OnPlayerLanded>(this);
+}
+
+void Power::OnDestroy() {
+    if (subscribed_) Unsubscribe();
+    Panel::OnDestroy();
 }
 
 bool Power::IsShowAvailable() {

@@ -29,6 +29,7 @@ class Power : public Tavrin::Panels::Panel {
     void Awake() override;
     void Subscribe() override;
     void Unsubscribe() override;
+    void OnDestroy() override;
     bool IsShowAvailable() override;
 
     // A press on the bar: when available, hides the bar and then hands the power to the player.
@@ -49,6 +50,8 @@ class Power : public Tavrin::Panels::Panel {
   private:
     void OnPlayerLanded(Entities::Player* player);
     void SwingNeedle();
+
+    bool subscribed_ = false;
 };
 
 // The tutorial level's power bar: a "press" prompt and a hint, and a press counts only near upright.

@@ -23,12 +23,21 @@ void Progress::Awake() {
 
 void Progress::Subscribe() {
     Panel::Subscribe();
+    if (subscribed_) return;
+    subscribed_ = true;
     Tavrin::Events::LevelStarted += Bind<&Progress::OnLevelStarted>(this);
 }
 
 void Progress::Unsubscribe() {
     Panel::Unsubscribe();
+    if (!subscribed_) return;
+    subscribed_ = false;
     Tavrin::Events::LevelStarted -= Bind<&Progress::OnLevelStarted>(this);
+}
+
+void Progress::OnDestroy() {
+    if (subscribed_) Unsubscribe();
+    Panel::OnDestroy();
 }
 
 std::vector<Attributes::StateMethod> Progress::GlobalStateMethods() {

@@ -28,6 +28,7 @@ class Progress : public Tavrin::Panels::Panel {
     void Awake() override;
     void Subscribe() override;
     void Unsubscribe() override;
+    void OnDestroy() override;
 
     virtual void UIStateGameEnter();
     virtual void OnLevelStarted(int level);
@@ -43,6 +44,9 @@ class Progress : public Tavrin::Panels::Panel {
   protected:
     std::vector<Attributes::StateMethod> GlobalStateMethods() override;
     std::vector<Attributes::StateMethod> UIStateMethods() override;
+
+  private:
+    bool subscribed_ = false;
 };
 
 }  // namespace Tavrin::Application::Panels
