@@ -93,9 +93,10 @@ void Autoplay::Press(bool down) {
 
 void Autoplay::NewRace() {
     targetHeight_ = Uniform(random_, 3.f, 9.f);
-    powerDelay_ = Uniform(random_, 0.2f, 0.9f);
+    // The finger once drew a delay for its power press here; the draw stays, so every race's height
+    // target is still drawn where it was and only the press on the power bar differs.
+    Uniform(random_, 0.2f, 0.9f);
     powerDrawn_ = false;
-    barReadyAt_.reset();
     lastNeedleAngle_.reset();
     resetRequested_ = false;
 }
@@ -106,25 +107,22 @@ void Autoplay::Tap(glm::vec2 position) {
     tapUpAt_ = position;
 }
 
-void Autoplay::AimAtPowerBar(double inPhase) {
+void Autoplay::AimAtPowerBar() {
     if (!powerDrawn_) {
         powerDrawn_ = true;
         targetPower_ = Uniform(random_, 0.5f, 1.f);
     }
     const std::optional<PowerBarView> bar = FindPowerBar();
     if (!bar) {
-        barReadyAt_.reset();
         lastNeedleAngle_.reset();
         return;
     }
-    if (!barReadyAt_) barReadyAt_ = inPhase;
-    // A moment to react once the bar takes presses, then the press when the needle is where wanted;
-    // a needle that swung past upright without reaching it is taken as it comes.
-    float angle = std::fmod(bar->needle->transform().localEulerAngles().z, 360.f);
-    if (angle > 180.f) angle -= 360.f;
+    // The press once the needle gives the power drawn; a needle that swung past upright without
+    // reaching it is taken as it comes.
+    const float angle =
+        Tavrin::Application::Panels::SignedNeedleAngle(bar->needle->transform().localEulerAngles().z);
     const bool crossedUpright = lastNeedleAngle_ && (*lastNeedleAngle_ > 0.f) != (angle > 0.f);
     lastNeedleAngle_ = angle;
-    if (inPhase - *barReadyAt_ < powerDelay_) return;
     if (Tavrin::Application::Panels::PowerAtAngle(angle) >= targetPower_ || crossedUpright) Tap(bar->centre);
 }
 
@@ -165,7 +163,7 @@ void Autoplay::Step() {
         }
         case RacePhase::Jetpack:
             Press(false);
-            AimAtPowerBar(inPhase);
+            AimAtPowerBar();
             break;
         case RacePhase::Finish:
             Press(false);

@@ -29,17 +29,15 @@ class Autoplay {
     void NewRace();
     // A press and, at the next frame, its release at a screen point; the held finger lets go first.
     void Tap(glm::vec2 position);
-    void AimAtPowerBar(double inPhase);
+    void AimAtPowerBar();
 
     glm::vec2 finger_;
     std::mt19937_64 random_;
     bool holding_ = false;
     float targetHeight_ = 6.f;
     PhaseClock clock_;
-    float powerDelay_ = 0.5f;  // seconds of reaction once the power bar takes presses
     bool powerDrawn_ = false;
     float targetPower_ = 1.f;
-    std::optional<double> barReadyAt_;
     std::optional<float> lastNeedleAngle_;
     std::optional<glm::vec2> tapUpAt_;
     bool resetRequested_ = false;
