@@ -1,16 +1,22 @@
 #include "app/autoplay.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/input.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/core/events.h"
+#include "framework/entities/button.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
+#include "game/ui/panels/hud/power_reading.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -26,12 +32,6 @@ using Tavrin::Application::Settings::CharacterVehicleType;
 constexpr double kFinishPause = 1.0;
 // Seconds in the menu before the first touch.
 constexpr double kMenuPause = 0.5;
-
-// What the power bar does with a press: the power goes to the player and the slow motion ends.
-void SetPower(float power) {
-    CharactersManager::SetPlayerFinishPower(power);
-    Tavrin::Application::Events::PowerBarSet.Call();
-}
 
 // What the finish panel's collect button does: the level's coins times the player's multiplier go
 // into the balance, won or lost, before the next race.
@@ -56,6 +56,27 @@ float Uniform(std::mt19937_64& random, float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(random);
 }
 
+// The power bar on screen, normal or tutorial, when its button takes presses.
+struct PowerBarView {
+    engine::SceneObject* needle = nullptr;
+    glm::vec2 centre{0.f};  // screen pixels
+};
+std::optional<PowerBarView> FindPowerBar() {
+    for (std::string_view name : {"power", "power.start"}) {
+        engine::SceneObject* bar = engine::SceneObject::Find(name);
+        engine::SceneObject* background = bar ? bar->FindChild("background") : nullptr;
+        if (!background || !background->activeInHierarchy()) continue;
+        auto* button = background->GetComponent<Tavrin::Entities::Button>();
+        auto* rect = background->GetComponent<engine::ui::RectTransform>();
+        engine::SceneObject* needle = background->FindChild("action");
+        if (!button || !rect || !needle || !button->IsInteractable()) continue;
+        glm::vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        return PowerBarView{needle, glm::vec2(corners[0] + corners[2]) * 0.5f};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(engine::MainLoop& loop, glm::vec2 screenSize, std::uint64_t seed)
@@ -72,12 +93,44 @@ void Autoplay::Press(bool down) {
 
 void Autoplay::NewRace() {
     targetHeight_ = Uniform(random_, 3.f, 9.f);
-    powerDelay_ = Uniform(random_, 0.2f, 0.9f);
-    powerSet_ = false;
+    // The finger once drew a delay for its power press here; the draw stays, so every race's height
+    // target is still drawn where it was and only the press on the power bar differs.
+    Uniform(random_, 0.2f, 0.9f);
+    powerDrawn_ = false;
+    lastNeedleAngle_.reset();
     resetRequested_ = false;
 }
 
+void Autoplay::Tap(glm::vec2 position) {
+    Press(false);
+    engine::Input::PushPointer(engine::PointerEvent::Type::Down, position);
+    tapUpAt_ = position;
+}
+
+void Autoplay::AimAtPowerBar() {
+    if (!powerDrawn_) {
+        powerDrawn_ = true;
+        targetPower_ = Uniform(random_, 0.5f, 1.f);
+    }
+    const std::optional<PowerBarView> bar = FindPowerBar();
+    if (!bar) {
+        lastNeedleAngle_.reset();
+        return;
+    }
+    // The press once the needle gives the power drawn; a needle that swung past upright without
+    // reaching it is taken as it comes.
+    const float angle =
+        Tavrin::Application::Panels::SignedNeedleAngle(bar->needle->transform().localEulerAngles().z);
+    const bool crossedUpright = lastNeedleAngle_ && (*lastNeedleAngle_ > 0.f) != (angle > 0.f);
+    lastNeedleAngle_ = angle;
+    if (Tavrin::Application::Panels::PowerAtAngle(angle) >= targetPower_ || crossedUpright) Tap(bar->centre);
+}
+
 void Autoplay::Step() {
+    if (tapUpAt_) {
+        engine::Input::PushPointer(engine::PointerEvent::Type::Up, *tapUpAt_);
+        tapUpAt_.reset();
+    }
     if (clock_.Advance() && clock_.phase() == RacePhase::Menu) NewRace();
     const double inPhase = clock_.elapsed();
     switch (clock_.phase()) {
@@ -110,10 +163,7 @@ void Autoplay::Step() {
         }
         case RacePhase::Jetpack:
             Press(false);
-            if (!powerSet_ && inPhase >= powerDelay_) {
-                powerSet_ = true;
-                SetPower(Uniform(random_, 0.5f, 1.f));
-            }
+            AimAtPowerBar();
             break;
         case RacePhase::Finish:
             Press(false);
@@ -133,13 +183,7 @@ FinishStandIn::FinishStandIn(engine::MainLoop& loop) {
 }
 
 void FinishStandIn::Step() {
-    if (clock_.Advance()) powerSet_ = resetRequested_ = false;
-    if (clock_.phase() == RacePhase::Jetpack && !powerSet_ && engine::Input::pointerDown()) {
-        powerSet_ = true;
-        // A gauge swinging once a second between empty and full.
-        const double swing = std::fmod(engine::Time::unscaledTime(), 2.0);
-        SetPower(static_cast<float>(swing < 1.0 ? swing : 2.0 - swing));
-    }
+    if (clock_.Advance()) resetRequested_ = false;
     if (clock_.phase() == RacePhase::Finish && !resetRequested_ && clock_.elapsed() >= 2.0) {
         resetRequested_ = true;
         CollectLevelCoins();

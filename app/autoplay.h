@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 #include <glm/vec2.hpp>
@@ -15,8 +16,9 @@ namespace app {
 
 // The headless player: a scripted finger on the input surface. In the menu it presses to start
 // the race; in the race it holds while the racer is low and lets go when it is high enough, with
-// a height target drawn per race; at the finish it picks a power; once the level has ended it
-// starts the next race. The same seed gives the same touches.
+// a height target drawn per race; at the finish it taps the power bar when the needle gives the
+// power it drew; once the level has ended it starts the next race. The same seed gives the same
+// touches.
 class Autoplay {
   public:
     Autoplay(engine::MainLoop& loop, glm::vec2 screenSize, std::uint64_t seed);
@@ -25,20 +27,24 @@ class Autoplay {
     void Step();
     void Press(bool down);
     void NewRace();
+    // A press and, at the next frame, its release at a screen point; the held finger lets go first.
+    void Tap(glm::vec2 position);
+    void AimAtPowerBar();
 
     glm::vec2 finger_;
     std::mt19937_64 random_;
     bool holding_ = false;
     float targetHeight_ = 6.f;
     PhaseClock clock_;
-    bool powerSet_ = false;
-    float powerDelay_ = 0.5f;
+    bool powerDrawn_ = false;
+    float targetPower_ = 1.f;
+    std::optional<float> lastNeedleAngle_;
+    std::optional<glm::vec2> tapUpAt_;
     bool resetRequested_ = false;
 };
 
-// Until the finish panel and the power bar exist, a windowed race ends the same way: a press in
-// the slow motion picks the power from a swinging gauge, and the next race starts a moment after
-// the level has ended.
+// Until the finish panel exists, a windowed race ends the same way: the next race starts a moment
+// after the level has ended.
 class FinishStandIn {
   public:
     explicit FinishStandIn(engine::MainLoop& loop);
@@ -47,7 +53,6 @@ class FinishStandIn {
     void Step();
 
     PhaseClock clock_;
-    bool powerSet_ = false;
     bool resetRequested_ = false;
 };
 

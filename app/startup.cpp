@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/console_log.h"
+#include "app/hud_stand_in.h"
 #include "app/initialization_order.h"
 #include "app/install.h"
 #include "app/play.h"
@@ -30,6 +31,7 @@ void RegisterStartup() {
     Tavrin::RegisterFrameworkStartup();
     Tavrin::Serialization::RegisterSerializerStartup();
     Tavrin::Application::RegisterGameStartup();
+    RegisterHudStandIn();
 }
 
 // Stands in for the loading screen until it exists: the walk's reports go to the console. The

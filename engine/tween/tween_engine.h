@@ -40,6 +40,8 @@ class SlotPool {
     void AddChunk() {
         const std::uint32_t base = capacity();
         chunks_.push_back(std::make_unique<T[]>(kChunk));
+        if constexpr (requires(T & slot) { slot.Prepare(); })
+            for (std::uint32_t i = 0; i < kChunk; ++i) chunks_.back()[i].Prepare();
         free_.reserve(capacity());
         // Lowest index handed out first.
         for (std::uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
@@ -66,6 +68,11 @@ struct Step {
 };
 
 struct SequenceSlot {
+    // Room for the ids the game names its sequences with, made with the pool's slots, so a slot
+    // taking such an id for the first time mid-race allocates nothing.
+    static constexpr std::size_t kIdRoom = 32;
+    void Prepare() { id.reserve(kIdRoom); }
+
     std::uint32_t generation = 1;
     bool inUse = false;
     bool killed = false;

@@ -94,6 +94,10 @@ void Tweener::CreateSequence() {
     // Finished and killed sequences leave here, so an entity that animates for the whole game keeps
     // a list as long as what it runs at once.
     std::erase_if(sequences_, [](TweenSequence s) { return !s.IsActive(); });
+    // Room for a few at once from the first, so an entity that runs one more than it ever did
+    // before does not allocate in the middle of a race.
+    if (sequences_.size() == sequences_.capacity())
+        sequences_.reserve(std::max<std::size_t>(kSequencesRoom, sequences_.size() * 2));
     sequence_ = tw::NewSequence().SetTarget(static_cast<const Tweener*>(this));
     sequences_.push_back(sequence_);
     mayHaveTweens_ = true;

@@ -249,6 +249,7 @@ class Tweener : public Base {
   private:
     void Unlist(TweenSequence sequence);
 
+    static constexpr std::size_t kSequencesRoom = 8;
     std::vector<TweenSequence> sequences_;
     TweenHandle tween_;
     TweenSequence sequence_;      // the open one; null when none is open
