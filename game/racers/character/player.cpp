@@ -10,6 +10,7 @@
 #include "game/progression/economy/records_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
+#include "game/progression/items/items_manager.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/characters_manager.h"
@@ -30,6 +31,7 @@ namespace Tavrin::Application::Entities {
 namespace {
 
 using Managers::CharactersManager;
+using Managers::ItemsManager;
 using Managers::LevelsManager;
 using Managers::RecordsManager;
 using Managers::SettingsManager;
@@ -83,6 +85,18 @@ float Player::BoostUpgradeValue() {
 
 float Player::GetJetpackMaxSpeed() const {
     return jetpackSpeedMaxDefault + std::clamp(BoostUpgradeValue(), kBoostUpgradeMin, kBoostUpgradeMax);
+}
+
+const Items::DriverSkin& Player::GetDriverSkin() const {
+    return ItemsManager::GetSelectedDriverSkin();
+}
+
+std::string_view Player::GetGliderPrefab() const {
+    return ItemsManager::GetSelectedGliderSkin().prefab;
+}
+
+std::string_view Player::GetJetPackPrefab() const {
+    return ItemsManager::GetSelectedJetpackSkin().prefab;
 }
 
 float Player::GetCurrentDirectionSpeedModification() const {

@@ -26,6 +26,7 @@
 #include "framework/templates/object_template.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/items/groups.h"
 #include "game/racers/character/character_states.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/jet_pack.h"
@@ -59,6 +60,7 @@ class CharacterTest : public ::testing::Test {
         E::RegisterWorldEntityTypes();
         E::RegisterRacerTypes();
         Tavrin::Application::Settings::RegisterDataAssets();
+        Tavrin::Application::Items::RegisterDataAssets();
         engine::Layers::SetName(8, "Ground");
         engine::Layers::SetName(9, "Interactable");
         saveFolder_ =
@@ -156,6 +158,25 @@ class CharacterTest : public ::testing::Test {
             part("parachute.default", "Parachute", "{}");
         files["Prefabs/Characters/Jetpacks/jetpack.default.prefab"] =
             part("jetpack.default", "JetPack", "{}");
+        // One group of each skin kind; the first item of each is the racers' default, the second
+        // another look of the same kind.
+        const auto group = [](const char* type, const char* name, const char* items) {
+            return std::string(R"({"type": "Tavrin.Application.Items.)") + type + R"(", "groupName": ")" +
+                   name + R"(", "defaultCount": 1, "items": [)" + items + "]}";
+        };
+        files["Items/drivers.json"] = group("DriverSkinsGroup", "Drivers",
+                                            R"({"name": "Plain", "staticMesh": "", "dynamicMesh": ""},)"
+                                            R"({"name": "Other", "staticMesh": "", "dynamicMesh": ""})");
+        files["Items/gliders.json"] =
+            group("GliderSkinsGroup", "Gliders",
+                  R"({"name": "Plain", "prefab": "Prefabs/Characters/Gliders/glider.default"},)"
+                  R"({"name": "Other", "prefab": "Prefabs/Characters/Gliders/glider.bot"})");
+        files["Items/jetpacks.json"] =
+            group("JetPackSkinsGroup", "Jetpacks",
+                  R"({"name": "Plain", "prefab": "Prefabs/Characters/Jetpacks/jetpack.default"})");
+        files["Items/parachutes.json"] =
+            group("ParachuteSkinsGroup", "Parachutes",
+                  R"({"name": "Plain", "prefab": "Prefabs/Characters/Parachutes/parachute.default"})");
         for (const char* material : {"Rider.Default", "Bot.1", "Bot.2", "Bot.3"})
             files[std::string("Materials/Characters/") + material + ".mat"] =
                 R"({"shader": "Tavrin/Lit", "properties": {"_BaseColor": [1, 1, 1, 1]}})";
