@@ -35,6 +35,12 @@ Driver::Driver() {
 
 void Driver::OnCreate() {
     CharacterPart::OnCreate();
+    EnsureReferences();
+}
+
+// The rider is part of its racer's template and need not be created on its own before the racer's
+// first reset uses it.
+void Driver::EnsureReferences() {
     if (referencesFound_) return;
     referencesFound_ = true;
     FindTemplateReferences();
@@ -69,6 +75,7 @@ bool Driver::IsPlayerRider() const {
 }
 
 void Driver::InitSkins(const Items::DriverSkin& skin) {
+    EnsureReferences();
     if (staticMesh != nullptr && skin.staticMesh != staticMeshPath_) {
         staticMeshPath_ = skin.staticMesh;
         if (auto* filter = staticMesh->GetComponentInChildren<engine::render::MeshFilter>(true))
@@ -105,6 +112,7 @@ void Driver::SetForceToBones(const glm::vec3& velocity) {
 // ---- Racer hooks -------------------------------------------------------------------------------
 
 void Driver::CharacterReset(Character& owner) {
+    EnsureReferences();
     CharacterPart::CharacterReset(owner);
     jumps = 0;
     groundings = 0;
@@ -175,6 +183,7 @@ void Driver::Update() {
 // ---- Rider states ------------------------------------------------------------------------------
 
 void Driver::ChangeState(State next) {
+    EnsureReferences();
     ExitState(state);
     state = next;
     EnterState(next);

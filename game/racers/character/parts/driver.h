@@ -101,6 +101,7 @@ class Driver : public CharacterPart {
     void OnCreate() override;
 
   private:
+    void EnsureReferences();
     void FindTemplateReferences();
     void EnterState(State entered);
     void ExitState(State left);
