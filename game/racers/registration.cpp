@@ -3,11 +3,13 @@
 #include <string>
 
 #include "game/racers/character/bot.h"
+#include "game/racers/character/parts/bounds_hit_effect.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/parts/ragdoll_bone.h"
+#include "game/racers/character/parts/skin_changer.h"
 #include "game/racers/character/player.h"
 #include "game/racers/weapon/rocket.h"
 #include "game/world/entities/entity_types.h"
@@ -28,6 +30,8 @@ void RegisterRacerTypes() {
     Concrete<JetPack>("JetPack", "Vehicle");
     Concrete<RagdollBone>("RagdollBone", "Entity");
     Concrete<Rocket>("Rocket", "Element");
+    Concrete<BoundsHitEffect>("BoundsHitEffect", "Element");
+    Templates::ComponentTypes::Register<SkinChanger>(Full("SkinChanger"), "Tavrin.Entities.Node");
 }
 
 }  // namespace Tavrin::Application::Entities

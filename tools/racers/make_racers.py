@@ -44,6 +44,8 @@ MATERIAL_COLOURS = {
     "Parachute.Default": [0.98, 0.45, 0.60, 1],
     "Jetpack.Default": [0.45, 0.48, 0.55, 1],
 }
+# The ceiling-hit flash: see-through, unlit.
+FLASH_MATERIAL = ("BoundsHit", {"shader": "Tavrin/Sprite", "properties": {"_BaseColor": [1, 0.96, 0.82, 0.85]}})
 
 # Where the parts sit on a racer, local to its root. The rider's origin is 0.8 below its feet, so
 # on foot (rider at (0, -1.3, 1.2)) it stands on the ground the racer keeps 0.52 above.
@@ -145,6 +147,14 @@ class MeshBuilder:
             profile.append((radius * math.cos(a), height * math.sin(a), nr / length, ny / length))
         self.lathe(profile, centre)
 
+    def disc(self, radius, sides):
+        """A flat disc facing the camera behind the racer (towards -z)."""
+        centre = self.vertex([0, 0, 0], [0, 0, -1])
+        rim = [self.vertex([radius * math.cos(2 * math.pi * i / sides), radius * math.sin(2 * math.pi * i / sides), 0],
+                           [0, 0, -1]) for i in range(sides)]
+        for i in range(sides):
+            self.triangle(centre, rim[i], rim[(i + 1) % sides])
+
     def asset(self):
         return {"name": self.name, "positions": rounded(self.positions), "normals": rounded(self.normals),
                 "subMeshes": [{"name": "main", "indices": self.indices}]}
@@ -157,11 +167,13 @@ def meshes():
     glider.box((1.4, 0.08, 0.5), (0, 0.74, -2.0))  # the tail
     canopy = MeshBuilder("Canopy")
     canopy.dome(1.6, 0.8, (0, 0, 0))
+    flash = MeshBuilder("Flash")
+    flash.disc(0.1, 24)
     jetpack = MeshBuilder("Jetpack")
     jetpack.box((0.6, 0.75, 0.3), (0, 0, 0))
     for x in (-0.18, 0.18):
         jetpack.lathe([(0.1, -0.55, 1, 0), (0.1, -0.3, 1, 0)], (x, 0, -0.05), sides=12)
-    return [glider.asset(), canopy.asset(), jetpack.asset()]
+    return [glider.asset(), canopy.asset(), jetpack.asset(), flash.asset()]
 
 
 def component(full_name, values=None):
@@ -255,6 +267,15 @@ def glider_physics(template):
     return template
 
 
+def bounds_hit():
+    """The flash of the player's ceiling hit: a disc that grows and fades."""
+    sprite = shape("sprite", "Flash", FLASH_MATERIAL[0])
+    sprite["components"][1]["values"].update({"shadowCastingMode": 0, "receiveShadows": False})
+    sprite["components"].insert(0, component("Tavrin.Entities.Node"))
+    return {"name": "bounds.hit", "layer": "Default",
+            "components": [component("Tavrin.Application.Entities.BoundsHitEffect")], "children": [sprite]}
+
+
 def part(name, entity_class, mesh, material, values=None):
     out = {"name": name, "layer": "Default",
            "components": [component(f"Tavrin.Application.Entities.{entity_class}", values)],
@@ -270,6 +291,8 @@ def outputs():
     files = {f"{MESHES}.mesh": {"meshes": meshes()}, f"{RACER_CONTROLLER}.controller": racer_controller()}
     for name, colour in MATERIAL_COLOURS.items():
         files[f"{MATERIALS}/{name}.mat"] = {"shader": "Tavrin/Lit", "properties": {"_BaseColor": colour}}
+    files[f"{MATERIALS}/{FLASH_MATERIAL[0]}.mat"] = FLASH_MATERIAL[1]
+    files[f"{PREFABS}/bounds.hit.prefab"] = bounds_hit()
     files[f"{PREFABS}/player.prefab"] = racer("player", "Player")
     files[f"{PREFABS}/bot.prefab"] = racer("bot", "Bot")
     seat = {"driverPosition": RIDER_SEAT}

@@ -74,6 +74,8 @@ class Player : public Character, public Tavrin::Entities::IPoolable {
     // Halved on the tutorial level.
     float GetCurrentDirectionSpeedModification() const override;
     bool IsControllAvailable() const override { return !inControllDisableTrigger; }
+    // A flash from its pool above the racer.
+    void OnBlockBoundsHit() override;
 
     // Lifecycle and pointer
     void Subscribe() override;

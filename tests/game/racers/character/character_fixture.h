@@ -213,6 +213,12 @@ class CharacterTest : public ::testing::Test {
                 R"(", "positions": [0, 0, 0, 1, 0, 0, 0, 1, 0], "normals": [0, 0, 1, 0, 0, 1, 0, 0, 1],)"
                 R"( "subMeshes": [{"name": "main", "indices": [0, 1, 2]}]})";
         files["Models/riders.mesh"] = riders + "]}";
+        // Numbered looks for a skin changer, a file each as the mesh cache names them.
+        for (const char* look : {"Look1", "Look2"})
+            files[std::string("Models/") + look + ".mesh"] =
+                std::string(R"({"meshes": [{"name": ")") + look +
+                R"(", "positions": [0, 0, 0, 1, 0, 0, 0, 1, 0], "normals": [0, 0, 1, 0, 0, 1, 0, 0, 1],)"
+                R"( "subMeshes": [{"name": "main", "indices": [0, 1, 2]}]}]})";
         files["Items/gliders.json"] =
             group("GliderSkinsGroup", "Gliders",
                   R"({"name": "Plain", "prefab": "Prefabs/Characters/Gliders/glider.default"},)"

@@ -8,14 +8,19 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "framework/core/pool.h"
+#include "framework/managers/pools_manager.h"
+#include "framework/managers/resource_caches.h"
 #include "game/progression/items/items_manager.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/character_fixture.h"
+#include "game/racers/character/parts/bounds_hit_effect.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/parts/parts_pool.h"
+#include "game/racers/character/parts/skin_changer.h"
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
 
@@ -266,6 +271,50 @@ TEST_F(RacerPartsTest, TheJetpackFliesFromTheFlightToTheLanding) {
     }
     player.OnReset();
     EXPECT_EQ(player.jetPack->state, JetPack::State::Idle) << "a reset takes a fresh jetpack, idle";
+}
+
+// ---- Effects ------------------------------------------------------------------------------------
+
+TEST_F(RacerPartsTest, TheCeilingFlashGrowsAboveThePlayerFadesAndGoesBackToItsPool) {
+    Tavrin::Managers::PoolsManager::RegisterTemplate(
+        {"Tavrin.Application.Entities.BoundsHitEffect", [] {
+             engine::SceneObject* root = engine::SceneObject::Create("flash");
+             root->SetActive(false);
+             engine::SceneObject::Create("sprite", root)->AddComponent<engine::render::MeshRenderer>();
+             return static_cast<Tavrin::Entities::Node*>(&root->AddComponent<BoundsHitEffect>());
+         }});
+    Tavrin::Managers::PoolsManager::EnsureInitialized();
+    Player& player = Make<Player>();
+    player.SetPosition({1.f, 5.f, 30.f});
+    player.OnBlockBoundsHit();
+    Tavrin::Pool& pool = Tavrin::Managers::PoolsManager::GetPool<BoundsHitEffect>();
+    ASSERT_EQ(pool.GetActiveElements().size(), 1u);
+    auto& flash = static_cast<BoundsHitEffect&>(*pool.GetActiveElements().front());
+    EXPECT_EQ(flash.GetPosition(), glm::vec3(1.f, 5.f, 30.f) + BoundsHitEffect::kOffset);
+    EXPECT_FLOAT_EQ(flash.GetScaleX(), 0.f);
+    ASSERT_NE(flash.sprite, nullptr);
+    Advance(0.25f);
+    EXPECT_GT(flash.GetScaleX(), 0.f);
+    EXPECT_LT(flash.GetScaleX(), BoundsHitEffect::kGrowth);
+    Advance(0.3f);
+    EXPECT_FLOAT_EQ(flash.GetScaleX(), BoundsHitEffect::kGrowth);
+    EXPECT_FALSE(flash.isCreated());
+    EXPECT_TRUE(pool.GetActiveElements().empty());
+}
+
+TEST_F(RacerPartsTest, ASkinChangerWearsTheNumberedMeshOfItsPrefix) {
+    engine::SceneObject* object = engine::SceneObject::Create("changer");
+    object->AddComponent<engine::render::MeshFilter>();
+    auto& changer = object->AddComponent<SkinChanger>();
+    changer.prefix = "Look";
+    for (int index : {2, 1}) {
+        changer.SetSkin(index);
+        EXPECT_EQ(object->GetComponent<engine::render::MeshFilter>()->sharedMesh(),
+                  Tavrin::Managers::MeshesManager::GetMeshesByName("Look" + std::to_string(index)));
+    }
+    EXPECT_NE(Tavrin::Managers::MeshesManager::GetMeshesByName("Look1"), nullptr);
+    EXPECT_THROW(changer.SetSkin(3), std::exception) << "no mesh Look3";
+    engine::SceneObject::DestroyImmediate(object);
 }
 
 }  // namespace
