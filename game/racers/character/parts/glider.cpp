@@ -61,6 +61,7 @@ void Glider::EnablePhysics() {
         object().SetLayer(falling);
     if (collider != nullptr) collider->SetEnabled(true);
     if (rigidbody == nullptr) return;
+    rigidbody->SetEnabled(true);
     rigidbody->SetKinematic(false);
     rigidbody->SetInterpolation(engine::physics::Interpolation::Extrapolate);
     Character* owner = character.Get();
@@ -72,6 +73,8 @@ void Glider::DisablePhysics() {
     if (rigidbody != nullptr) {
         rigidbody->SetKinematic(true);
         rigidbody->SetInterpolation(engine::physics::Interpolation::None);
+        // Ridden, it is out of the physics world altogether: the racer carries it.
+        rigidbody->SetEnabled(false);
     }
     if (collider != nullptr) collider->SetEnabled(false);
     object().SetLayer(riddenLayer_);

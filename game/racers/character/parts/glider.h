@@ -61,7 +61,7 @@ class Glider : public Vehicle, public IGliderSounds {
     // Unparented where it is, dynamic, its collider on, leaving with the owner's velocity and
     // kAbandonDrop more downwards.
     virtual void EnablePhysics();
-    // Kinematic, not interpolated, collider off.
+    // Kinematic, not interpolated, collider off, the body out of the world.
     virtual void DisablePhysics();
     virtual void UpdateAnimations();
     void PlayPreviewAnimation() override;

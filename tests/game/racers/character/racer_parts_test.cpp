@@ -230,12 +230,14 @@ TEST_F(RacerPartsTest, AnAbandonedGliderFallsFreeWithTheRacersVelocityAndFiveMor
     auto& glider = dynamic_cast<Glider&>(*player.vehicle);
     ASSERT_NE(glider.rigidbody, nullptr);
     EXPECT_TRUE(glider.rigidbody->isKinematic()) << "ridden, the racer carries it";
+    EXPECT_FALSE(glider.rigidbody->enabled()) << "and its body is out of the physics world";
     EnterPhase("Game");
     player.currentSpeed = 20.f;
     player.currentVelocityY = 3.f;
     const glm::vec3 velocity = player.GetCurrentVelocity();
     player.ExitFromVehicle();
     EXPECT_EQ(glider.GetParent(), nullptr);
+    EXPECT_TRUE(glider.rigidbody->enabled());
     EXPECT_FALSE(glider.rigidbody->isKinematic());
     EXPECT_TRUE(glider.collider->enabled());
     const glm::vec3 expected = velocity + glm::vec3(0.f, -Glider::kAbandonDrop, 0.f);
