@@ -192,9 +192,9 @@ def shape(name, mesh, material, position=(0, 0, 0)):
 
 def rider_rig():
     """The rider tool's rig (animator, bones, skinned mesh), as the rider's animated mesh."""
-    spec = importlib.util.spec_from_file_location("make_rider", ROOT / "tools/rider/make_rider.py")
-    rider = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(rider)
+    source = importlib.util.spec_from_file_location("make_rider", ROOT / "tools/rider/make_rider.py")
+    rider = importlib.util.module_from_spec(source)
+    source.loader.exec_module(rider)
     rig = rider.template()
     rig["name"] = "driver.animated"
     rig["position"] = [0, 0, 0]
