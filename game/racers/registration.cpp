@@ -3,12 +3,14 @@
 #include <string>
 
 #include "game/racers/character/bot.h"
+#include "game/racers/character/parts/bounds_hit_effect.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/parts/preview_driver.h"
 #include "game/racers/character/parts/ragdoll_bone.h"
+#include "game/racers/character/parts/skin_changer.h"
 #include "game/racers/character/player.h"
 #include "game/racers/weapon/rocket.h"
 #include "game/world/audio/sound_manager.h"
@@ -31,6 +33,8 @@ void RegisterRacerTypes() {
     Concrete<JetPack>("JetPack", "Vehicle");
     Concrete<RagdollBone>("RagdollBone", "Entity");
     Concrete<Rocket>("Rocket", "Element");
+    Concrete<BoundsHitEffect>("BoundsHitEffect", "Element");
+    Templates::ComponentTypes::Register<SkinChanger>(Full("SkinChanger"), "Tavrin.Entities.Node");
     // The rocket's launch and explosion sound from where the rocket is at the time.
     Managers::SoundManager::SetRocketPosition([](const Rocket& rocket) { return rocket.GetPosition(); });
 }

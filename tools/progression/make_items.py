@@ -7,7 +7,7 @@ per glider, jetpack and parachute skin, and one mesh per rider skin.
 
 Every first item of a progress group is the racers' own default template, so a new player looks as
 before. The other skins differ in colour (vehicles) or silhouette (riders), which is all a preview
-or a race needs to tell them apart. Output is deterministic.
+or a race needs to tell them apart; a rider skin's animated look is the rider tool's of its name. Output is deterministic.
 """
 
 import importlib.util
@@ -24,6 +24,8 @@ ITEMS = "Items"
 PREFABS = "Prefabs/Items"
 MATERIALS = "Materials/Items"
 RIDER_MESHES = "Models/Items/riders"
+# The rider tool's skinned looks, one per rider skin under the same name.
+ANIMATED_RIDER_MESHES = "Models/Characters/rider"
 
 # The racers' tool owns the base shapes; the skins reuse its meshes and its mesh builder.
 _spec = importlib.util.spec_from_file_location("make_racers", ROOT / "tools/racers/make_racers.py")
@@ -72,11 +74,10 @@ def skin(kind, name, start=0, end=1):
 
 
 def vehicle_part(slug, entity_class, mesh, material, values=None):
-    body = racers.shape(f"{slug}.body", mesh, material)
-    body["components"][1]["values"]["sharedMaterialPath"] = f"{MATERIALS}/{material}"
-    return {"name": slug, "layer": "Default",
-            "components": [racers.component(f"Tavrin.Application.Entities.{entity_class}", values)],
-            "children": [body]}
+    """The racers' part of that class (body, flames) in the skin's own material."""
+    part = racers.part(slug, entity_class, mesh, material, values)
+    part["children"][0]["components"][1]["values"]["sharedMaterialPath"] = f"{MATERIALS}/{material}"
+    return part
 
 
 def vehicle_skins(files, kind, folder, entity_class, mesh, default_prefab, entries, values=None, start=0):
@@ -131,7 +132,8 @@ def outputs():
     drivers = []
     for name, _ in DRIVERS:
         item = skin("driver", name)
-        item["staticMesh"] = item["dynamicMesh"] = f"{RIDER_MESHES}%Rider.{name}"
+        item["staticMesh"] = f"{RIDER_MESHES}%Rider.{name}"
+        item["dynamicMesh"] = f"{ANIMATED_RIDER_MESHES}%Rider.Animated.{name}"
         drivers.append(item)
     files[f"{RIDER_MESHES}.mesh"] = {"meshes": rider_meshes()}
     files[f"{ITEMS}/drivers.json"] = group("DriverSkinsGroup", "Drivers", drivers, 1)

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the racers' placeholder content: the player and bot templates, the glider, bot glider,
-parachute and jetpack templates, the meshes they show and the rider, lane and part materials.
+"""Writes the racers' content: the player and bot templates (with the rider's posed mesh and its
+animated rig), the glider, bot glider, parachute and jetpack templates, the meshes they show, the
+racer's animator and the rider, lane and part materials.
 
     python3 tools/racers/make_racers.py            # writes into assets/
     python3 tools/racers/make_racers.py --check    # fails when a written file would change
 
 Everything is built from a few simple shapes so a race reads at a glance: a rounded rider, a flat
-wide glider, a dome canopy and a box jetpack. The output is deterministic (no randomness, rounded
+wide glider, a dome canopy and a box jetpack with two flames. The rider's rig is the rider tool's
+(tools/rider), placed below the racer's rider beside the posed mesh the skins also dress. The output is deterministic (no randomness, rounded
 numbers), so a regenerated tree only differs where this file changed.
 """
 
+import importlib.util
 import json
 import math
 import pathlib
@@ -23,6 +26,9 @@ ASSETS = ROOT / "assets"
 MESHES = "Models/Characters/racers"
 MATERIALS = "Materials/Characters"
 PREFABS = "Prefabs/Characters"
+RACER_CONTROLLER = "Animations/Racer/Racer"
+# The first rider skin's posed mesh: what a racer shows before its skin is put on.
+RIDER_STATIC_MESH = "Models/Items/riders%Rider.Rookie"
 
 # Base colours. Bots wear their lane's colour over every renderer, so the six are far apart in hue.
 MATERIAL_COLOURS = {
@@ -38,6 +44,8 @@ MATERIAL_COLOURS = {
     "Parachute.Default": [0.98, 0.45, 0.60, 1],
     "Jetpack.Default": [0.45, 0.48, 0.55, 1],
 }
+# The ceiling-hit flash: see-through, unlit.
+FLASH_MATERIAL = ("BoundsHit", {"shader": "Tavrin/Sprite", "properties": {"_BaseColor": [1, 0.96, 0.82, 0.85]}})
 
 # Where the parts sit on a racer, local to its root. The rider's origin is 0.8 below its feet, so
 # on foot (rider at (0, -1.3, 1.2)) it stands on the ground the racer keeps 0.52 above.
@@ -139,26 +147,33 @@ class MeshBuilder:
             profile.append((radius * math.cos(a), height * math.sin(a), nr / length, ny / length))
         self.lathe(profile, centre)
 
+    def disc(self, radius, sides):
+        """A flat disc facing the camera behind the racer (towards -z)."""
+        centre = self.vertex([0, 0, 0], [0, 0, -1])
+        rim = [self.vertex([radius * math.cos(2 * math.pi * i / sides), radius * math.sin(2 * math.pi * i / sides), 0],
+                           [0, 0, -1]) for i in range(sides)]
+        for i in range(sides):
+            self.triangle(centre, rim[i], rim[(i + 1) % sides])
+
     def asset(self):
         return {"name": self.name, "positions": rounded(self.positions), "normals": rounded(self.normals),
                 "subMeshes": [{"name": "main", "indices": self.indices}]}
 
 
 def meshes():
-    rider = MeshBuilder("Rider")
-    rider.capsule(0.34, 0.8, 2.05)
-    rider.sphere(0.3, (0, 2.3, 0))
     glider = MeshBuilder("Glider")
     glider.box((3.6, 0.1, 1.2), (0, 0.7, -0.6))  # the wing
     glider.box((0.5, 0.16, 2.6), (0, 0.72, -0.9))  # the keel
     glider.box((1.4, 0.08, 0.5), (0, 0.74, -2.0))  # the tail
     canopy = MeshBuilder("Canopy")
     canopy.dome(1.6, 0.8, (0, 0, 0))
+    flash = MeshBuilder("Flash")
+    flash.disc(0.1, 24)
     jetpack = MeshBuilder("Jetpack")
     jetpack.box((0.6, 0.75, 0.3), (0, 0, 0))
     for x in (-0.18, 0.18):
         jetpack.lathe([(0.1, -0.55, 1, 0), (0.1, -0.3, 1, 0)], (x, 0, -0.05), sides=12)
-    return [rider.asset(), glider.asset(), canopy.asset(), jetpack.asset()]
+    return [glider.asset(), canopy.asset(), jetpack.asset(), flash.asset()]
 
 
 def component(full_name, values=None):
@@ -175,31 +190,109 @@ def shape(name, mesh, material, position=(0, 0, 0)):
                                                  "shadowCastingMode": 1, "receiveShadows": True})]}
 
 
+def rider_rig():
+    """The rider tool's rig (animator, bones, skinned mesh), as the rider's animated mesh."""
+    source = importlib.util.spec_from_file_location("make_rider", ROOT / "tools/rider/make_rider.py")
+    rider = importlib.util.module_from_spec(source)
+    source.loader.exec_module(rider)
+    rig = rider.template()
+    rig["name"] = "driver.animated"
+    rig["position"] = [0, 0, 0]
+    del rig["layer"]
+    return rig
+
+
+def rider_static():
+    body = shape("driver.static", "Rider", "Rider.Default")
+    body["components"][0]["values"]["sharedMeshPath"] = RIDER_STATIC_MESH
+    return body
+
+
+def racer_controller():
+    """The racer's own animator: a boost flag over a resting state; the rider's rig animates."""
+    return {"name": "Racer",
+            "parameters": [{"name": "IsBoosted", "type": "Bool", "default": False},
+                           {"name": "VehicleType", "type": "Int", "default": 1}],
+            "states": [{"name": "Off"}, {"name": "Boosted"}], "defaultState": "Off",
+            "transitions": [
+                {"from": "Off", "to": "Boosted", "duration": 0.1, "conditions": [{"parameter": "IsBoosted"}]},
+                {"from": "Boosted", "to": "Off", "duration": 0.2,
+                 "conditions": [{"parameter": "IsBoosted", "mode": "IfNot"}]}]}
+
+
 def racer(name, entity_class):
     """A racer's root with the child objects the racer looks up by name."""
     return {"name": name, "layer": "Default", "components": [
         component(f"Tavrin.Application.Entities.{entity_class}"),
+        component("engine.fx.Animator", {"runtimeAnimatorControllerPath": RACER_CONTROLLER}),
         component("engine.physics.RigidBody", RIGID_BODY),
         component("engine.physics.CapsuleCollider", CAPSULE)],
         "children": [
             {"name": "driver", "position": RIDER_SEAT,
              "components": [component("Tavrin.Application.Entities.Driver")],
-             "children": [shape("driver.body", "Rider", "Rider.Default")]},
+             "children": [rider_static(), rider_rig()]},
             {"name": "vehicle.parent", "position": VEHICLE_PARENT},
             {"name": "jetpack.parent", "position": JETPACK_PARENT},
             {"name": "parachute.parent", "position": PARACHUTE_PARENT}]}
 
 
+# A glider's own body: kinematic while ridden; left behind it falls under gravity onto the ground.
+GLIDER_BODY = {"mass": 1, "useGravity": True, "isKinematic": True}
+GLIDER_BOX = {"center": [0, 0.72, -0.9], "size": [3.6, 0.3, 2.6], "enabled": False}
+
+
+def flame(name, x, seed):
+    """One of the jetpack's two exhaust flames, pointing down from a nozzle."""
+    settings = {"duration": 1.0, "looping": True, "startLifetime": [0.15, 0.3], "startSpeed": [3.0, 5.0],
+                "startSize": [0.25, 0.4], "angularVelocity": [0.0, 0.0],
+                "startColor": [[1.0, 0.62, 0.2, 1], [1.0, 0.85, 0.35, 1]], "gravityModifier": 0.0,
+                "drag": 0.0, "simulationSpace": "World", "playOnAwake": False, "maxParticles": 24,
+                "rateOverTime": 40, "rateOverDistance": 0.0, "bursts": [], "shape": "Cone", "radius": 0.05,
+                "coneAngle": 8.0, "boxSize": [1, 1, 1], "endSizeMultiplier": 0.2,
+                "endColorMultiplier": [1, 0.4, 0.3, 0]}
+    return {"name": name, "position": [x, -0.55, -0.05], "rotation": [90, 0, 0], "components": [
+        component("engine.fx.ParticleSystem", {"useAutoRandomSeed": False, "randomSeed": seed,
+                                               "settings": settings}),
+        component("engine.render.ParticleSystemRenderer", {"sharedMaterialPath": "Materials/Particles/particle"})]}
+
+
+def jetpack_flames():
+    return [flame("jetpack.flame.l", -0.18, 41), flame("jetpack.flame.r", 0.18, 42)]
+
+
+def glider_physics(template):
+    """The glider's body and collider (a glider left behind falls on a layer of its own)."""
+    template["components"] += [component("engine.physics.RigidBody", GLIDER_BODY),
+                               component("engine.physics.BoxCollider", GLIDER_BOX)]
+    return template
+
+
+def bounds_hit():
+    """The flash of the player's ceiling hit: a disc that grows and fades."""
+    sprite = shape("sprite", "Flash", FLASH_MATERIAL[0])
+    sprite["components"][1]["values"].update({"shadowCastingMode": 0, "receiveShadows": False})
+    sprite["components"].insert(0, component("Tavrin.Entities.Node"))
+    return {"name": "bounds.hit", "layer": "Default",
+            "components": [component("Tavrin.Application.Entities.BoundsHitEffect")], "children": [sprite]}
+
+
 def part(name, entity_class, mesh, material, values=None):
-    return {"name": name, "layer": "Default",
-            "components": [component(f"Tavrin.Application.Entities.{entity_class}", values)],
-            "children": [shape(f"{name}.body", mesh, material)]}
+    out = {"name": name, "layer": "Default",
+           "components": [component(f"Tavrin.Application.Entities.{entity_class}", values)],
+           "children": [shape(f"{name}.body", mesh, material)]}
+    if entity_class == "Glider":
+        glider_physics(out)
+    elif entity_class == "JetPack":
+        out["children"] += jetpack_flames()
+    return out
 
 
 def outputs():
-    files = {f"{MESHES}.mesh": {"meshes": meshes()}}
+    files = {f"{MESHES}.mesh": {"meshes": meshes()}, f"{RACER_CONTROLLER}.controller": racer_controller()}
     for name, colour in MATERIAL_COLOURS.items():
         files[f"{MATERIALS}/{name}.mat"] = {"shader": "Tavrin/Lit", "properties": {"_BaseColor": colour}}
+    files[f"{MATERIALS}/{FLASH_MATERIAL[0]}.mat"] = FLASH_MATERIAL[1]
+    files[f"{PREFABS}/bounds.hit.prefab"] = bounds_hit()
     files[f"{PREFABS}/player.prefab"] = racer("player", "Player")
     files[f"{PREFABS}/bot.prefab"] = racer("bot", "Bot")
     seat = {"driverPosition": RIDER_SEAT}

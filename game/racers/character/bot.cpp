@@ -8,6 +8,7 @@
 #include "game/phases/states_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/character/skin_material.h"
+#include "game/racers/managers/bots_manager.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/racers/managers/generation_manager.h"
 #include "game/world/managers/settings_manager.h"
@@ -32,7 +33,7 @@ Character::StateTableList Bot::StateTablesOfClass() const {
 }
 
 std::string_view Bot::GetGliderPrefab() const {
-    return "Prefabs/Characters/Gliders/glider.bot";
+    return Managers::BotsManager::NextBotGliderPrefab();
 }
 
 float Bot::botSpeedModification() const {

@@ -10,6 +10,7 @@
 #include "framework/core/base_global_state_machine.h"
 #include "framework/core/exception.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/items/items_manager.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_states.h"
 #include "game/racers/character/parts/driver.h"
@@ -18,6 +19,7 @@
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/parts/parts_pool.h"
 #include "game/racers/managers/characters_manager.h"
+#include "game/racers/template_children.h"
 #include "game/world/entities/barrel.h"
 #include "game/world/entities/boost.h"
 #include "game/world/entities/change_mechanic_trigger.h"
@@ -36,6 +38,7 @@ namespace {
 
 using Kind = Contact::Kind;
 using Managers::CharactersManager;
+using Managers::ItemsManager;
 using Managers::SettingsManager;
 using Managers::StatesManager;
 
@@ -44,7 +47,6 @@ constexpr std::string_view kDriverChild = "driver";
 constexpr std::string_view kVehicleParentChild = "vehicle.parent";
 constexpr std::string_view kJetPackParentChild = "jetpack.parent";
 constexpr std::string_view kParachuteParentChild = "parachute.parent";
-constexpr std::string_view kPrefabsPrefix = "Prefabs/";
 // The racer's progress under which the animator shows a boost.
 constexpr float kBoostAnimationProgress = 0.95f;
 // A new parachute opens from this scale.
@@ -60,19 +62,6 @@ class RacerMachine : public Character::Machine {
         for (const StateTable<Character::CharacterState>& table : tables) this->CollectStates({table}, &host);
     }
 };
-
-engine::SceneObject* FindByName(engine::SceneObject& root, std::string_view name) {
-    for (engine::SceneObject* child : root.children()) {
-        if (child->name() == name) return child;
-        if (engine::SceneObject* found = FindByName(*child, name)) return found;
-    }
-    return nullptr;
-}
-
-std::string_view TemplatePath(std::string_view path) {
-    if (path.starts_with(kPrefabsPrefix)) path.remove_prefix(kPrefabsPrefix.size());
-    return path;
-}
 
 const Settings::Application& GameSettings() {
     return SettingsManager::settings();
@@ -149,9 +138,15 @@ void Character::OnDestroy() {
     Element::OnDestroy();
 }
 
+void Character::OnDispose() {
+    DestroyVehicle();
+    ReleaseJetpack();
+    Element::OnDispose();
+}
+
 void Character::FindTemplateReferences() {
     const auto find = [this](std::string_view name) -> engine::SceneObject& {
-        engine::SceneObject* child = FindByName(object(), name);
+        engine::SceneObject* child = FindChildByName(object(), name);
         if (child == nullptr)
             throw Exception("racer template \"" + object().name() + "\" has no child object \"" +
                             std::string(name) + "\"");
@@ -298,7 +293,7 @@ void Character::RocketHit() {
 
 template <class T>
 T& Character::InstantiatePart(std::string_view path) {
-    return PartsPool::Take<T>(TemplatePath(path), typeid(*this));
+    return PartsPool::Take<T>(path, typeid(*this));
 }
 
 void Character::CreateGlider() {
@@ -401,20 +396,21 @@ void Character::AnimateGliderFromZeroScale() {
     glider->Sequence({glider->Scale(kGliderGrowTime, 1.f).SetEase(engine::tween::Ease::OutSine)});
 }
 
-std::string_view Character::GetDriverSkin() const {
-    return "Rider.Default";
+const Items::DriverSkin& Character::GetDriverSkin() const {
+    return ItemsManager::GetDefaultDriverSkin();
 }
 
 std::string_view Character::GetGliderPrefab() const {
-    return "Prefabs/Characters/Gliders/glider.default";
+    return ItemsManager::GetDefaultGliderSkin();
 }
 
+// The selected canopy, bots' included.
 std::string_view Character::GetParachutePrefab() const {
-    return "Prefabs/Characters/Parachutes/parachute.default";
+    return ItemsManager::GetSelectedParachuteSkin().prefab;
 }
 
 std::string_view Character::GetJetPackPrefab() const {
-    return "Prefabs/Characters/Jetpacks/jetpack.default";
+    return ItemsManager::GetDefaultJetPackSkin().prefab;
 }
 
 // ---- Queries -----------------------------------------------------------------------------------
@@ -548,7 +544,7 @@ void Character::ResetDriver() {
     if (driver != nullptr) driver->InitSkins(GetDriverSkin());
 }
 
-void Character::ResetJetpack() {
+void Character::ReleaseJetpack() {
     if (JetPack* old = jetPack.Get()) {
         jetPack = nullptr;
         old->SetParent(nullptr, true);
@@ -556,6 +552,10 @@ void Character::ResetJetpack() {
         OnVehicleDestroyed(*old);
         PartsPool::Give(*old);
     }
+}
+
+void Character::ResetJetpack() {
+    ReleaseJetpack();
     jetPack = Tavrin::Entities::Ref<JetPack>(InstantiatePart<JetPack>(GetJetPackPrefab()));
     JetPack& mounted = *jetPack;
     mounted.SetParent(jetPackParent, false);

@@ -36,6 +36,10 @@ namespace engine::audio {
 class AudioSource;
 }
 
+namespace Tavrin::Application::Items {
+class DriverSkin;
+}
+
 namespace Tavrin::Application::Entities {
 
 class Interactable;
@@ -161,8 +165,8 @@ class Character : public Element {
     virtual void DestroyVehicle();
     // Called by a vehicle that is going away, so nothing keeps a dangling reference to it.
     void OnVehicleDestroyed(const Vehicle& destroyed);
-    // Skins and templates of the parts (paths into the template store).
-    virtual std::string_view GetDriverSkin() const;
+    // Skins and templates of the parts (paths into the template store): the items' defaults here.
+    virtual const Items::DriverSkin& GetDriverSkin() const;
     virtual std::string_view GetGliderPrefab() const;
     virtual std::string_view GetParachutePrefab() const;
     virtual std::string_view GetJetPackPrefab() const;
@@ -353,6 +357,9 @@ class Character : public Element {
     Character();
     // Vehicles left behind forget their owner.
     void OnDestroy() override;
+    // Back in its pool, the racer gives its vehicle and jetpack back to the parts pool, where the
+    // next racer of its class made finds them.
+    void OnDispose() override;
 
     // The racer's states, most derived class first: Player and Bot put their own table before the
     // Character one, so a state of the same name replaces the base's.
@@ -369,6 +376,7 @@ class Character : public Element {
     void FindTemplateReferences();
     void CreateGlider();
     void CreateParachute();
+    void ReleaseJetpack();
     // A part instantiated from the template at that path (under "Prefabs/").
     template <class T>
     T& InstantiatePart(std::string_view path);

@@ -5,11 +5,14 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "framework/managers/pools_manager.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/economy/records_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
+#include "game/progression/items/items_manager.h"
+#include "game/racers/character/parts/bounds_hit_effect.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/characters_manager.h"
@@ -30,6 +33,7 @@ namespace Tavrin::Application::Entities {
 namespace {
 
 using Managers::CharactersManager;
+using Managers::ItemsManager;
 using Managers::LevelsManager;
 using Managers::RecordsManager;
 using Managers::SettingsManager;
@@ -83,6 +87,18 @@ float Player::BoostUpgradeValue() {
 
 float Player::GetJetpackMaxSpeed() const {
     return jetpackSpeedMaxDefault + std::clamp(BoostUpgradeValue(), kBoostUpgradeMin, kBoostUpgradeMax);
+}
+
+const Items::DriverSkin& Player::GetDriverSkin() const {
+    return ItemsManager::GetSelectedDriverSkin();
+}
+
+std::string_view Player::GetGliderPrefab() const {
+    return ItemsManager::GetSelectedGliderSkin().prefab;
+}
+
+std::string_view Player::GetJetPackPrefab() const {
+    return ItemsManager::GetSelectedJetpackSkin().prefab;
 }
 
 float Player::GetCurrentDirectionSpeedModification() const {
@@ -143,6 +159,13 @@ void Player::SetStartVehicle() {
             PickParachute();
             break;
     }
+}
+
+void Player::OnBlockBoundsHit() {
+    Tavrin::Pool* pool = Tavrin::Managers::PoolsManager::Find(typeid(BoundsHitEffect));
+    if (pool == nullptr) return;
+    const glm::vec3 at = GetPosition() + BoundsHitEffect::kOffset;
+    pool->Create([at](Tavrin::Entities::Node& node) { node.SetPosition(at); });
 }
 
 void Player::ResetPhysics() {

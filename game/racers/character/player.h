@@ -67,9 +67,15 @@ class Player : public Character, public Tavrin::Entities::IPoolable {
     // Speeds (the skins are the racer's defaults until the selected items exist)
     // 2 + the boost upgrade's value clamped to [1, 10].
     float GetJetpackMaxSpeed() const override;
+    // The skins the player selected.
+    const Items::DriverSkin& GetDriverSkin() const override;
+    std::string_view GetGliderPrefab() const override;
+    std::string_view GetJetPackPrefab() const override;
     // Halved on the tutorial level.
     float GetCurrentDirectionSpeedModification() const override;
     bool IsControllAvailable() const override { return !inControllDisableTrigger; }
+    // A flash from its pool above the racer.
+    void OnBlockBoundsHit() override;
 
     // Lifecycle and pointer
     void Subscribe() override;

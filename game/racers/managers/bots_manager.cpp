@@ -1,6 +1,8 @@
 #include "game/racers/managers/bots_manager.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/layers.h"
 #include "engine/physics/physics.h"
@@ -10,7 +12,10 @@
 #include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/items/items_manager.h"
 #include "game/racers/character/bot.h"
+#include "game/racers/character/parts/glider.h"
+#include "game/racers/character/parts/parts_pool.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/managers/levels_manager.h"
@@ -29,6 +34,10 @@ struct State {
     bool initialized = false;
     bool isStartSpawn = false;
     BotsManager::Schedule schedule;
+    // The coming race's bot gliders, drawn at its first bot; capacity kept between races.
+    std::vector<const Items::GliderSkin*> gliders;
+    std::size_t nextGlider = 0;
+    bool glidersDrawn = false;
 };
 
 State& Get() {
@@ -45,10 +54,29 @@ std::optional<float> GroundBelow(const glm::vec3& from) {
     return hit.point.y;
 }
 
+void OnPreReset() {
+    Get().glidersDrawn = false;
+}
+
 Subscriptions& Handlers() {
     static Subscriptions handlers(kName,
-                                  {Subscriptions::On(Tavrin::Events::PostReset, &BotsManager::OnPostReset)});
+                                  {Subscriptions::On(Tavrin::Events::PreReset, &OnPreReset),
+                                   Subscriptions::On(Tavrin::Events::PostReset, &BotsManager::OnPostReset)});
     return handlers;
+}
+
+// One draw per bot of the race. Bots draw from the glider group, from one level on from all of it:
+// the parts pool keeps a glider of every skin of the group for every bot (racers give theirs back
+// when they go back to their pool), so no bot of this race or a later one builds a glider.
+void DrawBotGliders(State& s) {
+    const Settings::Application& settings = SettingsManager::settings();
+    const int bots = std::max(0, settings.startBotCount) + std::max(0, settings.additionalBotsCount);
+    for (const Items::GliderSkin& skin : ItemsManager::GetGroup<Items::GliderSkinsGroup>().GetAllTypedItems())
+        Entities::PartsPool::Reserve<Entities::Glider>(skin.prefab, typeid(Bot), bots);
+    s.gliders.clear();
+    for (int i = 0; i < bots; ++i) s.gliders.push_back(&ItemsManager::GetBotGliderSkin());
+    s.nextGlider = 0;
+    s.glidersDrawn = true;
 }
 
 StateSubscriptions& PhaseHandlers() {
@@ -134,6 +162,14 @@ glm::vec3 BotsManager::GetBotSpawnPosition(int lane) {
     p.y = SpawnHeight(playerY,
                       GroundBelow({p.x, CharactersManager::charactersStartPosition.y + spawnRayHeight, p.z}));
     return p;
+}
+
+std::string_view BotsManager::NextBotGliderPrefab() {
+    State& s = Get();
+    if (!s.initialized) return ItemsManager::GetBotGliderSkin().prefab;
+    if (!s.glidersDrawn) DrawBotGliders(s);
+    if (s.nextGlider >= s.gliders.size()) return ItemsManager::GetBotGliderSkin().prefab;
+    return s.gliders[s.nextGlider++]->prefab;
 }
 
 int BotsManager::GetNotSpawnedBotsCount() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -43,7 +44,7 @@ class BotsManager {
     // ground at 0.
     static float SpawnHeight(float playerY, std::optional<float> groundY);
 
-    // Subscribes PostReset, once.
+    // Subscribes PreReset and PostReset, once.
     static void EnsureInitialized();
     // Binds the extra-bot spawn to the Game frames.
     static void BindHandlers();
@@ -63,6 +64,11 @@ class BotsManager {
     // The race HUD's position label for each extra bot; unset until the HUD exists.
     using PositionLabelFactory = void (*)(Entities::Bot& bot);
     static inline PositionLabelFactory positionLabelFactory = nullptr;
+
+    // The template of the next bot's glider: the bot glider skins of the coming race are drawn
+    // together at its first bot, and the parts pool holds a glider for each of them, so no bot
+    // joining the race builds one. Beyond the race's bots (or with no race), a skin of its own.
+    static std::string_view NextBotGliderPrefab();
 
     // The extra-bot schedule of the coming race.
     static void OnPostReset();

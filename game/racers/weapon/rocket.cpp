@@ -10,18 +10,11 @@
 #include "framework/core/exception.h"
 #include "game/events.h"
 #include "game/racers/character/character.h"
+#include "game/racers/template_children.h"
 
 namespace Tavrin::Application::Entities {
 
 namespace {
-
-engine::SceneObject* FindByName(engine::SceneObject& root, std::string_view name) {
-    for (engine::SceneObject* child : root.children()) {
-        if (child->name() == name) return child;
-        if (engine::SceneObject* found = FindByName(*child, name)) return found;
-    }
-    return nullptr;
-}
 
 void FindIgnitions(engine::SceneObject& root, std::vector<engine::fx::ParticleSystem*>& out) {
     for (engine::SceneObject* child : root.children()) {
@@ -38,7 +31,7 @@ Rocket::Rocket() {
 }
 
 void Rocket::FindTemplateReferences() {
-    engine::SceneObject* mesh = FindByName(object(), kMeshChild);
+    engine::SceneObject* mesh = FindChildByName(object(), kMeshChild);
     if (mesh == nullptr)
         throw Exception("rocket template \"" + object().name() + "\" has no child object \"" +
                         std::string(kMeshChild) + "\"");
@@ -46,7 +39,7 @@ void Rocket::FindTemplateReferences() {
     if (rocketMesh == nullptr) rocketMesh = &mesh->AddComponent<Tavrin::Entities::Node>();
     // The effects are the template's to give: a rocket without one flies and hits all the same.
     const auto system = [this](std::string_view name) -> engine::fx::ParticleSystem* {
-        engine::SceneObject* child = FindByName(object(), name);
+        engine::SceneObject* child = FindChildByName(object(), name);
         return child != nullptr ? child->GetComponent<engine::fx::ParticleSystem>() : nullptr;
     };
     engineParticle = system(kEngineChild);

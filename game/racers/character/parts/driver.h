@@ -1,32 +1,117 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include <glm/vec3.hpp>
+
+#include "engine/tween/sequence.h"
 #include "game/racers/character/parts/character_part.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace engine::fx {
+class Animator;
+class ParticleSystem;
+}  // namespace engine::fx
+namespace Tavrin::Application::Items {
+class DriverSkin;
+}
 
 namespace Tavrin::Application::Entities {
 
-// The rider figure in the racer's template. Its own looks (animator, ragdoll) come later; for now
-// it keeps the state the racer puts it in and wears the racer's skin material.
+class RagdollBone;
+
+// The rider figure in the racer's template: a posed mesh, an animated rig and the rig's ragdoll
+// bones. The racer's state decides which of the three shows (a bot sitting in its glider is the
+// cheap posed mesh; the player always moves), and the animator follows the racer's flags.
 class Driver : public CharacterPart {
   public:
+    enum class MeshState : std::int32_t { Static = 0, Animated = 1, Ragdoll = 2 };
+    // The rider's states.
     enum class State : std::int32_t { None = 0, SitInGlider, Run, Finished, Landed, Ragdoll };
 
-    // The racer moves the rider between these.
-    virtual void ChangeState(State next) { state = next; }
-    // A jump or double jump started.
-    virtual void OnJumped() { ++jumps; }
-    void OnGrounded() override { ++groundings; }
-    // Every mesh renderer and skinned mesh renderer below the rider (inactive included) takes the
-    // cached material of that name.
-    virtual void InitSkins(std::string_view materialName);
+    static constexpr std::string_view isFinishedAnimatorFlag = "IsFinished";
+    static constexpr std::string_view isGroundedAnimatorFlag = "IsGrounded";
+    static constexpr std::string_view isControlledAnimatorFlag = "IsControlled";
+    static constexpr std::string_view jumpedAnimatorTrigger = "Jumped";
+    static constexpr std::string_view boostedAnimatorTrigger = "Boosted";
+    static constexpr std::string_view mechanicChangedAnimatorTrigger = "MechanicChanged";
+    static constexpr std::string_view speedModificationAnimatorValue = "SpeedModification";
+    static constexpr std::string_view vehicleIndexAnimatorValue = "VehicleIndex";
 
+    // Child objects of the rider in the racer templates; each is optional.
+    static constexpr std::string_view kStaticMeshChild = "driver.static";
+    static constexpr std::string_view kDynamicMeshChild = "driver.animated";
+    static constexpr std::string_view kLandParticleChild = "driver.land";
+    static constexpr std::string_view kJumpParticleChild = "driver.jump";
+
+    // Seconds before a rider who climbed into a glider mid-race settles into its seat pose.
+    static constexpr float kSitDelay = 1.f;
+    // A ragdoll's push: the racer's sideways and forward velocity, a fixed lift, times the scale.
+    static constexpr float kBoneForceLift = 2.f;
+    static constexpr float kBoneForceScale = 20.f;
+    // Where the finished rider sinks to, local, and how long it takes.
+    static constexpr glm::vec3 kFinishedPosition{0.f, -0.8f, 0.f};
+    static constexpr float kFinishedMoveTime = 1.f;
+
+    Driver();
+
+    // Every RagdollBone below (inactive included).
+    virtual void InitPhysics();
+    virtual void SetMeshState(MeshState next);
+    virtual void SetPhysicStateToBones(bool enabled);
+    // Each bone's body is pushed once by (v.x, kBoneForceLift, v.z) * kBoneForceScale.
+    virtual void SetForceToBones(const glm::vec3& velocity);
+    // A jump or double jump started.
+    virtual void OnJumped();
+    // The first animator below (inactive included).
+    virtual void InitAnimations();
+    // The posed mesh and the animated mesh take the skin's meshes.
+    virtual void InitSkins(const Items::DriverSkin& skin);
+    // Leaves the current rider state and enters `next` (also when it is the current one).
+    virtual void ChangeState(State next);
+
+    void CharacterReset(Character& owner) override;
+    void OnControllingStarted() override;
+    void OnControllingStopped() override;
+    void OnGrounded() override;
+    void OnBoosted() override;
+    void OnCharacterMechanicChanged() override;
+    // The animator follows the racer.
+    void Update() override;
+
+    bool IsAnimatorActive() const;
+
+    std::vector<RagdollBone*> ragdollBones;
+    MeshState currentMeshState = MeshState::Static;
+    engine::SceneObject* staticMesh = nullptr;
+    engine::SceneObject* dynamicMesh = nullptr;
+    engine::fx::ParticleSystem* landParticle = nullptr;
+    engine::fx::ParticleSystem* jumpParticle = nullptr;
+    engine::fx::Animator* animator = nullptr;
     State state = State::None;
     int jumps = 0;       // since the last reset
     int groundings = 0;  // since the last reset
 
-    void CharacterReset(Character& owner) override;
+  protected:
+    void OnCreate() override;
+
+  private:
+    void EnsureReferences();
+    void FindTemplateReferences();
+    void EnterState(State entered);
+    void ExitState(State left);
+    bool IsPlayerRider() const;
+
+    engine::tween::Sequence stateSequence_;
+    // The skin meshes last put on, so an unchanged skin is not looked up again.
+    std::string staticMeshPath_;
+    std::string dynamicMeshPath_;
+    bool referencesFound_ = false;
 };
 
 }  // namespace Tavrin::Application::Entities

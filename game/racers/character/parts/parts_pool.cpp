@@ -20,6 +20,7 @@ namespace Tavrin::Application::Entities {
 namespace {
 
 constexpr std::string_view kName = "Tavrin.Application.Entities.PartsPool";
+constexpr std::string_view kPrefabsFolder = "Prefabs/";
 
 using Tavrin::Entities::LifetimeRef;
 using Tavrin::Entities::Node;
@@ -79,6 +80,8 @@ State& Current() {
 
 std::size_t KindOf(State& s, std::string_view path, const std::type_info& owner, const std::type_info& type,
                    std::string_view typeName) {
+    // Skins name their templates with the store's folder; the template store adds it itself.
+    if (path.starts_with(kPrefabsFolder)) path.remove_prefix(kPrefabsFolder.size());
     for (std::size_t i = 0; i < s.kinds.size(); ++i)
         if (s.kinds[i].path == path && *s.kinds[i].owner == owner) return i;
     auto prefab = Tavrin::Managers::PrefabsManager::Load(path);
@@ -87,6 +90,13 @@ std::size_t KindOf(State& s, std::string_view path, const std::type_info& owner,
                         "</b>.");
     s.kinds.push_back({std::string(path), &owner, std::move(prefab), {}});
     return s.kinds.size() - 1;
+}
+
+Node& Build(State& s, Kind& kind) {
+    Node* node = kind.prefab->Build()->GetComponent<Node>();
+    node->HideInHierarchy();
+    ++s.made;
+    return *node;
 }
 
 CharacterPart* PartOf(const Out& out) {
@@ -126,14 +136,21 @@ Node& PartsPool::TakeNode(std::string_view path, const std::type_info& owner, co
         transform.SetLocalEulerAngles(root.rotation);
         transform.SetLocalScale(root.scale);
     } else {
-        node = kind.prefab->Build()->GetComponent<Node>();
-        node->HideInHierarchy();
-        ++s.made;
+        node = &Build(s, kind);
     }
     node->Create(true);
     node->Subscribe();
     s.out.push_back({LifetimeRef<Node>(*node), index});
     return *node;
+}
+
+void PartsPool::ReserveNodes(std::string_view path, const std::type_info& owner, const std::type_info& type,
+                             std::string_view typeName, int count) {
+    State& s = Current();
+    Kind& kind = s.kinds[KindOf(s, path, owner, type, typeName)];
+    std::erase_if(kind.waiting, [](const LifetimeRef<Node>& part) { return part.Get() == nullptr; });
+    while (static_cast<int>(kind.waiting.size()) < count)
+        kind.waiting.push_back(LifetimeRef<Node>(Build(s, kind)));
 }
 
 void PartsPool::Give(CharacterPart& part) {

@@ -19,14 +19,21 @@ namespace Tavrin::Application::Entities {
 // there. Everything is forgotten when the scene ends.
 class PartsPool {
   public:
-    // A live part of the template at "Prefabs/" + path, for a racer of class `owner`: a waiting
-    // one when there is one, else a new build. Unparented, created and subscribed, at the
-    // template's own local position, rotation and scale. Throws when the template is missing or
-    // its entity is not a T.
+    // A live part of the template at "Prefabs/" + path (path may name that folder itself), for a
+    // racer of class `owner`: a waiting one when there is one, else a new build. Unparented,
+    // created and subscribed, at the template's own local position, rotation and scale. Throws
+    // when the template is missing or its entity is not a T.
     template <class T>
     static T& Take(std::string_view path, const std::type_info& owner) {
         static_assert(std::is_base_of_v<CharacterPart, T>);
         return dynamic_cast<T&>(TakeNode(path, owner, typeid(T), BareTypeName<T>()));
+    }
+    // Builds waiting parts of the template at "Prefabs/" + path for racers of class `owner` until
+    // `count` wait, so that many takes build nothing. Throws as Take does.
+    template <class T>
+    static void Reserve(std::string_view path, const std::type_info& owner, int count) {
+        static_assert(std::is_base_of_v<CharacterPart, T>);
+        ReserveNodes(path, owner, typeid(T), BareTypeName<T>(), count);
     }
     // Disposed, unsubscribed and unparented until it is taken again. References held to it read as
     // null from here on. A part this pool did not hand out is destroyed instead.
@@ -37,6 +44,8 @@ class PartsPool {
     static int waitingCount();
 
   private:
+    static void ReserveNodes(std::string_view path, const std::type_info& owner, const std::type_info& type,
+                             std::string_view typeName, int count);
     static Tavrin::Entities::Node& TakeNode(std::string_view path, const std::type_info& owner,
                                             const std::type_info& type, std::string_view typeName);
 };

@@ -10,6 +10,8 @@ class Vehicle : public CharacterPart {
   public:
     // The racer left the vehicle behind.
     virtual void OnAbandoned() {}
+    // The menus' showcase pose.
+    virtual void PlayPreviewAnimation() {}
     void OnDestroy() override;
 
   protected:

@@ -93,6 +93,7 @@ TEST_F(ItemsContentTest, OneGroupOfEachKindWithEnoughItemsAndAStartingSkinOfEver
 TEST_F(ItemsContentTest, EverySkinHasALookOfItsOwnThatTheAssetsHold) {
     ASSERT_FALSE(ItemsManager::GetAllGroups().empty());
     std::set<std::string> looks;
+    std::set<std::string> animatedLooks;
     std::size_t skins = 0;
     for (const auto& group : ItemsManager::GetAllGroups()) {
         for (SimpleItem* item : group->GetAllItems()) {
@@ -103,7 +104,13 @@ TEST_F(ItemsContentTest, EverySkinHasALookOfItsOwnThatTheAssetsHold) {
                 const std::size_t split = mesh.find('%');
                 ASSERT_NE(split, std::string::npos);
                 EXPECT_TRUE(MeshNames(mesh.substr(0, split)).contains(mesh.substr(split + 1)));
-                EXPECT_EQ(driver->dynamicMesh, mesh);
+                // The animated look is a mesh of its own, its rig's.
+                const std::string animated = driver->dynamicMesh;
+                const std::size_t at = animated.find('%');
+                ASSERT_NE(at, std::string::npos);
+                EXPECT_TRUE(MeshNames(animated.substr(0, at)).contains(animated.substr(at + 1)));
+                EXPECT_NE(animated, mesh);
+                EXPECT_TRUE(animatedLooks.insert(animated).second) << "two riders move as one look";
                 looks.insert(mesh);
             } else {
                 const std::string& prefab = static_cast<BaseSkinWithUnlockProgress*>(item)->GetPrefab();

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "framework/core/events.h"
 #include "game/events.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/character/player.h"
+#include "game/world/managers/levels_manager.h"
 
 namespace {
 
@@ -121,11 +124,31 @@ TEST_F(BotTest, SkinIndexPutsItsMaterialOnEveryMeshBelowTheBot) {
     EXPECT_THROW(bot.SetSkinIndex(9), std::exception) << "no material Bot.9";
 }
 
-TEST_F(BotTest, TheBotGlidesOnTheBotGlider) {
-    Bot& bot = Make<Bot>("bot");
-    ASSERT_NE(bot.vehicle, nullptr);
-    EXPECT_EQ(bot.vehicle->GetName(), "glider.bot");
-    EXPECT_EQ(bot.GetControllType(), Tavrin::Application::Settings::CharacterControlType::Hold2Fly);
+// The fixture's glider group holds glider.default (item 0) and glider.bot.
+TEST_F(BotTest, BotsGlideOnTheFirstGliderSkinEarlyAndOnAnyFromTheFourthLevel) {
+    using Tavrin::Application::Managers::LevelsManager;
+    struct Case {
+        int levelIndex;
+        bool anyGlider;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.levelIndex);
+        // The saved index becomes the current one at the next level's reset.
+        LevelsManager::SetCurrentLevelIndex(c.levelIndex);
+        Tavrin::Events::PreReset.Call();
+        ASSERT_EQ(LevelsManager::currentLevelIndex(), c.levelIndex);
+        std::set<std::string> seen;
+        for (int i = 0; i < 40; ++i) {
+            Bot& bot = Make<Bot>("bot");
+            ASSERT_NE(bot.vehicle, nullptr);
+            seen.insert(std::string(bot.vehicle->GetName()));
+        }
+        const std::set<std::string> first{"glider.default"};
+        const std::set<std::string> both{"glider.default", "glider.bot"};
+        EXPECT_EQ(seen, c.anyGlider ? both : first);
+    }
+    EXPECT_EQ(Make<Bot>("bot").GetControllType(),
+              Tavrin::Application::Settings::CharacterControlType::Hold2Fly);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "framework/templates/object_template.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/items/groups.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
@@ -58,8 +59,11 @@ class FieldContentFixture : public ::testing::Test {
     void SetUp() override {
         using Tavrin::Templates::ComponentTypes;
         Tavrin::Templates::Template::RegisterLoader(scene.store);
-        // The jetpack template names its flight loop.
+        // The jetpack template names its flight loop; the racers carry animators.
         engine::audio::RegisterAssetLoaders(scene.store);
+        engine::fx::RegisterAssetLoaders(scene.store);
+        // The racers dress in the shipped skins.
+        Game::Items::RegisterDataAssets();
         if (!ComponentTypes::Find("Tavrin.Entities.Node"))
             ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         if (!ComponentTypes::Find("Tavrin.Application.Entities.Element"))
@@ -81,7 +85,6 @@ class FieldRaceFixture : public FieldContentFixture {
         std::filesystem::remove_all(saveFolder_);
         Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
         Game::Settings::RegisterDataAssets();
-        engine::fx::RegisterAssetLoaders(scene.store);
         engine::Layers::SetName(8, "Ground");
         engine::Layers::SetName(9, "Interactable");
         engine::tween::Reset();
