@@ -190,12 +190,27 @@ def shape(name, mesh, material, position=(0, 0, 0)):
                                                  "shadowCastingMode": 1, "receiveShadows": True})]}
 
 
+# Where the rig sits below a racer's root: the driver's second child. In-template references are
+# index paths from the instance's top object, so the rig's own paths are moved below this one.
+RIG_PATH = [0, 1]
+
+
+def moved_below(node, prefix):
+    """The node with every index path it holds (a joint's connected body) starting at prefix."""
+    if isinstance(node, dict):
+        return {key: (prefix + value if key == "path" and isinstance(value, list) else moved_below(value, prefix))
+                for key, value in node.items()}
+    if isinstance(node, list):
+        return [moved_below(value, prefix) for value in node]
+    return node
+
+
 def rider_rig():
     """The rider tool's rig (animator, bones, skinned mesh), as the rider's animated mesh."""
     source = importlib.util.spec_from_file_location("make_rider", ROOT / "tools/rider/make_rider.py")
     rider = importlib.util.module_from_spec(source)
     source.loader.exec_module(rider)
-    rig = rider.template()
+    rig = moved_below(rider.template(), RIG_PATH)
     rig["name"] = "driver.animated"
     rig["position"] = [0, 0, 0]
     del rig["layer"]
@@ -230,7 +245,7 @@ def racer(name, entity_class):
         "children": [
             {"name": "driver", "position": RIDER_SEAT,
              "components": [component("Tavrin.Application.Entities.Driver")],
-             "children": [rider_static(), rider_rig()]},
+             "children": [rider_static(), rider_rig()]},  # the rig at RIG_PATH
             {"name": "vehicle.parent", "position": VEHICLE_PARENT},
             {"name": "jetpack.parent", "position": JETPACK_PARENT},
             {"name": "parachute.parent", "position": PARACHUTE_PARENT}]}
