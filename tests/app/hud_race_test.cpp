@@ -150,8 +150,9 @@ class Observer {
             ++log_.labelFramesChecked;
             const glm::vec3 at = camera->WorldToViewportPoint(racer->GetPosition());
             const glm::vec2 anchor = label->rectTransform->anchorMin;
-            if (at.z > 0.f && glm::length(glm::vec2(at) - anchor) > kFrameOfMotion)
-                ++log_.labelsOffTheirRacer;
+            // Off screen a label may lag its racer (one close beside the camera sweeps fast).
+            const bool onScreen = at.z > 0.f && at.x >= 0.f && at.x <= 1.f && at.y >= 0.f && at.y <= 1.f;
+            if (onScreen && glm::length(glm::vec2(at) - anchor) > kFrameOfMotion) ++log_.labelsOffTheirRacer;
             const std::string text = label->text->GetValue();
             if (text != Ordinal(CharactersManager::GetCharacterPosition(*racer)) &&
                 text != Ordinal(lastPosition_[racer]))
