@@ -23,7 +23,7 @@ engine::HookTable FrameHooks() {
          {
              "physics.interpolate",
              "fx.animation",
-             // A windowed race's stand-in for the power bar and the finish panel.
+             // A windowed race's stand-in for the power bar.
              "app.finishStandIn",
              // Gives up a race that has run far past what its level's distance can take.
              "app.raceWatchdog",

@@ -1,7 +1,16 @@
 #include "game/ui/startup.h"
 
+#include "game/ui/controllers/flow_startup.h"
+#include "game/ui/screens/screens.h"
+
 namespace Tavrin::Application {
 
-void RegisterUIStartup() {}
+void RegisterUIStartup() {
+    RegisterFlowStartup();
+}
+
+void ReportStartupStep(float progress, std::string_view name) {
+    Screens::Preloader::ReportStep(progress, name);
+}
 
 }  // namespace Tavrin::Application
