@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/asset_store.h"
 #include "engine/core/input.h"
@@ -14,12 +16,15 @@
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
 #include "framework/entities/canvas.h"
 #include "framework/entities/presentation.h"
+#include "framework/entities/text.h"
 #include "framework/managers/canvas_manager.h"
 #include "framework/managers/prefabs_manager.h"
 #include "framework/managers/scenes_manager.h"
@@ -89,14 +94,22 @@ class FlowScene : public ::testing::Test {
                  ("tavrin-uiflow-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
+        world.reset();
+        world.emplace();
+        interstitials.clear();
+        rewardedShown.clear();
+        customResets.clear();
+        rewardedAnswer = true;
         Tavrin::Managers::StorageManager::SetFolder(folder.string());
         engine::render::RenderSystem::SetScreenSize({540, 960});
         engine::Input::ResetForTests();
         engine::ui::EventSystem::Reset();
         engine::tween::Reset();
         engine::Time::Reset();
-        engine::assets::AssetStore::SetMain(&store);
-        Tavrin::Templates::Template::RegisterLoader(store);
+        store.reset();
+        store.emplace(TAVRIN_ASSET_DIR);
+        engine::assets::AssetStore::SetMain(&*store);
+        Tavrin::Templates::Template::RegisterLoader(*store);
         using Tavrin::Templates::ComponentTypes;
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         Tavrin::Templates::RegisterUIComponentTypes();
@@ -111,13 +124,21 @@ class FlowScene : public ::testing::Test {
         for (const auto& prefab : Tavrin::Managers::ScenesManager::PresentationTemplatesInOrder())
             Tavrin::Managers::PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab)
                 .SetParent(canvas, false);
-        world.RunStarts();
-        for (std::string_view name : {"PreReset", "CustomReset"}) (void)name;
+        world->RunStarts();
+        // Started: the loading screen goes.
+        if (startApplication) {
+            Tavrin::Events::ApplicationStarted.Call();
+            Step(0.5f);
+        }
         preResets = 0;
         Tavrin::Events::PreReset += Tavrin::Handler<>::Of<&FlowScene::CountPreReset>(this);
+        Tavrin::Application::Events::CustomReset +=
+            Tavrin::Handler<float>::Of<&FlowScene::NoteCustomReset>(this);
     }
     void TearDown() override {
         Tavrin::Events::PreReset -= Tavrin::Handler<>::Of<&FlowScene::CountPreReset>(this);
+        Tavrin::Application::Events::CustomReset -=
+            Tavrin::Handler<float>::Of<&FlowScene::NoteCustomReset>(this);
         ResetGame();
         Tavrin::Interstitial::slots() = {};
         Tavrin::Incentivized::slots() = {};
@@ -195,14 +216,23 @@ class FlowScene : public ::testing::Test {
         return stack.empty() ? "null" : stack.back()->GetName();
     }
     void CountPreReset() { ++preResets; }
+    void NoteCustomReset(float delay) { customResets.push_back(delay); }
+    // A case of a table on a scene of its own.
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
 
     std::filesystem::path folder;
-    engine::World world;
-    engine::assets::AssetStore store{TAVRIN_ASSET_DIR};
+    std::optional<engine::World> world;
+    std::optional<engine::assets::AssetStore> store;
     Tavrin::Entities::Canvas* canvas = nullptr;
     std::vector<std::string> interstitials, rewardedShown;
+    std::vector<float> customResets;
     bool rewardedAnswer = true;
     int preResets = 0;
+    // False leaves the scene as the start-up walk sees it, with the loading screen up.
+    bool startApplication = true;
 };
 
 }  // namespace tavrin::test
