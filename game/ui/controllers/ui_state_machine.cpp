@@ -93,16 +93,20 @@ void UIStateMachine::DestroyInstanceForTests() {
     Instance().reset();
 }
 
+bool UIStateMachine::CanShow(std::string_view popup) {
+    return ContainsState(popup) && GetState(popup).screen != nullptr;
+}
+
 void UIStateMachine::GlobalStateMenuEnter() {
     const GameFacts& facts = Facts();
     // The first rule that holds decides; the notice leads to the plain menu by itself.
     if (facts.locationUnlocked() && facts.locationNotificationEnabled())
         ChangeScreen("NewLocationNotification");
-    else if (facts.missionsShowNeeded())
+    else if (facts.missionsShowNeeded() && CanShow("Missions"))
         ChangeScreen("Menu", "Missions");
-    else if (facts.rewardsShowNeeded())
+    else if (facts.rewardsShowNeeded() && CanShow("DailyRewards"))
         ChangeScreen("Menu", "DailyRewards");
-    else if (facts.parachuteUnlockNeeded())
+    else if (facts.parachuteUnlockNeeded() && CanShow("UnlockParachute"))
         ChangeScreen("Menu", "UnlockParachute");
     else
         ChangeScreen("Menu");
@@ -131,7 +135,7 @@ void UIStateMachine::RunFinishStep(std::uint32_t generation, FinishStep step) {
     if (generation != finishGeneration_ || !Managers::StatesManager::IsGlobalStateFinish()) return;
     switch (step) {
         case FinishStep::AfterLostWait:
-            if (Facts().anyMissionReady())
+            if (Facts().anyMissionReady() && CanShow("Missions"))
                 WaitThen(kMissionReadyWait, FinishStep::ShowWithMissions);
             else
                 ShowFinish(false);

@@ -50,6 +50,10 @@ class UIStateMachine : public Tavrin::Controllers::BaseUIStateMachine {
     bool isFinishEntryPending() const { return pendingFinish_.IsValid(); }
 
   private:
+    // A popup that has a presentation to show; one that has none is never opened, or it would
+    // hide the panels of the screen under it and show nothing (a rule that needs it is skipped).
+    bool CanShow(std::string_view popup);
+
     enum class FinishStep { AfterLostWait, ShowPlain, ShowWithMissions };
     void WaitThen(float seconds, FinishStep step);
     void RunFinishStep(std::uint32_t generation, FinishStep step);

@@ -16,6 +16,7 @@ BLUE = [0.20, 0.55, 0.95, 1]
 ORANGE = [1.00, 0.60, 0.10, 1]
 GREY = [0.55, 0.58, 0.62, 1]
 DARK = [0.08, 0.10, 0.16, 1]
+TRACK = [0.18, 0.20, 0.28, 1]  # the empty part of a bar
 WHITE = [1, 1, 1, 1]
 GOLD = [1.00, 0.82, 0.29, 1]
 
@@ -83,7 +84,7 @@ def preloader():
                             obj("logo", rect((0, 300), (900, 300)), [entity()], [
                                 text("title", "TAVRIN", 150, (0, 60), (900, 170), GOLD),
                                 text("subtitle", "RACER", 90, (0, -80), (900, 110))]),
-                            obj("bar", rect((0, -500), (800, 60)), [image([1, 1, 1, 0.25])], [
+                            obj("bar", rect((0, -500), (800, 60)), [image(TRACK)], [
                                 node("foreground", FULL,
                                      [image(GREEN, type="Filled", fillMethod="Horizontal", fillAmount=0)])]),
                             text("description", "", 32, (0, -580), (900, 60))])
@@ -96,7 +97,8 @@ def phase_screen(name, kind, order):
 def menu():
     return presentation("menu", "Tavrin.Application.Screens.Menu", 10, 0.2, 0.2, children=[
         text("title", "TAVRIN RACER", 96, (0, 620), (1000, 140), GOLD),
-        text("hint", "TAP TO PLAY", 72, (0, -560), (1000, 110))])
+        obj("hintBack", rect((0, -560), (760, 140)), [image([0.08, 0.10, 0.16, 0.6])],
+            [text("hint", "TAP TO PLAY", 72, (0, 0), (740, 110))])])
 
 
 def new_location():
@@ -114,12 +116,12 @@ def finish_panel(name, kind, headline, headline_color):
         text("headline", headline, 110, (0, 720), (1000, 150), headline_color),
         obj("position", rect((0, 470), (600, 260)), [{"type": "engine.ui.CanvasGroup", "values": {"alpha": 1}},
                                                       entity()], [
-            text("value", "1", 200, (-40, 0), (300, 240), GOLD, align="MiddleRight"),
-            text("prefix", "st", 80, (150, 40), (200, 120), GOLD, align="MiddleLeft"),
+            text("value", "1", 200, (-70, 0), (300, 240), GOLD, align="MiddleRight"),
+            text("prefix", "st", 80, (190, 40), (180, 120), GOLD, align="MiddleLeft"),
             text("caption", "PLACE", 44, (0, -140), (600, 70))]),
-        node("unlockGlider", rect((0, 230), (700, 56)), [image([1, 1, 1, 0.25])],
+        node("unlockGlider", rect((0, 230), (700, 56)), [image(TRACK)],
              [obj("fill", {"anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]}, [image(BLUE)])]),
-        node("unlockJetpack", rect((0, 130), (700, 56)), [image([1, 1, 1, 0.25])],
+        node("unlockJetpack", rect((0, 130), (700, 56)), [image(TRACK)],
              [obj("fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "sizeDelta": [0, 0]}, [image(ORANGE)])]),
         obj("buttons", rect((0, -420), (1080, 600)), [], [
             button("currency", "+500 COINS", ORANGE, (0, 60), active=False),
@@ -132,10 +134,10 @@ def reward():
     return presentation("reward", "Tavrin.Application.Panels.Reward", 21, 0.3, 0.2, children=[
         obj("container", rect((0, -70), (900, 160)), [{"type": "engine.ui.CanvasGroup", "values": {"alpha": 1}},
                                                        entity()], [
-            text("coins", "0", 110, (-120, 0), (400, 150), GOLD, align="MiddleRight"),
-            node("coinsTarget", rect((-120, 0), (10, 10))),
-            text("separator", "x", 72, (20, 0), (80, 120)),
-            text("multiplier", "1.0", 90, (180, 0), (260, 140), parameter="{0}", align="MiddleLeft")])])
+            text("coins", "0", 110, (-250, 0), (400, 150), GOLD, align="MiddleRight"),
+            node("coinsTarget", rect((-150, 0), (10, 10))),
+            text("separator", "x", 72, (0, 0), (80, 120)),
+            text("multiplier", "1.0", 90, (180, 0), (280, 140), parameter="{0}", align="MiddleLeft")])])
 
 
 def reset_curtain():

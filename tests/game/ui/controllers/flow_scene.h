@@ -125,6 +125,10 @@ class FlowScene : public ::testing::Test {
             Tavrin::Managers::PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab)
                 .SetParent(canvas, false);
         world->RunStarts();
+        // Some presentation stands for each popup the flow opens, which are not built here.
+        if (linkPopupStandIns)
+            for (std::string_view popup : {"Missions", "DailyRewards", "UnlockParachute", "Chest"})
+                LinkStandIn(popup);
         // Started: the loading screen goes.
         if (startApplication) {
             Tavrin::Events::ApplicationStarted.Call();
@@ -215,6 +219,13 @@ class FlowScene : public ::testing::Test {
         const auto& stack = machine().popupsStack();
         return stack.empty() ? "null" : stack.back()->GetName();
     }
+    // A presentation of the scene stands for a popup that is not built here; opening and closing
+    // it does nothing.
+    void LinkStandIn(std::string_view popup) {
+        static void (*const nothing)() = [] {};
+        machine().LinkToState(
+            {Find("game")->GetComponent<Tavrin::Presentations::Presentation>(), popup, nothing, nothing});
+    }
     void CountPreReset() { ++preResets; }
     void NoteCustomReset(float delay) { customResets.push_back(delay); }
     // A case of a table on a scene of its own.
@@ -233,6 +244,8 @@ class FlowScene : public ::testing::Test {
     int preResets = 0;
     // False leaves the scene as the start-up walk sees it, with the loading screen up.
     bool startApplication = true;
+    // False leaves the popups the flow opens without a presentation, as in the shipped content.
+    bool linkPopupStandIns = true;
 };
 
 }  // namespace tavrin::test

@@ -12,6 +12,27 @@ using tavrin::test::FakeGame;
 
 class UIStateMachineTest : public tavrin::test::FlowScene {};
 
+// The shipped content has no missions, daily-reward or parachute popup yet.
+class UIStateMachineWithoutPopupsTest : public tavrin::test::FlowScene {
+  protected:
+    UIStateMachineWithoutPopupsTest() { linkPopupStandIns = false; }
+};
+
+TEST_F(UIStateMachineWithoutPopupsTest, APopupWithNothingToShowIsNeverOpened) {
+    // Opened, it would hide the menu's panels and show nothing in their place.
+    FakeGame::missionsDue = FakeGame::rewardsDue = FakeGame::parachuteDue = true;
+    StatesManager::globalStateMachine().Init<Phases::Menu>();
+    EXPECT_EQ(screen(), "Menu");
+    EXPECT_EQ(popup(), "null");
+
+    FakeGame::missionReady = true;
+    StatesManager::ChangeGlobalState<Phases::Game>();
+    StatesManager::ChangeGlobalState<Phases::Jetpack>();
+    StatesManager::ChangeGlobalState<Phases::Finish>();
+    EXPECT_EQ(screen(), "Finish") << "no wait for a missions popup that cannot come";
+    EXPECT_EQ(popup(), "null");
+}
+
 TEST_F(UIStateMachineTest, MenuEntryTakesTheFirstRuleThatHolds) {
     struct Case {
         const char* name;

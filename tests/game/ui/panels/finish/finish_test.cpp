@@ -163,9 +163,14 @@ TEST_F(FinishPanelTest, TheChestRoomOpensAndTheRegularButtonsComeASecondLater) {
 }
 
 TEST_F(FinishPanelTest, APendingUnlockOfferHoldsTheButtonsUntilItHasHidden) {
-    // Some presentation stands for the unlock offer popup.
-    auto* offer = Find("menu")->GetComponent<Tavrin::Presentations::Presentation>();
-    machine().LinkToState({offer, "UnlockGlider", {}, {}});
+    FakeGame::unlockReady = true;
+    FinishLevel(10);
+    Step(3.f);
+    EXPECT_EQ(TappableButtons(true), std::vector<std::string>{"collect"})
+        << "with no offer popup to open, nothing would ever give the buttons back";
+
+    Restart();
+    LinkStandIn("UnlockGlider");
     FakeGame::unlockReady = true;
     FinishLevel(10);
     Step(5.f);
