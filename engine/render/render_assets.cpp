@@ -74,7 +74,18 @@ std::shared_ptr<Sprite> LoadSprite(const assets::AssetSource& source) {
     glm::vec4 rect = Vector(Need(entry, key, "rect"), key + ".rect");
     glm::vec2 pivot =
         entry.contains("pivot") ? glm::vec2(Vector(entry["pivot"], key + ".pivot")) : glm::vec2(0.5f);
-    return std::make_shared<Sprite>(texture, rect, pivot, ppu, name);
+    glm::vec4 border(0.f);
+    if (entry.contains("border")) {
+        const std::string borderKey = key + ".border";
+        std::vector<float> b = Floats(entry["border"], borderKey, 0);
+        if (b.size() != 4) Fail(borderKey, "expected 4 numbers: left, bottom, right, top");
+        border = {b[0], b[1], b[2], b[3]};
+        if (border.x < 0.f || border.y < 0.f || border.z < 0.f || border.w < 0.f)
+            Fail(borderKey, "a border cannot be negative");
+        if (border.x + border.z > rect.z || border.y + border.w > rect.w)
+            Fail(borderKey, "the border is wider or taller than the sprite's rect");
+    }
+    return std::make_shared<Sprite>(texture, rect, pivot, ppu, name, border);
 }
 
 std::shared_ptr<Material> LoadMaterial(const assets::AssetSource& source) {

@@ -3,12 +3,13 @@
 namespace engine::render {
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, glm::vec4 rect, glm::vec2 pivot, float pixelsPerUnit,
-               std::string name)
+               std::string name, glm::vec4 border)
     : texture_(std::move(texture)),
       rect_(rect),
       pivot_(pivot),
       pixelsPerUnit_(pixelsPerUnit > 0.f ? pixelsPerUnit : 100.f),
-      name_(std::move(name)) {}
+      name_(std::move(name)),
+      border_(border) {}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, std::string name) {
     glm::vec4 rect(0, 0, texture ? texture->width() : 1, texture ? texture->height() : 1);

@@ -11,11 +11,12 @@
 namespace engine::render {
 
 // A named rectangle of a texture, in pixels from its bottom-left corner, with a pivot in 0..1
-// of the rect and a world size of rect / pixelsPerUnit.
+// of the rect and a world size of rect / pixelsPerUnit. A nine-slice border (left, bottom, right,
+// top, in pixels of the rect) marks the edges that keep their size when an image is stretched.
 class Sprite {
   public:
     Sprite(std::shared_ptr<Texture> texture, glm::vec4 rect, glm::vec2 pivot = {0.5f, 0.5f},
-           float pixelsPerUnit = 100.f, std::string name = {});
+           float pixelsPerUnit = 100.f, std::string name = {}, glm::vec4 border = glm::vec4(0.f));
     // A sprite over the whole texture.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, std::string name = {});
 
@@ -24,6 +25,7 @@ class Sprite {
     // x, y, width, height in pixels.
     glm::vec4 rect() const { return rect_; }
     glm::vec2 pivot() const { return pivot_; }
+    glm::vec4 border() const { return border_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // Texture coordinates: min corner in xy, max corner in zw.
     glm::vec4 uvRect() const;
@@ -36,6 +38,7 @@ class Sprite {
     glm::vec2 pivot_;
     float pixelsPerUnit_;
     std::string name_;
+    glm::vec4 border_;
 };
 
 }  // namespace engine::render

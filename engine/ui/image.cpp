@@ -63,13 +63,39 @@ glm::vec4 Image::DrawRect(const glm::vec4& rect) const {
     return {centre - fitted * 0.5f, centre + fitted * 0.5f};
 }
 
+void Image::AddSliced(const glm::mat4& matrix, const glm::vec4& r, const glm::vec4& uv,
+                      const glm::vec4& colour, render::UiDrawList& list) {
+    render::Texture* texture = sprite->texture().get();
+    const glm::vec4 border = sprite->border(), sr = sprite->rect();
+    const glm::vec2 size(r.z - r.x, r.w - r.y);
+    // A rect smaller than its two borders shrinks them alike rather than folding the slices over.
+    const float sx = border.x + border.z > size.x ? size.x / (border.x + border.z) : 1.f;
+    const float sy = border.y + border.w > size.y ? size.y / (border.y + border.w) : 1.f;
+    const glm::vec2 uvPerPixel(sr.z > 0.f ? (uv.z - uv.x) / sr.z : 0.f,
+                               sr.w > 0.f ? (uv.w - uv.y) / sr.w : 0.f);
+    const float xs[4] = {r.x, r.x + border.x * sx, r.z - border.z * sx, r.z};
+    const float ys[4] = {r.y, r.y + border.y * sy, r.w - border.w * sy, r.w};
+    const float us[4] = {uv.x, uv.x + border.x * uvPerPixel.x, uv.z - border.z * uvPerPixel.x, uv.z};
+    const float vs[4] = {uv.y, uv.y + border.y * uvPerPixel.y, uv.w - border.w * uvPerPixel.y, uv.w};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            AddRect(list, matrix, {xs[i], ys[j], xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
+                    colour, texture, material.get());
+        }
+}
+
 void Image::Populate(const glm::mat4& matrix, const glm::vec4& rect, float alpha, render::UiDrawList& list) {
     glm::vec4 colour(glm::vec3(color), color.a * alpha);
     if (colour.a <= 0.f) return;
     render::Texture* texture = sprite ? sprite->texture().get() : nullptr;
     glm::vec4 uv = sprite ? sprite->uvRect() : glm::vec4(0, 0, 1, 1);
     glm::vec4 r = DrawRect(rect);
-    if (type == ImageType::Simple || fillAmount >= 1.f) {
+    if (type == ImageType::Sliced && sprite && sprite->border() != glm::vec4(0.f)) {
+        AddSliced(matrix, r, uv, colour, list);
+        return;
+    }
+    if (type != ImageType::Filled || fillAmount >= 1.f) {
         AddRect(list, matrix, r, uv, colour, texture, material.get());
         return;
     }

@@ -7,7 +7,8 @@
 
 namespace engine::ui {
 
-enum class ImageType { Simple, Filled };
+// Sliced: nine-slice by the sprite's border, corners at their pixel size, edges and centre stretched.
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // A sprite in its rect, tinted by colour; white without a sprite.
@@ -34,6 +35,8 @@ class Image : public Graphic {
 
   private:
     glm::vec4 DrawRect(const glm::vec4& rect) const;
+    void AddSliced(const glm::mat4& matrix, const glm::vec4& rect, const glm::vec4& uv,
+                   const glm::vec4& colour, render::UiDrawList& list);
 };
 
 }  // namespace engine::ui

@@ -204,7 +204,8 @@ struct ImageValues : GraphicValues {
     }
     void Apply(ui::Image& image, std::string_view source) const {
         static constexpr Named<ui::ImageType> kTypes[] = {{"Simple", ui::ImageType::Simple},
-                                                          {"Filled", ui::ImageType::Filled}};
+                                                          {"Filled", ui::ImageType::Filled},
+                                                          {"Sliced", ui::ImageType::Sliced}};
         static constexpr Named<ui::FillMethod> kFills[] = {{"Horizontal", ui::FillMethod::Horizontal},
                                                            {"Vertical", ui::FillMethod::Vertical},
                                                            {"Radial360", ui::FillMethod::Radial360}};
@@ -325,7 +326,9 @@ void RegisterUIComponentTypes() {
 
     ComponentTypes::Register<Entities::Button>("Tavrin.Entities.Button", "Tavrin.Entities.Node");
     RegisterParticlesButton();
-    ComponentTypes::Register<Entities::Text>("Tavrin.Entities.Text", "Tavrin.Entities.Node");
+    // The world's block serializers also name the text entity, and may have come first.
+    if (!ComponentTypes::Find("Tavrin.Entities.Text"))
+        ComponentTypes::Register<Entities::Text>("Tavrin.Entities.Text", "Tavrin.Entities.Node");
     ComponentTypes::Register<Entities::Camera>("Tavrin.Entities.Camera", "Tavrin.Entities.Node");
     ComponentTypes::Register<Entities::Canvas>("Tavrin.Entities.Canvas", "Tavrin.Entities.Node");
     ComponentTypes::Register<Presentations::Presentation>("Tavrin.Presentations.Presentation",

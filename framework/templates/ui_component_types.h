@@ -13,8 +13,8 @@ namespace Tavrin::Templates {
 //                          referenceResolution, matchWidthOrHeight, sortingOrder
 //   engine.ui.RectTransform anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
 //   engine.ui.Image        color, raycastTarget, sprite (resource path), type ("Simple",
-//                          "Filled"), fillMethod ("Horizontal", "Vertical", "Radial360"),
-//                          fillAmount, fillOrigin, fillClockwise, preserveAspect
+//                          "Filled", "Sliced": nine-sliced by the sprite's border), fillMethod ("Horizontal",
+//                          "Vertical", "Radial360"), fillAmount, fillOrigin, fillClockwise, preserveAspect
 //   engine.ui.RawImage     color, raycastTarget, texture (resource path), uvRect
 //   engine.ui.Text         color, raycastTarget, text, fontSize, alignment ("UpperLeft" …
 //                          "LowerRight"), richText, bold, lineSpacing, wrap

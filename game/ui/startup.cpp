@@ -1,12 +1,14 @@
 #include "game/ui/startup.h"
 
 #include "game/ui/controllers/flow_startup.h"
+#include "game/ui/kit/registration.h"
 #include "game/ui/screens/screens.h"
 
 namespace Tavrin::Application {
 
 void RegisterUIStartup() {
     RegisterFlowStartup();
+    Entities::RegisterKitTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

@@ -138,6 +138,31 @@ TEST_F(RenderAssets, AtlasSpriteHasItsRectAndPivot) {
     EXPECT_EQ(coin->worldSize(), glm::vec2(1, 1));
 }
 
+TEST_F(RenderAssets, AtlasSpriteReadsItsNineSliceBorderAndRejectsOneThatDoesNotFit) {
+    Write("UI/frames.atlas", R"({"texture": "Textures/grid", "sprites": {
+        "plain": {"rect": [0, 0, 4, 2]},
+        "frame": {"rect": [0, 0, 4, 2], "border": [1, 0, 2, 1]},
+        "short": {"rect": [0, 0, 4, 2], "border": [1, 1, 1]},
+        "negative": {"rect": [0, 0, 4, 2], "border": [-1, 0, 0, 0]},
+        "wide": {"rect": [0, 0, 4, 2], "border": [3, 0, 2, 0]},
+        "tall": {"rect": [0, 0, 4, 2], "border": [0, 1, 0, 2]}}})");
+    auto& s = Store();
+    EXPECT_EQ(s.Load<Sprite>("UI/frames%plain")->border(), glm::vec4(0));
+    EXPECT_EQ(s.Load<Sprite>("UI/frames%frame")->border(), glm::vec4(1, 0, 2, 1));
+    for (const char* bad : {"short", "negative", "wide", "tall"}) {
+        const std::string path = std::string("UI/frames%") + bad;
+        try {
+            s.Load<Sprite>(path);
+            ADD_FAILURE() << bad << " loaded";
+        } catch (const assets::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("UI/frames"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("sprites.") + bad + ".border"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 struct BadAsset {
     const char* file;
     const char* text;

@@ -105,6 +105,65 @@ TEST_F(CanvasTest, HorizontalAndRadialFillsCoverTheirShare) {
     EXPECT_TRUE(Near(At(frame, 37, 15), {0, 0, 0, 1}));
 }
 
+// A 10×10 sprite whose border (left 1, bottom 2, right 3, top 4) is painted a colour a side, its
+// centre green: sliced, each side keeps its pixel width however far the image is stretched.
+TEST_F(CanvasTest, SlicedImageKeepsEachBorderAtItsPixelSize) {
+    const glm::u8vec4 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255},
+        white{255, 255, 255, 255}, green{0, 255, 0, 255};
+    render::Bitmap pixels(10, 10, green);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            if (y < 2) pixels.SetPixel(x, y, blue);
+            if (y >= 6) pixels.SetPixel(x, y, yellow);
+            if (x < 1) pixels.SetPixel(x, y, red);
+            if (x >= 7) pixels.SetPixel(x, y, white);
+        }
+    auto texture = render::Texture::FromBitmap(pixels);
+    texture->SetFilterMode(render::FilterMode::Point);
+    auto sprite = std::make_shared<render::Sprite>(texture, glm::vec4(0, 0, 10, 10), glm::vec2(0.5f), 100.f,
+                                                   "frame", glm::vec4(1, 2, 3, 4));
+    Canvas& canvas = MakeCanvas();
+    // Spans x 12..52, y 12..52.
+    Image& image = MakeGraphic<Image>(canvas.object(), {0, 0}, {40, 40}, {1, 1, 1, 1});
+    image.sprite = sprite;
+    image.type = ImageType::Sliced;
+
+    struct Probe {
+        int x, y;
+        glm::vec4 colour;
+        const char* where;
+    };
+    const glm::vec4 r(1, 0, 0, 1), b(0, 0, 1, 1), yl(1, 1, 0, 1), w(1, 1, 1, 1), g(0, 1, 0, 1);
+    const Probe probes[] = {
+        {12, 32, r, "left border, 1 px"},
+        {13, 32, g, "just inside the left border"},
+        {49, 32, w, "right border, 3 px"},
+        {48, 32, g, "just inside the right border"},
+        {51, 32, w, "right edge"},
+        {32, 12, b, "bottom border, 2 px"},
+        {32, 13, b, "bottom border's inner row"},
+        {32, 14, g, "just above the bottom border"},
+        {32, 48, yl, "top border, 4 px"},
+        {32, 47, g, "just below the top border"},
+        {20, 30, g, "the stretched centre"},
+    };
+    render::Bitmap frame = Frame();
+    for (const Probe& p : probes) EXPECT_TRUE(Near(At(frame, p.x, p.y), p.colour)) << p.where;
+
+    // Simple stretches the whole sprite: its 1 px left border becomes 4 px wide.
+    image.type = ImageType::Simple;
+    EXPECT_TRUE(Near(At(Frame(), 14, 32), r));
+
+    // Lower than its borders (4 px for 2 + 4): both shrink to two thirds instead of the top folding
+    // over the bottom. Rows 30..33: bottom 1.33 px blue, then yellow, no centre.
+    image.type = ImageType::Sliced;
+    image.GetComponent<RectTransform>()->sizeDelta = {40, 4};
+    frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 32, 30), b)) << "the shrunk bottom border";
+    EXPECT_TRUE(Near(At(frame, 32, 31), yl)) << "the shrunk top border";
+    EXPECT_TRUE(Near(At(frame, 32, 33), yl));
+}
+
 TEST_F(CanvasTest, RawImageShowsItsUvRectOfTheTexture) {
     Canvas& canvas = MakeCanvas();
     render::Bitmap halves(2, 1);

@@ -259,6 +259,8 @@ TEST_F(LevelsManagerTest, ABadLevelDataOnResetIsLoggedAndTheResetStillReachesPos
 
     EXPECT_NO_THROW(Tavrin::Events::RequestReset());
     spdlog::set_default_logger(previous);
+    // The handler writes into this frame: a later test's reset must not reach it.
+    Tavrin::Events::PostReset -= onPostReset;
     EXPECT_TRUE(postReset);
     std::string log;
     for (const std::string& line : sink->last_formatted()) log += line;

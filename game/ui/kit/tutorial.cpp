@@ -1,0 +1,246 @@
+#include "game/ui/kit/tutorial.h"
+
+#include <string>
+
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/core/director.h"
+#include "framework/core/exception.h"
+#include "game/events.h"
+#include "game/phases/states_manager.h"
+#include "game/racers/character/player.h"
+#include "game/racers/control.h"
+#include "game/racers/managers/characters_manager.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+
+namespace Tavrin::Application::Panels {
+namespace {
+
+using engine::tween::Ease;
+using Managers::CharactersManager;
+using Managers::LevelsManager;
+using Settings::CharacterVehicleType;
+
+bool PlayerFliesTheGlider() {
+    const Entities::Player* player = CharactersManager::GetPlayer();
+    return player != nullptr && player->vehicleType == CharacterVehicleType::Glider;
+}
+
+}  // namespace
+
+// ---- Tutorial ------------------------------------------------------------------------------------
+
+void Tutorial::Awake() {
+    RulePanel::Awake();
+    engine::SceneObject* child = object().FindChild(kHandChild);
+    if (child == nullptr)
+        throw Exception("tutorial panel \"" + object().name() + "\" has no child object \"" +
+                        std::string(kHandChild) + "\"");
+    hand = child->GetComponent<Tavrin::Entities::Node>();
+    if (hand == nullptr) hand = &child->AddComponent<Tavrin::Entities::Node>();
+}
+
+void Tutorial::Start() {
+    RulePanel::Start();
+    handStartPosition = hand->GetLocalPosition();
+}
+
+void Tutorial::FadeHint(float to, float time) {
+    // A fade still under way would undo this one.
+    if (fade_.IsActive()) fade_.Kill();
+    fade_ = {};
+    if (time <= 0.f) {
+        SetFade(to);
+        return;
+    }
+    fade_ = Sequence({Fade(time, to)});
+}
+
+void Tutorial::ShowTutorial() {
+    SetFade(0.f);
+    FadeHint(1.f, kFadeTime);
+    StartHandAnimation();
+}
+
+void Tutorial::StartHandAnimation() {
+    hand->StopTweens();
+    hand->SetLocalPositionY(handStartPosition.y);
+    hand->Sequence({hand->MoveByLocal(0.2f, 0.f, 20.f, 0.f).SetEase(Ease::InOutSine),
+                    hand->MoveByLocal(0.2f, 0.f, -20.f, 0.f).SetEase(Ease::InOutSine), hand->Loops()});
+}
+
+void Tutorial::HideTutorial(bool instant) {
+    FadeHint(0.f, instant ? 0.f : kFadeTime);
+}
+
+// ---- TutorialMenu --------------------------------------------------------------------------------
+
+bool TutorialMenu::IsShowAvailable() {
+    return CharactersManager::IsPlayerStartVehicle(CharacterVehicleType::Glider);
+}
+
+void TutorialMenu::Subscribe() {
+    Tutorial::Subscribe();
+    if (subscribed_) return;
+    subscribed_ = true;
+    Events::PlayerMechanicTransitionStarted += Bind<&TutorialMenu::OnPlayerMechanicTransitionStarted>(this);
+}
+
+void TutorialMenu::Unsubscribe() {
+    Tutorial::Unsubscribe();
+    if (!subscribed_) return;
+    subscribed_ = false;
+    Events::PlayerMechanicTransitionStarted -= Bind<&TutorialMenu::OnPlayerMechanicTransitionStarted>(this);
+}
+
+void TutorialMenu::OnStartShowing() {
+    Tutorial::OnStartShowing();
+    ShowTutorial();
+}
+
+void TutorialMenu::OnStartHiding() {
+    Tutorial::OnStartHiding();
+    HideTutorial(false);
+}
+
+// ---- TutorialGame --------------------------------------------------------------------------------
+
+bool TutorialGame::IsShowAvailable() {
+    return PlayerFliesTheGlider() && !LevelsManager::IsTutorialLevel();
+}
+
+void TutorialGame::Subscribe() {
+    Tutorial::Subscribe();
+    if (subscribed_) return;
+    subscribed_ = true;
+    Events::PointerDown += Bind<&TutorialGame::OnPointerDown>(this);
+    Events::PointerUp += Bind<&TutorialGame::OnPointerUp>(this);
+    Events::PlayerMechanicTransitionStarted += Bind<&TutorialGame::OnPlayerMechanicTransitionStarted>(this);
+}
+
+void TutorialGame::Unsubscribe() {
+    Tutorial::Unsubscribe();
+    if (!subscribed_) return;
+    subscribed_ = false;
+    Events::PointerDown -= Bind<&TutorialGame::OnPointerDown>(this);
+    Events::PointerUp -= Bind<&TutorialGame::OnPointerUp>(this);
+    Events::PlayerMechanicTransitionStarted -= Bind<&TutorialGame::OnPlayerMechanicTransitionStarted>(this);
+}
+
+std::vector<Attributes::StateMethod> TutorialGame::UIStateMethods() {
+    // Bound by name to the UI machine's Jetpack state; without a UI machine there is none to bind.
+    if (!Controllers::BaseUIStateMachine::HasInstance()) return {};
+    return {{"UIStateJetpackEnter", Bind<&TutorialGame::UIStateJetpackEnter>(this)}};
+}
+
+float TutorialGame::GetTimerDelay() {
+    return Managers::StatesManager::IsUiStatePreFinish() ? timeToShowInPreFinish : timeToShowInGame;
+}
+
+void TutorialGame::StartTimer() {
+    if (timerSequence.IsActive()) timerSequence.Kill();
+    timerSequence = {};
+    // A hidden panel waits for nothing: its next show starts the timer again.
+    if (!isCreated()) return;
+    timerSequence = Sequence({Delay(GetTimerDelay(), [this] {
+        timerSequence = {};
+        ShowTutorial();
+    })});
+}
+
+void TutorialGame::OnStartShowing() {
+    Tutorial::OnStartShowing();
+    HideTutorial(true);
+    if (!Entities::Control::isPointerDown) StartTimer();
+}
+
+void TutorialGame::OnStartHiding() {
+    Tutorial::OnStartHiding();
+    HideTutorial(false);
+}
+
+void TutorialGame::OnPointerDown() {
+    if (timerSequence.IsActive()) timerSequence.Kill();
+    timerSequence = {};
+    HideTutorial(false);
+}
+
+void TutorialGame::OnPointerUp() {
+    StartTimer();
+}
+
+void TutorialGame::UIStateJetpackEnter() {
+    StartTimer();
+    HideTutorial(true);
+}
+
+// ---- TutorialGameStart ---------------------------------------------------------------------------
+
+bool TutorialGameStart::IsShowAvailable() {
+    return LevelsManager::IsTutorialLevel();
+}
+
+void TutorialGameStart::OnStartShowing() {
+    TutorialGame::OnStartShowing();
+    StartTimer();
+}
+
+// ---- TutorialJetpack -----------------------------------------------------------------------------
+
+bool TutorialJetpack::IsShowAvailable() {
+    return LevelsManager::IsTutorialLevel() && powerSet_;
+}
+
+void TutorialJetpack::Subscribe() {
+    TutorialGame::Subscribe();
+    if (jetpackSubscribed_) return;
+    jetpackSubscribed_ = true;
+    Events::PowerBarSet += Bind<&TutorialJetpack::OnPowerBarSet>(this);
+    Events::PlayerLanded += Bind<&TutorialJetpack::OnPlayerLanded>(this);
+}
+
+void TutorialJetpack::Unsubscribe() {
+    TutorialGame::Unsubscribe();
+    if (!jetpackSubscribed_) return;
+    jetpackSubscribed_ = false;
+    Events::PowerBarSet -= Bind<&TutorialJetpack::OnPowerBarSet>(this);
+    Events::PlayerLanded -= Bind<&TutorialJetpack::OnPlayerLanded>(this);
+}
+
+void TutorialJetpack::OnPowerBarSet() {
+    if (!LevelsManager::IsTutorialLevel()) return;
+    powerSet_ = true;
+    Show();
+}
+
+void TutorialJetpack::OnFinishHiding() {
+    TutorialGame::OnFinishHiding();
+    powerSet_ = false;
+}
+
+void TutorialJetpack::OnPlayerLanded(Entities::Player*) {
+    Hide();
+}
+
+void TutorialJetpack::StartHandAnimation() {
+    hand->StopTweens();
+    hand->SetLocalPositionX(kSwipeX);
+    hand->Sequence({hand->MoveByLocal(kSwipeTime, -2.f * kSwipeX, 0.f, 0.f).SetEase(Ease::InOutSine),
+                    hand->MoveByLocal(kSwipeTime, 2.f * kSwipeX, 0.f, 0.f).SetEase(Ease::InOutSine),
+                    hand->Loops()});
+}
+
+}  // namespace Tavrin::Application::Panels
+
+namespace Tavrin::Application::Entities {
+
+void TutorialText::OnEnable() {
+    Text::OnEnable();
+    if (!Directors::Director::IsApplicationStartedAndReset()) return;
+    if (Managers::SettingsManager::settings().controlType != Settings::CharacterControlType::Hold2Fly) return;
+    const std::string caption[] = {std::string(kHoldToFly)};
+    SetData(caption);
+}
+
+}  // namespace Tavrin::Application::Entities
