@@ -8,13 +8,14 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2]))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "kit"))
 import content_files  # noqa: E402
+import widgets as w  # noqa: E402
 
-# The palette: greens go, blues inform, orange is the paid offer, greys decline.
+# The palette: greens go, blues inform, orange is the paid offer, greys decline (the kit's buttons).
 GREEN = [0.30, 0.78, 0.31, 1]
 BLUE = [0.20, 0.55, 0.95, 1]
 ORANGE = [1.00, 0.60, 0.10, 1]
-GREY = [0.55, 0.58, 0.62, 1]
 DARK = [0.08, 0.10, 0.16, 1]
 TRACK = [0.18, 0.20, 0.28, 1]  # the empty part of a bar
 WHITE = [1, 1, 1, 1]
@@ -53,13 +54,32 @@ def text(name, value, size, position=(0, 0), box=(900, 120), color=WHITE, parame
                [{"type": "engine.ui.Text", "values": values}, entity("Tavrin.Entities.Text", **node_values)])
 
 
-def button(name, label, color, position, size=(620, 150), label_size=56, active=True):
-    """A coloured button that fades as one (its canvas group) with a label over it."""
-    return obj(name, rect(position, size),
-               [image(color, raycast=True), {"type": "engine.ui.CanvasGroup", "values": {"alpha": 1}},
-                {"type": "Tavrin.Entities.Button",
-                 "values": {"pressedColor": [0.85, 0.85, 0.85, 1], "contentOffset": [0, -6, 0]}}],
-               [text("label", label, label_size, box=(size[0] - 40, size[1] - 20))], active=active)
+def fades_as_one(record):
+    """A canvas group on the record's root, so its fade takes the label and icons along."""
+    record["components"].insert(1, {"type": "engine.ui.CanvasGroup", "values": {"alpha": 1}})
+    return record
+
+
+def button(name, label, colour, position, size=(620, 150), label_size=56, active=True):
+    """A kit button (sliced, in the palette's colour) with its label, fading as one."""
+    record = fades_as_one(w.button(name, colour, position, size, label_text=label, font_size=label_size))
+    if not active:
+        record["active"] = False
+    return record
+
+
+def rewarded_button(name, label, position, size=(620, 150)):
+    """The kit's rewarded-ad button, hidden until the panel shows it."""
+    record = fades_as_one(w.incentivized_button(name, "orange", position, size, label, font_size=52))
+    record["active"] = False
+    return record
+
+
+def bar(name, position, size, fill_colour, amount):
+    """An unlock bar: the kit's bar back with a fill of its colour."""
+    return node(name, rect(position, size), [w.image("bar_back", raycast=False)], [
+        obj("fill", {"anchorMin": [0, 0], "anchorMax": [amount, 1], "sizeDelta": [0, 0]},
+            [w.image("bar_fill", fill_colour, raycast=False)])])
 
 
 def presentation(name, kind, order, show=0.3, hide=0.3, rect_values=FULL, components=(), children=()):
@@ -119,15 +139,13 @@ def finish_panel(name, kind, headline, headline_color):
             text("value", "1", 200, (-70, 0), (300, 240), GOLD, align="MiddleRight"),
             text("prefix", "st", 80, (190, 40), (180, 120), GOLD, align="MiddleLeft"),
             text("caption", "PLACE", 44, (0, -140), (600, 70))]),
-        node("unlockGlider", rect((0, 230), (700, 56)), [image(TRACK)],
-             [obj("fill", {"anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]}, [image(BLUE)])]),
-        node("unlockJetpack", rect((0, 130), (700, 56)), [image(TRACK)],
-             [obj("fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "sizeDelta": [0, 0]}, [image(ORANGE)])]),
+        bar("unlockGlider", (0, 230), (700, 64), BLUE, 0.5),
+        bar("unlockJetpack", (0, 130), (700, 64), ORANGE, 0.3),
         obj("buttons", rect((0, -420), (1080, 600)), [], [
-            button("currency", "+500 COINS", ORANGE, (0, 60), active=False),
-            button("chest", "OPEN CHEST", BLUE, (0, 60), active=False),
-            button("collect", "COLLECT", GREEN, (0, 60), active=False),
-            button("cancel", "NO, THANKS", GREY, (0, -150), (460, 110), 44, active=False)])])
+            rewarded_button("currency", "+500", (0, 60)),
+            button("chest", "OPEN CHEST", "blue", (0, 60), active=False),
+            button("collect", "COLLECT", "green", (0, 60), active=False),
+            button("cancel", "NO, THANKS", "grey", (0, -150), (460, 110), 44, active=False)])])
 
 
 def reward():
@@ -149,7 +167,7 @@ def reset_button():
     return presentation("reset_button", "Tavrin.Application.Panels.ResetButton", 30, 0.2, 0.2,
                         rect_values={"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                      "anchoredPosition": [-30, -30], "sizeDelta": [200, 100]},
-                        children=[button("button", "RESET", GREY, (0, 0), (200, 100), 40)])
+                        children=[button("button", "RESET", "grey", (0, 0), (200, 100), 40)])
 
 
 def data_names():

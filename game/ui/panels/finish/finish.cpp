@@ -15,6 +15,7 @@
 #include "game/tools.h"
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/kit/incentivized_button.h"
 
 namespace Tavrin::Application::Panels {
 
@@ -81,7 +82,14 @@ void Finish::Awake() {
     chestButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/chest");
     collectButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/collect");
     cancelButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/cancel");
-    if (currencyButton_) currencyButton_->pointerClick += Bind<&Finish::OnCurrencyButtonPressed>(this);
+    // The kit's rewarded button shows the video itself and pays through its action; a plain one
+    // asks the facade here.
+    if (auto* rewarded = dynamic_cast<Entities::IncentivizedButton*>(currencyButton_)) {
+        rewarded->SetIncentivizedTag(kRewardedTag);
+        rewarded->SetIncentivizedAction([this] { PayRewarded(); });
+    } else if (currencyButton_) {
+        currencyButton_->pointerClick += Bind<&Finish::OnCurrencyButtonPressed>(this);
+    }
     if (chestButton_) chestButton_->pointerClick += Bind<&Finish::OnChestButtonPressed>(this);
     if (collectButton_) collectButton_->pointerClick += Bind<&Finish::OnCollectButtonPressed>(this);
     if (cancelButton_) cancelButton_->pointerClick += Bind<&Finish::OnCancelButtonPressed>(this);
@@ -213,14 +221,17 @@ void Finish::OnCurrencyButtonPressed() {
     if (!TakePress()) return;
     Incentivized::Show(kRewardedTag, [this](bool rewarded) {
         // A failed or skipped video pays nothing and gives the buttons back.
-        if (!rewarded) {
-            ReleasePress();
-            return;
-        }
-        CurrencyManager::AddWithAnimation(static_cast<int>(kRewardedExtraCoins), CoinsTarget(*this));
-        CollectCurrency();
-        Close();
+        ReleasePress();
+        if (rewarded) PayRewarded();
     });
+}
+
+void Finish::PayRewarded() {
+    // A collect or cancel tapped while the video played has paid already.
+    if (!TakePress()) return;
+    CurrencyManager::AddWithAnimation(static_cast<int>(kRewardedExtraCoins), CoinsTarget(*this));
+    CollectCurrency();
+    Close();
 }
 
 // ---- FinishButtons -------------------------------------------------------------------------

@@ -43,6 +43,8 @@ class Finish : public Panel {
     virtual void OnCollectButtonPressed();
     virtual void OnCancelButtonPressed();
     virtual void OnCurrencyButtonPressed();
+    // The rewarded video was watched: 500 more, the level's coins, then the curtain.
+    virtual void PayRewarded();
     virtual void OnChestButtonPressed() = 0;
 
     Tavrin::Entities::Button* currencyButton() const { return currencyButton_; }

@@ -14,6 +14,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
@@ -40,6 +41,7 @@
 #include "game/ui/controllers/flow_startup.h"
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_state_machine.h"
+#include "game/ui/kit/registration.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -109,11 +111,13 @@ class FlowScene : public ::testing::Test {
         store.reset();
         store.emplace(TAVRIN_ASSET_DIR);
         engine::assets::AssetStore::SetMain(&*store);
+        engine::render::RegisterRenderLoaders(*store);
         Tavrin::Templates::Template::RegisterLoader(*store);
         using Tavrin::Templates::ComponentTypes;
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         Tavrin::Templates::RegisterUIComponentTypes();
         Tavrin::Application::RegisterFlowTypes();
+        Tavrin::Application::Entities::RegisterKitTypes();
         Tavrin::Application::Managers::CurrencyManager::EnsureInitialized();
         FakeGame::Install();
         BindAds();
@@ -121,9 +125,11 @@ class FlowScene : public ::testing::Test {
 
         canvas = &Tavrin::Managers::PrefabsManager::Instantiate<Tavrin::Entities::Canvas>();
         Tavrin::Managers::CanvasManager::SetCanvas(canvas);
+        // The flow's own templates, in the start-up's order; the kit's panels need a race.
         for (const auto& prefab : Tavrin::Managers::ScenesManager::PresentationTemplatesInOrder())
-            Tavrin::Managers::PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab)
-                .SetParent(canvas, false);
+            if (IsFlowClass(prefab->EntityClass()))
+                Tavrin::Managers::PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab)
+                    .SetParent(canvas, false);
         world->RunStarts();
         // Some presentation stands for each popup the flow opens, which are not built here.
         if (linkPopupStandIns)
@@ -167,6 +173,14 @@ class FlowScene : public ::testing::Test {
                 rewardedShown.emplace_back(tag);
                 if (completion) completion(rewardedAnswer);
             });
+    }
+
+    static bool IsFlowClass(std::string_view name) {
+        for (std::string_view flow : {"Tavrin.Application.Screens.", "Tavrin.Application.Panels.Succeed",
+                                      "Tavrin.Application.Panels.Fail", "Tavrin.Application.Panels.Reward",
+                                      "Tavrin.Application.Panels.Reset"})
+            if (name.starts_with(flow)) return true;
+        return false;
     }
 
     // One frame: time, the pointer events pushed for it, the tweens, then the framework's Update.

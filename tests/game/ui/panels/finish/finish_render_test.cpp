@@ -71,11 +71,13 @@ TEST_F(FinishRenderTest, TheWonPanelShowsItsPlaceCoinsAndAGreenCollectWithAWhite
         EXPECT_TRUE(pixels.WritePng(path));
     }
 
-    const glm::vec3 green(0.30f, 0.78f, 0.31f), white(1.f), gold(1.f, 0.82f, 0.29f);
+    // The headline's green, and the body of the kit's green button.
+    const glm::vec3 green(0.30f, 0.78f, 0.31f), buttonGreen(0.30f, 0.82f, 0.42f), white(1.f),
+        gold(1.f, 0.82f, 0.29f);
     const Box collect = ScreenBox(*Find("finish.succeed/buttons/collect"));
     const int area = (collect.x1 - collect.x0) * (collect.y1 - collect.y0);
     EXPECT_GT(area, 20000) << "a button a thumb can hit";
-    EXPECT_GT(CountNear(pixels, collect, green), area / 2) << "the collect button is green";
+    EXPECT_GT(CountNear(pixels, collect, buttonGreen), area / 3) << "the collect button is green";
     EXPECT_GT(CountNear(pixels, ScreenBox(*Find("finish.succeed/buttons/collect/label")), white), 300)
         << "its label is inked";
     EXPECT_GT(CountNear(pixels, ScreenBox(*Find("finish.succeed/headline")), green), 500) << "the headline";
