@@ -11,9 +11,10 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
+#include "framework/entities/canvas.h"
+#include "framework/managers/canvas_manager.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
-#include "game/progression/economy/currency_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/ui/panels/hud/power_reading.h"
@@ -28,18 +29,33 @@ namespace {
 using Tavrin::Application::Managers::CharactersManager;
 using Tavrin::Application::Settings::CharacterVehicleType;
 
-// Seconds the finished race stays on screen before the next one starts.
-constexpr double kFinishPause = 1.0;
+// Seconds a finish button has been tappable before the autoplay taps it, as a player would.
+constexpr double kButtonDwell = 0.3;
+// The finish panels' buttons the autoplay takes, best first: it declines the rewarded offer.
+constexpr std::string_view kFinishButtons[] = {
+    "finish.succeed/buttons/collect", "finish.fail/buttons/collect",  "finish.succeed/buttons/cancel",
+    "finish.fail/buttons/cancel",     "finish.succeed/buttons/chest", "finish.fail/buttons/chest"};
 // Seconds in the menu before the first touch.
 constexpr double kMenuPause = 0.5;
 
-// What the finish panel's collect button does: the level's coins times the player's multiplier go
-// into the balance, won or lost, before the next race.
-void CollectLevelCoins() {
-    using Tavrin::Application::Managers::CurrencyManager;
-    const int payout =
-        CurrencyManager::GetLevelPayout(CharactersManager::GetCurrentPlayerCurrencyMultiplier());
-    if (payout > 0) CurrencyManager::Add(payout);
+// The first finish button that can take a tap now, or null.
+const Tavrin::Entities::Button* TappableFinishButton() {
+    const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
+    if (canvas == nullptr) return nullptr;
+    for (std::string_view path : kFinishButtons) {
+        const engine::SceneObject* object = canvas->object().FindChild(path);
+        if (object == nullptr || !object->activeInHierarchy()) continue;
+        const auto* button = object->GetComponent<Tavrin::Entities::Button>();
+        if (button != nullptr && button->IsInteractable()) return button;
+    }
+    return nullptr;
+}
+
+// The centre of a UI object on the screen.
+glm::vec2 ScreenCentre(const engine::SceneObject& object) {
+    glm::vec3 corners[4];
+    object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+    return glm::vec2(corners[0] + corners[2]) * 0.5f;
 }
 
 // Where the race HUD shows the rocket button: the feature on, past its first levels, on the glider.
@@ -91,6 +107,25 @@ void Autoplay::Press(bool down) {
                                finger_);
 }
 
+void Autoplay::TapFinishButton() {
+    // A tap is a press one frame and the release the next, on the same spot.
+    if (tapping_) {
+        engine::Input::PushPointer(engine::PointerEvent::Type::Up, tapAt_);
+        tapping_ = false;
+        return;
+    }
+    const Tavrin::Entities::Button* button = TappableFinishButton();
+    if (button != tapCandidate_) {
+        tapCandidate_ = button;
+        tappableSince_ = engine::Time::unscaledTime();
+    }
+    if (button == nullptr || engine::Time::unscaledTime() - tappableSince_ < kButtonDwell) return;
+    tapAt_ = ScreenCentre(button->object());
+    engine::Input::PushPointer(engine::PointerEvent::Type::Down, tapAt_);
+    tapping_ = true;
+    tapCandidate_ = nullptr;
+}
+
 void Autoplay::NewRace() {
     targetHeight_ = Uniform(random_, 3.f, 9.f);
     // The finger once drew a delay for its power press here; the draw stays, so every race's height
@@ -98,7 +133,8 @@ void Autoplay::NewRace() {
     Uniform(random_, 0.2f, 0.9f);
     powerDrawn_ = false;
     lastNeedleAngle_.reset();
-    resetRequested_ = false;
+    tapping_ = false;
+    tapCandidate_ = nullptr;
 }
 
 void Autoplay::Tap(glm::vec2 position) {
@@ -167,27 +203,10 @@ void Autoplay::Step() {
             break;
         case RacePhase::Finish:
             Press(false);
-            if (!resetRequested_ && inPhase >= kFinishPause) {
-                resetRequested_ = true;
-                CollectLevelCoins();
-                Tavrin::Events::RequestReset();
-            }
+            TapFinishButton();
             break;
         case RacePhase::None:
             break;
-    }
-}
-
-FinishStandIn::FinishStandIn(engine::MainLoop& loop) {
-    loop.AddHook(engine::Stage::Update, "app.finishStandIn", [this] { Step(); });
-}
-
-void FinishStandIn::Step() {
-    if (clock_.Advance()) resetRequested_ = false;
-    if (clock_.phase() == RacePhase::Finish && !resetRequested_ && clock_.elapsed() >= 2.0) {
-        resetRequested_ = true;
-        CollectLevelCoins();
-        Tavrin::Events::RequestReset();
     }
 }
 

@@ -11,14 +11,17 @@
 namespace engine {
 class MainLoop;
 }
+namespace Tavrin::Entities {
+class Button;
+}
 
 namespace app {
 
 // The headless player: a scripted finger on the input surface. In the menu it presses to start
 // the race; in the race it holds while the racer is low and lets go when it is high enough, with
 // a height target drawn per race; at the finish it taps the power bar when the needle gives the
-// power it drew; once the level has ended it starts the next race. The same seed gives the same
-// touches.
+// power it drew; once the level has ended it taps the finish panel's collect (or its "no thanks")
+// where the button sits on the screen. The same seed gives the same touches.
 class Autoplay {
   public:
     Autoplay(engine::MainLoop& loop, glm::vec2 screenSize, std::uint64_t seed);
@@ -30,6 +33,7 @@ class Autoplay {
     // A press and, at the next frame, its release at a screen point; the held finger lets go first.
     void Tap(glm::vec2 position);
     void AimAtPowerBar();
+    void TapFinishButton();
 
     glm::vec2 finger_;
     std::mt19937_64 random_;
@@ -40,20 +44,10 @@ class Autoplay {
     float targetPower_ = 1.f;
     std::optional<float> lastNeedleAngle_;
     std::optional<glm::vec2> tapUpAt_;
-    bool resetRequested_ = false;
-};
-
-// Until the finish panel exists, a windowed race ends the same way: the next race starts a moment
-// after the level has ended.
-class FinishStandIn {
-  public:
-    explicit FinishStandIn(engine::MainLoop& loop);
-
-  private:
-    void Step();
-
-    PhaseClock clock_;
-    bool resetRequested_ = false;
+    bool tapping_ = false;
+    glm::vec2 tapAt_{0.f};
+    const Tavrin::Entities::Button* tapCandidate_ = nullptr;
+    double tappableSince_ = 0.0;
 };
 
 }  // namespace app

@@ -23,8 +23,6 @@ engine::HookTable FrameHooks() {
          {
              "physics.interpolate",
              "fx.animation",
-             // A windowed race's stand-in for the finish panel.
-             "app.finishStandIn",
              // Gives up a race that has run far past what its level's distance can take.
              "app.raceWatchdog",
          }},

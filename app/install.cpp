@@ -120,12 +120,14 @@ void InstallEngineModules(Session& s) {
         engine::render::RenderSystem::SetScreenSize(s.platform->screenSize());
         engine::ui::EventSystem::Install(loop);
     }
-    // Windowed, an ad is a full-screen overlay; headless, it reports after a short wait.
-    if (s.renderer) engine::native::DesktopSdk().SetOverlay(&s.adOverlay);
+    // Windowed, an ad is a full-screen overlay; headless, it reports after a short wait. Set on every
+    // run: the SDK outlives the session, so a headless run after a windowed one must not keep the
+    // first session's overlay.
+    engine::native::DesktopSdk().SetOverlay(s.renderer ? &s.adOverlay : nullptr);
 }
 
-// The app's own hooks: the touches of a scripted tap or of the autoplay, pictures of the race, the
-// finish stand-in and the watchdog of a race that cannot end. A screenshot run has only the scripted tap and
+// The app's own hooks: the touches of a scripted tap or of the autoplay, pictures of the race
+// and the watchdog of a race that cannot end. A screenshot run has only the scripted tap and
 // plays on a scratch save.
 void InstallAppHooks(Session& s) {
     const Options& options = s.options;
@@ -140,7 +142,6 @@ void InstallAppHooks(Session& s) {
         return;
     }
     if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
-    if (!s.autoplay) s.finishStandIn = std::make_unique<FinishStandIn>(loop);
     s.watchdog = std::make_unique<RaceWatchdog>(loop);
 }
 

@@ -47,7 +47,6 @@ struct Session {
     engine::native::UiAdOverlay adOverlay;
     std::optional<TrackScreenshot> screenshot;
     std::unique_ptr<RaceCapture> capture;
-    std::unique_ptr<FinishStandIn> finishStandIn;
     std::unique_ptr<RaceWatchdog> watchdog;
 
     bool started = false;  // the director's walk has reached the first scene

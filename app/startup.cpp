@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/console_log.h"
-#include "app/hud_stand_in.h"
 #include "app/initialization_order.h"
 #include "app/install.h"
 #include "app/play.h"
@@ -18,6 +17,7 @@
 #include "framework/core/initialization_table.h"
 #include "framework/startup.h"
 #include "game/startup.h"
+#include "game/ui/startup.h"
 #include "serializer/startup.h"
 
 namespace app {
@@ -31,15 +31,16 @@ void RegisterStartup() {
     Tavrin::RegisterFrameworkStartup();
     Tavrin::Serialization::RegisterSerializerStartup();
     Tavrin::Application::RegisterGameStartup();
-    RegisterHudStandIn();
 }
 
-// Stands in for the loading screen until it exists: the walk's reports go to the console. The
-// returned handler is the one that sets `started`; it must leave the event before `started` goes.
+// The walk's reports go to the loading screen's bar and to the console. The returned handler is
+// the one that sets `started`; it must leave the event before `started` goes.
 Tavrin::Handler<> LoadFirstScene(bool& started, bool verbose) {
     auto progress = std::make_shared<StartupProgress>(std::cout, StdoutIsTerminal(), verbose);
-    Tavrin::Directors::Director::Initialize(
-        [progress](float step, std::string_view name) { progress->Report(step, name); });
+    Tavrin::Directors::Director::Initialize([progress](float step, std::string_view name) {
+        Tavrin::Application::ReportStartupStep(step, name);
+        progress->Report(step, name);
+    });
     return Tavrin::Events::ApplicationStarted.Add([&started, progress] {
         started = true;
         progress->Started();

@@ -50,7 +50,7 @@ TEST(FrameHooks, EachKindOfRunInstallsItsHooksInTheTablesOrder) {
         {"scripted tap",
          [](app::Options& o) { o.tapAt = 10; },
          {"Input: physics.restore native.mainThreadQueue game.scriptedPress ui.pointer", "Physics: physics",
-          "Update: physics.interpolate fx.animation app.finishStandIn app.raceWatchdog", "Tweens: tweens",
+          "Update: physics.interpolate fx.animation app.raceWatchdog", "Tweens: tweens",
           "Effects: fx.particles audio"}},
         {"autoplay with race pictures",
          [&root](app::Options& o) { o.capture = (root / "capture").string(); },

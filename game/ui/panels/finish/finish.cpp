@@ -1,0 +1,389 @@
+#include "game/ui/panels/finish/finish.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/tween/ease.h"
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/entities/button.h"
+#include "framework/entities/text.h"
+#include "framework/services/advertising.h"
+#include "game/events.h"
+#include "game/progression/economy/currency_manager.h"
+#include "game/tools.h"
+#include "game/ui/controllers/game_facts.h"
+#include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/kit/incentivized_button.h"
+
+namespace Tavrin::Application::Panels {
+
+using Controllers::ChildEntity;
+using Controllers::Facts;
+using Controllers::PopIn;
+using engine::tween::Ease;
+using Managers::CurrencyManager;
+
+namespace {
+
+// Every unlock event and the handler of the same name.
+template <class T>
+void ForUnlockEvents(T* panel, bool subscribe) {
+    using E = Application::Events;
+    const auto apply = [subscribe](Event<>& event, const Handler<>& handler) {
+        if (subscribe)
+            event += handler;
+        else
+            event -= handler;
+    };
+    apply(E::UnlockPopupStartShowing, Bind<&T::OnUnlockPopupStartShowing>(panel));
+    apply(E::UnlockPopupFinishHiding, Bind<&T::OnUnlockPopupFinishHiding>(panel));
+    apply(E::UnlockScreenStartShowing, Bind<&T::OnUnlockScreenStartShowing>(panel));
+    apply(E::UnlockScreenFinishShowing, Bind<&T::OnUnlockScreenFinishShowing>(panel));
+    apply(E::UnlockScreenFinishHiding, Bind<&T::OnUnlockScreenFinishHiding>(panel));
+}
+
+// A ready skin unlock holds the buttons back until its offer has closed; with no offer popup to
+// open, nothing would ever release them, so then it holds nothing back.
+bool UnlockOfferPending() {
+    if (!Facts().anyUnlockAvailable() || !Tavrin::Controllers::BaseUIStateMachine::HasInstance())
+        return false;
+    auto& machine = Tavrin::Controllers::BaseUIStateMachine::GetInstance();
+    for (std::string_view offer : {"UnlockGlider", "UnlockJetpack"})
+        if (machine.ContainsState(offer) && machine.GetState(offer).screen != nullptr) return true;
+    return false;
+}
+
+Tavrin::Entities::Node& CoinsTarget(Tavrin::Entities::Node& fallback) {
+    return Reward::currencyAnimationNode != nullptr ? *Reward::currencyAnimationNode : fallback;
+}
+
+// The counter rule of the rewarded offer: every n-th won level. An "every" of 0 (or less) never
+// offers by the counter, instead of taking a remainder by zero.
+bool IsCounterOfferDue(int succeeds, float every) {
+    if (!(every > 0.f)) return false;
+    return std::fmod(static_cast<float>(succeeds), every) == 0.f;
+}
+
+}  // namespace
+
+// ---- Finish --------------------------------------------------------------------------------
+
+void Finish::Awake() {
+    Panel::Awake();
+    textPosition_ = ChildEntity<Tavrin::Entities::Text>(*this, "position/value");
+    textPositionPrefix_ = ChildEntity<Tavrin::Entities::Text>(*this, "position/prefix");
+    background_ = ChildEntity(*this, "background");
+    containerPosition_ = ChildEntity(*this, "position");
+    containerUnlockGlider_ = ChildEntity(*this, "unlockGlider");
+    containerUnlockJetpack_ = ChildEntity(*this, "unlockJetpack");
+    currencyButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/currency");
+    chestButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/chest");
+    collectButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/collect");
+    cancelButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/cancel");
+    // The kit's rewarded button shows the video itself and pays through its action; a plain one
+    // asks the facade here.
+    if (auto* rewarded = dynamic_cast<Entities::IncentivizedButton*>(currencyButton_)) {
+        rewarded->SetIncentivizedTag(kRewardedTag);
+        rewarded->SetIncentivizedAction([this] { PayRewarded(); });
+    } else if (currencyButton_) {
+        currencyButton_->pointerClick += Bind<&Finish::OnCurrencyButtonPressed>(this);
+    }
+    if (chestButton_) chestButton_->pointerClick += Bind<&Finish::OnChestButtonPressed>(this);
+    if (collectButton_) collectButton_->pointerClick += Bind<&Finish::OnCollectButtonPressed>(this);
+    if (cancelButton_) cancelButton_->pointerClick += Bind<&Finish::OnCancelButtonPressed>(this);
+}
+
+void Finish::Subscribe() {
+    Panel::Subscribe();
+    ForUnlockEvents(this, true);
+}
+
+void Finish::Unsubscribe() {
+    Panel::Unsubscribe();
+    ForUnlockEvents(this, false);
+}
+
+void Finish::OnDestroy() {
+    ForUnlockEvents(this, false);
+    Panel::OnDestroy();
+}
+
+void Finish::OnStartShowing() {
+    Panel::OnStartShowing();
+    pressed_ = false;
+    const float d = GetElementsAnimationDelay();
+    const int place = Facts().playerPosition();
+    if (textPosition_) textPosition_->SetText(std::to_string(place));
+    if (textPositionPrefix_) textPositionPrefix_->SetText(Tools::GetRacePositionPrefix(place));
+    if (background_) {
+        background_->SetFade(0.f);
+        background_->Sequence(
+            {background_->Delay(d + 0.2f), background_->Fade(0.5f, 0.7f).SetEase(Ease::InCirc)});
+    }
+    if (containerPosition_) PopIn(*containerPosition_, d + 0.5f, 0.5f);
+    if (containerUnlockGlider_) PopIn(*containerUnlockGlider_, d + 0.7f, 0.5f);
+    if (containerUnlockJetpack_) PopIn(*containerUnlockJetpack_, d + 0.8f, 0.5f);
+    // The next finish animates only the progress added after this one.
+    Sequence({Delay(d + 1.5f, [] { Facts().rewindUnlockProgress(); })});
+}
+
+void Finish::SetSpeedBelow(float speed) {
+    ForEachBelow(true, true, [speed](Tavrin::Entities::Node& node) { node.SetTweensSpeed(speed); });
+}
+
+void Finish::PauseUnlockAnimations() {
+    SetSpeedBelow(0.f);
+}
+
+void Finish::ResumeUnlockAnimations() {
+    SetSpeedBelow(1.f);
+}
+
+void Finish::HideButtons() {
+    for (Tavrin::Entities::Button* button : {currencyButton_, chestButton_, collectButton_, cancelButton_})
+        if (button) {
+            button->StopTweens();
+            button->Deactivate();
+        }
+}
+
+// Not tappable before it can be seen: a tap on the invisible button would pay early.
+static void PopButtonIn(Tavrin::Entities::Button& button, float delay) {
+    button.Activate();
+    button.SetInteractions(false);
+    PopIn(button, delay, 0.2f);
+    button.Sequence({button.Delay(delay, [&button] { button.SetInteractions(true); })});
+}
+
+void Finish::ShowCurrencyButton(float delay) {
+    if (currencyButton_) PopButtonIn(*currencyButton_, delay);
+}
+
+void Finish::ShowCollectButton(float delay) {
+    if (collectButton_) PopButtonIn(*collectButton_, delay);
+}
+
+void Finish::ShowChestButton(float delay) {
+    if (!chestButton_) return;
+    PopButtonIn(*chestButton_, delay);
+    Tavrin::Entities::Button& chest = *chestButton_;
+    chest.Sequence({chest.Delay(delay + 0.2f), chest.Scale(0.4f, 0.95f).SetEase(Ease::InOutSine),
+                    chest.Scale(0.4f, 1.f).SetEase(Ease::InOutSine), chest.Loops()});
+}
+
+void Finish::ShowCancelButton(float delay) {
+    if (!cancelButton_) return;
+    Tavrin::Entities::Button& cancel = *cancelButton_;
+    cancel.Activate();
+    cancel.SetInteractions(false);
+    cancel.SetFade(0.f);
+    cancel.Sequence({cancel.Delay(delay, [&cancel] { cancel.SetInteractions(true); }),
+                     cancel.Fade(0.5f, 1.f).SetEase(Ease::OutCubic)});
+}
+
+bool Finish::TakePress() {
+    if (pressed_) return false;
+    pressed_ = true;
+    for (Tavrin::Entities::Button* button : {currencyButton_, chestButton_, collectButton_, cancelButton_})
+        if (button) button->SetInteractions(false);
+    return true;
+}
+
+void Finish::ReleasePress() {
+    pressed_ = false;
+    for (Tavrin::Entities::Button* button : {currencyButton_, chestButton_, collectButton_, cancelButton_})
+        if (button && button->object().activeSelf()) button->SetInteractions(true);
+}
+
+void Finish::CollectCurrency() {
+    const int payout = CurrencyManager::GetLevelPayout(Facts().currencyMultiplier());
+    if (payout > 0) CurrencyManager::AddWithAnimation(payout, CoinsTarget(*this));
+}
+
+void Finish::Close() {
+    Interstitial::Show(kInterstitialTag);
+    Application::Events::RequestCustomReset(CurrencyManager::GetValueDuringLevel() > 0 ? 1.f : 0.f);
+}
+
+void Finish::OnCollectButtonPressed() {
+    if (!TakePress()) return;
+    CollectCurrency();
+    Close();
+}
+
+void Finish::OnCancelButtonPressed() {
+    OnCollectButtonPressed();
+}
+
+void Finish::OnCurrencyButtonPressed() {
+    if (!TakePress()) return;
+    Incentivized::Show(kRewardedTag, [this](bool rewarded) {
+        // A failed or skipped video pays nothing and gives the buttons back.
+        ReleasePress();
+        if (rewarded) PayRewarded();
+    });
+}
+
+void Finish::PayRewarded() {
+    // A collect or cancel tapped while the video played has paid already.
+    if (!TakePress()) return;
+    CurrencyManager::AddWithAnimation(static_cast<int>(kRewardedExtraCoins), CoinsTarget(*this));
+    CollectCurrency();
+    Close();
+}
+
+// ---- FinishButtons -------------------------------------------------------------------------
+
+void FinishButtons::OnFinishShowing() {
+    Finish::OnFinishShowing();
+    HideButtons();
+    UpdateButtons(true);
+}
+
+void FinishButtons::UpdateButtons(bool isDelayNeeded) {
+    if (UnlockOfferPending()) {
+        isUpdateButtonsNeeded = true;
+    } else if (Facts().chestAvailable()) {
+        ShowChestButton(GetChestButtonDelay(isDelayNeeded));
+    } else {
+        isUpdateButtonsNeeded = false;
+        ShowRegularButtons(isDelayNeeded);
+    }
+}
+
+void FinishButtons::OnChestButtonPressed() {
+    if (!TakePress()) return;
+    if (Tavrin::Controllers::BaseUIStateMachine::HasInstance())
+        Tavrin::Controllers::BaseUIStateMachine::GetInstance().ShowPopup("Chest");
+    // Behind the chest room the chest gives way to the regular buttons.
+    Sequence({Delay(1.f, [this] {
+        if (chestButton()) {
+            chestButton()->StopTweens();
+            chestButton()->Deactivate();
+        }
+        ReleasePress();
+        ShowRegularButtons(false);
+    })});
+}
+
+void FinishButtons::OnUnlockPopupFinishHiding() {
+    Finish::OnUnlockPopupFinishHiding();
+    if (isUpdateButtonsNeeded) UpdateButtons(false);
+}
+
+void FinishButtons::OnUnlockScreenFinishHiding() {
+    Finish::OnUnlockScreenFinishHiding();
+    if (isUpdateButtonsNeeded) UpdateButtons(false);
+}
+
+// ---- Succeed and Fail ----------------------------------------------------------------------
+
+float Succeed::GetChestButtonDelay(bool isDelayNeeded) {
+    return isDelayNeeded ? GetElementsAnimationDelay() + 1.f : 0.f;
+}
+
+bool Succeed::IsShowAvailable() {
+    return Facts().levelSucceed();
+}
+
+void Succeed::ShowRegularButtons(bool isDelayNeeded) {
+    const float d = GetElementsAnimationDelay();
+    if (CurrencyManager::GetValueDuringLevel() <= 0 ||
+        IsCounterOfferDue(Facts().levelSucceeds(), Facts().currencyButtonEvery())) {
+        ShowCurrencyButton(isDelayNeeded ? d + 1.f : 0.f);
+        ShowCancelButton(isDelayNeeded ? d + 2.f : 1.f);
+    } else {
+        ShowCollectButton(isDelayNeeded ? d + 1.f : 0.f);
+    }
+}
+
+float Fail::GetChestButtonDelay(bool /*isDelayNeeded*/) {
+    return 1.f;
+}
+
+bool Fail::IsShowAvailable() {
+    return !Facts().levelSucceed();
+}
+
+void Fail::ShowRegularButtons(bool /*isDelayNeeded*/) {
+    ShowCurrencyButton(1.f);
+    ShowCancelButton(2.f);
+}
+
+// ---- Reward --------------------------------------------------------------------------------
+
+void Reward::Awake() {
+    Panel::Awake();
+    textCurrency_ = ChildEntity<Tavrin::Entities::Text>(*this, "container/coins");
+    textMultiplier_ = ChildEntity<Tavrin::Entities::Text>(*this, "container/multiplier");
+    separator_ = ChildEntity(*this, "container/separator");
+    container_ = ChildEntity(*this, "container");
+    currencyAnimationNode = ChildEntity(*this, "container/coinsTarget");
+    if (currencyAnimationNode == nullptr) currencyAnimationNode = this;
+}
+
+void Reward::Subscribe() {
+    Panel::Subscribe();
+    using E = Application::Events;
+    E::UnlockPopupStartShowing += Bind<&Reward::PauseContainer>(this);
+    E::UnlockScreenStartShowing += Bind<&Reward::PauseContainer>(this);
+    E::UnlockScreenFinishShowing += Bind<&Reward::PauseContainer>(this);
+    E::UnlockPopupFinishHiding += Bind<&Reward::ResumeContainer>(this);
+    E::UnlockScreenFinishHiding += Bind<&Reward::ResumeContainer>(this);
+}
+
+void Reward::Unsubscribe() {
+    Panel::Unsubscribe();
+    using E = Application::Events;
+    E::UnlockPopupStartShowing -= Bind<&Reward::PauseContainer>(this);
+    E::UnlockScreenStartShowing -= Bind<&Reward::PauseContainer>(this);
+    E::UnlockScreenFinishShowing -= Bind<&Reward::PauseContainer>(this);
+    E::UnlockPopupFinishHiding -= Bind<&Reward::ResumeContainer>(this);
+    E::UnlockScreenFinishHiding -= Bind<&Reward::ResumeContainer>(this);
+}
+
+void Reward::OnDestroy() {
+    Unsubscribe();
+    if (currencyAnimationNode != nullptr && currencyAnimationNode->object().IsChildOf(&object()))
+        currencyAnimationNode = nullptr;
+    if (currencyAnimationNode == this) currencyAnimationNode = nullptr;
+    Panel::OnDestroy();
+}
+
+void Reward::OnStartShowing() {
+    Panel::OnStartShowing();
+    const bool won = Facts().levelSucceed();
+    const int coins = CurrencyManager::GetValueDuringLevel();
+    if (container_) {
+        Tavrin::Entities::Node& c = *container_;
+        c.SetFade(0.f);
+        c.SetScale(0.f);
+        c.Sequence({c.Delay(won ? 2.1f : 0.6f), c.Value(0.2f, 0.8f, 1.f, [&c](float v) {
+                                                     c.SetFade(v);
+                                                     c.SetScale(v);
+                                                 }).SetEase(Ease::OutCirc)});
+    }
+    if (textCurrency_) textCurrency_->SetText(Tools::ShortenNumber(static_cast<float>(coins)));
+    const bool showMultiplier = won && coins >= 1;
+    for (Tavrin::Entities::Node* node : {static_cast<Tavrin::Entities::Node*>(separator_),
+                                         static_cast<Tavrin::Entities::Node*>(textMultiplier_)})
+        if (node) showMultiplier ? node->Activate() : node->Deactivate();
+    if (showMultiplier && textMultiplier_) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(Facts().currencyMultiplier()));
+        const std::string values[] = {text};
+        textMultiplier_->SetData(values);
+    }
+}
+
+void Reward::PauseContainer() {
+    if (container_) container_->SetTweensSpeed(0.f);
+}
+
+void Reward::ResumeContainer() {
+    if (container_) container_->SetTweensSpeed(1.f);
+}
+
+}  // namespace Tavrin::Application::Panels

@@ -1,0 +1,127 @@
+#include "game/ui/panels/reset/reset.h"
+
+#include "engine/tween/ease.h"
+#include "engine/tween/tweens.h"
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/core/events.h"
+#include "framework/entities/button.h"
+#include "framework/services/develop.h"
+#include "game/events.h"
+#include "game/ui/controllers/ui_tweens.h"
+
+namespace Tavrin::Application::Panels {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+
+void Reset::Awake() {
+    Panel::Awake();
+    background_ = ChildEntity(*this, "background");
+}
+
+void Reset::Subscribe() {
+    Panel::Subscribe();
+    Application::Events::CustomReset += Bind<&Reset::OnCustomReset>(this);
+    Tavrin::Events::Update += Bind<&Reset::OnUpdate>(this);
+}
+
+void Reset::Unsubscribe() {
+    Panel::Unsubscribe();
+    Application::Events::CustomReset -= Bind<&Reset::OnCustomReset>(this);
+    Tavrin::Events::Update -= Bind<&Reset::OnUpdate>(this);
+}
+
+void Reset::OnDestroy() {
+    Application::Events::CustomReset -= Bind<&Reset::OnCustomReset>(this);
+    Tavrin::Events::Update -= Bind<&Reset::OnUpdate>(this);
+    Panel::OnDestroy();
+}
+
+void Reset::OnCustomReset(float delay) {
+    // A second request while shown only rewrites the times: the first sequence decides.
+    delayedShowingAnimationTime = delay;
+    showingAnimationTime = delay + kCloseTime + kCoveredTime;
+    Show();
+}
+
+void Reset::OnStartShowing() {
+    Panel::OnStartShowing();
+    resetDue_ = false;
+    if (background_ == nullptr) {
+        Sequence({Delay(showingAnimationTime, [this] { resetDue_ = true; })});
+        return;
+    }
+    Tavrin::Entities::Node& curtain = *background_;
+    curtain.SetFade(0.f);
+    curtain.Sequence({curtain.Delay(delayedShowingAnimationTime),
+                      curtain.Fade(showingAnimationTime - delayedShowingAnimationTime - kCoveredTime, 1.f)
+                          .SetEase(Ease::InSine),
+                      curtain.Delay(kCoveredTime, [this] { resetDue_ = true; })});
+}
+
+void Reset::OnFinishShowing() {
+    Panel::OnFinishShowing();
+    Hide();
+}
+
+void Reset::OnStartHiding() {
+    Panel::OnStartHiding();
+    if (background_ != nullptr)
+        background_->Sequence({background_->Fade(hidingAnimationTime, 0.f).SetEase(Ease::InSine)});
+}
+
+void Reset::OnUpdate() {
+    if (!resetDue_) return;
+    resetDue_ = false;
+    Tavrin::Events::RequestReset();
+}
+
+void ResetButton::Awake() {
+    Panel::Awake();
+    button_ = ChildEntity<Tavrin::Entities::Button>(*this, "button");
+    if (button_ != nullptr) button_->pointerClick += Bind<&ResetButton::OnResetButtonPressed>(this);
+}
+
+void ResetButton::Subscribe() {
+    Panel::Subscribe();
+    Application::Events::KeysPanelStartShowing += Bind<&ResetButton::OnKeysPanelStartShowing>(this);
+}
+
+void ResetButton::Unsubscribe() {
+    Panel::Unsubscribe();
+    Application::Events::KeysPanelStartShowing -= Bind<&ResetButton::OnKeysPanelStartShowing>(this);
+}
+
+void ResetButton::OnDestroy() {
+    Application::Events::KeysPanelStartShowing -= Bind<&ResetButton::OnKeysPanelStartShowing>(this);
+    engine::tween::KillTarget(&button_);
+    Panel::OnDestroy();
+}
+
+bool ResetButton::IsShowAvailable() {
+    return Develop::IsEnabled();
+}
+
+void ResetButton::OnResetButtonPressed() {
+    Application::Events::RequestCustomReset();
+}
+
+void ResetButton::OnStartShowing() {
+    Panel::OnStartShowing();
+    if (button_ != nullptr) Controllers::PopIn(*button_, 0.f, 0.2f);
+}
+
+void ResetButton::OnKeysPanelStartShowing() {
+    Hide();
+    // Not on this entity: hiding it would stop its own tweens.
+    engine::tween::KillTarget(&button_);
+    engine::tween::NewSequence()
+        .AppendInterval(kReshowDelay)
+        .AppendCallback([this] {
+            if (IsShowAvailableWithStates()) Show();
+        })
+        .SetUnscaled(true)
+        .SetTarget(&button_);
+}
+
+}  // namespace Tavrin::Application::Panels

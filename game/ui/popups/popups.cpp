@@ -1,0 +1,148 @@
+#include "game/ui/popups/popups.h"
+
+#include "engine/tween/ease.h"
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/entities/button.h"
+#include "framework/entities/text.h"
+#include "framework/services/develop.h"
+#include "game/ui/controllers/ui_tweens.h"
+
+namespace Tavrin::Application::Popups {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+using engine::tween::EaseParams;
+
+void BasePopup::Awake() {
+    Tavrin::Popups::Popup::Awake();
+    background = ChildEntity(*this, "background");
+    foreground = ChildEntity(*this, "foreground");
+}
+
+void Popup::OnStartShowing() {
+    BasePopup::OnStartShowing();
+    if (background != nullptr) {
+        background->SetFade(0.5f);
+        background->Sequence({background->Fade(0.2f, 0.8f).SetEase(Ease::OutSine)});
+    }
+    if (foreground != nullptr) {
+        foreground->SetScale(0.95f);
+        foreground->Sequence({foreground->Scale(0.8f, 1.f).SetEase(Ease::OutElastic)});
+        foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
+        foreground->Sequence({foreground->RotateLocal(1.1f, 0.f).SetEase(Ease::OutElastic)});
+    }
+}
+
+void ButtonsPopup::Awake() {
+    BasePopup::Awake();
+    backgroundButton = ChildEntity<Tavrin::Entities::Button>(*this, "background");
+    closeButton = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/close");
+    resetButton = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/reset");
+    textTitle = ChildEntity<Tavrin::Entities::Text>(*this, "foreground/title");
+    if (closeButton != nullptr) closeButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
+    if (backgroundButton != nullptr)
+        backgroundButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
+    if (resetButton != nullptr) resetButton->pointerClick += Bind<&ButtonsPopup::OnResetButtonPressed>(this);
+}
+
+void ButtonsPopup::Start() {
+    // The body's place as laid out, before any show moves it.
+    if (!started_ && foreground != nullptr) startForegroundPosition = foreground->GetLocalPosition();
+    started_ = true;
+    BasePopup::Start();
+}
+
+void ButtonsPopup::OnStartShowing() {
+    BasePopup::OnStartShowing();
+    UpdateButtons();
+    ResetIsCloseable();
+    const EaseParams fly = EaseParams::Elastic(2.f, 1.2f);
+    if (background != nullptr) {
+        background->SetFade(0.5f);
+        background->Sequence({background->Fade(showingAnimationTime, 0.8f).SetEase(Ease::OutSine)});
+    }
+    if (foreground != nullptr) {
+        foreground->SetScale(0.1f);
+        foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
+        foreground->SetLocalPosition(startForegroundPosition + GetAnimationPosition());
+        foreground->Sequence({foreground->Scale(showingAnimationTime, 1.f).SetEase(Ease::OutElastic, fly)});
+        foreground->Sequence({foreground->RotateLocal(showingAnimationTime, 0.f).SetEase(Ease::OutElastic)});
+        foreground->Sequence({foreground->MoveLocal(showingAnimationTime, startForegroundPosition)
+                                  .SetEase(Ease::OutElastic, fly)});
+    }
+    if (textTitle != nullptr) {
+        textTitle->SetLocalPosition(glm::vec3(0.f, -100.f, 0.f));
+        textTitle->Sequence({textTitle->Delay(showingAnimationTime),
+                             textTitle->MoveLocal(0.2f, 0.f, 60.f).SetEase(Ease::OutSine)});
+    }
+}
+
+void ButtonsPopup::OnStartHiding() {
+    BasePopup::OnStartHiding();
+    if (background != nullptr)
+        background->Sequence({background->Fade(hidingAnimationTime, 0.f).SetEase(Ease::OutSine)});
+    if (foreground != nullptr) {
+        foreground->Sequence({foreground->Scale(hidingAnimationTime, 0.1f).SetEase(Ease::OutSine)});
+        foreground->Sequence({foreground->RotateLocal(hidingAnimationTime, -1.f).SetEase(Ease::OutSine)});
+        foreground->Sequence(
+            {foreground->MoveLocal(hidingAnimationTime, startForegroundPosition + GetAnimationPosition())
+                 .SetEase(Ease::OutSine)});
+    }
+    if (textTitle != nullptr)
+        textTitle->Sequence({textTitle->MoveLocal(0.2f, 0.f, -100.f).SetEase(Ease::InSine)});
+}
+
+void ButtonsPopup::UpdateButtons() {
+    if (resetButton == nullptr) return;
+    if (!Develop::IsEnabled()) {
+        resetButton->Deactivate();
+        return;
+    }
+    resetButton->Activate();
+    resetButton->SetFade(0.f);
+    resetButton->Sequence({resetButton->Delay(1.5f), resetButton->Fade(0.5f, 1.f).SetEase(Ease::OutSine)});
+}
+
+void ButtonsPopup::PopCloseButtonIn() {
+    closeButton->Activate();
+    closeButton->SetScale(0.f);
+    closeButton->Sequence(
+        {closeButton->Delay(GetCloseButtonShowDelay()), closeButton->Scale(0.1f, 1.f).SetEase(Ease::InSine)});
+}
+
+void ButtonsPopup::ResetIsCloseable() {
+    const bool closeable = IsCloseable();
+    if (closeButton != nullptr) {
+        closeButton->StopTweens();
+        if (closeable) {
+            closeButton->EnableInteractions();
+            PopCloseButtonIn();
+        } else {
+            closeButton->Deactivate();
+        }
+    }
+    if (backgroundButton != nullptr) backgroundButton->SetInteractions(closeable);
+}
+
+void ButtonsPopup::UpdateIsCloseable() {
+    const bool closeable = IsCloseable();
+    if (closeButton != nullptr) {
+        closeButton->StopTweens();
+        if (closeable) {
+            PopCloseButtonIn();
+        } else {
+            Tavrin::Entities::Button* button = closeButton;
+            closeButton->Sequence({closeButton->Delay(GetCloseButtonHideDelay()),
+                                   closeButton->Scale(0.1f, 0.f).SetEase(Ease::InSine),
+                                   closeButton->Finish([button] { button->Deactivate(); })});
+        }
+    }
+    if (backgroundButton != nullptr) backgroundButton->SetInteractions(closeable);
+}
+
+void ButtonsPopup::OnCloseButtonClicked() {
+    if (IsCloseable() && Tavrin::Controllers::BaseUIStateMachine::HasInstance())
+        Tavrin::Controllers::BaseUIStateMachine::GetInstance().CloseCurrentPopup();
+}
+
+}  // namespace Tavrin::Application::Popups

@@ -1,0 +1,114 @@
+#include "game/ui/screens/screens.h"
+
+#include "engine/tween/ease.h"
+#include "engine/ui/image.h"
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/core/events.h"
+#include "framework/entities/text.h"
+#include "framework/services/develop.h"
+#include "game/ui/controllers/ui_tweens.h"
+
+namespace Tavrin::Application::Screens {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+using engine::tween::LoopType;
+
+void Preloader::ReportStep(float progress, std::string_view name) {
+    if (instance_ != nullptr) instance_->SetStep(progress, name);
+}
+
+void Preloader::Awake() {
+    Screen::Awake();
+    instance_ = this;
+    foreground_ = ChildEntity(*this, "bar/foreground");
+    decorationLogo_ = ChildEntity(*this, "logo");
+    decorationGlow_ = ChildEntity(*this, "glow");
+    decorationLights_ = ChildEntity(*this, "lights");
+    description_ = ChildEntity<Tavrin::Entities::Text>(*this, "description");
+}
+
+void Preloader::Start() {
+    Screen::Start();
+    if (decorationLights_ != nullptr)
+        decorationLights_->Sequence({decorationLights_->RotateBy(1.f, -30.f).SetEase(Ease::Linear),
+                                     decorationLights_->Loops(-1, LoopType::Incremental)});
+    if (decorationGlow_ != nullptr) {
+        decorationGlow_->SetFade(1.f);
+        decorationGlow_->Sequence({decorationGlow_->Fade(0.5f, 0.5f).SetEase(Ease::InOutSine),
+                                   decorationGlow_->Fade(0.5f, 1.f).SetEase(Ease::InOutSine),
+                                   decorationGlow_->Loops()});
+    }
+    if (decorationLogo_ != nullptr) {
+        decorationLogo_->SetScale(0.8f);
+        decorationLogo_->Sequence({decorationLogo_->Scale(5.f, 1.f)});
+    }
+    // The class names are for developers.
+    if (description_ != nullptr && !Develop::IsEnabled()) description_->Deactivate();
+}
+
+void Preloader::Subscribe() {
+    Screen::Subscribe();
+    Events::ApplicationStarted += Bind<&Preloader::OnApplicationStarted>(this);
+}
+
+void Preloader::Unsubscribe() {
+    Screen::Unsubscribe();
+    Events::ApplicationStarted -= Bind<&Preloader::OnApplicationStarted>(this);
+}
+
+void Preloader::OnDestroy() {
+    Events::ApplicationStarted -= Bind<&Preloader::OnApplicationStarted>(this);
+    if (instance_ == this) instance_ = nullptr;
+    Screen::OnDestroy();
+}
+
+float Preloader::progress() const {
+    const engine::ui::Image* bar =
+        foreground_ != nullptr ? foreground_->object().GetComponent<engine::ui::Image>() : nullptr;
+    return bar != nullptr ? bar->fillAmount : 0.f;
+}
+
+void Preloader::SetStep(float progress, std::string_view name) {
+    if (foreground_ != nullptr)
+        if (auto* bar = foreground_->object().GetComponent<engine::ui::Image>()) bar->fillAmount = progress;
+    if (description_ != nullptr) description_->SetText(name);
+}
+
+void NewLocationNotification::Awake() {
+    Screen::Awake();
+    background_ = ChildEntity(*this, "background");
+}
+
+void NewLocationNotification::OnStartShowing() {
+    Screen::OnStartShowing();
+    hidingItself_ = false;
+    if (background_ != nullptr) {
+        background_->SetFade(0.f);
+        background_->Sequence({background_->Fade(showingAnimationTime, 0.5f).SetEase(Ease::OutSine)});
+    }
+}
+
+void NewLocationNotification::OnFinishShowing() {
+    Screen::OnFinishShowing();
+    Sequence({Delay(delayAnimationtime, [this] {
+        hidingItself_ = true;
+        Hide();
+    })});
+}
+
+void NewLocationNotification::OnStartHiding() {
+    Screen::OnStartHiding();
+    if (background_ != nullptr)
+        background_->Sequence({background_->Fade(hidingAnimationTime, 0.f).SetEase(Ease::InSine)});
+}
+
+void NewLocationNotification::OnFinishHiding() {
+    const bool toMenu = hidingItself_;
+    hidingItself_ = false;
+    Screen::OnFinishHiding();
+    if (toMenu && Tavrin::Controllers::BaseUIStateMachine::HasInstance())
+        Tavrin::Controllers::BaseUIStateMachine::GetInstance().ChangeScreen("Menu");
+}
+
+}  // namespace Tavrin::Application::Screens
