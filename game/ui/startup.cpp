@@ -1,7 +1,11 @@
 #include "game/ui/startup.h"
 
+#include "game/ui/previews/registration.h"
+
 namespace Tavrin::Application {
 
-void RegisterUIStartup() {}
+void RegisterUIStartup() {
+    Entities::RegisterPreviewTypes();
+}
 
 }  // namespace Tavrin::Application
