@@ -35,7 +35,7 @@ class PreviewsTest : public ShippedRiderTest {
         Tavrin::Application::NameGameLayers();
         Tavrin::Templates::RegisterUIComponentTypes();
         Tavrin::Application::Entities::RegisterPreviewTypes();
-        context = engine::HeadlessGlContext::Create(&glError);
+        if (wantsGl) context = engine::HeadlessGlContext::Create(&glError);
         if (context && !engine::render::RenderSystem::Initialize({64, 64}, true)) context.reset();
         engine::render::RenderSettings::Reset();
         engine::render::RenderSettings::SetAmbientLight({1, 1, 1, 1});
@@ -79,8 +79,10 @@ class PreviewsTest : public ShippedRiderTest {
         return skin;
     }
 
+    // Off for a test that needs no pixels.
+    bool wantsGl = true;
     std::unique_ptr<engine::HeadlessGlContext> context;
-    std::string glError;
+    std::string glError = "not asked for";
 };
 
 }  // namespace tavrin::test
