@@ -3,6 +3,7 @@
 #include "game/ui/controllers/flow_startup.h"
 #include "game/ui/kit/registration.h"
 #include "game/ui/panels/hud/registration.h"
+#include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
 
 namespace Tavrin::Application {
@@ -11,6 +12,7 @@ void RegisterUIStartup() {
     RegisterFlowStartup();
     Entities::RegisterKitTypes();
     Panels::RegisterHudTypes();
+    Entities::RegisterPreviewTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {
