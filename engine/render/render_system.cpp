@@ -106,6 +106,8 @@ struct InstanceData {
 };
 
 struct State {
+    // Every renderer registers, drawn or not (headless too): room for a race's worth up front.
+    State() { renderers.reserve(4096); }
     bool initialized = false;
     bool loggedUnavailable = false;
     bool offscreen = false;
