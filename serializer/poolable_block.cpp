@@ -73,8 +73,11 @@ void PoolableBlock::Assemble(const Placement& placement) {
 
 void PoolableBlock::MergeStaticPieces(const SerializedBlockData& data) {
     if (!root_) return;
-    if (!data.staticGeometry)
-        data.staticGeometry = BlockStaticGeometry::Build(maskPoolControllers_, data.path());
+    if (!data.staticGeometry || !data.staticGeometryChecked) {
+        data.staticGeometry =
+            BlockStaticGeometry::Build(maskPoolControllers_, data.path(), data.staticGeometry);
+        data.staticGeometryChecked = true;
+    }
     staticGeometry_ = data.staticGeometry;
     if (!staticGeometry_->batch) return;
     if (!staticRenderer_) staticRenderer_ = GetComponent<engine::render::StaticBatchRenderer>();

@@ -147,7 +147,7 @@ const engine::data::FieldTable<CombineInstancesSerialized>& CombineInstancesSeri
 }
 
 void SerializedBlockData::Initialize() {
-    staticGeometry.reset();  // its meshes and materials may be loaded anew
+    staticGeometryChecked = false;  // its meshes and materials may have been loaded anew
     // Prepares one element, naming the block and the element in any failure.
     auto prepare = [&](ElementDataBase& element) {
         if (element.pathToRootTransform.empty())

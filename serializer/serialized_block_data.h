@@ -116,8 +116,10 @@ class SerializedBlockData : public DataAsset {
     std::vector<CombineInstancesSerialized> combineInfos;
     // Every element, poolable ones first, sorted; rebuilt by Initialize.
     std::vector<ElementDataBase*> elementsData;
-    // The merged static geometry, built by the first lay after Initialize and shared by every lay.
+    // The merged static geometry, checked by the first lay after Initialize (kept when the block
+    // merges as before) and shared by every lay.
     mutable std::shared_ptr<const BlockStaticGeometry> staticGeometry;
+    mutable bool staticGeometryChecked = false;
 
     // Prepares the block for assembly: parses every component record not parsed yet, loads its
     // assets, checks the masks, sorts the elements and resolves each element's pool and each

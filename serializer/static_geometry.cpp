@@ -50,18 +50,42 @@ bool IsStaticPiece(const engine::SceneObject& piece, const engine::Transform& ro
     return false;  // not below root
 }
 
+bool BlockStaticGeometry::MadeFrom(std::span<const engine::render::StaticPiece> pieces,
+                                   std::span<const std::uint32_t> indices, int layer) const {
+    if (pieces.size() != sources_.size() || layer != this->layer ||
+        !std::equal(indices.begin(), indices.end(), this->pieces.begin(), this->pieces.end()))
+        return false;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const engine::render::StaticPiece& piece = pieces[i];
+        const Source& source = sources_[i];
+        if (piece.mesh != source.mesh.get() || piece.toOrigin != source.toOrigin ||
+            piece.materials.size() != source.materials.size())
+            return false;
+        for (std::size_t m = 0; m < piece.materials.size(); ++m)
+            if (piece.materials[m] != source.materials[m]) return false;
+    }
+    return true;
+}
+
 std::shared_ptr<const BlockStaticGeometry> BlockStaticGeometry::Build(
-    const std::vector<ComponentsController*>& controllers, const std::string& name) {
-    auto geometry = std::make_shared<BlockStaticGeometry>();
-    if (controllers.empty()) return geometry;
+    const std::vector<ComponentsController*>& controllers, const std::string& name,
+    std::shared_ptr<const BlockStaticGeometry> previous) {
+    if (controllers.empty()) return std::make_shared<BlockStaticGeometry>();
+    // Kept between calls, so a lay that finds its merge unchanged allocates nothing.
+    static std::vector<std::uint32_t> candidates, indices;
+    static std::vector<const Material*> used;  // once per piece and material
+    static std::vector<engine::render::StaticPiece> pieces;
+    candidates.clear();
+    indices.clear();
+    used.clear();
+    pieces.clear();
     const engine::Transform& root = controllers[0]->transform();
-    std::vector<std::uint32_t> candidates;
-    std::vector<const Material*> used;  // once per piece and material
+    int layer = 0;
     for (std::uint32_t i = 1; i < controllers.size(); ++i) {
         const ComponentsController& c = *controllers[i];
         if (c.node() || !IsStaticPiece(c.gameObject(), root)) continue;
-        if (candidates.empty()) geometry->layer = c.gameObject().layer();
-        if (c.gameObject().layer() != geometry->layer) continue;
+        if (candidates.empty()) layer = c.gameObject().layer();
+        if (c.gameObject().layer() != layer) continue;
         candidates.push_back(i);
         const auto materials = c.gameObject().GetComponent<MeshRenderer>()->sharedMaterials();
         for (std::size_t m = 0; m < materials.size(); ++m)
@@ -71,7 +95,6 @@ std::shared_ptr<const BlockStaticGeometry> BlockStaticGeometry::Build(
                 used.push_back(materials[m].get());
     }
     const glm::mat4 toRoot = glm::inverse(root.localToWorld());
-    std::vector<engine::render::StaticPiece> pieces;
     for (std::uint32_t i : candidates) {
         const engine::SceneObject& object = controllers[i]->gameObject();
         const auto materials = object.GetComponent<MeshRenderer>()->sharedMaterials();
@@ -79,9 +102,20 @@ std::shared_ptr<const BlockStaticGeometry> BlockStaticGeometry::Build(
             return !material || std::count(used.begin(), used.end(), material.get()) >= 2;
         });
         if (!shared) continue;
-        geometry->pieces.push_back(i);
+        indices.push_back(i);
         pieces.push_back({object.GetComponent<MeshFilter>()->sharedMesh().get(), materials,
                           toRoot * object.transform().localToWorld()});
+    }
+    if (previous && previous->MadeFrom(pieces, indices, layer)) return previous;
+    auto geometry = std::make_shared<BlockStaticGeometry>();
+    geometry->layer = layer;
+    geometry->pieces.assign(indices.begin(), indices.end());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const engine::SceneObject& object = controllers[indices[i]]->gameObject();
+        Source& source = geometry->sources_.emplace_back();
+        source.mesh = object.GetComponent<MeshFilter>()->sharedMesh();
+        source.materials.assign(pieces[i].materials.begin(), pieces[i].materials.end());
+        source.toOrigin = pieces[i].toOrigin;
     }
     if (!pieces.empty()) geometry->batch = engine::render::StaticBatch::Merge(pieces, name + " (static)");
     return geometry;

@@ -35,7 +35,8 @@ class SceneObject {
     ObjectId id() const { return id_; }
     World& world() const { return *world_; }
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Both keep their buffer: a pooled object named again for its next use allocates nothing.
+    void SetName(std::string_view name) { name_.assign(name); }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -48,7 +49,7 @@ class SceneObject {
     // Sets the layer here and on every descendant.
     void SetLayerRecursively(int layer);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string_view tag) { tag_.assign(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     Transform& transform() { return transform_; }

@@ -22,6 +22,10 @@ std::vector<std::uint64_t>& LiveSerials() {
 }  // namespace
 
 World::World() : previous_(g_current), serial_(++g_lastSerial) {
+    // Room for a race's worth of live components, so a busier stretch than any before it does not
+    // grow the lists mid-race.
+    for (auto& list : lists_) list.reserve(kListReserve);
+    pendingStart_.reserve(kListReserve);
     g_current = this;
     LiveSerials().push_back(serial_);
 }

@@ -60,6 +60,7 @@ class World {
     friend class Component;
 
     enum List { kUpdateList, kLateList, kFixedList, kAppList, kListCount };
+    static constexpr std::size_t kListReserve = 2048;
 
     void Register(Component& c);
     void Unregister(Component& c);

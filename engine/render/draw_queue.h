@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace engine::render {
 
@@ -30,7 +32,10 @@ struct DrawItem {
 // The draws of one camera pass. Capacity is kept between frames.
 class DrawQueue {
   public:
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        planeCount_ = 0;
+    }
     void Add(const DrawItem& item) { items_.push_back(item); }
     std::vector<DrawItem>& items() { return items_; }
     // Where the camera stands and looks; renderers use it for distances and facing.
@@ -39,8 +44,16 @@ class DrawQueue {
     glm::vec3 cameraUp{0, 1, 0};
     glm::vec3 cameraRight{1, 0, 0};
 
+    // What the pass can show: the camera's view volume (from its projection × view matrix) and,
+    // when given, no farther than `farthest` along the view axis. Without a call nothing is culled.
+    void SetVisibleVolume(const glm::mat4& viewProjection, float farthest = -1.f);
+    // Whether a box (local bounds under model) lies wholly outside what the pass can show.
+    bool Culls(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& model) const;
+
   private:
     std::vector<DrawItem> items_;
+    glm::vec4 planes_[7];  // inside where dot(xyz, p) + w >= 0
+    int planeCount_ = 0;
 };
 
 }  // namespace engine::render

@@ -106,6 +106,8 @@ struct InstanceData {
 };
 
 struct State {
+    // Every renderer registers, drawn or not (headless too): room for a race's worth up front.
+    State() { renderers.reserve(4096); }
     bool initialized = false;
     bool loggedUnavailable = false;
     bool offscreen = false;
@@ -551,6 +553,17 @@ void DrawOverlays(State& s, Camera* camera, glm::ivec2 size, std::uint32_t mask)
     for (size_t i = 0; i < count; ++i) s.sortedOverlays[i]->DrawOverlay(size);
 }
 
+// Past the end of linear fog everything is the fog's colour; where the camera clears to that
+// very colour, what lies wholly past it cannot be seen and is not drawn.
+bool FogHides(const Camera& camera, bool clearDepthOnly) {
+    if (clearDepthOnly || camera.clearFlags != CameraClearFlags::SolidColor || !RenderSettings::fog() ||
+        RenderSettings::fogMode() != FogMode::Linear)
+        return false;
+    const glm::vec3 fog(RenderSettings::fogColor());
+    const glm::vec3 background(camera.backgroundColor);
+    return glm::all(glm::lessThanEqual(glm::abs(fog - background), glm::vec3(0.5f / 255.f)));
+}
+
 // One pass of one camera into the bound target.
 void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
     glm::ivec2 size = camera.pixelSize();
@@ -575,6 +588,8 @@ void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
     queue.cameraForward = camera.transform().forward();
     queue.cameraUp = camera.transform().up();
     queue.cameraRight = camera.transform().right();
+    queue.SetVisibleVolume(camera.projectionMatrix() * camera.worldToCameraMatrix(),
+                           FogHides(camera, clearDepthOnly) ? RenderSettings::fogEndDistance() : -1.f);
     for (size_t i = 0; i < s.renderers.size(); ++i) {
         Renderer* r = s.renderers[i];
         if (Visible(*r, camera.cullingMask)) r->Submit(queue, camera);

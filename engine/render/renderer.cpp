@@ -81,10 +81,19 @@ void Renderer::OnDisable() {
     RenderSystem::Unregister(this);
 }
 
+bool Bends(const Material& material, const PropertySheet* block) {
+    static const int id = PropertyToId("_BendEnabled");
+    if (block && block->GetInt(id) == 1) return true;
+    return material.sheet().GetInt(id) == 1;
+}
+
 void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, Texture* mainTexture,
                           std::span<const glm::mat4> skin) {
     const int count = std::min(mesh.subMeshCount(), materialCount());
     if (count == 0) return;
+    // A skinned mesh's bones may carry it out of its bind-pose box; a bent one is moved by the
+    // shader: both are always drawn.
+    const bool outside = skin.empty() && queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model);
     glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f));
     DrawItem item;
     item.model = model;
@@ -98,6 +107,7 @@ void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, 
     for (int i = 0; i < count; ++i) {
         Material* m = materials_[static_cast<size_t>(i)].get();
         if (!m) continue;
+        if (outside && !Bends(*m, item.rendererBlock)) continue;
         item.material = m;
         item.subMesh = i;
         const bool hasSlot =

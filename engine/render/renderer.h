@@ -22,7 +22,12 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 // on demand), property blocks for the whole renderer and per slot, and sorting.
 class Renderer : public Component {
   public:
-    Renderer() = default;
+    // Room for one material slot from the start: a pooled renderer given its first material
+    // mid-race allocates nothing.
+    Renderer() {
+        materials_.reserve(1);
+        owned_.reserve(1);
+    }
 
     // The material of slot 0 as shared with other renderers; setting it drops slot 0's copy.
     const std::shared_ptr<Material>& sharedMaterial() const;
@@ -71,5 +76,9 @@ class Renderer : public Component {
     MaterialPropertyBlock block_;
     std::vector<MaterialPropertyBlock> slotBlocks_;
 };
+
+// Whether a draw with this material (and block) takes the world bend: its vertices move in the
+// shader, past what its bounds say, so it is never culled.
+bool Bends(const Material& material, const PropertySheet* block);
 
 }  // namespace engine::render

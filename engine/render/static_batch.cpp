@@ -74,6 +74,7 @@ void StaticBatchRenderer::Submit(DrawQueue& queue, const Camera&) {
     if (!batch_ || !origin_ || batch_->materials.empty()) return;
     Mesh& mesh = *batch_->mesh;
     const glm::mat4& model = origin_->localToWorld();
+    const bool outside = queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model);
     const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f));
     DrawItem item;
     item.model = model;
@@ -81,6 +82,7 @@ void StaticBatchRenderer::Submit(DrawQueue& queue, const Camera&) {
     item.sortingOrder = sortingOrder;
     item.distance = glm::dot(centre - queue.cameraPosition, queue.cameraForward);
     for (std::size_t i = 0; i < batch_->materials.size(); ++i) {
+        if (outside && !Bends(*batch_->materials[i], nullptr)) continue;
         item.material = batch_->materials[i].get();
         item.subMesh = static_cast<int>(i);
         queue.Add(item);

@@ -142,7 +142,7 @@ float Sequence::TimeScale() const {
 }
 
 std::string_view Sequence::Id() const {
-    return Read(index_, generation_, [](const detail::SequenceSlot& s) { return std::string_view(s.id); });
+    return Read(index_, generation_, [](const detail::SequenceSlot& s) { return s.id.view(); });
 }
 
 const void* Sequence::Target() const {

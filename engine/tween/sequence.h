@@ -40,8 +40,7 @@ class Sequence {
     Sequence InsertCallback(float time, Callback callback) const;
 
     // Settings
-    // Name used by KillId and lookups. Default empty. Ids up to 31 characters never touch the heap,
-    // longer ones only the first time a pool slot holds one.
+    // Name used by KillId and lookups. Default empty. Ids up to 47 characters never touch the heap.
     Sequence SetId(std::string_view id) const;
     // Opaque key of the owner (an entity, a scene object) for KillTarget. Default none.
     Sequence SetTarget(const void* target) const;

@@ -427,11 +427,8 @@ void Engine::Release(std::uint32_t seq) {
         i = next;
     }
     const std::uint32_t generation = s.generation;  // already moved on when it was killed
-    std::string id = std::move(s.id);
-    id.clear();  // keeps its buffer for the next user of the slot
     s = SequenceSlot{};
     s.generation = generation;
-    s.id = std::move(id);
     seqs_.Release(seq);
 }
 

@@ -40,8 +40,6 @@ class SlotPool {
     void AddChunk() {
         const std::uint32_t base = capacity();
         chunks_.push_back(std::make_unique<T[]>(kChunk));
-        if constexpr (requires(T & slot) { slot.Prepare(); })
-            for (std::uint32_t i = 0; i < kChunk; ++i) chunks_.back()[i].Prepare();
         free_.reserve(capacity());
         // Lowest index handed out first.
         for (std::uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
@@ -67,12 +65,35 @@ struct Step {
     float end() const { return start + tween.duration; }
 };
 
-struct SequenceSlot {
-    // Room for the ids the game names its sequences with, made with the pool's slots, so a slot
-    // taking such an id for the first time mid-race allocates nothing.
-    static constexpr std::size_t kIdRoom = 32;
-    void Prepare() { id.reserve(kIdRoom); }
+// A sequence's name, held in place: names are short constants ("audio.singleLoopTween"), set on
+// sequences made while racing, which must not reach the heap. A longer one is kept whole beside.
+class SequenceId {
+  public:
+    static constexpr std::size_t kInline = 47;
+    void assign(std::string_view id) {
+        if (id.size() <= kInline) {
+            id.copy(text_, id.size());
+            size_ = static_cast<std::uint8_t>(id.size());
+            long_.clear();
+        } else {
+            long_.assign(id);
+            size_ = kLong;
+        }
+    }
+    void clear() { assign({}); }
+    std::string_view view() const {
+        return size_ == kLong ? std::string_view(long_) : std::string_view(text_, size_);
+    }
+    bool operator==(std::string_view other) const { return view() == other; }
 
+  private:
+    static constexpr std::uint8_t kLong = 0xFF;
+    char text_[kInline];
+    std::uint8_t size_ = 0;
+    std::string long_;
+};
+
+struct SequenceSlot {
     std::uint32_t generation = 1;
     bool inUse = false;
     bool killed = false;
@@ -91,7 +112,7 @@ struct SequenceSlot {
     std::uint32_t tail = kNone;
     std::uint32_t lastTween = kNone;
     std::uint32_t callbacks = 0;  // callback steps; with none a pass needs no stops
-    std::string id;
+    SequenceId id;
     const void* target = nullptr;
     Callback onComplete;
     Callback onKill;

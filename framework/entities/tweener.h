@@ -60,6 +60,11 @@ class TweenStep {
 // overriding OnDisable or OnDestroy call the base.
 class Tweener : public Base {
   public:
+    // Room for the few sequences an entity runs at once, taken when it is built (in a pool, before
+    // the race) rather than at its first animation mid-race.
+    Tweener() { sequences_.reserve(kListedSequences); }
+    static constexpr std::size_t kListedSequences = 4;
+
     // Name of the press animation of buttons that StopTweens(false, …) leaves running.
     static constexpr std::string_view buttonAnimationName = "button.animation";
 

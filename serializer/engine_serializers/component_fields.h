@@ -131,7 +131,7 @@ LambdaAccess<GetFn, SetFn> Via(GetFn get, SetFn set) {
 // The object's tag or name, set only where given and different, so re-laying a block with the same
 // names never allocates.
 template <const std::string& (engine::SceneObject::*kGet)() const,
-          void (engine::SceneObject::*kSet)(std::string)>
+          void (engine::SceneObject::*kSet)(std::string_view)>
 struct ObjectTextAccess {
     template <class C>
     const std::string& Get(const C& live) const {

@@ -110,12 +110,53 @@ TEST_F(StaticGeometryTest, ALaidBlockDrawsItsSharedMaterialPiecesMergedAndGivesT
     Frame();
     EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
 
-    // Prepared again (its assets may be new): the next lay merges anew.
+    // Prepared again for the next race with the same meshes and materials, the first lay keeps
+    // the merge and allocates nothing.
     data->Initialize();
+    Frame();
+    const std::size_t preparedAgain = tavrin::test::AllocationCount();
     PoolableBlock& fresh = PoolableBlock::Create({0, 0, 100}, *data);
-    ASSERT_NE(fresh.staticRenderer()->batch(), nullptr);
-    EXPECT_EQ(fresh.staticRenderer()->batch()->pieceCount, 2);
+    EXPECT_EQ(fresh.staticRenderer()->batch(), batch);
+    EXPECT_EQ(tavrin::test::AllocationCount() - preparedAgain, 0u);
     fresh.Dispose();
+}
+
+// A merge is kept only while the block would merge to the same: a material loaded anew (or a
+// piece moved) makes a fresh batch, and going back finds the kept one again.
+TEST_F(StaticGeometryTest, AMergeIsKeptOnlyWhileItsPiecesMeshesMaterialsAndPlacesStay) {
+    using Tavrin::Serialization::BlockStaticGeometry;
+    auto data = std::dynamic_pointer_cast<SerializedBlockData>(Tavrin::DataAssets::Load("Data/Blocks/pair"));
+    data->Initialize();
+    Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
+    PoolableBlock& block = PoolableBlock::Create({0, 0, 40}, *data);
+    const auto kept = data->staticGeometry;
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->batch, nullptr);
+    const auto& controllers = block.maskPoolControllers();
+    std::vector<MeshRenderer*> own;
+    for (std::size_t i = 1; i < controllers.size(); ++i) {
+        own.push_back(controllers[i]->gameObject().GetComponent<MeshRenderer>());
+        own.back()->SetEnabled(true);  // as they are when the block is laid
+    }
+    ASSERT_EQ(own.size(), 2u);
+    const std::shared_ptr<Material> original = own[0]->sharedMaterial();
+    EXPECT_EQ(BlockStaticGeometry::Build(controllers, "pair", kept), kept) << "unchanged";
+
+    const std::shared_ptr<Material> reloaded = original->Clone();
+    for (MeshRenderer* r : own) r->SetSharedMaterial(reloaded);
+    const auto remade = BlockStaticGeometry::Build(controllers, "pair", kept);
+    EXPECT_NE(remade, kept);
+    ASSERT_NE(remade->batch, nullptr);
+    EXPECT_EQ(remade->batch->materials.at(0), reloaded);
+
+    for (MeshRenderer* r : own) r->SetSharedMaterial(original);
+    engine::Transform& moved = controllers[1]->transform();
+    const glm::vec3 place = moved.localPosition();
+    moved.SetLocalPosition(place + glm::vec3(0.f, 1.f, 0.f));
+    EXPECT_NE(BlockStaticGeometry::Build(controllers, "pair", kept), kept) << "a piece moved";
+    moved.SetLocalPosition(place);
+    EXPECT_EQ(BlockStaticGeometry::Build(controllers, "pair", kept), kept) << "back as it was";
+    block.Dispose();
 }
 
 }  // namespace

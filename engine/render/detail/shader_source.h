@@ -8,6 +8,10 @@ namespace engine::render::detail {
 // otherwise stop the rasteriser from testing depth before shading; TEXTURED samples "_BaseMap"
 // (without it the map is white); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or
 // exponentially squared.
+// Shading is per pixel the software rasteriser's largest cost, so all that is linear across a
+// triangle is done per vertex: the colours, the diffuse light (the same at a flat face's corners,
+// and barely different across a smooth one) and the linear fog factor, left unclamped so that
+// clamping it per pixel gives what a per-pixel depth would.
 inline constexpr const char* kShaderVersion = "#version 330 core\n";
 
 inline constexpr const char* kVertexShader = R"(
@@ -37,10 +41,23 @@ uniform vec4 _BaseMap_ST;
 uniform int _BendEnabled;
 uniform vec4 _BendValue;
 uniform vec4 _BendPosition;
-out vec3 vNormal;
+uniform vec4 _BaseColor;
+uniform vec4 _FinalColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogParams;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+// Textured: what the map's colour is multiplied by, "_FinalColor" added per pixel. Untextured:
+// the colour itself.
 out vec4 vColor;
-out float vDepth;
+#if FOG_MODE != 0
+out float vFog;  // linear: the fog factor unclamped; otherwise the depth
+#endif
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 normal = aNormal;
@@ -55,54 +72,62 @@ void main() {
         float d = max(world.z - _BendPosition.z, 0.0);
         world.xyz -= _BendValue.xyz * d * d;
     }
-    vNormal = NORMAL_MATRIX * normal;
+    // Primitives carry white vertices; sprites, texts, trails and particles carry their colours.
+    vec4 c = _BaseColor * aColor;
+#ifdef LIT
+    vec3 n = normalize(NORMAL_MATRIX * normal);
+    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    c.rgb *= ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
+#ifdef TEXTURED
     vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
-    vColor = aColor;
+    c.rgb *= 1.0 - _FinalColor.a;
+#else
+    c.rgb = mix(c.rgb, _FinalColor.rgb, _FinalColor.a);
+#endif
+    vColor = c;
     vec4 eye = uView * world;
-    vDepth = -eye.z;
+#if FOG_MODE == 1
+    vFog = (uFogParams.y + eye.z) / max(uFogParams.y - uFogParams.x, 1e-5);
+#elif FOG_MODE != 0
+    vFog = -eye.z;
+#endif
     gl_Position = uProj * eye;
 }
 )";
 
 inline constexpr const char* kFragmentShader = R"(
-in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in float vDepth;
-out vec4 fragColor;
 uniform sampler2D _BaseMap;
-uniform vec4 _BaseColor;
 uniform vec4 _FinalColor;
-uniform float _Cutoff;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientEquator;
-uniform vec3 uAmbientGround;
+#endif
+in vec4 vColor;
+#if FOG_MODE != 0
+in float vFog;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
+#endif
+out vec4 fragColor;
+uniform float _Cutoff;
 void main() {
-    // Primitives carry white vertices; sprites, texts, trails and particles carry their colours.
 #ifdef TEXTURED
-    vec4 c = texture(_BaseMap, vUv) * _BaseColor * vColor;
+    vec4 c = texture(_BaseMap, vUv) * vColor;
 #else
-    vec4 c = _BaseColor * vColor;
+    vec4 c = vColor;
 #endif
 #ifdef ALPHA_TEST
     if (c.a < _Cutoff) discard;
 #endif
-#ifdef LIT
-    vec3 n = normalize(vNormal);
-    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-    c.rgb *= ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#ifdef TEXTURED
+    c.rgb += _FinalColor.rgb * _FinalColor.a;
 #endif
-    c.rgb = mix(c.rgb, _FinalColor.rgb, _FinalColor.a);
 #if FOG_MODE == 1
-    c.rgb = mix(uFogColor, c.rgb, clamp((uFogParams.y - vDepth) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0));
+    c.rgb = mix(uFogColor, c.rgb, clamp(vFog, 0.0, 1.0));
 #elif FOG_MODE == 2
-    c.rgb = mix(uFogColor, c.rgb, exp(-uFogParams.z * vDepth));
+    c.rgb = mix(uFogColor, c.rgb, exp(-uFogParams.z * vFog));
 #elif FOG_MODE == 3
-    float k = uFogParams.z * vDepth;
+    float k = uFogParams.z * vFog;
     c.rgb = mix(uFogColor, c.rgb, exp(-k * k));
 #endif
     fragColor = c;

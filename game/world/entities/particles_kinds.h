@@ -8,38 +8,45 @@
 // currency's coin flight is ParticlesCurrency, beside the currency manager.
 namespace Tavrin::Application::Entities {
 
-#define TAVRIN_PARTICLES_KIND(Kind) \
-    class Kind : public Particles, public Tavrin::Entities::IPoolable {};
+// Each pool holds from the start what a race plays of its kind at once, so none runs dry and
+// builds its template mid-race: one per object that plays it, restarted rather than piled up,
+// times the few in reach at a time; detached pick-ups and explosions for the seconds they last.
+#define TAVRIN_PARTICLES_KIND(Kind, start)                               \
+    class Kind : public Particles, public Tavrin::Entities::IPoolable {  \
+      public:                                                            \
+        int GetPoolStartElementsCount() const override { return start; } \
+    };
 
-TAVRIN_PARTICLES_KIND(AsianAerostatParticles)
-TAVRIN_PARTICLES_KIND(AsianLight)
-TAVRIN_PARTICLES_KIND(ParticlesAerostatExplosion)
-TAVRIN_PARTICLES_KIND(ParticlesBarrelExplosion)
-TAVRIN_PARTICLES_KIND(ParticlesBoostAir)
-TAVRIN_PARTICLES_KIND(ParticlesBoostGround)
-TAVRIN_PARTICLES_KIND(ParticlesCartoonAerostatExplosion)
-TAVRIN_PARTICLES_KIND(ParticlesCartoonPropellerRotationEffect)
-TAVRIN_PARTICLES_KIND(ParticlesCoinPickup)
-TAVRIN_PARTICLES_KIND(ParticlesCrackerExplosion)
-TAVRIN_PARTICLES_KIND(ParticlesDrum)
-TAVRIN_PARTICLES_KIND(ParticlesFireTrail)
-TAVRIN_PARTICLES_KIND(ParticlesInflatableBearExplosion)
-TAVRIN_PARTICLES_KIND(ParticlesInflatableDogExplosion)
-TAVRIN_PARTICLES_KIND(ParticlesInflatableGiraffeExplosion)
-TAVRIN_PARTICLES_KIND(ParticlesKeyIdle)
-TAVRIN_PARTICLES_KIND(ParticlesKeyPickup)
-TAVRIN_PARTICLES_KIND(ParticlesMineExplosion)
-TAVRIN_PARTICLES_KIND(ParticlesPlanesWithLoops)
-TAVRIN_PARTICLES_KIND(ParticlesRopePieces)
-TAVRIN_PARTICLES_KIND(ParticlesVehicleBubble)
+TAVRIN_PARTICLES_KIND(AsianAerostatParticles, 2)
+TAVRIN_PARTICLES_KIND(AsianLight, 2)
+TAVRIN_PARTICLES_KIND(ParticlesAerostatExplosion, 4)
+TAVRIN_PARTICLES_KIND(ParticlesBarrelExplosion, 4)
+TAVRIN_PARTICLES_KIND(ParticlesBoostAir, 6)
+TAVRIN_PARTICLES_KIND(ParticlesBoostGround, 6)
+TAVRIN_PARTICLES_KIND(ParticlesCartoonAerostatExplosion, 4)
+TAVRIN_PARTICLES_KIND(ParticlesCartoonPropellerRotationEffect, 2)
+TAVRIN_PARTICLES_KIND(ParticlesCoinPickup, 12)
+TAVRIN_PARTICLES_KIND(ParticlesCrackerExplosion, 4)
+TAVRIN_PARTICLES_KIND(ParticlesDrum, 40)
+TAVRIN_PARTICLES_KIND(ParticlesFireTrail, 2)
+TAVRIN_PARTICLES_KIND(ParticlesInflatableBearExplosion, 2)
+TAVRIN_PARTICLES_KIND(ParticlesInflatableDogExplosion, 2)
+TAVRIN_PARTICLES_KIND(ParticlesInflatableGiraffeExplosion, 2)
+TAVRIN_PARTICLES_KIND(ParticlesKeyIdle, 2)
+TAVRIN_PARTICLES_KIND(ParticlesKeyPickup, 2)
+TAVRIN_PARTICLES_KIND(ParticlesMineExplosion, 6)
+TAVRIN_PARTICLES_KIND(ParticlesPlanesWithLoops, 16)
+TAVRIN_PARTICLES_KIND(ParticlesRopePieces, 4)
+TAVRIN_PARTICLES_KIND(ParticlesVehicleBubble, 4)
 
 #undef TAVRIN_PARTICLES_KIND
 
-// A racer's death leaves it burning; one is made up front so the first death makes nothing.
+// A racer's death leaves it burning for the rest of the race: a burning racer each for a third of
+// a full field is made up front.
 class ParticlesDeathFireTrail : public Particles, public Tavrin::Entities::IPoolable {
   public:
     static constexpr float kDeathLifetime = 99.f;
-    int GetPoolStartElementsCount() const override { return 1; }
+    int GetPoolStartElementsCount() const override { return 8; }
 };
 
 // Every kind, for the registration and the content test: (class, name).

@@ -184,6 +184,51 @@ TEST_F(RenderSystemTest, CountsDrawCallsOfTheFrame) {
     EXPECT_EQ(RenderSystem::stats().cameras, 1);
 }
 
+// What no pixel of the pass could show is not drawn at all; what might be, is.
+TEST_F(RenderSystemTest, DrawsOnlyWhatThePassCanShow) {
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        float scale;
+        bool fogMatchesBackground;  // fog on, ending at 20, in the camera's clear colour
+        bool fogOtherThanBackground;
+        bool bent;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 6}, 1.f, false, false, false, 1},
+        {"behind the camera", {0, 0, -6}, 1.f, false, false, false, 0},
+        {"off to the side", {50, 0, 6}, 1.f, false, false, false, 0},
+        {"mostly off to the side, one edge in view", {7, 0, 6}, 8.f, false, false, false, 1},
+        {"past the fog's end, the fog's colour all round", {0, 0, 40}, 1.f, true, false, false, 0},
+        {"past the fog's end, before another background", {0, 0, 40}, 1.f, false, true, false, 1},
+        {"reaching back before the fog's end", {0, 0, 24}, 10.f, true, false, false, 1},
+        {"off to the side but bent by the shader", {50, 0, 6}, 1.f, false, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.reset();
+        world_ = std::make_unique<World>();
+        RenderSettings::Reset();
+        const glm::vec4 sky(0.2f, 0.4f, 0.8f, 1.f);
+        MakeCamera({0, 0, 0}, c.fogOtherThanBackground ? glm::vec4(0, 0, 0, 1) : sky);
+        if (c.fogMatchesBackground || c.fogOtherThanBackground) {
+            RenderSettings::SetFog(true);
+            RenderSettings::SetFogColor(sky);
+            RenderSettings::SetFogStartDistance(0.f);
+            RenderSettings::SetFogEndDistance(20.f);
+        }
+        auto material = Flat({1, 0, 0, 1});
+        if (c.bent) material->SetInt("_BendEnabled", 1);
+        MakeShape(PrimitiveType::Cube, c.position, material).transform().SetLocalScale(glm::vec3(c.scale));
+        Bitmap frame = Frame();
+        EXPECT_EQ(RenderSystem::stats().drawCalls, c.drawCalls);
+        if (c.fogOtherThanBackground) {
+            EXPECT_TRUE(Near(Centre(frame), sky)) << "drawn all in fog against the black";
+        }
+    }
+}
+
 TEST_F(RenderSystemTest, WorldToViewportPointOfACentredObjectIsTheMiddle) {
     Camera& camera = MakeCamera({0, 0, -10});
     glm::vec3 v = camera.WorldToViewportPoint({0, 0, 0});

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "engine/tween/tweens.h"
 #include "support/allocation_counter.h"
@@ -53,6 +55,29 @@ TEST(TweenAllocation, RunningAndReplacingSequencesAllocatesNothing) {
     EXPECT_EQ(tw::GetStats().poolGrowths, growths);
     EXPECT_EQ(tw::ActiveCount(), 1000);
     EXPECT_GT(ticks, 1000);
+    tw::Reset();
+}
+
+// Names are set on sequences made mid-race (a sound's loop, a pick-up's pulse): fresh slots take
+// them in place, and one too long for that is still kept whole.
+TEST(TweenAllocation, NamingSequencesAllocatesNothingAndKeepsLongNamesWhole) {
+    tw::Reset();
+    tw::Reserve({400, 400});
+    const std::string longest(47, 'n');
+    const std::string_view names[] = {"fade", "audio.singleLoopTween", longest};
+    const auto before = tavrin::test::AllocationCount();
+    for (int i = 0; i < 300; ++i) tw::NewSequence().AppendInterval(1.f).SetId(names[i % 3]);
+    EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
+
+    const std::string tooLong(80, 'x');
+    const tw::Sequence whole = tw::NewSequence().AppendInterval(1.f).SetId(tooLong);
+    EXPECT_EQ(whole.Id(), tooLong);
+    EXPECT_EQ(tw::KillId(tooLong), 1);
+    EXPECT_EQ(tw::KillId("audio.singleLoopTween"), 100);
+    EXPECT_EQ(tw::KillId(longest), 100);
+    // A slot named long and then short again answers the short name.
+    const tw::Sequence reused = tw::NewSequence().AppendInterval(1.f).SetId(tooLong).SetId("fade");
+    EXPECT_EQ(reused.Id(), "fade");
     tw::Reset();
 }
 

@@ -55,8 +55,8 @@ TEST_F(ShippedAudioTest, TheAudioTemplatesFeedTheirPoolsWithSources) {
     };
     const Case cases[] = {
         {PoolsManager::GetPool<Audio::Entities::Music>(), 5},
-        {PoolsManager::GetPool<Audio::Entities::Sound>(), 20},
-        {PoolsManager::GetPool<Audio::Entities::SoundSpatial>(), 20},
+        {PoolsManager::GetPool<Audio::Entities::Sound>(), 42},
+        {PoolsManager::GetPool<Audio::Entities::SoundSpatial>(), 42},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.pool.capacity(), c.capacity);

@@ -5,10 +5,11 @@
 
 namespace Tavrin::Audio::Entities {
 
-// The nodes Sound.Play takes for 2D references; twenty are made up front.
+// The nodes Sound.Play takes for 2D references, made up front: two at once for each racer of a
+// full field of 21, so a race's busiest moment (every bot starting to run) builds none.
 class Sound : public Node, public Tavrin::Entities::IPoolable {
   public:
-    int GetPoolStartElementsCount() const override { return 20; }
+    int GetPoolStartElementsCount() const override { return 42; }
 };
 
 }  // namespace Tavrin::Audio::Entities

@@ -5,10 +5,10 @@
 namespace Tavrin::Audio::Entities {
 
 // The nodes Sound.Play takes for spatial references; a pool of their own, also stopped by
-// Sound.Stop. Twenty are made up front.
+// Sound.Stop. As many as of the plain ones are made up front.
 class SoundSpatial : public Sound {
   public:
-    int GetPoolStartElementsCount() const override { return 20; }
+    int GetPoolStartElementsCount() const override { return 42; }
 };
 
 }  // namespace Tavrin::Audio::Entities

@@ -135,18 +135,26 @@ TEST_F(ParticlesTest, EveryKindComesFromItsOwnPoolWithAQuietSystemOfItsOwnSeed) 
     EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end()) << "each kind its own seed";
 }
 
-TEST_F(ParticlesTest, OnlyTheDeathFireTrailIsMadeUpFront) {
+TEST_F(ParticlesTest, EveryPoolHoldsItsRaceShareUpFrontAndHandsItOutWithoutMakingMore) {
     for (const Kind& kind : AllKinds()) {
         SCOPED_TRACE(kind.name);
-        const bool fire = kind.type == std::type_index(typeid(Entities::ParticlesDeathFireTrail));
-        EXPECT_EQ(PoolOf(kind.type).capacity(), fire ? 1 : 0);
+        Tavrin::Pool& pool = PoolOf(kind.type);
+        const int start = pool.GetReference().GetPoolStartElementsCount();
+        EXPECT_GT(start, 0);
+        EXPECT_EQ(pool.capacity(), start);
+        std::vector<Particles*> taken;
+        for (int i = 0; i < start; ++i) taken.push_back(Particles::Take(kind.type, nullptr));
+        EXPECT_EQ(pool.capacity(), start) << "handing out the start share makes nothing";
+        EXPECT_EQ(pool.count(), start);
+        for (Particles* effect : taken) effect->Dispose();
     }
+    const int fires = PoolOf(typeid(Entities::ParticlesDeathFireTrail)).capacity();
     // The death plays it for 99 s under the racer; the first death makes nothing new.
     auto& racer = Owner<Entities::Element>("racer", {3.f, 4.f, 50.f});
     auto* fire = Particles::Take<Entities::ParticlesDeathFireTrail>(&racer);
     ASSERT_NE(fire, nullptr);
     fire->Play(Entities::ParticlesDeathFireTrail::kDeathLifetime);
-    EXPECT_EQ(PoolOf(typeid(Entities::ParticlesDeathFireTrail)).capacity(), 1);
+    EXPECT_EQ(PoolOf(typeid(Entities::ParticlesDeathFireTrail)).capacity(), fires);
     EXPECT_EQ(fire->object().parent(), &racer.object());
     EXPECT_TRUE(Near(fire->GetPosition(), racer.GetPosition()));
     Advance(98.f);
