@@ -2,6 +2,7 @@
 
 #include "game/ui/controllers/flow_startup.h"
 #include "game/ui/kit/registration.h"
+#include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/screens/screens.h"
 
 namespace Tavrin::Application {
@@ -9,6 +10,7 @@ namespace Tavrin::Application {
 void RegisterUIStartup() {
     RegisterFlowStartup();
     Entities::RegisterKitTypes();
+    Entities::RegisterMenuTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {
