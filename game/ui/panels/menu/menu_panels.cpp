@@ -7,6 +7,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tweens.h"
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
@@ -187,15 +188,19 @@ void Currency::UpdateDebugButton() {
 void Keys::Subscribe() {
     Panel::Subscribe();
     Application::Events::KeyCollected += Bind<&Keys::OnKeyCollected>(this);
+    Tavrin::Events::PreReset += Bind<&Keys::CancelKeyShow>(this);
 }
 
 void Keys::Unsubscribe() {
     Panel::Unsubscribe();
     Application::Events::KeyCollected -= Bind<&Keys::OnKeyCollected>(this);
+    Tavrin::Events::PreReset -= Bind<&Keys::CancelKeyShow>(this);
 }
 
 void Keys::OnDestroy() {
     Application::Events::KeyCollected -= Bind<&Keys::OnKeyCollected>(this);
+    Tavrin::Events::PreReset -= Bind<&Keys::CancelKeyShow>(this);
+    CancelKeyShow();
     Panel::OnDestroy();
 }
 
@@ -214,7 +219,21 @@ std::vector<Attributes::StateMethod> Keys::UIStateMethods() {
 }
 
 void Keys::OnKeyCollected() {
-    Sequence({Delay(kShowDelay, [this] { Show(); }), Delay(kShowTime, [this] { Hide(); })});
+    // Timed apart from the panel's own tweens, which its show starts over.
+    CancelKeyShow();
+    keyShow_ = engine::tween::NewSequence()
+                   .AppendInterval(kShowDelay)
+                   .AppendCallback([this] { Show(); })
+                   .AppendInterval(kShowTime)
+                   .AppendCallback([this] {
+                       keyShow_ = {};
+                       Hide();
+                   });
+}
+
+void Keys::CancelKeyShow() {
+    if (keyShow_.IsValid()) keyShow_.Kill();
+    keyShow_ = {};
 }
 
 void Keys::OnStartShowing() {
@@ -375,14 +394,23 @@ void SettingsButton::OnStateUpdated(std::string_view screen, std::string_view po
     UpdateInteractionLater();
 }
 
+void SettingsButton::OnFinishShowing() {
+    Panel::OnFinishShowing();
+    // The end of the show gives the buttons back; a waiting unlock still holds this one.
+    UpdateInteraction();
+}
+
+void SettingsButton::UpdateInteraction() {
+    if (settingsButton_)
+        settingsButton_->SetInteractions(
+            !(StatesManager::IsUIStateFinish() && Controllers::Facts().anyUnlockAvailable()));
+}
+
 void SettingsButton::UpdateInteractionLater() {
     if (!settingsButton_) return;
     Tavrin::Entities::Button& button = *settingsButton_;
     button.StopTweens();
-    button.Sequence({button.Delay(kInteractionDelay, [&button] {
-        button.SetInteractions(
-            !(StatesManager::IsUIStateFinish() && Controllers::Facts().anyUnlockAvailable()));
-    })});
+    button.Sequence({button.Delay(kInteractionDelay, [this] { UpdateInteraction(); })});
 }
 
 void SettingsButton::OnSettingsButtonPressed() {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/tween/sequence.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
 #include "game/ui/screens/panel.h"
@@ -88,9 +89,14 @@ class Keys : public Panel {
 
     void OnKeyCollected();
     void UIStateFinishEnter() { Show(); }
+    // Drops a pending show of a picked-up key.
+    void CancelKeyShow();
 
   protected:
     void OnStartShowing() override;
+
+  private:
+    engine::tween::Sequence keyShow_;
 };
 
 // The current level's number.
@@ -174,7 +180,11 @@ class SettingsButton : public Panel {
     virtual void OnSettingsButtonPressed();
     void UIStateFinishEnter();
 
+  protected:
+    void OnFinishShowing() override;
+
   private:
+    void UpdateInteraction();
     void UpdateInteractionLater();
 
     Tavrin::Entities::Button* settingsButton_ = nullptr;
