@@ -34,7 +34,7 @@ BUBBLE = [0.08, 0.10, 0.16, 0.75]
 KEY_EMPTY = [0.30, 0.34, 0.46, 1]
 INK = w.INK
 CELL = 100  # a level cell's width; the strip adds 20 between cells
-NOTE_Y = 62  # a cell's notification icon sits above its mark
+NOTE_Y = 56  # a cell's notification icon sits above its mark
 
 # Where each panel shows: (screen, popup); "null" is no popup.
 SHOWN_IN = {
@@ -73,11 +73,16 @@ def currency():
     ])
 
 
+def inactive(record):
+    record["active"] = False
+    return record
+
+
 def keys_key(index):
     return w.node(f"key{index}", [w.rect(position=(-84 + 84 * index, 0), size=(76, 76)),
                                   w.entity(ENTITIES + "KeysKey")], [
         w.icon("background", "icon_key", position=(0, 0), size=76, colour=KEY_EMPTY),
-        w.icon("foreground", "icon_key", position=(0, 0), size=76, colour=GOLD),
+        inactive(w.icon("foreground", "icon_key", position=(0, 0), size=76, colour=GOLD)),
     ])
 
 
@@ -101,9 +106,9 @@ def level():
     y = 470
     return panel_root("level", "Level", [
         bubble("back", (0, y), (440, 124)),
-        w.number("caption", position=(-80, y), size=(220, 100), text_value="LEVEL", font_size=56,
+        w.number("caption", position=(-90, y), size=(220, 100), text_value="LEVEL", font_size=56,
                  alignment="MiddleRight"),
-        w.number("currentLevelText", position=(95, y), size=(140, 110), text_value="1", font_size=80,
+        w.number("currentLevelText", position=(120, y), size=(140, 110), text_value="1", font_size=80,
                  colour=GOLD, alignment="MiddleLeft"),
     ])
 
@@ -140,9 +145,9 @@ def level_cell():
 
 def locations_progress():
     return panel_root("locations_progress", "LocationsProgress", [
-        w.node("background", [w.rect(position=(0, -830), size=(1020, 200)), w.component("engine.ui.CanvasGroup"),
+        w.node("background", [w.rect(position=(0, -860), size=(1020, 170)), w.component("engine.ui.CanvasGroup"),
                               w.image("panel_dark", raycast=False), w.entity()], [
-            w.node("content", [w.rect(position=(-70, -20), size=(0, CELL)), w.entity()]),
+            w.node("content", [w.rect(position=(-70, -14), size=(0, CELL)), w.entity()]),
             w.icon("nextLocationIcon", "circle", position=(420, -10), size=120),
             w.icon("nextLocationLock", "icon_lock", position=(420, -10), size=60, colour=INK),
         ]),

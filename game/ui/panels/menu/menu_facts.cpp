@@ -55,7 +55,7 @@ MenuFacts ManagersFacts() {
         .presentLevelComplete = [] { LocationsManager::PresentLevelComplete(); },
         .currentLocation = [] { return LookOf(LocationsManager::GetCurrentLocationSettings()); },
         .nextLocation = [] { return LookOf(LocationsManager::GetNextLocationSettings()); },
-        .ready = [] { return Directors::Director::IsApplicationStartedAndReset(); },
+        .ready = [] { return Directors::Director::IsApplicationStarted(); },
     };
 }
 

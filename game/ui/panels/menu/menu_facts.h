@@ -28,7 +28,7 @@ struct MenuFacts {
     void (*presentLevelComplete)();
     LocationLook (*currentLocation)();
     LocationLook (*nextLocation)();
-    // Whether the game has started and reset, so the managers above can be read.
+    // Whether the game has started, so the managers above can be read.
     bool (*ready)();
 };
 

@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
+#include "framework/core/pool.h"
 #include "framework/entities/button.h"
 #include "framework/entities/text.h"
 #include "framework/managers/pools_manager.h"
@@ -238,6 +239,8 @@ void Keys::CancelKeyShow() {
 
 void Keys::OnStartShowing() {
     Panel::OnStartShowing();
+    // The panel may first show inside the reset that readies the game, after its keys woke.
+    ForEachBelow<Entities::KeysKey>(false, true, [](Entities::KeysKey& key) { key.Refresh(); });
     Application::Events::KeysPanelStartShowing.Call();
 }
 
@@ -329,8 +332,9 @@ void LocationsProgress::AddCells() {
 
 void LocationsProgress::OnFinishHiding() {
     Panel::OnFinishHiding();
-    if (Tavrin::Managers::PoolsManager::Find(typeid(Entities::LocationsLevelElement)) != nullptr)
-        Tavrin::Managers::PoolsManager::ClearPools<Entities::LocationsLevelElement>();
+    // The pool itself: hiding comes as a race starts, which must not allocate.
+    if (Pool* cells = Tavrin::Managers::PoolsManager::Find(typeid(Entities::LocationsLevelElement)))
+        cells->Clear();
 }
 
 // ---- LocationUnlock --------------------------------------------------------------------------
@@ -435,6 +439,10 @@ void KeysKey::Awake() {
 
 void KeysKey::OnEnable() {
     Node::OnEnable();
+    Refresh();
+}
+
+void KeysKey::Refresh() {
     if (!foreground_ || !GetMenuFacts().ready()) return;
     const bool held = object().siblingIndex() < GetMenuFacts().keysCount();
     if (held)

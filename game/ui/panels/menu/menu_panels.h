@@ -203,6 +203,8 @@ class KeysKey : public Tavrin::Entities::Node {
   public:
     void Awake() override;
     void OnEnable() override;
+    // Shows whether the key at its place is held, once the game can tell.
+    void Refresh();
 
   private:
     Tavrin::Entities::Node* background_ = nullptr;
