@@ -160,7 +160,8 @@ void Currency::OnApplicationStarted() {
 }
 
 void Currency::OnCoinCollected(Entities::Coin*) {
-    if (!icon_) return;
+    // Coins are picked up in the race, where the counter is hidden: nothing to bump, no tween to make.
+    if (!icon_ || !isCreated()) return;
     icon_->StopTweens();
     icon_->SetScale(1.2f);
     icon_->Sequence({icon_->Scale(0.1f, 1.f)});
@@ -411,7 +412,8 @@ void SettingsButton::UpdateInteraction() {
 }
 
 void SettingsButton::UpdateInteractionLater() {
-    if (!settingsButton_) return;
+    // Hidden, it waits for its show, whose end decides.
+    if (!settingsButton_ || !isCreated()) return;
     Tavrin::Entities::Button& button = *settingsButton_;
     button.StopTweens();
     button.Sequence({button.Delay(kInteractionDelay, [this] { UpdateInteraction(); })});
