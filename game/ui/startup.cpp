@@ -3,6 +3,7 @@
 #include "game/ui/controllers/flow_startup.h"
 #include "game/ui/kit/registration.h"
 #include "game/ui/panels/hud/registration.h"
+#include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
 
@@ -13,6 +14,7 @@ void RegisterUIStartup() {
     Entities::RegisterKitTypes();
     Panels::RegisterHudTypes();
     Entities::RegisterPreviewTypes();
+    Entities::RegisterMenuTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {
