@@ -66,9 +66,7 @@ class MenuPanelsTest : public tavrin::test::FlowScene {
         FakeMenu::Install();
         startApplication = false;
         FlowScene::SetUp();
-        // The menu's templates draw kit sprites: with the sprite loaders, they join the canvas
-        // after the flow's own.
-        engine::render::RegisterRenderLoaders(*store);
+        // The menu's templates join the canvas after the flow's own.
         const std::vector<PrefabsManager::TemplatePtr> flow = ScenesManager::PresentationTemplatesInOrder();
         if (!Tavrin::Templates::ComponentTypes::Find("Tavrin.Application.Panels.Currency"))
             Tavrin::Application::Entities::RegisterMenuTypes();
