@@ -117,8 +117,8 @@ def phase_screen(name, kind, order):
 def menu():
     return presentation("menu", "Tavrin.Application.Screens.Menu", 10, 0.2, 0.2, children=[
         text("title", "TAVRIN RACER", 96, (0, 620), (1000, 140), GOLD),
-        # Under the title, clear of the kit's hand and caption near the bottom.
-        obj("hintBack", rect((0, 470), (760, 140)), [image([0.08, 0.10, 0.16, 0.6])],
+        # Under the title and the level panel, clear of the kit's hand and caption near the bottom.
+        obj("hintBack", rect((0, 300), (760, 140)), [image([0.08, 0.10, 0.16, 0.6])],
             [text("hint", "TAP TO PLAY", 72, (0, 0), (740, 110))])])
 
 
