@@ -1,7 +1,10 @@
 #include "app/autoplay.h"
 
+#include "app/autoplay_buttons.h"
+
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/core/input.h"
@@ -29,20 +32,16 @@ namespace {
 using Tavrin::Application::Managers::CharactersManager;
 using Tavrin::Application::Settings::CharacterVehicleType;
 
-// Seconds a finish button has been tappable before the autoplay taps it, as a player would.
+// Seconds a button has been tappable before the autoplay taps it, as a player would.
 constexpr double kButtonDwell = 0.3;
-// The finish panels' buttons the autoplay takes, best first: it declines the rewarded offer.
-constexpr std::string_view kFinishButtons[] = {
-    "finish.succeed/buttons/collect", "finish.fail/buttons/collect",  "finish.succeed/buttons/cancel",
-    "finish.fail/buttons/cancel",     "finish.succeed/buttons/chest", "finish.fail/buttons/chest"};
 // Seconds in the menu before the first touch.
 constexpr double kMenuPause = 0.5;
 
-// The first finish button that can take a tap now, or null.
-const Tavrin::Entities::Button* TappableFinishButton() {
+// The first of these buttons that can take a tap now, or null.
+const Tavrin::Entities::Button* TappableButton(std::span<const std::string_view> paths) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     if (canvas == nullptr) return nullptr;
-    for (std::string_view path : kFinishButtons) {
+    for (std::string_view path : paths) {
         const engine::SceneObject* object = canvas->object().FindChild(path);
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
@@ -107,23 +106,25 @@ void Autoplay::Press(bool down) {
                                finger_);
 }
 
-void Autoplay::TapFinishButton() {
+bool Autoplay::TapButton(std::span<const std::string_view> paths) {
     // A tap is a press one frame and the release the next, on the same spot.
     if (tapping_) {
         engine::Input::PushPointer(engine::PointerEvent::Type::Up, tapAt_);
         tapping_ = false;
-        return;
+        return true;
     }
-    const Tavrin::Entities::Button* button = TappableFinishButton();
+    const Tavrin::Entities::Button* button = TappableButton(paths);
     if (button != tapCandidate_) {
         tapCandidate_ = button;
         tappableSince_ = engine::Time::unscaledTime();
     }
-    if (button == nullptr || engine::Time::unscaledTime() - tappableSince_ < kButtonDwell) return;
+    if (button == nullptr) return false;
+    if (engine::Time::unscaledTime() - tappableSince_ < kButtonDwell) return true;
     tapAt_ = ScreenCentre(button->object());
     engine::Input::PushPointer(engine::PointerEvent::Type::Down, tapAt_);
     tapping_ = true;
     tapCandidate_ = nullptr;
+    return true;
 }
 
 void Autoplay::NewRace() {
@@ -171,9 +172,10 @@ void Autoplay::Step() {
     const double inPhase = clock_.elapsed();
     switch (clock_.phase()) {
         case RacePhase::Menu:
-            // Press and keep holding: the race starts on the press and the player picks up the
-            // held finger a moment later.
-            if (inPhase >= kMenuPause) Press(true);
+            // What the menu offers comes first; then press and keep holding: the race starts on
+            // the press and the player picks up the held finger a moment later.
+            if (inPhase < kMenuPause || holding_) break;
+            if (!TapButton(kMenuErrandButtons)) Press(true);
             break;
         case RacePhase::Game: {
             auto* player = CharactersManager::GetPlayer();
@@ -203,7 +205,7 @@ void Autoplay::Step() {
             break;
         case RacePhase::Finish:
             Press(false);
-            TapFinishButton();
+            TapButton(kFinishButtons);
             break;
         case RacePhase::None:
             break;

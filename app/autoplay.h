@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -33,7 +35,9 @@ class Autoplay {
     // A press and, at the next frame, its release at a screen point; the held finger lets go first.
     void Tap(glm::vec2 position);
     void AimAtPowerBar();
-    void TapFinishButton();
+    // Taps the first tappable of these buttons once it has been tappable a moment; false when
+    // none of them can take a tap.
+    bool TapButton(std::span<const std::string_view> paths);
 
     glm::vec2 finger_;
     std::mt19937_64 random_;
