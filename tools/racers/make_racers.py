@@ -210,9 +210,7 @@ def rider_rig():
     source = importlib.util.spec_from_file_location("make_rider", ROOT / "tools/rider/make_rider.py")
     rider = importlib.util.module_from_spec(source)
     source.loader.exec_module(rider)
-    # Without its ragdoll bodies for now: under a racer they hold the bones away from the rig's
-    # pose, and the rider is drawn sunk into its seat.
-    rig = moved_below(rider.template(ragdoll=False), RIG_PATH)
+    rig = moved_below(rider.template(), RIG_PATH)
     rig["name"] = "driver.animated"
     rig["position"] = [0, 0, 0]
     del rig["layer"]

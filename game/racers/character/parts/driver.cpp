@@ -58,8 +58,7 @@ void Driver::FindTemplateReferences() {
 }
 
 void Driver::InitPhysics() {
-    ragdollBones.clear();
-    object().GetComponentsInChildren<RagdollBone>(ragdollBones, true);
+    ragdoll.Init(object());
 }
 
 void Driver::InitAnimations() {
@@ -101,12 +100,11 @@ void Driver::SetMeshState(MeshState next) {
 }
 
 void Driver::SetPhysicStateToBones(bool enabled) {
-    for (RagdollBone* bone : ragdollBones) bone->SetPhysicState(enabled);
+    ragdoll.SetPhysicState(enabled);
 }
 
 void Driver::SetForceToBones(const glm::vec3& velocity) {
-    const glm::vec3 force = glm::vec3(velocity.x, kBoneForceLift, velocity.z) * kBoneForceScale;
-    for (RagdollBone* bone : ragdollBones) bone->SetForce(force.x, force.y, force.z);
+    ragdoll.SetForce(velocity);
 }
 
 // ---- Racer hooks -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "engine/tween/sequence.h"
 #include "game/racers/character/parts/character_part.h"
+#include "game/racers/character/parts/ragdoll_bone.h"
 
 namespace engine {
 class SceneObject;
@@ -22,8 +23,6 @@ class DriverSkin;
 }
 
 namespace Tavrin::Application::Entities {
-
-class RagdollBone;
 
 // The rider figure in the racer's template: a posed mesh, an animated rig and the rig's ragdoll
 // bones. The racer's state decides which of the three shows (a bot sitting in its glider is the
@@ -51,20 +50,18 @@ class Driver : public CharacterPart {
 
     // Seconds before a rider who climbed into a glider mid-race settles into its seat pose.
     static constexpr float kSitDelay = 1.f;
-    // A ragdoll's push: the racer's sideways and forward velocity, a fixed lift, times the scale.
-    static constexpr float kBoneForceLift = 2.f;
-    static constexpr float kBoneForceScale = 20.f;
     // Where the finished rider sinks to, local, and how long it takes.
     static constexpr glm::vec3 kFinishedPosition{0.f, -0.8f, 0.f};
     static constexpr float kFinishedMoveTime = 1.f;
 
     Driver();
 
-    // Every RagdollBone below (inactive included).
+    // The ragdoll of every RagdollBone below (inactive included), each created so it knows the
+    // rig's pose to return to.
     virtual void InitPhysics();
     virtual void SetMeshState(MeshState next);
     virtual void SetPhysicStateToBones(bool enabled);
-    // Each bone's body is pushed once by (v.x, kBoneForceLift, v.z) * kBoneForceScale.
+    // Each bone's body is pushed once, as RagdollRig::SetForce does.
     virtual void SetForceToBones(const glm::vec3& velocity);
     // A jump or double jump started.
     virtual void OnJumped();
@@ -86,7 +83,7 @@ class Driver : public CharacterPart {
 
     bool IsAnimatorActive() const;
 
-    std::vector<RagdollBone*> ragdollBones;
+    RagdollRig ragdoll;
     MeshState currentMeshState = MeshState::Static;
     engine::SceneObject* staticMesh = nullptr;
     engine::SceneObject* dynamicMesh = nullptr;

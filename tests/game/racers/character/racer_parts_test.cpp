@@ -5,6 +5,8 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/fx/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -20,6 +22,7 @@
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/parts/parts_pool.h"
+#include "game/racers/character/parts/ragdoll_bone.h"
 #include "game/racers/character/parts/skin_changer.h"
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
@@ -108,6 +111,32 @@ TEST_F(RacerPartsTest, ALossOnFootTurnsEitherRiderIntoARagdollALandingOnlyThePla
         racer->ExitFromVehicle();
         racer->Lose();
         ExpectShown(*racer, MeshState::Ragdoll);
+    }
+}
+
+TEST_F(RacerPartsTest, TheRidersBonesKeepTheRigsPoseThroughEveryMeshStateUntilTheRagdollTakesThem) {
+    Player& player = MakeDressed<Player>();
+    // A ragdoll bone in the rig, as the racers' templates carry: a kinematic body, its collider off.
+    engine::SceneObject* hips =
+        engine::SceneObject::Create("Hips", &Child(player, Driver::kDynamicMeshChild));
+    hips->transform().SetLocalPosition({0.f, 0.9f, 0.1f});
+    hips->AddComponent<engine::physics::RigidBody>().SetKinematic(true);
+    hips->AddComponent<engine::physics::SphereCollider>().SetEnabled(false);
+    hips->AddComponent<Tavrin::Application::Entities::RagdollBone>();
+    Driver& driver = *player.driver;
+    driver.InitPhysics();
+    EnterPhase("Menu");
+    ASSERT_EQ(driver.ragdoll.bones().size(), 1u);
+    for (MeshState state :
+         {MeshState::Static, MeshState::Animated, MeshState::Ragdoll, MeshState::Animated}) {
+        driver.SetMeshState(state);
+        if (state == MeshState::Ragdoll) {
+            EXPECT_FALSE(hips->GetComponent<engine::physics::RigidBody>()->isKinematic());
+            hips->transform().SetLocalPosition({1.f, 0.f, 0.f});  // where the fall took it
+            continue;
+        }
+        EXPECT_EQ(hips->transform().localPosition(), glm::vec3(0.f, 0.9f, 0.1f))
+            << "the bone stands where the rig put it, not at its parent's origin";
     }
 }
 
