@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the racers' content: the player and bot templates (with the rider's posed mesh and its
 animated rig), the glider, bot glider, parachute and jetpack templates, the meshes they show, the
-racer's animator and the rider, lane and part materials.
+racer's animator, the vehicles' animators and clips (tools/racers/vehicle_clips.py) and the rider,
+lane and part materials.
 
     python3 tools/racers/make_racers.py            # writes into assets/
     python3 tools/racers/make_racers.py --check    # fails when a written file would change
@@ -19,7 +20,9 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import content_files  # noqa: E402
+import vehicle_clips  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
@@ -292,9 +295,12 @@ def bounds_hit():
 
 
 def part(name, entity_class, mesh, material, values=None):
+    """A vehicle: its entity and animator on the root, the shape the animator moves below it."""
     out = {"name": name, "layer": "Default",
-           "components": [component(f"Tavrin.Application.Entities.{entity_class}", values)],
-           "children": [shape(f"{name}.body", mesh, material)]}
+           "components": [component(f"Tavrin.Application.Entities.{entity_class}", values),
+                          component("engine.fx.Animator", {
+                              "runtimeAnimatorControllerPath": vehicle_clips.controller_path(entity_class)})],
+           "children": [shape(vehicle_clips.BODY, mesh, material)]}
     if entity_class == "Glider":
         glider_physics(out)
     elif entity_class == "JetPack":
@@ -304,6 +310,7 @@ def part(name, entity_class, mesh, material, values=None):
 
 def outputs():
     files = {f"{MESHES}.mesh": {"meshes": meshes()}, f"{RACER_CONTROLLER}.controller": racer_controller()}
+    files.update(vehicle_clips.outputs())
     for name, colour in MATERIAL_COLOURS.items():
         files[f"{MATERIALS}/{name}.mat"] = {"shader": "Tavrin/Lit", "properties": {"_BaseColor": colour}}
     files[f"{MATERIALS}/{FLASH_MATERIAL[0]}.mat"] = FLASH_MATERIAL[1]
