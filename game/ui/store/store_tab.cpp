@@ -39,6 +39,11 @@ int GroupSettings::itemsPerPage() const {
     return std::max(1, horizontalItemsCount) * std::max(1, verticalItemsCount);
 }
 
+int GroupSettings::PagesOf(Items::BaseGroup& group) const {
+    const int items = static_cast<int>(group.GetAllItems().size());
+    return std::max(1, (items + itemsPerPage() - 1) / itemsPerPage());
+}
+
 Items::BaseGroup* GroupSettings::FindGroup(std::string_view where) const {
     try {
         return &Managers::ItemsManager::GetGroup(linkedGroup);
@@ -78,6 +83,11 @@ void BaseStoreTab::FindChildren() {
     if (engine::SceneObject* panels = object().FindChild("panels"))
         for (engine::SceneObject* child : panels->children())
             if (auto* panel = child->GetComponent<BaseStorePanel>()) tabPanels.push_back(panel);
+}
+
+BaseGroup* BaseStoreTab::GroupOf(std::size_t setting) const {
+    return groupSettings[setting].FindGroup(Where(*this) + ", groupSettings[" + std::to_string(setting) +
+                                            "]");
 }
 
 void BaseStoreTab::Initialize() {
@@ -125,11 +135,10 @@ void BaseStoreTab::LoadData() {
     int page = 0;
     for (std::size_t i = 0; i < groupSettings.size(); ++i) {
         const Entities::GroupSettings& settings = groupSettings[i];
-        BaseGroup* group = settings.FindGroup(Where(*this) + ", groupSettings[" + std::to_string(i) + "]");
+        BaseGroup* group = GroupOf(i);
         if (group == nullptr) continue;
         const int perPage = settings.itemsPerPage();
-        const int items = static_cast<int>(group->GetAllItems().size());
-        const int pages = std::max(1, (items + perPage - 1) / perPage);
+        const int pages = settings.PagesOf(*group);
         for (int j = 0; j < pages; ++j) {
             auto place = [this, page](Node& element) {
                 element.SetParent(content, false);
@@ -178,11 +187,10 @@ void BaseStoreTab::OpenOnSelected() {
     int firstPage = 0;
     for (std::size_t i = 0; i < groupSettings.size(); ++i) {
         const Entities::GroupSettings& settings = groupSettings[i];
-        BaseGroup* group = settings.FindGroup(Where(*this) + ", groupSettings[" + std::to_string(i) + "]");
+        BaseGroup* group = GroupOf(i);
         if (group == nullptr) continue;
         const int perPage = settings.itemsPerPage();
-        const int items = static_cast<int>(group->GetAllItems().size());
-        const int pages = std::max(1, (items + perPage - 1) / perPage);
+        const int pages = settings.PagesOf(*group);
         if (group->GetSelectedItemIndex() >= 0) {
             int page = firstPage;
             if (settings.showUnlockedFirst) {
@@ -272,9 +280,18 @@ int BaseStoreTab::GetNearestPage() const {
 
 // ---- The two kinds ----------------------------------------------------------------------------
 
+namespace {
+
+// The group settings, then what the kind's button shows.
+template <class V>
+engine::data::FieldTable<V> TabFields(const char* key, std::string V::*member) {
+    return engine::data::FieldTable<V>{{"groupSettings", &V::groupSettings}, {key, member}};
+}
+
+}  // namespace
+
 const engine::data::FieldTable<BaseStoreTabWithIcon::Values>& BaseStoreTabWithIcon::Values::Fields() {
-    static const engine::data::FieldTable<Values> table{{"groupSettings", &Values::groupSettings},
-                                                        {"icon", &Values::icon}};
+    static const engine::data::FieldTable<Values> table = TabFields<Values>("icon", &Values::icon);
     return table;
 }
 
@@ -295,8 +312,7 @@ TabButtonContent BaseStoreTabWithIcon::GetObjectForTabButton() {
 }
 
 const engine::data::FieldTable<BaseStoreTabWithName::Values>& BaseStoreTabWithName::Values::Fields() {
-    static const engine::data::FieldTable<Values> table{{"groupSettings", &Values::groupSettings},
-                                                        {"tabName", &Values::tabName}};
+    static const engine::data::FieldTable<Values> table = TabFields<Values>("tabName", &Values::tabName);
     return table;
 }
 

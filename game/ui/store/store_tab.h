@@ -45,6 +45,8 @@ struct GroupSettings {
 
     // Cells on one page; never below one, whatever the data says.
     int itemsPerPage() const;
+    // Pages the group fills; an empty group still has its page.
+    int PagesOf(Items::BaseGroup& group) const;
     // The registered group of that name; null (and logged, naming `where`) when there is none.
     Items::BaseGroup* FindGroup(std::string_view where) const;
 };
@@ -105,6 +107,8 @@ class BaseStoreTab : public Tavrin::Entities::Node {
     void FindChildren();
 
   private:
+    // The group of that setting; null (logged) when its name is unknown.
+    BaseGroup* GroupOf(std::size_t setting) const;
     void Subscribe(bool on);
     void OnLeftClicked() { OnSwitchPageButtonClicked(-1); }
     void OnRightClicked() { OnSwitchPageButtonClicked(1); }
