@@ -57,6 +57,13 @@ void BaseStore::Unsubscribe() {
 
 void BaseStore::OnDestroy() {
     Events(false);
+    // Pages and cells made while the store was hidden never woke, so their world's end brings them
+    // no OnDestroy: they leave their events here, while they still exist.
+    for (Items::BaseStoreTab* tab : storeTabs)
+        for (Items::BaseStorePage* page : tab->storePages) {
+            for (Items::BaseStoreElement* cell : page->storeElements) cell->Unsubscribe();
+            page->Unsubscribe();
+        }
     if (returnButton_ != nullptr)
         returnButton_->pointerClick -= Bind<&BaseStore::OnReturnButtonClicked>(this);
     for (Items::BaseStoreTab* tab : storeTabs)
