@@ -6,6 +6,7 @@
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
+#include "game/ui/store/registration.h"
 
 namespace Tavrin::Application {
 
@@ -15,6 +16,7 @@ void RegisterUIStartup() {
     Panels::RegisterHudTypes();
     Entities::RegisterPreviewTypes();
     Entities::RegisterMenuTypes();
+    Items::RegisterStoreTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

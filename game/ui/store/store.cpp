@@ -1,0 +1,235 @@
+#include "game/ui/store/store.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/tween/ease.h"
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/core/events.h"
+#include "framework/entities/button.h"
+#include "game/events.h"
+#include "game/progression/items/base_group.h"
+#include "game/progression/items/items_manager.h"
+#include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/previews/renderer_preview.h"
+#include "game/ui/store/store_buttons.h"
+#include "game/ui/store/store_element.h"
+#include "game/ui/store/store_tab.h"
+
+namespace Tavrin::Application::Screens {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+
+// ---- BaseStore -------------------------------------------------------------------------------
+
+void BaseStore::FindParts() {
+    if (partsFound_) return;
+    partsFound_ = true;
+    storeTabs.clear();
+    ForEachBelow<Items::BaseStoreTab>(false, true,
+                                      [this](Items::BaseStoreTab& tab) { storeTabs.push_back(&tab); });
+    storePagePointersPanel = ChildEntity<Items::StorePagePointersPanel>(*this, "viewBG/pointers");
+    storeTabButtonsPanel = ChildEntity<Items::StoreTabButtonsPanel>(*this, "viewBG/tabButtons");
+    returnButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "viewBG/returnButton");
+    if (returnButton_ != nullptr)
+        returnButton_->pointerClick += Bind<&BaseStore::OnReturnButtonClicked>(this);
+}
+
+void BaseStore::Events(bool subscribe) {
+    if (subscribe) {
+        Tavrin::Events::ApplicationStarted += Bind<&BaseStore::LoadData>(this);
+        Application::Events::StoreSelectedItemClick += Bind<&BaseStore::HideStore>(this);
+    } else {
+        Tavrin::Events::ApplicationStarted -= Bind<&BaseStore::LoadData>(this);
+        Application::Events::StoreSelectedItemClick -= Bind<&BaseStore::HideStore>(this);
+    }
+}
+
+void BaseStore::Subscribe() {
+    Screen::Subscribe();
+    Events(true);
+}
+
+void BaseStore::Unsubscribe() {
+    Screen::Unsubscribe();
+    Events(false);
+}
+
+void BaseStore::OnDestroy() {
+    Events(false);
+    // Pages and cells made while the store was hidden never woke, so their world's end brings them
+    // no OnDestroy: they leave their events here, while they still exist.
+    for (Items::BaseStoreTab* tab : storeTabs)
+        for (Items::BaseStorePage* page : tab->storePages) {
+            for (Items::BaseStoreElement* cell : page->storeElements) cell->Unsubscribe();
+            page->Unsubscribe();
+        }
+    if (returnButton_ != nullptr)
+        returnButton_->pointerClick -= Bind<&BaseStore::OnReturnButtonClicked>(this);
+    for (Items::BaseStoreTab* tab : storeTabs)
+        if (activeTab == tab) activeTab = nullptr;
+    Screen::OnDestroy();
+}
+
+void BaseStore::LoadData() {
+    if (loaded_) return;
+    loaded_ = true;
+    FindParts();
+    for (Items::BaseStoreTab* tab : storeTabs) tab->Initialize();
+}
+
+void BaseStore::OnStartShowing() {
+    Screen::OnStartShowing();
+    FindParts();
+    ShowTab(0, true);
+    if (storeTabButtonsPanel != nullptr) {
+        storeTabButtonsPanel->Initialize(storeTabs);
+        storeTabButtonsPanel->TabSwitched(0);
+    }
+}
+
+void BaseStore::HideStore() {
+    Hide();
+}
+
+void BaseStore::ShowTab(int index, bool force) {
+    FindParts();
+    if (index < 0 || index >= static_cast<int>(storeTabs.size())) {
+        spdlog::error("The store has no tab {} ({} tabs).", index, storeTabs.size());
+        return;
+    }
+    Items::BaseStoreTab* tab = storeTabs[static_cast<std::size_t>(index)];
+    for (Items::BaseStoreTab* other : storeTabs)
+        if (other != tab && other->object().activeSelf()) other->HideTab();
+    if (tab->object().activeSelf() && !force) return;
+    TabChangeStarted();
+    activeTab = tab;
+    tab->ShowTab();
+    if (storeTabButtonsPanel != nullptr) storeTabButtonsPanel->TabSwitched(index);
+    Application::Events::StoreTabChanged.Call(force);
+    TabChangeFinished();
+}
+
+// ---- Store -----------------------------------------------------------------------------------
+
+void Store::FindView() {
+    if (viewFound_) return;
+    viewFound_ = true;
+    background = ChildEntity(*this, "background");
+    viewBG = ChildEntity(*this, "viewBG");
+    preview = ChildEntity<Entities::RendererPreview>(*this, "viewBG/preview");
+}
+
+void Store::Events(bool subscribe) {
+    using E = Application::Events;
+    if (subscribe) {
+        E::StoreDeactivatedItemClick += Bind<&Store::UpdatePreviewLocked>(this);
+        Tavrin::Events::ItemSelected += Bind<&Store::OnItemSelected>(this);
+        E::ItemClaimed += Bind<&Store::OnSelectionChanged>(this);
+    } else {
+        E::StoreDeactivatedItemClick -= Bind<&Store::UpdatePreviewLocked>(this);
+        Tavrin::Events::ItemSelected -= Bind<&Store::OnItemSelected>(this);
+        E::ItemClaimed -= Bind<&Store::OnSelectionChanged>(this);
+    }
+}
+
+void Store::Subscribe() {
+    BaseStore::Subscribe();
+    Events(true);
+}
+
+void Store::Unsubscribe() {
+    BaseStore::Unsubscribe();
+    Events(false);
+}
+
+void Store::OnDestroy() {
+    Events(false);
+    BaseStore::OnDestroy();
+}
+
+void Store::OnSelectionChanged() {
+    // Loaded is started: the store builds its tabs when the application starts.
+    if (isCreated() && isLoaded()) UpdatePreviewNormal();
+}
+
+void Store::TabChangeFinished() {
+    BaseStore::TabChangeFinished();
+    OnSelectionChanged();
+}
+
+void Store::UpdatePreviewNormal() {
+    Items::BaseStoreTab* tab = activeTab;
+    if (tab == nullptr || tab->storePages.empty()) return;
+    const int page = std::clamp(tab->currentPageIndex, 0, static_cast<int>(tab->storePages.size()) - 1);
+    Items::BaseGroup* group = tab->storePages[static_cast<std::size_t>(page)]->group();
+    if (group == nullptr) return;
+    const Items::SimpleItem* item = group->GetSelectedSimpleItem();
+    // A page of a group that lost its selection to another of the same kind shows the one worn.
+    if (item == nullptr)
+        for (const auto& other : Managers::ItemsManager::GetAllGroups())
+            if (other->IsStoredItemTypeOf(group->GetSrotedItemsType()))
+                if ((item = other->GetSelectedSimpleItem()) != nullptr) break;
+    ShowInPreview(item, kNormalTint);
+}
+
+void Store::UpdatePreviewLocked(Items::SimpleItem* item) {
+    ShowInPreview(item, kLockedTint);
+}
+
+void Store::ShowInPreview(const Items::SimpleItem* item, const glm::vec4& tint) {
+    FindView();
+    const auto* skin = dynamic_cast<const Skin*>(item);
+    if (item != nullptr && skin == nullptr)
+        spdlog::error(
+            "Store item <b>{}</b> of group <b>{}</b> is not a skin; the preview keeps what it shows.",
+            item->name, item->groupName);
+    if (skin == nullptr) return;
+    previewItem_ = skin;
+    if (preview == nullptr) return;
+    preview->SetColor(tint);
+    Entities::RendererPreview* widget = preview;
+    preview->RenderWithDelegate([widget, skin]() -> std::shared_ptr<Renderer> {
+        return previewRenderer != nullptr ? previewRenderer(widget->GetTexture(), *skin) : nullptr;
+    });
+}
+
+void Store::HideStore() {
+    Hide();
+    // The racers are rebuilt wearing what was chosen.
+    Tavrin::Events::RequestReset();
+    if (Tavrin::Controllers::BaseUIStateMachine::HasInstance())
+        Tavrin::Controllers::BaseUIStateMachine::GetInstance().ChangeScreen("Menu");
+}
+
+void Store::OnStartShowing() {
+    BaseStore::OnStartShowing();
+    FindView();
+    UpdatePreviewNormal();
+    if (viewBG != nullptr) {
+        viewBG->StopTweens();
+        viewBG->SetLocalPosition(0.f, storeHideOffset, 0.f);
+        viewBG->Sequence({viewBG->MoveLocal(showingAnimationTime, 0.f, 0.f, 0.f).SetEase(Ease::OutBack)});
+    }
+    if (background != nullptr) {
+        background->StopTweens();
+        background->SetFade(0.f);
+        background->Sequence({background->Fade(0.7f * showingAnimationTime, 1.f)});
+    }
+}
+
+void Store::OnStartHiding() {
+    BaseStore::OnStartHiding();
+    FindView();
+    if (background != nullptr) {
+        background->StopTweens();
+        background->Sequence({background->Fade(0.7f * hidingAnimationTime, 0.f)});
+    }
+    if (viewBG != nullptr) {
+        viewBG->StopTweens();
+        viewBG->Sequence(
+            {viewBG->MoveLocal(hidingAnimationTime, 0.f, storeHideOffset, 0.f).SetEase(Ease::InBack)});
+    }
+}
+
+}  // namespace Tavrin::Application::Screens

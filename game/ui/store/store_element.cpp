@@ -1,0 +1,197 @@
+#include "game/ui/store/store_element.h"
+
+#include <spdlog/spdlog.h>
+
+#include <typeinfo>
+
+#include "engine/core/scene_object.h"
+#include "framework/core/events.h"
+#include "game/events.h"
+#include "game/progression/items/base_group.h"
+#include "game/progression/items/items_manager.h"
+#include "game/progression/items/simple_item.h"
+#include "game/progression/items/skins.h"
+#include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/store/store_scroll.h"
+#include "game/ui/store/store_tab.h"
+
+namespace Tavrin::Application::Items {
+
+using Controllers::ChildEntity;
+using State = StoreElementStates;
+
+namespace {
+
+// The selection of the item's exact type, or null when no group of that type has one.
+const SimpleItem* SelectedOfType(const std::type_info& type) {
+    for (const auto& group : Managers::ItemsManager::GetAllGroups())
+        if (group->IsStoredItemTypeOf(type))
+            if (const SimpleItem* selected = group->GetSelectedSimpleItem()) return selected;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- BaseStoreElement ------------------------------------------------------------------------
+
+void BaseStoreElement::FindContainers() {
+    if (containersFound_) return;
+    containersFound_ = true;
+    deactivatedContainer = ChildEntity(*this, "deactivated");
+    activatedContainer = ChildEntity(*this, "activated");
+    selectedContainer = ChildEntity(*this, "selected");
+}
+
+BaseStorePage* BaseStoreElement::parentPage() const {
+    engine::SceneObject* parent = object().parent();
+    return parent != nullptr ? parent->GetComponentInParent<BaseStorePage>() : nullptr;
+}
+
+void BaseStoreElement::Events(bool subscribe) {
+    if (subscribe == subscribed_) return;
+    subscribed_ = subscribe;
+    if (subscribe) {
+        Tavrin::Events::ItemSelected += Bind<&BaseStoreElement::OnItemSelected>(this);
+        Tavrin::Events::ItemUnlocked += Bind<&BaseStoreElement::OnItemUnlocked>(this);
+    } else {
+        Tavrin::Events::ItemSelected -= Bind<&BaseStoreElement::OnItemSelected>(this);
+        Tavrin::Events::ItemUnlocked -= Bind<&BaseStoreElement::OnItemUnlocked>(this);
+    }
+}
+
+void BaseStoreElement::Subscribe() {
+    Button::Subscribe();
+    Events(true);
+}
+
+void BaseStoreElement::Unsubscribe() {
+    Button::Unsubscribe();
+    Events(false);
+}
+
+void BaseStoreElement::OnDestroy() {
+    Events(false);
+    Button::OnDestroy();
+}
+
+void BaseStoreElement::OnCreate() {
+    Button::OnCreate();
+    if (linkedItem != nullptr) UpdateCellState();
+}
+
+void BaseStoreElement::OnItemSelected(ItemData) {
+    UpdateCellState();
+}
+
+void BaseStoreElement::OnItemUnlocked(ItemData) {
+    UpdateCellState();
+}
+
+void BaseStoreElement::Initialize(SimpleItem* item) {
+    linkedItem = item;
+    UpdateCellState();
+    UpdateCellTexture();
+}
+
+void BaseStoreElement::UpdateCellState() {
+    if (linkedItem == nullptr) return;
+    if (!linkedItem->IsUnlocked()) {
+        SetState(State::Deactivated);
+        return;
+    }
+    // Nothing of the type selected is no fault: the owned cell is simply not the selected one.
+    SetState(SelectedOfType(typeid(*linkedItem)) == linkedItem ? State::Selected : State::Activated);
+}
+
+void BaseStoreElement::SetState(StoreElementStates state) {
+    FindContainers();
+    for (Tavrin::Entities::Node* container : {deactivatedContainer, activatedContainer, selectedContainer})
+        if (container != nullptr) container->Deactivate();
+    Tavrin::Entities::Node* shown = state == State::Deactivated ? deactivatedContainer
+                                    : state == State::Activated ? activatedContainer
+                                                                : selectedContainer;
+    if (shown != nullptr) shown->Activate();
+    currentState = state;
+}
+
+void BaseStoreElement::OnPointerClick() {
+    Button::OnPointerClick();
+    // A swipe that ends over the cell it started on is no tap.
+    if (auto* scroll = object().GetComponentInParent<Tavrin::Entities::StoreScroll>();
+        scroll != nullptr && scroll->isDragging())
+        return;
+    switch (currentState) {
+        case State::Deactivated:
+            OnDeactivatedClicked();
+            break;
+        case State::Activated:
+            OnActivatedClicked();
+            break;
+        case State::Selected:
+            OnSelectedClicked();
+            break;
+    }
+}
+
+void BaseStoreElement::OnSelectedClicked() {
+    Application::Events::StoreSelectedItemClick.Call();
+}
+
+void BaseStoreElement::SelectItem() {
+    BaseStorePage* page = parentPage();
+    if (linkedItem == nullptr || page == nullptr || page->group() == nullptr) return;
+    page->group()->SelectItem(linkedItem->index);
+}
+
+void BaseStoreElement::UnlockItem() {
+    BaseStorePage* page = parentPage();
+    if (linkedItem == nullptr || page == nullptr || page->group() == nullptr) return;
+    page->group()->UnlockItem(linkedItem->index);
+}
+
+// ---- StoreElement ----------------------------------------------------------------------------
+
+void StoreElement::FindParts() {
+    if (partsFound_) return;
+    partsFound_ = true;
+    randomSelect = ChildEntity(*this, "randomSelect");
+    avatars.clear();
+    for (const char* path : {"deactivated/avatar", "activated/avatar", "selected/avatar"})
+        if (Tavrin::Entities::Node* avatar = ChildEntity(*this, path)) avatars.push_back(avatar);
+}
+
+void StoreElement::OnEnable() {
+    BaseStoreElement::OnEnable();
+    SetScale(1.f);
+}
+
+void StoreElement::OnDeactivatedClicked() {
+    Application::Events::StoreDeactivatedItemClick.Call(linkedItem);
+}
+
+void StoreElement::UpdateCellTexture() {
+    FindParts();
+    const auto* skin = dynamic_cast<const BaseSkinWithUnlockProgress*>(linkedItem);
+    if (skin == nullptr) {
+        if (linkedItem != nullptr)
+            spdlog::error("Store item <b>{}</b> of group <b>{}</b> is not a skin; its cell keeps its icon.",
+                          linkedItem->name, linkedItem->groupName);
+        return;
+    }
+    // A skin without an icon of its own keeps the cell's drawing of its kind.
+    if (skin->icon.empty()) return;
+    for (Tavrin::Entities::Node* avatar : avatars) avatar->SetSprite(std::string_view(skin->icon));
+}
+
+void StoreElement::RandomSelect() {
+    FindParts();
+    if (randomSelect == nullptr) return;
+    Tavrin::Entities::Node& flash = *randomSelect;
+    flash.StopTweens();
+    flash.SetFade(1.f);
+    flash.SetScale(kFlashScale);
+    flash.Sequence({flash.Scale(kFlashTime, 1.f)});
+    flash.Sequence({flash.Fade(kFlashTime, 0.f)});
+}
+
+}  // namespace Tavrin::Application::Items
