@@ -23,6 +23,7 @@ import widgets as w  # noqa: E402
 ENTITIES = "Tavrin.Application.Entities."
 GOLD = [1.00, 0.82, 0.29, 1]
 INK = w.INK
+AMOUNT = {"complete": w.WHITE, "current": [0.80, 0.38, 0.02, 1], "coming": INK}  # readable on each frame
 # Each look's frame tint: claimed ones go quiet, the one to claim glows, the ones ahead wait.
 LOOKS = {"complete": [0.62, 0.66, 0.76, 1], "current": [1.00, 0.86, 0.45, 1], "coming": [0.72, 0.86, 1.00, 1]}
 
@@ -47,11 +48,6 @@ REWARDS = {
 STEPS = [100, 150, 200, 250, 300, 400, 0]
 
 
-def top(position, size, pivot=None):
-    """A rect placed from its parent's top edge."""
-    return w.rect(position=position, size=size, anchor=(0.5, 1), pivot=pivot)
-
-
 def lights(name, size, alpha):
     return w.node(name, [w.rect(size=(size, size)), w.image("glow", [1, 0.95, 0.6, alpha], raycast=False),
                          w.entity()])
@@ -72,13 +68,13 @@ def coin_look(look, kind, size, lone):
         parts = [day((-300, 70)),
                  w.icon("icon", "daily.reward.currency.1.0", position=(-150, -10), size=150),
                  w.number("textCurrency", position=(170, -10), size=(420, 110), text_value="0", font_size=80,
-                          colour=GOLD if look != "complete" else w.WHITE, parameter="{0}")]
+                          colour=AMOUNT[look], parameter="{0}")]
         light_at = (-150, -10)
     else:
         parts = [day((0, 82)),
                  w.icon("icon", "daily.reward.currency.1.0", position=(0, 2), size=112),
                  w.number("textCurrency", position=(0, -78), size=(360, 64), text_value="0", font_size=52,
-                          colour=GOLD if look != "complete" else w.WHITE, parameter="{0}")]
+                          colour=AMOUNT[look], parameter="{0}")]
         light_at = (0, 2)
     extra = []
     if glow:
@@ -115,7 +111,7 @@ def glider_look(look):
         frame(GLIDER, look), *extra, day((-300, 112)), preview,
         w.icon("icon", "icon_glider", position=(200, 40), size=110),
         w.number("caption", position=(200, -70), size=(420, 70), text_value="NEW GLIDER", font_size=52,
-                 colour=GOLD if look != "complete" else w.WHITE),
+                 colour=AMOUNT[look]),
         *checks,
     ])
 
@@ -133,20 +129,20 @@ def popup():
     values = {"orderInParent": ORDER, "showingAnimationTime": 0.5, "hidingAnimationTime": 0.3}
     background = w.node("background", [w.fill(), w.image("white", [0.02, 0.03, 0.08, 0.8], raycast=True),
                                        w.component("Tavrin.Entities.Button", {"pressedColor": [1, 1, 1, 1]})])
-    foreground = w.node("foreground", [
-        w.rect(position=(0, BODY_TOP), size=BODY, pivot=(0.5, 1)), w.image("panel_dark"), w.entity()], [
+    # The body's rect is centred on its top edge, where its title comes to rest; its frame hangs below.
+    foreground = w.node("foreground", [w.rect(position=(0, BODY_TOP), size=BODY), w.entity()], [
+        w.node("frame", [w.rect(position=(0, -BODY[1] / 2), size=BODY), w.image("panel", [0.16, 0.19, 0.31, 1], raycast=True),
+                         w.entity()]),
         # Its show lifts it to 60 above the body's top edge.
         w.node("title", [w.rect(position=(0, 60), size=(900, 110)), *w.text("DAILY REWARDS", 80, GOLD)]),
-        w.node("content", [top((0, -110), (LONE[0], 0), pivot=(0.5, 1)), w.entity()]),
-        w.node("counter", [top((0, -1200), (800, 64)), w.entity(ENTITIES + "DailyRewardsCounter")], [
+        w.node("content", [w.rect(position=(0, -110), size=(LONE[0], 0)), w.entity()]),
+        w.node("counter", [w.rect(position=(0, -1200), size=(800, 64)), w.entity(ENTITIES + "DailyRewardsCounter")], [
             w.node("text", [w.fill(), *w.text("NEXT IN 00:00:00", 44, parameter="NEXT IN {0}:{1}:{2}")])]),
-        w.button("claim", "green", position=(0, -1310), size=(560, 140), label_text="CLAIM", font_size=64,
-                 anchor=(0.5, 1)),
-        w.button("none", "grey", position=(0, -1310), size=(560, 140), label_text="COME BACK LATER",
-                 font_size=44, anchor=(0.5, 1)),
-        w.button("close", "red", position=(-10, -10), size=(120, 120), icon_name="icon_close", anchor=(1, 1)),
-        w.button("reset", "grey", position=(120, -1310), size=(180, 90), label_text="RESET", font_size=36,
-                 anchor=(0, 1)),
+        w.button("claim", "green", position=(0, -1310), size=(560, 140), label_text="CLAIM", font_size=64),
+        w.button("none", "grey", position=(0, -1310), size=(560, 140), label_text="COME BACK LATER", font_size=44),
+        w.button("close", "red", position=(BODY[0] / 2 - 20, -20), size=(120, 120), icon_name="icon_close"),
+        w.button("reset", "grey", position=(-BODY[0] / 2 + 130, -1310), size=(180, 90), label_text="RESET",
+                 font_size=36),
     ])
     return w.node("daily_rewards", [w.fill(), w.component("engine.ui.CanvasGroup"),
                                     w.entity("Tavrin.Application.Popups.DailyRewards", values)],
