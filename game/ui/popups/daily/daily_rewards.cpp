@@ -379,13 +379,13 @@ void DailyRewardsElementContainer::OnEnable() {
         lights.SetFade(1.f);
         lights.Sequence(
             {lights.RotateByLocal(1.f, turn), lights.Loops(-1, engine::tween::LoopType::Incremental)});
-        if (dimFirst)
-            lights.Sequence({lights.Fade(kLightsFadeTime, kLightsFade).SetEase(Ease::InOutCubic),
-                             lights.Fade(kLightsFadeTime, 1.f).SetEase(Ease::InOutCubic), lights.Loops()});
-        else
-            lights.Sequence({lights.Delay(kLightsFadeTime),
-                             lights.Fade(kLightsFadeTime, kLightsFade).SetEase(Ease::InOutCubic),
-                             lights.Fade(kLightsFadeTime, 1.f).SetEase(Ease::InOutCubic), lights.Loops()});
+        // The second light breathes out of step with the first.
+        const float first = dimFirst ? kLightsFade : 1.f;
+        const float second = dimFirst ? 1.f : kLightsFade;
+        lights.Sequence(
+            {lights.Fade(kLightsFadeTime, first).SetEase(Ease::InOutCubic),
+             lights.Fade(kLightsFadeTime, second).SetEase(Ease::InOutCubic),
+             lights.Loops(-1, dimFirst ? engine::tween::LoopType::Restart : engine::tween::LoopType::Yoyo)});
     };
     if (decorationLights1_ != nullptr) breathe(*decorationLights1_, kLightsTurn, true);
     if (decorationLights2_ != nullptr) breathe(*decorationLights2_, -kLightsTurn, false);
