@@ -12,10 +12,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
 #include "framework/entities/canvas.h"
 #include "framework/managers/canvas_manager.h"
+#include "framework/managers/rewards_manager.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/player.h"
@@ -37,11 +39,26 @@ constexpr double kButtonDwell = 0.3;
 // Seconds in the menu before the first touch.
 constexpr double kMenuPause = 0.5;
 
+// A button that is always on screen but leads somewhere only now and then.
+bool IsErrandOffered(std::string_view path) {
+    using Tavrin::Managers::RewardsManager;
+    if (path == kDailyRewardsOpenButton)
+        return RewardsManager::GetState() == RewardsManager::State::Available;
+    return true;
+}
+
+// A popup is up (or on its way): a touch now would land on it rather than start the race.
+bool IsPopupUp() {
+    using Tavrin::Controllers::BaseUIStateMachine;
+    return BaseUIStateMachine::HasInstance() && !BaseUIStateMachine::GetInstance().popupsStack().empty();
+}
+
 // The first of these buttons that can take a tap now, or null.
 const Tavrin::Entities::Button* TappableButton(std::span<const std::string_view> paths) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     if (canvas == nullptr) return nullptr;
     for (std::string_view path : paths) {
+        if (!IsErrandOffered(path)) continue;
         const engine::SceneObject* object = canvas->object().FindChild(path);
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
@@ -136,6 +153,7 @@ void Autoplay::NewRace() {
     lastNeedleAngle_.reset();
     tapping_ = false;
     tapCandidate_ = nullptr;
+    errandSince_.reset();
 }
 
 void Autoplay::Tap(glm::vec2 position) {
@@ -175,7 +193,14 @@ void Autoplay::Step() {
             // What the menu offers comes first; then press and keep holding: the race starts on
             // the press and the player picks up the held finger a moment later.
             if (inPhase < kMenuPause || holding_) break;
-            if (!TapButton(kMenuErrandButtons)) Press(true);
+            if (TapButton(kMenuErrandButtons) || IsPopupUp()) {
+                errandSince_ = engine::Time::unscaledTime();
+                break;
+            }
+            // A popup just closed is still fading out over the screen.
+            if (errandSince_ && engine::Time::unscaledTime() - *errandSince_ < kMenuPause) break;
+            errandSince_.reset();
+            Press(true);
             break;
         case RacePhase::Game: {
             auto* player = CharactersManager::GetPlayer();

@@ -52,6 +52,8 @@ class Autoplay {
     glm::vec2 tapAt_{0.f};
     const Tavrin::Entities::Button* tapCandidate_ = nullptr;
     double tappableSince_ = 0.0;
+    // When the menu last had an errand going (a tap, or a popup up); none yet in this menu.
+    std::optional<double> errandSince_;
 };
 
 }  // namespace app

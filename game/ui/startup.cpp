@@ -4,6 +4,7 @@
 #include "game/ui/kit/registration.h"
 #include "game/ui/panels/hud/registration.h"
 #include "game/ui/panels/menu/menu_panels.h"
+#include "game/ui/popups/daily/daily_rewards.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
 #include "game/ui/store/registration.h"
@@ -17,6 +18,7 @@ void RegisterUIStartup() {
     Entities::RegisterPreviewTypes();
     Entities::RegisterMenuTypes();
     Items::RegisterStoreTypes();
+    Popups::RegisterDailyRewardsTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

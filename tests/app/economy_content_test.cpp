@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/startup.h"
+#include "framework/managers/rewards_manager.h"
 #include "game/progression/economy/chest_manager.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/economy/upgrades.h"
@@ -39,7 +40,10 @@ TEST(EconomyContent, StartUpLoadsTheChestTablesAndOneUpgradeOfEachKind) {
         EXPECT_GE(upgrade->GetCurrentUpgradeValue(), 1.f) << "level 1 never lowers what it multiplies";
         EXPECT_FALSE(upgrade->incentivizedTag.empty());
     }
-    EXPECT_EQ(CurrencyManager::Get(), 0);
+    // The only coins of a fresh install's first frames: the first daily reward, which the autoplay
+    // takes from the menu.
+    ASSERT_TRUE(Tavrin::Managers::RewardsManager::IsCurrentStepRewardReceived());
+    EXPECT_EQ(CurrencyManager::Get(), Tavrin::Managers::RewardsManager::GetStepValues(0).stepRewardCurrency);
     tavrin::test::EndGameRun();
     std::filesystem::remove_all(data);
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/managers/rewards_manager.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/items/items_manager.h"
 #include "game/progression/items/skins.h"
@@ -75,7 +76,10 @@ TEST(ProgressionRun, ThreeRacesSaveWhatTheirLinesImplyAndASecondStartReadsItBack
         std::ifstream file(data / "prefs.json");
         values = nlohmann::json::parse(file).at("values");
     }
-    EXPECT_EQ(Saved(values, "values.currency"), lines.coins);
+    // Besides the races' coins, the first daily reward, which the autoplay takes before the first race.
+    ASSERT_EQ(Saved(values, "rewards.received"), 1);
+    ASSERT_EQ(Saved(values, "rewards.index"), 0);
+    int daily = -1;
     EXPECT_EQ(Saved(values, "values.level"), 1 + lines.won);
     EXPECT_EQ(Saved(values, "Tavrin.Application.Managers.FinishRaces_value"), lines.won);
     const double target = Saved(values, "unlockedItemIndexGliders");
@@ -88,12 +92,15 @@ TEST(ProgressionRun, ThreeRacesSaveWhatTheirLinesImplyAndASecondStartReadsItBack
     float finishedRaces = -1, unlockProgress = -1;
     const int secondExit = tavrin::test::RunGame(TAVRIN_ASSET_DIR, data, 0, [&] {
         coins = CurrencyManager::Get();
+        daily = Tavrin::Managers::RewardsManager::GetStepValues(0).stepRewardCurrency;
         savedLevel = LevelsManager::currentSavedLevelIndex();
         finishedRaces = MissionsManager::GetMission<FinishRaces>().GetCurrentValue();
         unlockProgress = ItemsManager::GetUnlockInProgressGlider().GetCurrentUnlockProgress();
     });
     ASSERT_EQ(secondExit, 0);
-    EXPECT_EQ(coins, lines.coins);
+    ASSERT_GT(daily, 0);
+    EXPECT_EQ(Saved(values, "values.currency"), lines.coins + daily);
+    EXPECT_EQ(coins, lines.coins + daily);
     EXPECT_EQ(savedLevel, 1 + lines.won);
     EXPECT_EQ(finishedRaces, lines.won);
     EXPECT_FLOAT_EQ(unlockProgress, static_cast<float>(gliderProgress));

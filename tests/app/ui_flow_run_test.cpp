@@ -65,9 +65,10 @@ TEST(UIFlowRun, OneRaceGoesFromTheLoadingScreenThroughTheFinishPanelToTheNextMen
     Tavrin::Events::PreReset -= reset;
 
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"loaded", "reset", "screen Menu", "screen Game", "screen Jetpack",
-                                        "screen Finish", "curtain 1", "reset", "screen Menu"}));
+    // A fresh install's first daily reward is due: the autoplay opens it from the menu and claims it.
+    EXPECT_EQ(log, (std::vector<std::string>{"loaded", "reset", "screen Menu", "screen Menu + DailyRewards",
+                                             "screen Game", "screen Jetpack", "screen Finish", "curtain 1",
+                                             "reset", "screen Menu"}));
     ASSERT_GT(payoutAtFinish, 0) << "the shipped first level has coins to collect";
     EXPECT_EQ(coinsAfter - balanceAtFinish, payoutAtFinish);
     EXPECT_EQ(savedCoins, coinsAfter) << "the pay-out is saved";

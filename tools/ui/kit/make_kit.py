@@ -75,6 +75,16 @@ SPRITES = {
     "progress_marker": sprite("progress_marker", (64, 80), pivot=(0.5, 0.05)),
     "glow": sprite("glow", (128, 128)),
     "white": sprite("white", (16, 16), (4, 4, 4, 4)),
+    # The daily rewards' coin piles, growing with the step: "daily.reward.currency.<look>.<step>", look 0
+    # the claimed one (greyed), 1 the coming and current ones (gold).
+    **{
+        f"daily.reward.currency.{look}.{step}": sprite(pile, (128, 128), colours=colours)
+        for look, colours in enumerate(({"{face}": "#c9cedb", "{edge}": "#8d94a8", "{shine}": "#eef0f5"},
+                                        {"{face}": "#ffc928", "{edge}": "#e89a00", "{shine}": "#fff3b0"}))
+        for step, pile in enumerate(("daily_coins_small", "daily_coins_small", "daily_coins_medium",
+                                     "daily_coins_medium", "daily_coins_large", "daily_coins_large",
+                                     "daily_coins_large"))
+    },
 }
 
 

@@ -95,7 +95,7 @@ class FlowScene : public ::testing::Test {
         folder = std::filesystem::temp_directory_path() /
                  ("tavrin-uiflow-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        if (!keepSavedProgress) std::filesystem::remove_all(folder);
         world.reset();
         world.emplace();
         interstitials.clear();
@@ -155,7 +155,7 @@ class FlowScene : public ::testing::Test {
         engine::tween::Reset();
         engine::Time::Reset();
         engine::assets::AssetStore::SetMain(nullptr);
-        std::filesystem::remove_all(folder);
+        if (!keepSavedProgress) std::filesystem::remove_all(folder);
     }
 
     void BindAds() {
@@ -260,6 +260,8 @@ class FlowScene : public ::testing::Test {
     bool startApplication = true;
     // False leaves the popups the flow opens without a presentation, as in the shipped content.
     bool linkPopupStandIns = true;
+    // True keeps the saved progress through Restart, which then reads it as the game's next start-up.
+    bool keepSavedProgress = false;
 };
 
 }  // namespace tavrin::test

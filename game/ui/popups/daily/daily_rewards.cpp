@@ -1,0 +1,523 @@
+#include "game/ui/popups/daily/daily_rewards.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_store.h"
+#include "engine/render/sprite.h"
+#include "engine/tween/ease.h"
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/core/events.h"
+#include "framework/core/pool.h"
+#include "framework/core/times.h"
+#include "framework/entities/button.h"
+#include "framework/entities/text.h"
+#include "framework/managers/pools_manager.h"
+#include "framework/managers/rewards_manager.h"
+#include "framework/templates/component_types.h"
+#include "game/events.h"
+#include "game/progression/economy/currency_manager.h"
+#include "game/progression/items/items_manager.h"
+#include "game/tools.h"
+#include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/previews/renderer_manager.h"
+#include "game/ui/previews/renderer_preview.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+
+namespace Tavrin::Application::Popups {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+using Entities::DailyRewardsElement;
+using Entities::DailyRewardsGroup;
+using Tavrin::Managers::PoolsManager;
+using Tavrin::Managers::RewardsManager;
+using Builder = DailyRewards::Builder;
+
+namespace {
+
+constexpr float kRowSpacing = 24.f;
+constexpr float kCellSpacing = 24.f;
+
+bool HasPool(const std::type_info& type, const char* name) {
+    if (PoolsManager::Find(type) != nullptr) return true;
+    spdlog::error("There is no template of class <b>{}</b>; the daily rewards grid is incomplete.", name);
+    return false;
+}
+
+template <class T>
+T* TakeCell(Tavrin::Entities::Node& row, const Builder::CellData& data, int index, const char* name) {
+    if (!HasPool(typeid(T), name)) return nullptr;
+    return &PoolsManager::CreateElement<T>([&](Tavrin::Entities::Node& cell) {
+        cell.SetParent(&row, false);
+        auto& element = static_cast<DailyRewardsElement&>(cell);
+        element.SetValue(data.value);
+        element.SetIndex(index);
+    });
+}
+
+}  // namespace
+
+// ---- Grid data -------------------------------------------------------------------------------
+
+Builder::DataController Builder::DataController::Make(std::span<const int> stepValues, int defaultCurrency,
+                                                      int circle, int gliderCount) {
+    DataController data;
+    const int gliderSteps =
+        static_cast<int>(std::count_if(stepValues.begin(), stepValues.end(), [](int v) { return v < 1; }));
+    const int base = circle * gliderSteps;
+    int gliders = 0;
+    Row open{};
+    int filled = 0;
+    const auto close = [&] {
+        if (filled > 0) data.rows.push_back(open);
+        open = Row{};
+        filled = 0;
+    };
+    for (const int v : stepValues) {
+        CellData cell{RewardType::Currency, v};
+        if (v < 1) {
+            if (base + gliders < gliderCount) {
+                close();
+                data.rows.push_back(Row{CellData{RewardType::Item, base + gliders}, std::nullopt});
+                ++gliders;
+                continue;
+            }
+            cell.value = defaultCurrency;
+            ++gliders;
+        }
+        open[static_cast<std::size_t>(filled++)] = cell;
+        if (filled == maxRowSize) close();
+    }
+    close();
+    return data;
+}
+
+Builder::DataController Builder::DataController::FromGame() {
+    const RewardsManager::RewardsData& config = RewardsManager::GetRewardsData();
+    std::vector<int> values;
+    values.reserve(config.stepValues.size());
+    for (const RewardsManager::StepValue& step : config.stepValues) values.push_back(step.stepRewardCurrency);
+    int gliders = 0;
+    try {
+        gliders = Managers::ItemsManager::GetDailyGlidersCount();
+    } catch (const std::exception& e) {
+        spdlog::error("Daily rewards: no daily gliders to offer ({}); their steps pay coins.", e.what());
+    }
+    return Make(values, config.defaultStepRewardCurrency, RewardsManager::GetCurrentCircle(), gliders);
+}
+
+// ---- Grid ------------------------------------------------------------------------------------
+
+void Builder::Build(Tavrin::Entities::Node& content) {
+    if (!HasPool(typeid(DailyRewardsGroup), "DailyRewardsGroup")) return;
+    const DataController data = DataController::FromGame();
+    int element = 0;
+    float top = 0.f;
+    for (const Row& row : data.rows) {
+        auto& group = PoolsManager::CreateElement<DailyRewardsGroup>(
+            [&content](Tavrin::Entities::Node& node) { node.SetParent(&content, false); });
+        const bool pair = row[1].has_value();
+        std::vector<DailyRewardsElement*> cells;
+        for (const std::optional<CellData>& cell : row) {
+            if (!cell) continue;
+            DailyRewardsElement* made = nullptr;
+            if (cell->type == RewardType::Item)
+                made = TakeCell<Entities::DailyRewardsElementItemLarge>(group, *cell, element,
+                                                                        "DailyRewardsElementItemLarge");
+            else if (pair)
+                made = TakeCell<Entities::DailyRewardsElementCurrency>(group, *cell, element,
+                                                                       "DailyRewardsElementCurrency");
+            else if (element == 2)
+                made = TakeCell<Entities::DailyRewardsElementCurrencyWide>(group, *cell, element,
+                                                                           "DailyRewardsElementCurrencyWide");
+            else
+                made = TakeCell<Entities::DailyRewardsElementCurrencyLarge>(
+                    group, *cell, element, "DailyRewardsElementCurrencyLarge");
+            ++element;
+            if (made != nullptr) cells.push_back(made);
+        }
+        // Rows stack down from the content's top; a pair sits side by side about the middle.
+        float height = 0.f, width = 0.f;
+        for (DailyRewardsElement* cell : cells) {
+            height = std::max(height, cell->GetHeight());
+            width += cell->GetWidth();
+        }
+        width += kCellSpacing * static_cast<float>(std::max<std::size_t>(cells.size(), 1) - 1);
+        group.SetSize(width, height);
+        group.SetLocalPosition(0.f, top - height * 0.5f, 0.f);
+        float x = -width * 0.5f;
+        for (DailyRewardsElement* cell : cells) {
+            cell->SetLocalPosition(x + cell->GetWidth() * 0.5f, 0.f, 0.f);
+            x += cell->GetWidth() + kCellSpacing;
+        }
+        top -= height + kRowSpacing;
+    }
+}
+
+void Builder::Clear() {
+    // The cells go back before their rows, which they hang under.
+    if (PoolsManager::Find(typeid(DailyRewardsGroup)) == nullptr) return;
+    PoolsManager::ClearPools<DailyRewardsElement>();
+    PoolsManager::ClearPool<DailyRewardsGroup>();
+}
+
+// ---- Popup -----------------------------------------------------------------------------------
+
+void DailyRewards::Awake() {
+    ButtonsPopup::Awake();
+    content_ = ChildEntity(*this, "foreground/content");
+    buttonClaim_ = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/claim");
+    buttonNone_ = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/none");
+    if (buttonClaim_ != nullptr)
+        buttonClaim_->pointerClick += Bind<&DailyRewards::OnClaimButtonPressed>(this);
+    if (buttonNone_ != nullptr) buttonNone_->pointerClick += Bind<&DailyRewards::OnNoneButtonPressed>(this);
+}
+
+void DailyRewards::Events(bool subscribe) {
+    if (subscribe)
+        Tavrin::Events::RewardStateChanged += Bind<&DailyRewards::OnRewardStateChanged>(this);
+    else
+        Tavrin::Events::RewardStateChanged -= Bind<&DailyRewards::OnRewardStateChanged>(this);
+}
+
+void DailyRewards::Subscribe() {
+    ButtonsPopup::Subscribe();
+    Events(true);
+}
+
+void DailyRewards::Unsubscribe() {
+    ButtonsPopup::Unsubscribe();
+    Events(false);
+}
+
+void DailyRewards::OnDestroy() {
+    Events(false);
+    ButtonsPopup::OnDestroy();
+}
+
+glm::vec3 DailyRewards::GetAnimationPosition() {
+    const float bodyHeight = foreground != nullptr ? foreground->GetHeight() : 0.f;
+    return {GetWidth() * 0.5f - 50.f, GetHeight() * 0.5f - bodyHeight * 0.5f - 230.f, 0.f};
+}
+
+bool DailyRewards::IsCloseable() {
+    return RewardsManager::GetState() != RewardsManager::State::Available;
+}
+
+void DailyRewards::OnStartShowing() {
+    ButtonsPopup::OnStartShowing();
+    Rebuild();
+}
+
+void DailyRewards::OnStartHiding() {
+    ButtonsPopup::OnStartHiding();
+    for (Tavrin::Entities::Button* button : {buttonClaim_, buttonNone_}) {
+        if (button == nullptr) continue;
+        button->StopTweens();
+        button->Sequence({button->Scale(kButtonPopTime, 0.f).SetEase(Ease::InSine)});
+    }
+    if (resetButton != nullptr) resetButton->Sequence({resetButton->Fade(0.1f, 0.f).SetEase(Ease::InSine)});
+}
+
+void DailyRewards::Rebuild() {
+    builder_.Clear();
+    if (content_ != nullptr) builder_.Build(*content_);
+}
+
+void DailyRewards::PopButtonIn(Tavrin::Entities::Button& button) {
+    button.StopTweens();
+    button.Activate();
+    button.SetScale(0.f);
+    button.Sequence(
+        {button.Delay(kButtonShowDelay), button.Scale(kButtonPopTime, 1.f).SetEase(Ease::InSine)});
+}
+
+void DailyRewards::UpdateButtons() {
+    ButtonsPopup::UpdateButtons();
+    noneShake_.Stop();
+    for (Tavrin::Entities::Button* button : {buttonClaim_, buttonNone_})
+        if (button != nullptr) button->Deactivate();
+    Tavrin::Entities::Button* shown = IsCloseable() ? buttonNone_ : buttonClaim_;
+    if (shown != nullptr) PopButtonIn(*shown);
+}
+
+void DailyRewards::OnRewardStateChanged() {
+    if (!object().activeInHierarchy() || isHideAnimationRunning()) return;
+    Rebuild();
+    UpdateButtons();
+    UpdateIsCloseable();
+}
+
+void DailyRewards::ReceiveReward() {
+    // The claim rebuilds the grid under this loop (RewardStateChanged): walk a copy, and stop at
+    // the one cell that could be claimed.
+    if (PoolsManager::Find(typeid(DailyRewardsGroup)) == nullptr) return;
+    const std::vector<DailyRewardsElement*> cells =
+        PoolsManager::GetPoolsActiveElements<DailyRewardsElement>();
+    for (DailyRewardsElement* cell : cells) {
+        if (!cell->object().activeInHierarchy() || !cell->IsRewardAvailable()) continue;
+        cell->ReceiveReward();
+        break;
+    }
+}
+
+void DailyRewards::OnResetButtonPressed() {
+    RewardsManager::SetNextRewardTime(0);
+}
+
+void DailyRewards::OnNoneButtonPressed() {
+    if (buttonNone_ != nullptr) noneShake_.Play(*buttonNone_);
+    Application::Events::ButtonFailed.Call();
+}
+
+}  // namespace Tavrin::Application::Popups
+
+namespace Tavrin::Application::Entities {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+using Tavrin::Managers::RewardsManager;
+
+// ---- Cells -----------------------------------------------------------------------------------
+
+void DailyRewardsElement::Awake() {
+    Node::Awake();
+    containers_[static_cast<int>(DailyRewardsElementState::Coming)] = ChildEntity(*this, "coming");
+    containers_[static_cast<int>(DailyRewardsElementState::Complete)] = ChildEntity(*this, "complete");
+    containers_[static_cast<int>(DailyRewardsElementState::Current)] = ChildEntity(*this, "current");
+}
+
+void DailyRewardsElement::OnEnable() {
+    Node::OnEnable();
+    StopTweens();
+    SetScale(1.f);
+    for (Tavrin::Entities::Node* container : containers_)
+        if (container != nullptr) container->Deactivate();
+    state_ = DailyRewardsElementState::None;
+    runningContainer_ = nullptr;
+    Enter(ActualState());
+    if (runningContainer_ != nullptr) SetSize(runningContainer_->GetWidth(), runningContainer_->GetHeight());
+}
+
+DailyRewardsElementState DailyRewardsElement::ActualState() const {
+    const int current = RewardsManager::GetCurrentIndex();
+    if (index_ == current)
+        return RewardsManager::GetState() == RewardsManager::State::Available
+                   ? DailyRewardsElementState::Current
+                   : DailyRewardsElementState::Complete;
+    return index_ < current ? DailyRewardsElementState::Complete : DailyRewardsElementState::Coming;
+}
+
+void DailyRewardsElement::Enter(DailyRewardsElementState state) {
+    if (runningContainer_ != nullptr) runningContainer_->Deactivate();
+    state_ = state;
+    runningContainer_ = containers_[static_cast<int>(state)];
+    if (runningContainer_ != nullptr) {
+        runningContainer_->SetLocalPosition(0.f, 0.f, 0.f);
+        runningContainer_->Activate();
+    }
+    if (state == DailyRewardsElementState::Current) {
+        SetScale(1.f);
+        Sequence({ScaleBy(kPulseTime, kPulse).SetEase(Ease::InOutSine),
+                  ScaleBy(kPulseTime, -kPulse).SetEase(Ease::InOutSine), Loops()});
+    }
+}
+
+bool DailyRewardsElement::IsRewardAvailable() const {
+    return RewardsManager::GetState() == RewardsManager::State::Available &&
+           state_ == DailyRewardsElementState::Current;
+}
+
+void DailyRewardsElement::ReceiveReward() {
+    OnRewardReceive();
+    RewardsManager::ReceiveReward();
+}
+
+void DailyRewardsElementCurrency::OnRewardReceive() {
+    Managers::CurrencyManager::AddWithAnimation(GetValue(), *this);
+}
+
+void DailyRewardsElementItemLarge::OnRewardReceive() {
+    auto& group = Managers::ItemsManager::GetGroup<Items::DailyGliderSkinsGroup>();
+    const int index = GetValue();
+    const bool known = index >= 0 && index < static_cast<int>(group.items.size());
+    if (!known || group.items[static_cast<std::size_t>(index)].IsUnlocked()) {
+        if (!known)
+            spdlog::error("Daily rewards: there is no daily glider {} of {}; the step pays coins.", index,
+                          group.items.size());
+        Managers::CurrencyManager::AddWithAnimation(
+            RewardsManager::GetRewardsData().defaultStepRewardCurrency, *this);
+        return;
+    }
+    group.UnlockItem(index);
+    group.SelectItem(index);
+    if (!Managers::SettingsManager::settings().isUnlockPresentationEnabled)
+        Application::Events::RequestCustomReset(0);
+}
+
+// ---- Cell looks ------------------------------------------------------------------------------
+
+void DailyRewardsElementContainer::Awake() {
+    Node::Awake();
+    decorationLights1_ = ChildEntity(*this, "decorationLights1");
+    decorationLights2_ = ChildEntity(*this, "decorationLights2");
+    textDay_ = ChildEntity<Tavrin::Entities::Text>(*this, "textDay");
+    for (engine::SceneObject* up = object().parent(); up != nullptr && element_ == nullptr; up = up->parent())
+        element_ = up->GetComponent<DailyRewardsElement>();
+}
+
+void DailyRewardsElementContainer::OnEnable() {
+    Node::OnEnable();
+    const auto breathe = [](Tavrin::Entities::Node& lights, float turn, bool dimFirst) {
+        lights.StopTweens();
+        lights.SetFade(1.f);
+        lights.Sequence(
+            {lights.RotateByLocal(1.f, turn), lights.Loops(-1, engine::tween::LoopType::Incremental)});
+        // The second light breathes out of step with the first.
+        const float first = dimFirst ? kLightsFade : 1.f;
+        const float second = dimFirst ? 1.f : kLightsFade;
+        lights.Sequence(
+            {lights.Fade(kLightsFadeTime, first).SetEase(Ease::InOutCubic),
+             lights.Fade(kLightsFadeTime, second).SetEase(Ease::InOutCubic),
+             lights.Loops(-1, dimFirst ? engine::tween::LoopType::Restart : engine::tween::LoopType::Yoyo)});
+    };
+    if (decorationLights1_ != nullptr) breathe(*decorationLights1_, kLightsTurn, true);
+    if (decorationLights2_ != nullptr) breathe(*decorationLights2_, -kLightsTurn, false);
+    if (element_ == nullptr) return;
+    if (textDay_ != nullptr) textDay_->SetData({element_->GetIndex() + 1});
+    Show();
+}
+
+void DailyRewardsElementContainer::OnDisable() {
+    for (Tavrin::Entities::Node* lights : {decorationLights1_, decorationLights2_})
+        if (lights != nullptr) lights->StopTweens();
+    Node::OnDisable();
+}
+
+std::string DailyRewardsElementContainerCurrency::IconPath(int kind, int index) {
+    const std::string values[] = {std::to_string(kind), std::to_string(index)};
+    return "UI/kit%" + Tavrin::Entities::Text::Fill(currencyIconsFileNamesPattern, values);
+}
+
+void DailyRewardsElementContainerCurrency::Awake() {
+    DailyRewardsElementContainer::Awake();
+    icon_ = ChildEntity(*this, "icon");
+    textCurrency_ = ChildEntity<Tavrin::Entities::Text>(*this, "textCurrency");
+}
+
+void DailyRewardsElementContainerCurrency::Show() {
+    if (textCurrency_ != nullptr) {
+        const std::string amount[] = {Tools::ShortenNumber(static_cast<float>(element_->GetValue()))};
+        textCurrency_->SetData(amount);
+    }
+    if (icon_ == nullptr || !engine::assets::AssetStore::HasMain()) return;
+    const std::string path = IconPath(IconKind(), element_->GetIndex());
+    // A step past the drawn icons keeps the template's.
+    if (auto sprite = engine::assets::AssetStore::Main().TryLoad<engine::render::Sprite>(path))
+        icon_->SetSprite(std::move(sprite));
+    else
+        spdlog::warn("Daily rewards: no sprite <b>{}</b>; the cell keeps its icon.", path);
+}
+
+void DailyRewardsElementContainerItem::Awake() {
+    DailyRewardsElementContainer::Awake();
+    preview_ = ChildEntity<RendererPreview>(*this, "preview");
+}
+
+void DailyRewardsElementContainerItem::Show() {
+    // The model is made once per glider; a pooled cell reused for another glider renders anew.
+    if (preview_ == nullptr || element_->GetValue() == shownValue_) return;
+    shownValue_ = element_->GetValue();
+    const int index = shownValue_;
+    RendererPreview* preview = preview_;
+    preview_->SetRenderDelegate([preview, index]() -> std::shared_ptr<RendererPreview::Renderer> {
+        try {
+            auto& group = Managers::ItemsManager::GetGroup<Items::DailyGliderSkinsGroup>();
+            if (index < 0 || index >= static_cast<int>(group.items.size())) return nullptr;
+            return Managers::RendererManager::RenderDaily(preview->GetTexture(),
+                                                          group.items[static_cast<std::size_t>(index)]);
+        } catch (const std::exception& e) {
+            spdlog::error("Daily rewards: the glider {} cannot be shown: {}", index, e.what());
+            return nullptr;
+        }
+    });
+    preview_->Render();
+}
+
+// ---- Countdown -------------------------------------------------------------------------------
+
+void DailyRewardsCounter::Awake() {
+    Node::Awake();
+    text_ = ChildEntity<Tavrin::Entities::Text>(*this, "text");
+}
+
+// On the framework's Update while it shows, as the timer checks its step.
+void DailyRewardsCounter::OnEnable() {
+    Node::OnEnable();
+    Tavrin::Events::Update += Bind<&DailyRewardsCounter::Refresh>(this);
+    shownSeconds_ = -1;
+    Refresh();
+}
+
+void DailyRewardsCounter::OnDisable() {
+    Tavrin::Events::Update -= Bind<&DailyRewardsCounter::Refresh>(this);
+    Node::OnDisable();
+}
+
+void DailyRewardsCounter::OnDestroy() {
+    Tavrin::Events::Update -= Bind<&DailyRewardsCounter::Refresh>(this);
+    Node::OnDestroy();
+}
+
+void DailyRewardsCounter::Refresh() {
+    if (text_ == nullptr) return;
+    const int next = RewardsManager::GetNextStepTime();
+    const int now = Times::NowSeconds();
+    // The text changes once a second; the frames between keep it.
+    if (now == shownSeconds_) return;
+    shownSeconds_ = now;
+    const std::string parts[] = {Times::Decorate(Times::HoursLeft(next)),
+                                 Times::Decorate(Times::MinutesLeft(next)),
+                                 Times::Decorate(Times::SecondsLeft(next))};
+    text_->SetData(parts);
+}
+
+// ---- Registration ----------------------------------------------------------------------------
+
+}  // namespace Tavrin::Application::Entities
+
+namespace Tavrin::Application::Popups {
+
+void RegisterDailyRewardsTypes() {
+    using Templates::ComponentTypes;
+    using namespace Entities;
+    const std::string node = "Tavrin.Entities.Node";
+    const auto entity = [](const char* name) { return std::string("Tavrin.Application.Entities.") + name; };
+    ComponentTypes::Register<DailyRewards>("Tavrin.Application.Popups.DailyRewards",
+                                           "Tavrin.Application.Popups.BasePopup");
+    ComponentTypes::Register<DailyRewardsGroup>(entity("DailyRewardsGroup"), node);
+    ComponentTypes::Register<DailyRewardsElementCurrency>(entity("DailyRewardsElementCurrency"), node);
+    ComponentTypes::Register<DailyRewardsElementCurrencyLarge>(entity("DailyRewardsElementCurrencyLarge"),
+                                                               entity("DailyRewardsElementCurrency"));
+    ComponentTypes::Register<DailyRewardsElementCurrencyWide>(entity("DailyRewardsElementCurrencyWide"),
+                                                              entity("DailyRewardsElementCurrencyLarge"));
+    ComponentTypes::Register<DailyRewardsElementItemLarge>(entity("DailyRewardsElementItemLarge"), node);
+    ComponentTypes::Register<DailyRewardsElementContainerCurrency>(
+        entity("DailyRewardsElementContainerCurrency"), node);
+    ComponentTypes::Register<DailyRewardsElementContainerCurrencyComing>(
+        entity("DailyRewardsElementContainerCurrencyComing"), entity("DailyRewardsElementContainerCurrency"));
+    ComponentTypes::Register<DailyRewardsElementContainerCurrencyCurrent>(
+        entity("DailyRewardsElementContainerCurrencyCurrent"),
+        entity("DailyRewardsElementContainerCurrency"));
+    ComponentTypes::Register<DailyRewardsElementContainerItem>(entity("DailyRewardsElementContainerItem"),
+                                                               node);
+    ComponentTypes::Register<DailyRewardsCounter>(entity("DailyRewardsCounter"), node);
+}
+
+}  // namespace Tavrin::Application::Popups
