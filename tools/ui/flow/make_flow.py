@@ -186,7 +186,7 @@ def data_names():
     """(panel, screen, popup) pairs; the finish panels stay up behind the popups of the finish."""
     names = []
     for panel in ("Succeed", "Fail", "Reward"):
-        for popup in ("null", "Missions", "Chest"):
+        for popup in ("null", "Missions", "Chest", "UnlockGlider", "UnlockJetpack"):
             names.append((panel, "Finish", popup))
     names.append(("ResetButton", "Menu", "null"))
     return names

@@ -1,0 +1,321 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/fx/fx.h"
+#include "engine/ui/image.h"
+#include "framework/core/director.h"
+#include "framework/managers/storage_manager.h"
+#include "game/layers.h"
+#include "game/progression/items/groups.h"
+#include "game/progression/items/items_manager.h"
+#include "game/progression/items/skin_unlock_manager.h"
+#include "game/racers/registration.h"
+#include "game/ui/controllers/flow_scene.h"
+#include "game/world/entities/registration.h"
+#include "game/world/managers/levels_manager.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+#include "game/world/settings/level.h"
+#include "game/world/settings/registration.h"
+#include "serializer/startup.h"
+
+namespace {
+
+using namespace Tavrin::Application;
+using Managers::ItemsManager;
+using Managers::SkinUnlockManager;
+using tavrin::test::FakeGame;
+
+template <class T>
+Items::GroupWithUnlockProgress<T>& Group() {
+    return ItemsManager::GetUnlockProgressGroup<T>();
+}
+
+// The shipped interface with the unlock popups, the shipped item groups on a fresh save, the
+// skin-unlock facts read from the managers, and a started and reset game.
+class UnlockTest : public tavrin::test::FlowScene {
+  protected:
+    void SetUp() override {
+        startApplication = false;
+        linkPopupStandIns = false;
+        FlowScene::SetUp();
+        Tavrin::Managers::StorageManager::SetBool(SkinUnlockManager<>::freeSkinUnlockStorageKey, freeUnlock);
+        // What the settings and the previewed skins' templates name.
+        engine::fx::RegisterAssetLoaders(*store);
+        engine::audio::RegisterAssetLoaders(*store);
+        Tavrin::Serialization::RegisterSerializerStartup();
+        Entities::RegisterWorldEntityTypes();
+        Entities::RegisterRacerTypes();
+        NameGameLayers();
+        Settings::RegisterDataAssets();
+        Items::RegisterDataAssets();
+        ItemsManager::EnsureInitialized();
+        SkinUnlockManager<>::EnsureInitialized();
+        auto& facts = Controllers::EditFacts();
+        facts.anyUnlockAvailable = [] { return SkinUnlockManager<>::IsAnyUnlockAvailable(); };
+        facts.rewindUnlockProgress = [] { SkinUnlockManager<>::RewindProgress(); };
+        for (const auto& prefab : Tavrin::Managers::ScenesManager::PresentationTemplatesInOrder())
+            if (prefab->EntityClass().starts_with("Tavrin.Application.Popups.Unlock"))
+                Tavrin::Managers::PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab)
+                    .SetParent(canvas, false);
+        world->RunStarts();
+        Tavrin::Directors::Director::CreateInstance();
+        Tavrin::Events::ApplicationStarted.Call();
+        Tavrin::Events::PostReset.Call();
+        Step(0.5f);
+        claims = 0;
+        Events::ItemClaimed += Tavrin::Handler<>::Of<&UnlockTest::NoteClaim>(this);
+    }
+    void TearDown() override {
+        Events::ItemClaimed -= Tavrin::Handler<>::Of<&UnlockTest::NoteClaim>(this);
+        FlowScene::TearDown();
+    }
+    void NoteClaim() { ++claims; }
+
+    // The target's progress as the last finish showed it and as it is now.
+    template <class T>
+    static void SetProgress(float previous, float current) {
+        T* target = Group<T>().GetCurrentUnlockedItem();
+        ASSERT_NE(target, nullptr);
+        target->previousUnlockProgress = previous;
+        target->currentUnlockProgress = current;
+    }
+    static void StartOn(Settings::CharacterVehicleType vehicle) {
+        auto level = std::make_shared<Settings::Level>();
+        level->startVehicle = vehicle;
+        Managers::LevelsManager::SetCurrentLevel(level);
+    }
+    // The glider bar of the panel showing.
+    std::string BarText() const {
+        return Find(Panel() + "/unlocks/unlockGlider/text")
+            ->GetComponent<Tavrin::Entities::Text>()
+            ->GetValue();
+    }
+    float BarFill() const {
+        return Find(Panel() + "/unlocks/unlockGlider/foreground")
+            ->GetComponent<engine::ui::Image>()
+            ->fillAmount;
+    }
+    static std::string Panel() { return FakeGame::won ? "finish.succeed" : "finish.fail"; }
+    bool Active(std::string_view path) const {
+        engine::SceneObject* object = Find(path);
+        return object != nullptr && object->activeInHierarchy();
+    }
+
+    bool freeUnlock = true;
+    int claims = 0;
+};
+
+// Seconds from the finish screen's entry: a won level's glider bar starts filling at 2.7 s.
+constexpr float kGliderBarStart = 2.7f;
+
+TEST_F(UnlockTest, BarsFillFromTheLastFinishToNowAndOpenNothingShortOfTheEnd) {
+    struct Case {
+        const char* name;
+        bool won;
+        float previous, current;
+        // Text and fill just before the fill starts, then half a second into it.
+        const char* before;
+        const char* after;
+        float fillAfter;
+    };
+    const Case cases[] = {
+        {"a quarter to three quarters in half a second", true, 0.25f, 0.75f, "25", "75", 0.75f},
+        {"a won level on an untouched target is full", true, 0.f, 0.f, "100", "100", 1.f},
+        {"progress taken back jumps, over no time", true, 0.6f, 0.2f, "60", "20", 0.2f},
+        {"a lost level shows an untouched target empty", false, 0.f, 0.f, "0", "0", 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        FakeGame::won = c.won;
+        SetProgress<Items::GliderSkin>(c.previous, c.current);
+        PlayToFinish();
+        // A lost level's timeline runs 1.5 s earlier.
+        const float start = c.won ? kGliderBarStart : kGliderBarStart - 1.5f;
+        Step(start - 0.05f);
+        EXPECT_EQ(BarText(), c.before);
+        Step(0.3f);
+        if (c.current > c.previous) {
+            EXPECT_GT(BarFill(), c.previous + 0.05f) << "on its way";
+            EXPECT_LT(BarFill(), c.current);
+        }
+        Step(0.3f);
+        EXPECT_EQ(BarText(), c.after);
+        EXPECT_NEAR(BarFill(), c.fillAfter, 1e-4f);
+        Step(1.f);
+        EXPECT_EQ(popup(), "null") << "the target is not complete";
+        EXPECT_EQ(BarText(), c.after);
+    }
+}
+
+TEST_F(UnlockTest, TheBarsShowOnlyTheKindsWithATarget) {
+    // Every jetpack owned: no target left.
+    for (Items::JetPackSkin& skin : Group<Items::JetPackSkin>().items)
+        if (!skin.IsUnlocked()) Group<Items::JetPackSkin>().UnlockItem(skin);
+    Group<Items::JetPackSkin>().FindNextUnlockItem();
+    ASSERT_FALSE(SkinUnlockManager<Items::JetPackSkin>::IsUnlockInProgress());
+    PlayToFinish();
+    Step(3.f);
+    EXPECT_TRUE(Active("finish.succeed/unlocks/unlockGlider"));
+    EXPECT_FALSE(Active("finish.succeed/unlocks/unlockJetpack"));
+}
+
+enum class Press { Free, Rewarded, Decline };
+
+struct OfferCase {
+    const char* name;
+    bool freeUnlock;
+    Press press;
+    // The buttons of the offer that take a tap once it has settled.
+    std::vector<std::string> buttons;
+    bool unlocked;
+};
+
+class UnlockOffer : public UnlockTest, public ::testing::WithParamInterface<OfferCase> {
+  protected:
+    void SetUp() override {
+        freeUnlock = GetParam().freeUnlock;
+        UnlockTest::SetUp();
+    }
+    std::vector<std::string> OfferButtons(const char* popup) const {
+        std::vector<std::string> out;
+        for (const char* name : {"free", "incentivized", "cancel"})
+            if (Tappable(std::string(popup) + "/foreground/" + name)) out.emplace_back(name);
+        return out;
+    }
+    void PressOn(const char* popup, Press press) {
+        const char* button = press == Press::Free       ? "free"
+                             : press == Press::Rewarded ? "incentivized"
+                                                        : "cancel";
+        Tap(std::string(popup) + "/foreground/" + button);
+    }
+};
+
+TEST_P(UnlockOffer, ACompleteGliderIsOfferedByItsBarAndTakenOrDeclined) {
+    const OfferCase& c = GetParam();
+    auto& gliders = Group<Items::GliderSkin>();
+    const int target = gliders.GetCurrentUnlockedSkinIndex();
+    SetProgress<Items::GliderSkin>(0.5f, 1.f);
+    PlayToFinish();
+    // Half a second of filling, then half a second more.
+    Step(kGliderBarStart + 0.9f);
+    EXPECT_EQ(popup(), "null");
+    Step(0.2f);
+    EXPECT_EQ(popup(), "UnlockGlider") << "half a second after the bar is full";
+    EXPECT_TRUE(Tappable("finish.succeed/unlocks/unlockGlider") == false);
+    EXPECT_FALSE(Tappable("finish.succeed/buttons/collect")) << "the buttons wait for the offer";
+    Step(3.f);
+    EXPECT_EQ(OfferButtons("unlock.glider"), c.buttons);
+    PressOn("unlock.glider", c.press);
+    EXPECT_EQ(popup(), "null");
+    EXPECT_EQ(gliders.GetItem(target).IsUnlocked(), c.unlocked);
+    EXPECT_NE(gliders.GetCurrentUnlockedSkinIndex(), target) << "the next target";
+    if (c.press == Press::Rewarded)
+        EXPECT_EQ(rewardedShown, std::vector<std::string>{gliders.unlockIncentivizedTag});
+    else
+        EXPECT_TRUE(rewardedShown.empty());
+    if (c.unlocked) {
+        EXPECT_EQ(&ItemsManager::GetSelectedGliderSkin(), &gliders.GetItem(target)) << "and worn";
+        EXPECT_FALSE(SkinUnlockManager<>::IsFreeSkinUnlockAvailable()) << "the free unlock is used up";
+        // The new glider's presentation, tapped away on the finish.
+        Step(0.5f);
+        ASSERT_TRUE(Active("unlock.glider.screen"));
+        Tap("unlock.glider.screen/claim");
+        Step(0.5f);
+        EXPECT_FALSE(Active("unlock.glider.screen"));
+        EXPECT_EQ(claims, 1);
+    } else {
+        EXPECT_EQ(gliders.GetItem(target).GetCurrentUnlockProgress(), 0.f) << "its progress starts over";
+        EXPECT_FALSE(Active("unlock.glider.screen"));
+    }
+    // No coins were won: the rewarded offer at once.
+    Step(0.5f);
+    EXPECT_TRUE(Tappable("finish.succeed/buttons/currency")) << "the buttons come once the offer is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, UnlockOffer,
+    ::testing::Values(OfferCase{"free", true, Press::Free, {"free"}, true},
+                      OfferCase{"rewarded", false, Press::Rewarded, {"incentivized", "cancel"}, true},
+                      OfferCase{"declined", false, Press::Decline, {"incentivized", "cancel"}, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(UnlockTest, TheParachuteOfferIsNeverFreeAndItsDeclineOnAParachuteStartResets) {
+    struct Case {
+        const char* name;
+        Settings::CharacterVehicleType start;
+        bool resets;
+    };
+    const Case cases[] = {{"parachute start", Settings::CharacterVehicleType::Parachute, true},
+                          {"glider start", Settings::CharacterVehicleType::Glider, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        StartOn(c.start);
+        auto& parachutes = Group<Items::ParachuteSkin>();
+        const int target = parachutes.GetCurrentUnlockedSkinIndex();
+        ASSERT_TRUE(SkinUnlockManager<Items::ParachuteSkin>::IsUnlockAvailable());
+        FakeGame::parachuteDue = true;
+        using Managers::StatesManager;
+        StatesManager::globalStateMachine().Init<Phases::Menu>();
+        ASSERT_EQ(popup(), "UnlockParachute");
+        Step(1.f);
+        EXPECT_FALSE(Active("unlock.parachute/foreground/free")) << "even with the free unlock unused";
+        EXPECT_TRUE(Tappable("unlock.parachute/foreground/incentivized"));
+        EXPECT_FALSE(Tappable("unlock.parachute/foreground/cancel")) << "the decline comes late";
+        Step(1.5f);
+        Tap("unlock.parachute/foreground/cancel");
+        EXPECT_FALSE(parachutes.GetItem(target).IsUnlocked());
+        EXPECT_NE(parachutes.GetCurrentUnlockedSkinIndex(), target);
+        if (c.resets) {
+            EXPECT_EQ(customResets, std::vector<float>{0.f});
+            EXPECT_EQ(popup(), "UnlockParachute") << "the reset takes it down, not a close";
+        } else {
+            EXPECT_TRUE(customResets.empty());
+            EXPECT_EQ(popup(), "null");
+        }
+    }
+}
+
+TEST_F(UnlockTest, APresentationClaimedInTheMenuResetsForAGliderAndOtherwiseHandsTheItemOn) {
+    struct Case {
+        const char* name;
+        bool glider;
+        bool presentation;
+        bool resets;
+        int claimed;
+    };
+    const Case cases[] = {
+        {"glider", true, true, true, 0},
+        {"jetpack", false, true, false, 1},
+        {"presentations off", true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Managers::SettingsManager::settings().isUnlockPresentationEnabled = c.presentation;
+        machine().ChangeScreen("Menu");
+        Step(0.5f);
+        // A skin won in the menu, as from a mission or a daily reward.
+        if (c.glider)
+            SkinUnlockManager<Items::GliderSkin>::UnlockCurrentUnlocked();
+        else
+            SkinUnlockManager<Items::JetPackSkin>::UnlockCurrentUnlocked();
+        const std::string screen = c.glider ? "unlock.glider.screen" : "unlock.jetpack.screen";
+        Step(0.5f);
+        EXPECT_EQ(Active(screen), c.presentation);
+        EXPECT_FALSE(Active(c.glider ? "unlock.jetpack.screen" : "unlock.glider.screen")) << "its kind only";
+        if (!c.presentation) continue;
+        Tap(screen + "/claim");
+        EXPECT_EQ(customResets, c.resets ? std::vector<float>{0.f} : std::vector<float>{});
+        // The curtain's reset takes a reset's presentation down.
+        Step(1.5f);
+        EXPECT_FALSE(Active(screen));
+        EXPECT_EQ(claims, c.claimed);
+    }
+}
+
+}  // namespace
