@@ -135,7 +135,11 @@ void BaseUnlock::OnFinishHiding() {
 template <class T>
 void Unlock<T>::RenderPreview() {
     Entities::RendererPreview* widget = preview;
-    widget->SetRenderDelegate([widget] { return RendererManager::RenderUnlock<T>(widget->GetTexture()); });
+    widget->SetRenderDelegate([widget]() -> std::shared_ptr<Entities::RendererPreview::Renderer> {
+        // Nothing to show without a target (every skin of the kind owned).
+        if (!SkinUnlockManager<T>::IsUnlockInProgress()) return nullptr;
+        return RendererManager::RenderUnlock<T>(widget->GetTexture());
+    });
 }
 
 bool UnlockGlider::IsShowAvailable() {

@@ -1,3 +1,4 @@
+#include "app/autoplay_buttons.h"
 #include "game/ui/unlock/unlock_fixture.h"
 
 namespace {
@@ -217,6 +218,83 @@ TEST_F(UnlockTest, APresentationClaimedInTheMenuResetsForAGliderAndOtherwiseHand
         EXPECT_FALSE(Active(screen));
         EXPECT_EQ(claims, c.claimed);
     }
+}
+
+namespace autoplay {
+
+// The first row of a table of the headless player's that takes a tap now, or "".
+template <class Scene, std::size_t N>
+std::string FirstTappable(const Scene& scene, const std::string_view (&rows)[N]) {
+    for (std::string_view row : rows)
+        if (!row.empty() && scene.Tappable(row)) return std::string(row);
+    return "";
+}
+
+}  // namespace autoplay
+
+class UnlockAutoplayTest : public UnlockTest {
+  public:
+    using UnlockTest::Tappable;
+
+  protected:
+    // Taps the table's first tappable row, a tenth of a second apart, until a row outside the
+    // unlock offers is the first (or 20 s pass); returns that row and the rows tapped.
+    template <std::size_t N>
+    std::pair<std::string, std::vector<std::string>> TapThrough(const std::string_view (&rows)[N]) {
+        std::vector<std::string> tapped;
+        for (float t = 0.f; t < 20.f; t += 0.1f) {
+            const std::string row = autoplay::FirstTappable(*this, rows);
+            if (!row.empty() && !row.starts_with("unlock.")) return {row, tapped};
+            if (!row.empty()) {
+                tapped.push_back(row);
+                Tap(row);
+            }
+            Step(0.1f);
+        }
+        return {"", tapped};
+    }
+};
+
+TEST_F(UnlockAutoplayTest, TheHeadlessPlayerTakesAFreeGliderTapsItsPresentationAwayAndGetsToTheButtons) {
+    SetProgress<Items::GliderSkin>(0.5f, 1.f);
+    const int target = Group<Items::GliderSkin>().GetCurrentUnlockedSkinIndex();
+    PlayToFinish();
+    const auto [next, tapped] = TapThrough(app::kFinishButtons);
+    EXPECT_EQ(tapped,
+              (std::vector<std::string>{"unlock.glider/foreground/free", "unlock.glider.screen/claim"}));
+    EXPECT_TRUE(next.starts_with("finish.succeed/buttons/")) << next;
+    EXPECT_TRUE(Group<Items::GliderSkin>().GetItem(target).IsUnlocked());
+    EXPECT_EQ(claims, 1);
+}
+
+TEST_F(UnlockAutoplayTest, TheHeadlessPlayerDeclinesAPaidJetpackOffer) {
+    freeUnlock = false;
+    Restart();
+    SetProgress<Items::JetPackSkin>(0.5f, 1.f);
+    const int target = Group<Items::JetPackSkin>().GetCurrentUnlockedSkinIndex();
+    PlayToFinish();
+    const auto [next, tapped] = TapThrough(app::kFinishButtons);
+    EXPECT_EQ(tapped, std::vector<std::string>{"unlock.jetpack/foreground/cancel"});
+    EXPECT_TRUE(next.starts_with("finish.succeed/buttons/")) << next;
+    EXPECT_FALSE(Group<Items::JetPackSkin>().GetItem(target).IsUnlocked());
+    EXPECT_TRUE(rewardedShown.empty());
+}
+
+TEST_F(UnlockAutoplayTest, TheHeadlessPlayerDeclinesTheParachuteOfferBeforeTheRace) {
+    StartOn(Settings::CharacterVehicleType::Glider);
+    FakeGame::parachuteDue = true;
+    Managers::StatesManager::globalStateMachine().Init<Phases::Menu>();
+    ASSERT_EQ(popup(), "UnlockParachute");
+    // Until its decline takes taps the offer's button is on its way, which holds the race back.
+    Step(0.5f);
+    EXPECT_EQ(autoplay::FirstTappable(*this, app::kMenuErrandButtons), "");
+    EXPECT_TRUE(Active("unlock.parachute/foreground/cancel"));
+    Step(2.f);
+    ASSERT_EQ(autoplay::FirstTappable(*this, app::kMenuErrandButtons), "unlock.parachute/foreground/cancel");
+    Tap("unlock.parachute/foreground/cancel");
+    Step(0.5f);
+    EXPECT_EQ(popup(), "null");
+    EXPECT_EQ(autoplay::FirstTappable(*this, app::kMenuErrandButtons), "") << "then the race";
 }
 
 }  // namespace
