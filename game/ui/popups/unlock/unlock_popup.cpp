@@ -79,13 +79,14 @@ void BaseUnlock::OnStartShowing() {
 
 namespace {
 
-// Scaled to half and invisible, in at 0.5 s, then pulsing.
+// Scaled to half and invisible, in at 0.5 s, then pulsing. Not tappable before it can be seen.
 void ComeInAndPulse(Tavrin::Entities::Button& button) {
     button.StopTweens();
     button.Activate();
+    button.SetInteractions(false);
     button.SetScale(0.5f);
     button.SetFade(0.f);
-    button.Sequence({button.Delay(0.5f),
+    button.Sequence({button.Delay(0.5f, [&button] { button.SetInteractions(true); }),
                      button
                          .Value(0.1f, 0.f, 1.f,
                                 [&button](float v) {
