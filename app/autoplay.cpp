@@ -67,6 +67,21 @@ const Tavrin::Entities::Button* TappableButton(std::span<const std::string_view>
     return nullptr;
 }
 
+// One of these buttons is on the screen but does not take taps yet: an offer whose button comes
+// late. Pressing meanwhile would land on the offer, not start the race.
+bool ButtonOnItsWay(std::span<const std::string_view> paths) {
+    const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
+    if (canvas == nullptr) return false;
+    for (std::string_view path : paths) {
+        if (path.empty()) continue;
+        const engine::SceneObject* object = canvas->object().FindChild(path);
+        if (object == nullptr || !object->activeInHierarchy()) continue;
+        const auto* button = object->GetComponent<Tavrin::Entities::Button>();
+        if (button != nullptr && !button->IsInteractable()) return true;
+    }
+    return false;
+}
+
 // The centre of a UI object on the screen.
 glm::vec2 ScreenCentre(const engine::SceneObject& object) {
     glm::vec3 corners[4];
@@ -193,7 +208,7 @@ void Autoplay::Step() {
             // What the menu offers comes first; then press and keep holding: the race starts on
             // the press and the player picks up the held finger a moment later.
             if (inPhase < kMenuPause || holding_) break;
-            if (TapButton(kMenuErrandButtons) || IsPopupUp()) {
+            if (TapButton(kMenuErrandButtons) || ButtonOnItsWay(kMenuErrandButtons) || IsPopupUp()) {
                 errandSince_ = engine::Time::unscaledTime();
                 break;
             }

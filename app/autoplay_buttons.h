@@ -8,8 +8,12 @@ namespace app {
 
 // The finish panels' buttons: it declines the rewarded offer.
 inline constexpr std::string_view kFinishButtons[] = {
-    "finish.succeed/buttons/collect", "finish.fail/buttons/collect",  "finish.succeed/buttons/cancel",
-    "finish.fail/buttons/cancel",     "finish.succeed/buttons/chest", "finish.fail/buttons/chest"};
+    // A skin unlock offer on the finish: taken while free, otherwise declined; a newly unlocked
+    // skin's presentation is tapped away.
+    "unlock.glider.screen/claim",     "unlock.jetpack.screen/claim",     "unlock.glider/foreground/free",
+    "unlock.jetpack/foreground/free", "unlock.glider/foreground/cancel", "unlock.jetpack/foreground/cancel",
+    "finish.succeed/buttons/collect", "finish.fail/buttons/collect",     "finish.succeed/buttons/cancel",
+    "finish.fail/buttons/cancel",     "finish.succeed/buttons/chest",    "finish.fail/buttons/chest"};
 
 // What the menu offers between races, taken before the race is started. Each popup's buttons
 // lead from the menu to the claim and back out again.
@@ -24,6 +28,9 @@ inline constexpr std::string_view kMenuErrandButtons[] = {
     kDailyRewardsOpenButton,
     "daily_rewards/foreground/claim",
     "daily_rewards/foreground/close",
+    // The parachute offer before a level: declined (its decline comes two seconds late).
+    "unlock.parachute.screen/claim",
+    "unlock.parachute/foreground/cancel",
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "game/ui/panels/finish/finish.h"
 #include "game/ui/panels/reset/reset.h"
 #include "game/ui/popups/popups.h"
+#include "game/ui/popups/unlock/registration.h"
 #include "game/ui/screens/screens.h"
 
 namespace Tavrin::Application {
@@ -50,6 +51,8 @@ void RegisterFlowTypes() {
     ComponentTypes::Register<Panels::Reward>("Tavrin.Application.Panels.Reward", kPanel);
     ComponentTypes::Register<Panels::Reset>("Tavrin.Application.Panels.Reset", kPanel);
     ComponentTypes::Register<Panels::ResetButton>("Tavrin.Application.Panels.ResetButton", kPanel);
+
+    RegisterUnlockTypes();
 }
 
 }  // namespace Tavrin::Application

@@ -1,4 +1,5 @@
 #include "game/ui/kit/tutorial.h"
+#include "framework/core/events.h"
 
 #include <string>
 
@@ -235,9 +236,26 @@ void TutorialJetpack::StartHandAnimation() {
 
 namespace Tavrin::Application::Entities {
 
+void TutorialText::Awake() {
+    Text::Awake();
+    Tavrin::Events::PostReset += Bind<&TutorialText::OnPostReset>(this);
+}
+
+void TutorialText::OnDestroy() {
+    Tavrin::Events::PostReset -= Bind<&TutorialText::OnPostReset>(this);
+    Text::OnDestroy();
+}
+
 void TutorialText::OnEnable() {
     Text::OnEnable();
-    if (!Directors::Director::IsApplicationStartedAndReset()) return;
+    if (Directors::Director::IsApplicationStartedAndReset()) NameControl();
+}
+
+void TutorialText::OnPostReset() {
+    if (Directors::Director::IsApplicationStarted() && object().activeInHierarchy()) NameControl();
+}
+
+void TutorialText::NameControl() {
     if (Managers::SettingsManager::settings().controlType != Settings::CharacterControlType::Hold2Fly) return;
     const std::string caption[] = {std::string(kHoldToFly)};
     SetData(caption);

@@ -137,7 +137,15 @@ class TutorialText : public Tavrin::Entities::Text {
   public:
     static constexpr std::string_view kHoldToFly = "HOLD TO FLY";
 
+    void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
+
+  private:
+    // The first menu shows during the start-up's reset, before the game counts as reset: a
+    // caption that came up then is named at the reset's end.
+    void OnPostReset();
+    void NameControl();
 };
 
 }  // namespace Tavrin::Application::Entities

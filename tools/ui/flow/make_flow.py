@@ -75,11 +75,23 @@ def rewarded_button(name, label, position, size=(620, 150)):
     return record
 
 
-def bar(name, position, size, fill_colour, amount):
-    """An unlock bar: the kit's bar back with a fill of its colour."""
-    return node(name, rect(position, size), [w.image("bar_back", raycast=False)], [
-        obj("fill", {"anchorMin": [0, 0], "anchorMax": [amount, 1], "sizeDelta": [0, 0]},
-            [w.image("bar_fill", fill_colour, raycast=False)])])
+def bar(name, kind, icon_name, position, size, fill_colour):
+    """An unlock bar: the kind's icon, the kit's bar back, a fill the bar sets, and its percentage."""
+    return obj(name, rect(position, size), [{"type": "engine.ui.CanvasGroup", "values": {"alpha": 1}},
+                                            entity("Tavrin.Application.Entities." + kind)], [
+        w.icon("icon", icon_name, position=(-size[0] / 2 - 50, 0), size=84),
+        node("background", FULL, [w.image("bar_back", raycast=False)]),
+        node("foreground", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-12, -12]},
+             [w.image("bar_fill", fill_colour, raycast=False, type="Filled", fillMethod="Horizontal",
+                      fillAmount=1)]),
+        text("text", "100", 40, (0, 0), (size[0], size[1]), parameter=None)])
+
+
+def unlock_bars():
+    """The glider and jetpack bars; the holder shows only the kinds that have a target."""
+    return obj("unlocks", FULL, [entity("Tavrin.Application.Entities.UnlockElementsGroup")], [
+        bar("unlockGlider", "UnlockElementGlider", "icon_glider", (30, 230), (640, 64), BLUE),
+        bar("unlockJetpack", "UnlockElementJetpack", "icon_jetpack", (30, 130), (640, 64), ORANGE)])
 
 
 def presentation(name, kind, order, show=0.3, hide=0.3, rect_values=FULL, components=(), children=()):
@@ -140,8 +152,7 @@ def finish_panel(name, kind, headline, headline_color):
             text("value", "1", 200, (-70, 0), (300, 240), GOLD, align="MiddleRight"),
             text("prefix", "st", 80, (190, 40), (180, 120), GOLD, align="MiddleLeft"),
             text("caption", "PLACE", 44, (0, -140), (600, 70))]),
-        bar("unlockGlider", (0, 230), (700, 64), BLUE, 0.5),
-        bar("unlockJetpack", (0, 130), (700, 64), ORANGE, 0.3),
+        unlock_bars(),
         obj("buttons", rect((0, -420), (1080, 600)), [], [
             rewarded_button("currency", "+500", (0, 60)),
             button("chest", "OPEN CHEST", "blue", (0, 60), active=False),
@@ -175,7 +186,7 @@ def data_names():
     """(panel, screen, popup) pairs; the finish panels stay up behind the popups of the finish."""
     names = []
     for panel in ("Succeed", "Fail", "Reward"):
-        for popup in ("null", "Missions", "Chest"):
+        for popup in ("null", "Missions", "Chest", "UnlockGlider", "UnlockJetpack"):
             names.append((panel, "Finish", popup))
     names.append(("ResetButton", "Menu", "null"))
     return names

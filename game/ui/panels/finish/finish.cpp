@@ -16,6 +16,7 @@
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/kit/incentivized_button.h"
+#include "game/ui/popups/unlock/unlock_element.h"
 
 namespace Tavrin::Application::Panels {
 
@@ -55,6 +56,10 @@ bool UnlockOfferPending() {
     return false;
 }
 
+void StartUnlockAnimation(Tavrin::Entities::Node& bar) {
+    if (auto* element = dynamic_cast<Entities::IUnlockableElement*>(&bar)) element->StartAnimation();
+}
+
 Tavrin::Entities::Node& CoinsTarget(Tavrin::Entities::Node& fallback) {
     return Reward::currencyAnimationNode != nullptr ? *Reward::currencyAnimationNode : fallback;
 }
@@ -76,8 +81,8 @@ void Finish::Awake() {
     textPositionPrefix_ = ChildEntity<Tavrin::Entities::Text>(*this, "position/prefix");
     background_ = ChildEntity(*this, "background");
     containerPosition_ = ChildEntity(*this, "position");
-    containerUnlockGlider_ = ChildEntity(*this, "unlockGlider");
-    containerUnlockJetpack_ = ChildEntity(*this, "unlockJetpack");
+    containerUnlockGlider_ = ChildEntity(*this, "unlocks/unlockGlider");
+    containerUnlockJetpack_ = ChildEntity(*this, "unlocks/unlockJetpack");
     currencyButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/currency");
     chestButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/chest");
     collectButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/collect");
@@ -123,10 +128,35 @@ void Finish::OnStartShowing() {
             {background_->Delay(d + 0.2f), background_->Fade(0.5f, 0.7f).SetEase(Ease::InCirc)});
     }
     if (containerPosition_) PopIn(*containerPosition_, d + 0.5f, 0.5f);
-    if (containerUnlockGlider_) PopIn(*containerUnlockGlider_, d + 0.7f, 0.5f);
-    if (containerUnlockJetpack_) PopIn(*containerUnlockJetpack_, d + 0.8f, 0.5f);
+    // Each bar fills once it has popped in.
+    if (containerUnlockGlider_) {
+        Tavrin::Entities::Node& bar = *containerUnlockGlider_;
+        PopIn(bar, d + 0.7f, 0.5f);
+        bar.Sequence({bar.Delay(d + 1.2f, [&bar] { StartUnlockAnimation(bar); })});
+    }
+    if (containerUnlockJetpack_) {
+        // The fade leads the scale by a tenth of a second.
+        Tavrin::Entities::Node& bar = *containerUnlockJetpack_;
+        bar.SetFade(0.f);
+        bar.SetScale(0.f);
+        const auto pop = engine::tween::EaseParams::Elastic(0.f, 0.2f);
+        bar.Sequence(
+            {bar.Delay(d + 0.8f, [&bar] { bar.SetFade(0.8f); }),
+             bar.Value(0.5f, 0.8f, 1.f, [&bar](float v) { bar.SetFade(v); }).SetEase(Ease::OutElastic, pop)});
+        bar.Sequence(
+            {bar.Delay(d + 0.9f, [&bar] { bar.SetScale(0.8f); }),
+             bar.Value(0.5f, 0.8f, 1.f, [&bar](float v) { bar.SetScale(v); }).SetEase(Ease::OutElastic, pop),
+             bar.Finish([&bar] { StartUnlockAnimation(bar); })});
+    }
     // The next finish animates only the progress added after this one.
     Sequence({Delay(d + 1.5f, [] { Facts().rewindUnlockProgress(); })});
+}
+
+template <class F>
+void Finish::ForEachUnlockElement(F&& fn) {
+    ForEachBelow(false, true, [&fn](Tavrin::Entities::Node& node) {
+        if (auto* element = dynamic_cast<Entities::IUnlockableElement*>(&node)) fn(*element);
+    });
 }
 
 void Finish::SetSpeedBelow(float speed) {
@@ -135,10 +165,12 @@ void Finish::SetSpeedBelow(float speed) {
 
 void Finish::PauseUnlockAnimations() {
     SetSpeedBelow(0.f);
+    ForEachUnlockElement([](Entities::IUnlockableElement& element) { element.PauseAnimation(); });
 }
 
 void Finish::ResumeUnlockAnimations() {
     SetSpeedBelow(1.f);
+    ForEachUnlockElement([](Entities::IUnlockableElement& element) { element.ResumeAnimation(); });
 }
 
 void Finish::HideButtons() {

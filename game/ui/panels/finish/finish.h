@@ -60,6 +60,8 @@ class Finish : public Panel {
 
   private:
     void SetSpeedBelow(float speed);
+    template <class F>
+    void ForEachUnlockElement(F&& fn);
 
     Tavrin::Entities::Text* textPosition_ = nullptr;
     Tavrin::Entities::Text* textPositionPrefix_ = nullptr;

@@ -212,3 +212,19 @@ TEST_F(TutorialTest, TheMenuHintShowsOnlyForALevelThatStartsOnTheGlider) {
 }
 
 }  // namespace
+
+TEST_F(TutorialTest, AMenuCaptionShownBeforeTheFirstResetEndsNamesTheControlAtItsEnd) {
+    // The start-up's reset enters the menu before the game counts as reset.
+    settings().controlType = CharacterControlType::Hold2Fly;
+    auto& hint = Hint<Panels::TutorialMenu>("tutorial.menu");
+    UseLevel(800.f, Tavrin::Application::Settings::CharacterVehicleType::Glider);
+    machine.ChangeScreen("Menu");
+    Game::Events::PlayerMechanicTransitionStarted.Call();
+    Run(0.3f);
+    ASSERT_TRUE(hint.isCreated());
+    auto* caption = hint.object().FindChild("caption/text")->GetComponent<TutorialText>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetValue(), "") << "too early to read the settings";
+    Tavrin::Events::PostReset.Call();
+    EXPECT_EQ(caption->GetValue(), "HOLD TO FLY") << "no empty bubble under the hand";
+}

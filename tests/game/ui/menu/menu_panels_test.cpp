@@ -8,7 +8,7 @@
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 #include "game/progression/economy/currency_manager.h"
-#include "game/ui/controllers/flow_scene.h"
+#include "game/ui/menu/menu_fixture.h"
 #include "game/ui/panels/menu/menu_facts.h"
 #include "support/allocation_counter.h"
 
@@ -17,97 +17,10 @@ namespace {
 using Tavrin::Application::Entities::LocationsLevelElement;
 using Tavrin::Application::Managers::CurrencyManager;
 using Tavrin::Application::Settings::CharacterVehicleType;
+using tavrin::test::CellState;
 using tavrin::test::FakeGame;
-using CellState = Tavrin::Application::Entities::LocationsLevelElementState;
-
-// The menu's view of the game, set by each case.
-struct FakeMenu {
-    static inline int keys = 0, level = 1, first = 1, count = 5, presents = 0;
-    static inline bool won = false, presented = false;
-    static inline std::vector<CharacterVehicleType> types;
-
-    static void Install() {
-        keys = 0;
-        level = first = 1;
-        count = 5;
-        presents = 0;
-        won = presented = false;
-        types.clear();
-        auto& f = Tavrin::Application::Panels::EditMenuFacts();
-        f.keysCount = [] { return keys; };
-        f.levelIndex = [] { return level; };
-        f.levelSucceed = [] { return won; };
-        f.locationFirstLevel = [] { return first; };
-        f.locationLevelsCount = [] { return count; };
-        f.notificationType = [](int n) {
-            const int i = n - first;
-            return i >= 0 && i < static_cast<int>(types.size()) ? types[i] : CharacterVehicleType::Glider;
-        };
-        f.levelCompletePresented = [] { return presented; };
-        f.presentLevelComplete = [] {
-            presented = true;
-            ++presents;
-        };
-        f.currentLocation = [] {
-            return Tavrin::Application::Panels::LocationLook{"", {0.5f, 1.f, 0.4f, 1.f}};
-        };
-        f.nextLocation = [] { return Tavrin::Application::Panels::LocationLook{"", {1.f, 0.6f, 0.3f, 1.f}}; };
-        f.ready = [] { return true; };
-    }
-};
-
-// The shipped interface with the menu panels, their level cell's pool, and the state handlers
-// bound as start-up binds them.
-class MenuPanelsTest : public tavrin::test::FlowScene {
-  protected:
-    void SetUp() override {
-        using Tavrin::Managers::PrefabsManager;
-        using Tavrin::Managers::ScenesManager;
-        FakeMenu::Install();
-        startApplication = false;
-        FlowScene::SetUp();
-        // The menu's templates join the canvas after the flow's own.
-        const std::vector<PrefabsManager::TemplatePtr> flow = ScenesManager::PresentationTemplatesInOrder();
-        if (!Tavrin::Templates::ComponentTypes::Find("Tavrin.Application.Panels.Currency"))
-            Tavrin::Application::Entities::RegisterMenuTypes();
-        for (const auto& prefab : ScenesManager::PresentationTemplatesInOrder())
-            if (std::find(flow.begin(), flow.end(), prefab) == flow.end())
-                PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab).SetParent(canvas,
-                                                                                                    false);
-        world->RunStarts();
-        PrefabsManager::RegisterPoolTemplates();
-        Tavrin::Events::ApplicationLoaded.Call();
-        Tavrin::Events::ApplicationStarted.Call();
-        Step(0.5f);
-    }
-
-    static void EnterMenu() {
-        using Tavrin::Application::Managers::StatesManager;
-        StatesManager::globalStateMachine().Init<Phases::Menu>();
-        Step(0.5f);
-    }
-    // Up and not on its way out.
-    bool Shown(std::string_view panel) const {
-        engine::SceneObject* object = Find(panel);
-        if (object == nullptr || !object->activeInHierarchy()) return false;
-        return !object->GetComponent<Tavrin::Presentations::Presentation>()->isHideAnimationRunning();
-    }
-    std::string TextOf(std::string_view path) const {
-        return Find(path)->GetComponent<Tavrin::Entities::Text>()->GetText();
-    }
-    bool Active(std::string_view path) const {
-        engine::SceneObject* object = Find(path);
-        return object != nullptr && object->activeInHierarchy();
-    }
-    static std::vector<LocationsLevelElement*> Cells() {
-        return Tavrin::Managers::PoolsManager::GetPoolsActiveElements<LocationsLevelElement>();
-    }
-    static std::vector<CellState> CellStates() {
-        std::vector<CellState> out;
-        for (LocationsLevelElement* cell : Cells()) out.push_back(cell->state());
-        return out;
-    }
-};
+using tavrin::test::FakeMenu;
+using tavrin::test::MenuPanelsTest;
 
 TEST_F(MenuPanelsTest, CoinCounterFollowsTheBalance) {
     EnterMenu();

@@ -7,56 +7,17 @@
 #include "engine/render/render_system.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/controllers/rendered_scene.h"
 
 namespace {
 
+using tavrin::test::Box;
+using tavrin::test::CountNear;
 using tavrin::test::FakeGame;
+using tavrin::test::ScreenBox;
 
-// A rectangle of screen pixels, origin bottom left.
-struct Box {
-    int x0, y0, x1, y1;
-};
-
-// How many pixels of the box are within 0.1 per channel of the colour.
-int CountNear(const engine::render::Bitmap& b, Box box, glm::vec3 colour) {
-    int n = 0;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
-            const glm::vec3 p = glm::vec3(b.GetPixel(x, y)) / 255.f;
-            if (glm::all(glm::lessThan(glm::abs(p - colour), glm::vec3(0.1f)))) ++n;
-        }
-    return n;
-}
-
-// The box of a canvas object on the screen.
-Box ScreenBox(const engine::SceneObject& object) {
-    glm::vec3 c[4];
-    object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
-    return {static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x),
-            static_cast<int>(c[2].y)};
-}
-
-// The finish panel of a won level drawn off-screen at the window's size. Skips without any GL.
-class FinishRenderTest : public tavrin::test::FlowScene {
-  protected:
-    static void SetUpTestSuite() {
-        context = engine::HeadlessGlContext::Create(&error);
-        if (context) engine::render::RenderSystem::Initialize({540, 960}, true);
-    }
-    static void TearDownTestSuite() {
-        engine::render::RenderSystem::Shutdown();
-        context.reset();
-    }
-    void SetUp() override {
-        if (!context) GTEST_SKIP() << "no headless GL: " << error;
-        FlowScene::SetUp();
-    }
-    void TearDown() override {
-        if (context) FlowScene::TearDown();
-    }
-    static inline std::unique_ptr<engine::HeadlessGlContext> context;
-    static inline std::string error;
-};
+// The finish panel of a won level drawn off-screen at the window's size.
+using FinishRenderTest = tavrin::test::Rendered<tavrin::test::FlowScene>;
 
 TEST_F(FinishRenderTest, TheWonPanelShowsItsPlaceCoinsAndAGreenCollectWithAWhiteLabel) {
     FakeGame::position = 3;
@@ -64,12 +25,7 @@ TEST_F(FinishRenderTest, TheWonPanelShowsItsPlaceCoinsAndAGreenCollectWithAWhite
     Tavrin::Application::Managers::CurrencyManager::AddDuringLevel(12);
     PlayToFinish();
     Step(3.5f);
-    engine::render::RenderSystem::RenderFrame();
-    engine::render::Bitmap pixels;
-    ASSERT_TRUE(engine::render::RenderSystem::ReadScreen(pixels));
-    if (const char* path = std::getenv("TAVRIN_UI_FINISH_SCREENSHOT")) {
-        EXPECT_TRUE(pixels.WritePng(path));
-    }
+    const engine::render::Bitmap pixels = Shot("TAVRIN_UI_FINISH_SCREENSHOT");
 
     // The headline's green, and the body of the kit's green button.
     const glm::vec3 green(0.30f, 0.78f, 0.31f), buttonGreen(0.30f, 0.82f, 0.42f), white(1.f),

@@ -1,0 +1,65 @@
+#include <string>
+
+#include "game/ui/controllers/rendered_scene.h"
+#include "game/ui/menu/menu_fixture.h"
+
+namespace {
+
+using tavrin::test::Box;
+using tavrin::test::CountNear;
+using tavrin::test::ScreenBox;
+
+// The menu screen with its panels drawn off-screen at the window's size.
+class MenuRenderTest : public tavrin::test::Rendered<tavrin::test::MenuPanelsTest> {
+  protected:
+    Box BoxOf(std::string_view path) const {
+        engine::SceneObject* object = Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object != nullptr ? ScreenBox(*object) : Box{0, 0, 0, 0};
+    }
+};
+
+TEST_F(MenuRenderTest, TheMenuShowsItsTitleLevelAndButtonsInkedInTheirColoursAndPlaces) {
+    tavrin::test::FakeMenu::level = 3;
+    EnterMenu();
+    Step(1.f);
+    const engine::render::Bitmap pixels = Shot("TAVRIN_UI_MENU_SCREENSHOT");
+
+    const glm::vec3 white(1.f), gold(1.f, 0.82f, 0.29f), blue(0.31f, 0.70f, 1.f), orange(1.f, 0.65f, 0.23f),
+        green(0.30f, 0.82f, 0.42f);
+    // Texts with ink.
+    EXPECT_GT(CountNear(pixels, BoxOf("menu/title"), gold), 800) << "the title";
+    EXPECT_GT(CountNear(pixels, BoxOf("menu/hintBack/hint"), white), 500) << "the play hint";
+    EXPECT_GT(CountNear(pixels, BoxOf("level/caption"), white), 200) << "LEVEL";
+    EXPECT_GT(CountNear(pixels, BoxOf("level/currentLevelText"), gold), 150) << "its number";
+    EXPECT_EQ(TextOf("level/currentLevelText"), "3");
+    EXPECT_GT(CountNear(pixels, BoxOf("currency/text"), white), 60) << "the coins";
+    // Button faces in the kit's colours, each big enough for a thumb.
+    struct Face {
+        const char* path;
+        glm::vec3 colour;
+    };
+    for (const Face& face :
+         {Face{"menu_buttons/missions/button", blue}, Face{"menu_buttons/store/button", orange},
+          Face{"menu_buttons/dailyRewards/button", green}, Face{"settings_button/settingsButton", blue}}) {
+        SCOPED_TRACE(face.path);
+        const Box box = BoxOf(face.path);
+        EXPECT_GT(box.area(), 3000);
+        EXPECT_GT(CountNear(pixels, box, face.colour), box.area() / 4);
+    }
+    // The captions of the side buttons under them, readable.
+    EXPECT_GT(CountNear(pixels, BoxOf("menu_buttons/store/button/caption"), white), 80) << "STORE";
+    // Where they belong: title over the level over the hint; missions left, store right; the coins
+    // at the top left.
+    EXPECT_GT(BoxOf("menu/title").y0, BoxOf("level/caption").y1);
+    EXPECT_GT(BoxOf("level/caption").y0, BoxOf("menu/hintBack").y1);
+    EXPECT_LT(BoxOf("menu_buttons/missions/button").x1, 540 / 2);
+    EXPECT_GT(BoxOf("menu_buttons/store/button").x0, 540 / 2);
+    EXPECT_LT(BoxOf("currency/text").x1, 540 / 2);
+    EXPECT_GT(BoxOf("currency/text").y0, 960 * 3 / 4);
+    // Not blank: with no race behind it, the menu itself covers a good part of the screen.
+    const Box screen{0, 0, 540, 960};
+    EXPECT_GT(screen.area() - CountNear(pixels, screen, glm::vec3(0.f)), screen.area() / 10);
+}
+
+}  // namespace
