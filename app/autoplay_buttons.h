@@ -16,6 +16,12 @@ inline constexpr std::string_view kFinishButtons[] = {
 inline constexpr std::string_view kMenuErrandButtons[] = {
     // Keeps the table non-empty until the menu offers something to claim.
     "",
+    // The upgrade cards: each free upgrade, then a paid one while the coins allow. Each tap
+    // changes the card's button in place, so the table leads straight back to the race.
+    "upgrades/bottom/background/boost/buttonFree",
+    "upgrades/bottom/background/score/buttonFree",
+    "upgrades/bottom/background/boost/buttonNormal",
+    "upgrades/bottom/background/score/buttonNormal",
 };
 
 }  // namespace app

@@ -1,9 +1,11 @@
 #include "game/ui/startup.h"
 
 #include "game/ui/controllers/flow_startup.h"
+#include "game/ui/develop/develop_panels.h"
 #include "game/ui/kit/registration.h"
 #include "game/ui/panels/hud/registration.h"
 #include "game/ui/panels/menu/menu_panels.h"
+#include "game/ui/panels/upgrades/upgrades.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
 
@@ -15,6 +17,9 @@ void RegisterUIStartup() {
     Panels::RegisterHudTypes();
     Entities::RegisterPreviewTypes();
     Entities::RegisterMenuTypes();
+    // The upgrade cards and the develop tools.
+    Entities::RegisterUpgradesTypes();
+    Panels::RegisterDevelopTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {
