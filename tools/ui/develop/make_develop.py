@@ -64,21 +64,20 @@ def level_debug():
 
 
 def settings_debug():
-    y = -200
+    """One line under the top bar: version, number and branch."""
+    y = -196
+    texts = [("version", -300, "{0}"), ("build", 0, "build {0}"), ("branch", 300, "{0}")]
     return panel_root("develop.settings", "SettingsDebug", [
-        w.node("back", [w.rect(position=(0, y - 40), size=(700, 170), anchor=TOP),
+        w.node("back", [w.rect(position=(0, y), size=(960, 64), anchor=TOP),
                         w.image("label_bubble", BUBBLE, raycast=False), w.entity()]),
-        w.number("version", position=(0, y), size=(660, 50), text_value="", font_size=36, colour=GREY,
-                 parameter="version {0}", anchor=TOP),
-        w.number("build", position=(0, y - 50), size=(660, 50), text_value="", font_size=36, colour=GREY,
-                 parameter="build {0}", anchor=TOP),
-        w.number("branch", position=(0, y - 100), size=(660, 50), text_value="", font_size=36, colour=GREY,
-                 parameter="branch {0}", anchor=TOP),
+        *[w.number(name, position=(x, y), size=(300, 50), text_value="", font_size=30, colour=GREY,
+                   parameter=parameter, anchor=TOP) for name, x, parameter in texts],
     ])
 
 
 def remote():
-    y = 640
+    """Under the play hint's caption, clear of the middle of the screen where a touch plays."""
+    y = 160
     return panel_root("develop.remote", "Remote", [
         w.node("back", [w.rect(position=(-60, y), size=(560, 90)), w.image("label_bubble", BUBBLE, raycast=False),
                         w.entity()]),

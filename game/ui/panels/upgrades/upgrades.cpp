@@ -405,14 +405,15 @@ void Upgrades::Awake() {
     background_ = Controllers::ChildEntity(*this, "bottom/background");
 }
 
+// The cards only: the widgets below them keep to their own subscriptions.
 void Upgrades::Subscribe() {
     Panel::Subscribe();
-    SubscribeChildren();
+    SubscribeChildrenOfType<Entities::UpgradesElement>();
 }
 
 void Upgrades::Unsubscribe() {
     Panel::Unsubscribe();
-    UnsubscribeChildren();
+    UnsubscribeChildrenOfType<Entities::UpgradesElement>();
 }
 
 void Upgrades::ProceedStateChange(std::string_view screen, std::string_view popup) {
