@@ -7,26 +7,15 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/render_system.h"
 #include "framework/services/resource_text.h"
+#include "game/ui/controllers/screen_pixels.h"
 #include "game/ui/upgrades/upgrades_fixture.h"
 
 namespace {
 
 using Tavrin::Application::Managers::CurrencyManager;
 using Tavrin::Managers::StorageManager;
-
-struct Box {
-    int x0, y0, x1, y1;
-};
-
-int CountNear(const engine::render::Bitmap& b, Box box, glm::vec3 colour) {
-    int n = 0;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
-            const glm::vec3 p = glm::vec3(b.GetPixel(x, y)) / 255.f;
-            if (glm::all(glm::lessThan(glm::abs(p - colour), glm::vec3(0.1f)))) ++n;
-        }
-    return n;
-}
+using tavrin::test::Box;
+using tavrin::test::CountNear;
 
 // The menu's upgrade cards and develop panels drawn off-screen at the window's size. Skips
 // without any GL. With TAVRIN_UI_UPGRADES_SCREENSHOT / TAVRIN_UI_DEVELOP_SCREENSHOT set, each
@@ -57,12 +46,7 @@ class MenuRenderTest : public tavrin::test::MenuTemplatesScene {
         }
         return pixels;
     }
-    Box ScreenBox(std::string_view path) const {
-        glm::vec3 c[4];
-        Find(path)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
-        return {static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x),
-                static_cast<int>(c[2].y)};
-    }
+    Box ScreenBox(std::string_view path) const { return tavrin::test::ScreenBox(*Find(path)); }
     static inline std::unique_ptr<engine::HeadlessGlContext> context;
     static inline std::string error;
 };

@@ -7,34 +7,14 @@
 #include "engine/render/render_system.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/controllers/screen_pixels.h"
 
 namespace {
 
+using tavrin::test::Box;
+using tavrin::test::CountNear;
 using tavrin::test::FakeGame;
-
-// A rectangle of screen pixels, origin bottom left.
-struct Box {
-    int x0, y0, x1, y1;
-};
-
-// How many pixels of the box are within 0.1 per channel of the colour.
-int CountNear(const engine::render::Bitmap& b, Box box, glm::vec3 colour) {
-    int n = 0;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
-            const glm::vec3 p = glm::vec3(b.GetPixel(x, y)) / 255.f;
-            if (glm::all(glm::lessThan(glm::abs(p - colour), glm::vec3(0.1f)))) ++n;
-        }
-    return n;
-}
-
-// The box of a canvas object on the screen.
-Box ScreenBox(const engine::SceneObject& object) {
-    glm::vec3 c[4];
-    object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
-    return {static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x),
-            static_cast<int>(c[2].y)};
-}
+using tavrin::test::ScreenBox;
 
 // The finish panel of a won level drawn off-screen at the window's size. Skips without any GL.
 class FinishRenderTest : public tavrin::test::FlowScene {
