@@ -31,6 +31,12 @@ inline constexpr std::string_view kMenuErrandButtons[] = {
     // The parachute offer before a level: declined (its decline comes two seconds late).
     "unlock.parachute.screen/claim",
     "unlock.parachute/foreground/cancel",
+    // The upgrade cards: each free upgrade, then a paid one while the coins allow. Each tap
+    // changes the card's button in place, so the table leads straight back to the race.
+    "upgrades/bottom/background/boost/buttonFree",
+    "upgrades/bottom/background/score/buttonFree",
+    "upgrades/bottom/background/boost/buttonNormal",
+    "upgrades/bottom/background/score/buttonNormal",
 };
 
 }  // namespace app

@@ -4,9 +4,32 @@
 
 namespace Tavrin {
 
+namespace {
+
+bool& Unlocked() {
+    static bool unlocked = false;
+    return unlocked;
+}
+
+}  // namespace
+
+void Develop::SetUnlocked(bool unlocked) {
+    Unlocked() = unlocked;
+}
+
+bool Develop::IsUnlocked() {
+    return Unlocked();
+}
+
+Develop::State Develop::state() {
+    if (!IsUnlocked()) return State::Disabled;
+    return Detail::ReadStoredState(storageKey, State::Disabled);
+}
+
 void Develop::Enable() {
     Detail::SaveStoredState(storageKey, State::Enabled);
-    Events::DevelopEnabled.Call();
+    // Locked off, an event would show the develop tools to a player.
+    if (IsEnabled()) Events::DevelopEnabled.Call();
 }
 
 void Develop::Disable() {
@@ -19,13 +42,19 @@ void Develop::SetState(State state) {
 }
 
 Develop::State Develop::ChangeState(State state) {
-    if (state == State::Enabled) Enable();
-    return State::Disabled;
+    if (state == State::Enabled)
+        Enable();
+    else if (IsUnlocked())
+        Disable();
+    return Develop::state();
 }
 
 Develop::State Develop::ToggleState() {
-    Enable();
-    return State::Disabled;
+    if (IsEnabled())
+        Disable();
+    else
+        Enable();
+    return state();
 }
 
 }  // namespace Tavrin

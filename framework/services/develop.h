@@ -6,8 +6,9 @@
 
 namespace Tavrin {
 
-// Developer mode, locked off: whatever is stored, it reads Disabled, so every develop-only
-// behaviour of the game takes its normal branch.
+// Developer mode. The shipped game keeps it locked off: whatever is stored, it reads Disabled, and
+// nothing can raise DevelopEnabled, so every develop-only behaviour takes its normal branch. A
+// tester's build unlocks it at start-up; then the stored value counts.
 class Develop {
   public:
     using State = SwitchState;
@@ -15,15 +16,22 @@ class Develop {
 
     static void EnsureInitialized() {}
 
-    static State state() { return State::Disabled; }
-    static bool IsEnabled() { return false; }
-    // Store the value and save; Enable and Disable also raise DevelopEnabled / DevelopDisabled.
+    // Off by default; nothing in the shipped game unlocks it.
+    static void SetUnlocked(bool unlocked);
+    static bool IsUnlocked();
+
+    // Disabled while locked; unlocked, the stored value (Disabled when none).
+    static State state();
+    static bool IsEnabled() { return state() == State::Enabled; }
+    // Store the value and save. Enable raises DevelopEnabled only when that made the mode on;
+    // Disable raises DevelopDisabled.
     static void Enable();
     static void Disable();
     static void SetState(State state);
-    // Enable() when asked for Enabled; always answers Disabled.
+    // Enable() when asked for Enabled, Disable() when asked for Disabled while unlocked; answers
+    // the resulting state.
     static State ChangeState(State state);
-    // Enable(); answers Disabled.
+    // Locked: Enable() (stored, no event); unlocked: the other value. Answers the resulting state.
     static State ToggleState();
 };
 

@@ -1,10 +1,12 @@
 #include "game/ui/startup.h"
 
 #include "game/ui/controllers/flow_startup.h"
+#include "game/ui/develop/develop_panels.h"
 #include "game/ui/kit/registration.h"
 #include "game/ui/panels/hud/registration.h"
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/popups/daily/daily_rewards.h"
+#include "game/ui/panels/upgrades/upgrades.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
 #include "game/ui/store/registration.h"
@@ -19,6 +21,9 @@ void RegisterUIStartup() {
     Entities::RegisterMenuTypes();
     Items::RegisterStoreTypes();
     Popups::RegisterDailyRewardsTypes();
+    // The upgrade cards and the develop tools.
+    Entities::RegisterUpgradesTypes();
+    Panels::RegisterDevelopTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

@@ -199,11 +199,29 @@ TEST_F(SwitchesTest, GyroscopeRotationIsZeroWhileDisabled) {
 TEST_F(SwitchesTest, DevelopStoresButStaysLockedOff) {
     EXPECT_EQ(Develop::ToggleState(), Develop::State::Disabled);
     EXPECT_EQ(Stored("states.develop"), 0);
+    EXPECT_EQ(Develop::ChangeState(Develop::State::Enabled), Develop::State::Disabled);
     EXPECT_EQ(Develop::ChangeState(Develop::State::Disabled), Develop::State::Disabled);
     Develop::SetState(Develop::State::Disabled);
     EXPECT_EQ(Stored("states.develop"), 1);
-    EXPECT_EQ(log().raised, Strings{"DevelopEnabled"});
+    // An enabled event would bring up the develop tools while the mode reads off.
+    EXPECT_TRUE(log().raised.empty());
     EXPECT_FALSE(Develop::IsEnabled());
+}
+
+TEST_F(SwitchesTest, UnlockedDevelopFollowsTheStoredValueAndToggles) {
+    struct Relock {
+        ~Relock() { Develop::SetUnlocked(false); }
+    } relock;
+    Develop::SetUnlocked(true);
+    EXPECT_FALSE(Develop::IsEnabled()) << "nothing stored reads off";
+    EXPECT_EQ(Develop::ToggleState(), Develop::State::Enabled);
+    EXPECT_TRUE(Develop::IsEnabled());
+    EXPECT_EQ(Develop::ToggleState(), Develop::State::Disabled);
+    EXPECT_EQ(Stored("states.develop"), 1);
+    EXPECT_EQ(Develop::ChangeState(Develop::State::Enabled), Develop::State::Enabled);
+    EXPECT_EQ(log().raised, (Strings{"DevelopEnabled", "DevelopDisabled", "DevelopEnabled"}));
+    Develop::SetUnlocked(false);
+    EXPECT_FALSE(Develop::IsEnabled()) << "locked again, the stored value no longer counts";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/tools.h"
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/develop/develop_panels.h"
 #include "game/ui/panels/menu/menu_facts.h"
 #include "game/world/entities/entity_types.h"
 
@@ -179,6 +180,10 @@ void Currency::OnFinishShowing() {
 
 void Currency::UpdateText() {
     if (text_) text_->SetText(Tools::ShortenNumber(static_cast<float>(Managers::CurrencyManager::Get())));
+}
+
+void Currency::OnDebugButtonPressed() {
+    AddDebugCoins();
 }
 
 void Currency::UpdateDebugButton() {

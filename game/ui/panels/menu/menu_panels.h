@@ -50,8 +50,8 @@ class Currency : public Panel {
     void Subscribe() override;
     void Unsubscribe() override;
     void OnDestroy() override;
-    // The develop tools hang off this press.
-    virtual void OnDebugButtonPressed() {}
+    // Coins for testers, in develop mode only.
+    virtual void OnDebugButtonPressed();
 
     void OnApplicationStarted();
     void OnCurrencyChanged() { UpdateText(); }

@@ -1,0 +1,278 @@
+#include "game/ui/develop/develop_panels.h"
+
+#include <spdlog/spdlog.h>
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/data/data.h"
+#include "engine/data/data_error.h"
+#include "engine/tween/ease.h"
+#include "framework/core/events.h"
+#include "framework/entities/button.h"
+#include "framework/entities/text.h"
+#include "framework/services/build.h"
+#include "framework/services/develop.h"
+#include "framework/services/dialogs.h"
+#include "framework/templates/component_types.h"
+#include "game/progression/economy/currency_manager.h"
+#include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/panels/menu/menu_facts.h"
+#include "game/world/managers/levels_manager.h"
+
+namespace Tavrin::Application::Panels {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+using Tavrin::Entities::Button;
+
+namespace {
+
+constexpr int kDebugCoins = 300;
+
+template <class Owner, void (Owner::*Enabled)(), void (Owner::*Disabled)()>
+void DevelopEvents(Owner* owner, bool subscribe) {
+    if (subscribe) {
+        Tavrin::Events::DevelopEnabled += Bind<Enabled>(owner);
+        Tavrin::Events::DevelopDisabled += Bind<Disabled>(owner);
+    } else {
+        Tavrin::Events::DevelopEnabled -= Bind<Enabled>(owner);
+        Tavrin::Events::DevelopDisabled -= Bind<Disabled>(owner);
+    }
+}
+
+// Fills the text's "{0}" with one string.
+void SetWord(Tavrin::Entities::Text* text, const std::string& word) {
+    if (text == nullptr) return;
+    const std::string data[] = {word};
+    text->SetData(std::span<const std::string>(data));
+}
+
+}  // namespace
+
+void AddDebugCoins() {
+    if (!Develop::IsEnabled()) return;
+    Managers::CurrencyManager::Add(kDebugCoins);
+}
+
+// ---- LevelDebug ------------------------------------------------------------------------------
+
+void LevelDebug::Awake() {
+    Level::Awake();
+    buttonBackgroundPrevious_ = ChildEntity(*this, "previous/background");
+    buttonBackgroundNext_ = ChildEntity(*this, "next/background");
+    buttonPrevious_ = ChildEntity<Button>(*this, "previous/background/buttonPrevious");
+    buttonNext_ = ChildEntity<Button>(*this, "next/background/buttonNext");
+    if (buttonPrevious_) buttonPrevious_->pointerClick += Bind<&LevelDebug::OnPreviousButtonPressed>(this);
+    if (buttonNext_) buttonNext_->pointerClick += Bind<&LevelDebug::OnNextButtonPressed>(this);
+}
+
+void LevelDebug::Events(bool subscribe) {
+    DevelopEvents<LevelDebug, &LevelDebug::OnDevelopEnabled, &LevelDebug::OnDevelopDisabled>(this, subscribe);
+}
+
+void LevelDebug::Subscribe() {
+    Level::Subscribe();
+    Events(true);
+}
+
+void LevelDebug::Unsubscribe() {
+    Level::Unsubscribe();
+    Events(false);
+}
+
+void LevelDebug::OnDestroy() {
+    Events(false);
+    Level::OnDestroy();
+}
+
+void LevelDebug::OnStartShowing() {
+    Level::OnStartShowing();
+    if (Develop::IsEnabled())
+        ShowButtons();
+    else
+        HideButtons();
+}
+
+void LevelDebug::OnDevelopEnabled() {
+    if (Develop::IsEnabled()) ShowButtons();
+}
+
+void LevelDebug::OnDevelopDisabled() {
+    HideButtons();
+}
+
+void LevelDebug::ShowButtons() {
+    if (GetMenuFacts().levelIndex() > 1)
+        ShowButton(buttonPrevious_, buttonBackgroundPrevious_);
+    else if (buttonPrevious_)
+        buttonPrevious_->Deactivate();
+    ShowButton(buttonNext_, buttonBackgroundNext_);
+}
+
+void LevelDebug::ShowButton(Button* button, Tavrin::Entities::Node* background) {
+    if (button) button->Activate();
+    if (!background) return;
+    Tavrin::Entities::Node& b = *background;
+    b.StopTweens();
+    b.SetScale(0.5f);
+    b.SetFade(0.f);
+    b.SetLocalPositionX(kButtonStartX);
+    b.Sequence({b.Delay(kButtonDelay), b.Scale(kButtonTime, 1.f).SetEase(Ease::OutSine)});
+    b.Sequence({b.Delay(kButtonDelay), b.MoveLocal(kButtonTime, 0.f, 0.f).SetEase(Ease::OutSine)});
+    b.Sequence({b.Delay(kButtonDelay), b.Fade(kButtonTime, 1.f).SetEase(Ease::OutSine)});
+}
+
+void LevelDebug::HideButtons() {
+    for (Button* button : {buttonPrevious_, buttonNext_})
+        if (button) button->Deactivate();
+}
+
+void LevelDebug::OnPreviousButtonPressed() {
+    // A button left up by anything but develop mode must not move the player's level.
+    if (!Develop::IsEnabled()) {
+        HideButtons();
+        return;
+    }
+    Managers::LevelsManager::SetPreviousLevel();
+}
+
+void LevelDebug::OnNextButtonPressed() {
+    if (!Develop::IsEnabled()) {
+        HideButtons();
+        return;
+    }
+    Managers::LevelsManager::SetNextLevel();
+}
+
+// ---- SettingsDebug ---------------------------------------------------------------------------
+
+void SettingsDebug::Awake() {
+    Panel::Awake();
+    version_ = ChildEntity<Tavrin::Entities::Text>(*this, "version");
+    build_ = ChildEntity<Tavrin::Entities::Text>(*this, "build");
+    branch_ = ChildEntity<Tavrin::Entities::Text>(*this, "branch");
+}
+
+void SettingsDebug::Events(bool subscribe) {
+    DevelopEvents<SettingsDebug, &SettingsDebug::OnDevelopEnabled, &SettingsDebug::OnDevelopDisabled>(
+        this, subscribe);
+}
+
+void SettingsDebug::Subscribe() {
+    Panel::Subscribe();
+    Events(true);
+}
+
+void SettingsDebug::Unsubscribe() {
+    Panel::Unsubscribe();
+    Events(false);
+}
+
+void SettingsDebug::OnDestroy() {
+    Events(false);
+    Panel::OnDestroy();
+}
+
+bool SettingsDebug::IsShowAvailable() {
+    return Develop::IsEnabled() && Panel::IsShowAvailable();
+}
+
+void SettingsDebug::OnDevelopEnabled() {
+    Show();
+}
+
+void SettingsDebug::OnStartShowing() {
+    Panel::OnStartShowing();
+    const std::optional<Build::Info>& info = Build::info();
+    if (!info) return;
+    SetWord(version_, info->version);
+    if (build_) build_->SetData({info->number});
+    SetWord(branch_, info->branch);
+}
+
+// ---- Remote ----------------------------------------------------------------------------------
+
+const engine::data::FieldTable<Remote::Values>& Remote::Values::Fields() {
+    static const engine::data::FieldTable<Values> table{{"version", &Values::version}};
+    return table;
+}
+
+void Remote::Awake() {
+    Panel::Awake();
+    textReceivedFailed_ = ChildEntity<Tavrin::Entities::Text>(*this, "textReceivedFailed");
+    textReceivedSucceed_ = ChildEntity<Tavrin::Entities::Text>(*this, "textReceivedSucceed");
+    textVersion_ = ChildEntity<Tavrin::Entities::Text>(*this, "textVersion");
+    buttonInfo_ = ChildEntity<Button>(*this, "buttonInfo");
+    if (buttonInfo_) buttonInfo_->pointerClick += Bind<&Remote::OnInfoButtonPressed>(this);
+}
+
+void Remote::Events(bool subscribe) {
+    if (subscribe)
+        Tavrin::Events::RemoteParametersReceived += Bind<&Remote::OnRemoteParametersReceived>(this);
+    else
+        Tavrin::Events::RemoteParametersReceived -= Bind<&Remote::OnRemoteParametersReceived>(this);
+}
+
+void Remote::Subscribe() {
+    Panel::Subscribe();
+    Events(true);
+}
+
+void Remote::Unsubscribe() {
+    Panel::Unsubscribe();
+    Events(false);
+}
+
+void Remote::OnDestroy() {
+    Events(false);
+    Panel::OnDestroy();
+}
+
+bool Remote::IsDisposeOnStartNeeded() {
+    return !Develop::IsEnabled();
+}
+
+bool Remote::IsShowAvailable() {
+    return Develop::IsEnabled() && Panel::IsShowAvailable();
+}
+
+void Remote::OnRemoteParametersReceived(const std::string& json) {
+    Values values{version};
+    try {
+        engine::data::ReadJson(json, values, "remote parameters");
+    } catch (const engine::data::DataError& error) {
+        spdlog::error("The remote parameters do not read: {}", error.what());
+        return;
+    }
+    version = values.version;
+    if (textReceivedFailed_) textReceivedFailed_->Deactivate();
+    if (textReceivedSucceed_) textReceivedSucceed_->Activate();
+    if (textVersion_) {
+        textVersion_->Activate();
+        SetWord(textVersion_, version);
+    }
+    cachedRemoteParameters = json;
+    isRemoteParametersReceived = true;
+}
+
+void Remote::OnInfoButtonPressed() {
+    if (!Develop::IsEnabled()) return;
+    std::string message = isRemoteParametersReceived ? cachedRemoteParameters
+                          : textReceivedFailed_      ? textReceivedFailed_->GetText()
+                                                     : std::string();
+    Alert::Show(std::string(alertTitle), message);
+}
+
+// ---- Registration ----------------------------------------------------------------------------
+
+void RegisterDevelopTypes() {
+    using Templates::ComponentTypes;
+    const std::string prefix = "Tavrin.Application.Panels.";
+    ComponentTypes::Register<LevelDebug>(prefix + "LevelDebug", prefix + "Level");
+    ComponentTypes::Register<SettingsDebug>(prefix + "SettingsDebug", prefix + "Panel");
+    ComponentTypes::Register<Remote>(prefix + "Remote", prefix + "Panel");
+}
+
+}  // namespace Tavrin::Application::Panels
