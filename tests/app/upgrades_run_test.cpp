@@ -22,14 +22,12 @@ using Tavrin::Application::Managers::CharactersManager;
 TEST(UpgradesRun, TheAutoplayBuysABoostThatTheNextRaceFliesWith) {
     const fs::path data = fs::temp_directory_path() / ("tavrin-upgrades-run-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    fs::create_directories(data);
-    {
-        std::ofstream prefs(data / "prefs.json");
-        prefs << R"({"format": "tavrin-racer preferences", "version": 1, "values": {)"
-              << R"("values.level": {"int": 4}, "values.currency": {"int": 100},)"
-              << R"("upgrade-free-state-Tavrin.Application.Managers.BoostUpgrade": {"int": 0},)"
-              << R"("upgrade-free-state-Tavrin.Application.Managers.ScoreUpgrade": {"int": 0}}})";
-    }
+    auto save = tavrin::test::NoDailyRewardDue();
+    save.insert(save.end(), {{"values.level", 4},
+                             {"values.currency", 100},
+                             {"upgrade-free-state-Tavrin.Application.Managers.BoostUpgrade", 0},
+                             {"upgrade-free-state-Tavrin.Application.Managers.ScoreUpgrade", 0}});
+    tavrin::test::WriteSave(data, save);
     float jetpackGain = -1.f;
     auto started = Tavrin::Events::LevelStarted.Add([&](int) {
         if (const auto* player = CharactersManager::GetPlayer())

@@ -221,6 +221,7 @@ TriggerRun PlayShippedLevel(const std::string& level, std::uint64_t seed, float 
     namespace Game = Tavrin::Application;
     const auto content = tavrin::test::MakeRaceContent("world-triggers", TAVRIN_ASSET_DIR, 0.f);
     tavrin::test::CopyLevelTrack(content, "Locations/" + level, "Locations/Meadow/Levels/level.01");
+    tavrin::test::WriteSave(content.data(), tavrin::test::NoDailyRewardDue());
     TriggerRun run;
     auto bubble = Game::Events::VehicleBubblePicked.Add([&] { ++run.bubbles; });
     auto scale = Game::Events::TimeScaleChangeStarted.Add([&](float time, float to) {

@@ -3,14 +3,33 @@
 // A whole headless game run in this process, with a look at the game at one reset.
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/startup.h"
 #include "framework/core/events.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
+
+// Writes a save in `data` holding these integer preferences, as the game stores them.
+inline void WriteSave(const std::filesystem::path& data, const std::vector<std::pair<std::string, int>>& values) {
+    std::filesystem::create_directories(data);
+    std::ofstream prefs(data / "prefs.json");
+    prefs << R"({"format": "tavrin-racer preferences", "version": 1, "values": {)";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        prefs << (i ? ", " : "") << '"' << values[i].first << R"(": {"int": )" << values[i].second << '}';
+    prefs << "}}";
+}
+
+// The preferences of a save whose first daily reward is not due for years: a run that counts
+// coins or times its races does not stop in the menu to claim it.
+inline std::vector<std::pair<std::string, int>> NoDailyRewardDue() {
+    return {{"rewards.time", 2'000'000'000}, {"rewards.index", -1}};
+}
 
 // Runs the game headless on the asset folder `assets` with its save in `data`: `races` autoplay
 // races, or none, which ends the run at the first reset. `atReset` runs once, at the reset after

@@ -14,6 +14,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/audio/audio.h"
+#include "engine/fx/fx.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
@@ -42,6 +44,8 @@
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_state_machine.h"
 #include "game/ui/kit/registration.h"
+#include "game/world/settings/registration.h"
+#include "serializer/startup.h"
 #include "game/ui/previews/registration.h"
 #include "support/reset_game.h"
 
@@ -119,8 +123,13 @@ class FlowScene : public ::testing::Test {
         Tavrin::Templates::RegisterUIComponentTypes();
         Tavrin::Application::RegisterFlowTypes();
         Tavrin::Application::Entities::RegisterKitTypes();
-        // The unlock screens carry a model preview.
+        // The unlock screens, the store and the daily glider carry a model preview, whose skins'
+        // templates name sounds, particles and the serializer's settings.
         Tavrin::Application::Entities::RegisterPreviewTypes();
+        engine::fx::RegisterAssetLoaders(*store);
+        engine::audio::RegisterAssetLoaders(*store);
+        if (!ComponentTypes::Find("engine.fx.ParticleSystem")) Tavrin::Serialization::RegisterSerializerStartup();
+        Tavrin::Application::Settings::RegisterDataAssets();
         Tavrin::Application::Managers::CurrencyManager::EnsureInitialized();
         FakeGame::Install();
         BindAds();

@@ -86,12 +86,6 @@ class DailyRewardsTest : public tavrin::test::FlowScene {
             StorageManager::SetInt("rewards.received", saved->received ? 1 : 0);
         }
         Tavrin::Application::Items::RegisterDataAssets();
-        // The glider's claim reads the game settings, which share their folder with the blocks' and
-        // the music's.
-        engine::audio::RegisterAssetLoaders(*store);
-        Tavrin::Application::Settings::RegisterDataAssets();
-        Tavrin::DataAssets::Register<Tavrin::Serialization::SerializationRuntimeConfig>(
-            Tavrin::Serialization::SerializationRuntimeConfig::kTypeName);
         ItemsManager::EnsureInitialized();
         RewardsManager::EnsureInitialized();
         Tavrin::Events::ApplicationLoaded.Call();

@@ -44,13 +44,9 @@ class UnlockTest : public tavrin::test::FlowScene {
         FlowScene::SetUp();
         Tavrin::Managers::StorageManager::SetBool(SkinUnlockManager<>::freeSkinUnlockStorageKey, freeUnlock);
         // What the settings and the previewed skins' templates name.
-        engine::fx::RegisterAssetLoaders(*store);
-        engine::audio::RegisterAssetLoaders(*store);
-        Tavrin::Serialization::RegisterSerializerStartup();
         Entities::RegisterWorldEntityTypes();
         Entities::RegisterRacerTypes();
         NameGameLayers();
-        Settings::RegisterDataAssets();
         Items::RegisterDataAssets();
         ItemsManager::EnsureInitialized();
         SkinUnlockManager<>::EnsureInitialized();

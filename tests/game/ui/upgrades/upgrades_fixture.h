@@ -41,13 +41,6 @@ class MenuTemplatesScene : public FlowScene {
             Tavrin::Application::Entities::RegisterUpgradesTypes();
         if (!ComponentTypes::Find("Tavrin.Application.Panels.LevelDebug"))
             Tavrin::Application::Panels::RegisterDevelopTypes();
-        // The game's settings folder reads whole, with the sounds it names.
-        engine::audio::RegisterAssetLoaders(*store);
-        engine::fx::RegisterAssetLoaders(*store);
-        Tavrin::Application::Settings::RegisterDataAssets();
-        // The serializer names the engine's components, the cards' particle systems among them.
-        if (!ComponentTypes::Find("engine.fx.ParticleSystem"))
-            Tavrin::Serialization::RegisterSerializerStartup();
         Tavrin::Application::Panels::EditMenuFacts().levelIndex = [] { return level; };
         Tavrin::Application::Panels::EditMenuFacts().ready = [] { return true; };
     }
