@@ -12,10 +12,12 @@
 
 #include "bindings/registration.h"
 #include "engine/core/load_phases.h"
+#include "engine/core/random.h"
 #include "framework/core/director.h"
 #include "framework/core/events.h"
 #include "framework/core/initialization_table.h"
 #include "framework/startup.h"
+#include "game/events.h"
 #include "game/startup.h"
 #include "game/ui/startup.h"
 #include "serializer/startup.h"
@@ -63,6 +65,12 @@ struct StartedReport {
     ~StartedReport() { Tavrin::Events::ApplicationStarted -= handler; }
 };
 
+// Takes the race start's restart off LevelStarted when the run ends.
+struct RaceStartReport {
+    Tavrin::Handler<int> handler;
+    ~RaceStartReport() { Tavrin::Application::Events::LevelStarted -= handler; }
+};
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -75,6 +83,14 @@ int Run(const Options& options) {
     // took, the physics meets a race's frames the same way.
     const StartedReport restartSteps{
         Tavrin::Events::ApplicationStarted.Add([&session] { session.loop->RestartFixedSteps(); })};
+    // Each race restarts its fixed steps and its random stream from the seed and the level, so
+    // however long the player spent in the menu (claims, popups, the store), a seed races a level
+    // the same way.
+    const RaceStartReport raceStart{Tavrin::Application::Events::LevelStarted.Add([&session](int level) {
+        session.loop->RestartFixedSteps();
+        engine::Random::InitState(session.seed ^
+                                  (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(level + 1)));
+    })};
     return Play(session);
 }
 

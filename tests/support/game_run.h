@@ -16,7 +16,8 @@
 namespace tavrin::test {
 
 // Writes a save in `data` holding these integer preferences, as the game stores them.
-inline void WriteSave(const std::filesystem::path& data, const std::vector<std::pair<std::string, int>>& values) {
+inline void WriteSave(const std::filesystem::path& data,
+                      const std::vector<std::pair<std::string, int>>& values) {
     std::filesystem::create_directories(data);
     std::ofstream prefs(data / "prefs.json");
     prefs << R"({"format": "tavrin-racer preferences", "version": 1, "values": {)";

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/assets/asset_store.h"
+#include "engine/audio/audio.h"
 #include "engine/core/input.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/audio/audio.h"
 #include "engine/fx/fx.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
@@ -44,9 +44,9 @@
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_state_machine.h"
 #include "game/ui/kit/registration.h"
+#include "game/ui/previews/registration.h"
 #include "game/world/settings/registration.h"
 #include "serializer/startup.h"
-#include "game/ui/previews/registration.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -128,7 +128,8 @@ class FlowScene : public ::testing::Test {
         Tavrin::Application::Entities::RegisterPreviewTypes();
         engine::fx::RegisterAssetLoaders(*store);
         engine::audio::RegisterAssetLoaders(*store);
-        if (!ComponentTypes::Find("engine.fx.ParticleSystem")) Tavrin::Serialization::RegisterSerializerStartup();
+        if (!ComponentTypes::Find("engine.fx.ParticleSystem"))
+            Tavrin::Serialization::RegisterSerializerStartup();
         Tavrin::Application::Settings::RegisterDataAssets();
         Tavrin::Application::Managers::CurrencyManager::EnsureInitialized();
         FakeGame::Install();
