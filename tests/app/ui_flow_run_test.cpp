@@ -22,7 +22,8 @@ using Tavrin::Application::Managers::CurrencyManager;
 using Tavrin::Application::Managers::LevelsManager;
 
 // One race on the shipped content, played by the autoplay's taps alone: the loading screen, the
-// menu, the race's screens, the finish panel's collect, the curtain and the next level's menu.
+// menu with the day's missions popup (closed by its button), the race's screens, the finish panel's collect,
+// the curtain and the next level's menu.
 TEST(UIFlowRun, OneRaceGoesFromTheLoadingScreenThroughTheFinishPanelToTheNextMenu) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("tavrin-uiflow-run-" + std::to_string(::getpid()));
@@ -65,9 +66,9 @@ TEST(UIFlowRun, OneRaceGoesFromTheLoadingScreenThroughTheFinishPanelToTheNextMen
     Tavrin::Events::PreReset -= reset;
 
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"loaded", "reset", "screen Menu", "screen Game", "screen Jetpack",
-                                        "screen Finish", "curtain 1", "reset", "screen Menu"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"loaded", "reset", "screen Menu + Missions", "screen Game",
+                                             "screen Jetpack", "screen Finish", "curtain 1", "reset",
+                                             "screen Menu"}));
     ASSERT_GT(payoutAtFinish, 0) << "the shipped first level has coins to collect";
     EXPECT_EQ(coinsAfter - balanceAtFinish, payoutAtFinish);
     EXPECT_EQ(savedCoins, coinsAfter) << "the pay-out is saved";

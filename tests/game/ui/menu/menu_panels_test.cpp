@@ -61,24 +61,15 @@ struct FakeMenu {
 class MenuPanelsTest : public tavrin::test::FlowScene {
   protected:
     void SetUp() override {
-        using Tavrin::Managers::PrefabsManager;
-        using Tavrin::Managers::ScenesManager;
         FakeMenu::Install();
         startApplication = false;
         FlowScene::SetUp();
-        // The menu's templates join the canvas after the flow's own.
-        const std::vector<PrefabsManager::TemplatePtr> flow = ScenesManager::PresentationTemplatesInOrder();
+        // The menu's templates join the canvas after the flow's own; the popups have fixtures of
+        // their own, and the flow's stand-ins take their places here.
         if (!Tavrin::Templates::ComponentTypes::Find("Tavrin.Application.Panels.Currency"))
             Tavrin::Application::Entities::RegisterMenuTypes();
-        for (const auto& prefab : ScenesManager::PresentationTemplatesInOrder())
-            if (std::find(flow.begin(), flow.end(), prefab) == flow.end())
-                PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab).SetParent(canvas,
-                                                                                                    false);
-        world->RunStarts();
-        PrefabsManager::RegisterPoolTemplates();
-        Tavrin::Events::ApplicationLoaded.Call();
-        Tavrin::Events::ApplicationStarted.Call();
-        Step(0.5f);
+        AddPresentationsAndStart(
+            [](std::string_view kind) { return !kind.starts_with("Tavrin.Application.Popups."); });
     }
 
     static void EnterMenu() {
@@ -307,8 +298,8 @@ TEST_F(MenuPanelsTest, MenuButtonsMoveTheInterface) {
         const char* popup;
     };
     const Case cases[] = {
-        {"menu_buttons/missions/button", "Menu", "Missions"},
-        {"menu_buttons/dailyRewards/button", "Menu", "DailyRewards"},
+        {"menu_buttons/holder/button/open/missions", "Menu", "Missions"},
+        {"menu_buttons/holder/button/open/dailyRewards", "Menu", "DailyRewards"},
         {"menu_buttons/store/button", "Store", "null"},
         {"settings_button/settingsButton", "Menu", "Settings"},
     };
@@ -316,6 +307,11 @@ TEST_F(MenuPanelsTest, MenuButtonsMoveTheInterface) {
         SCOPED_TRACE(c.button);
         Restart();
         EnterMenu();
+        // The side buttons are in the holder's drawer.
+        if (std::string_view(c.button).starts_with("menu_buttons/holder/")) {
+            Tap("menu_buttons/holder/button");
+            Step(0.8f);
+        }
         ASSERT_TRUE(Tappable(c.button));
         Tap(c.button);
         EXPECT_EQ(screen(), c.screen);
