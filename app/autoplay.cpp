@@ -2,6 +2,7 @@
 
 #include "app/autoplay_buttons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -11,15 +12,19 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
 #include "framework/entities/canvas.h"
 #include "framework/managers/canvas_manager.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/missions/missions_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
+#include "game/ui/controllers/finish_waits.h"
 #include "game/ui/panels/hud/power_reading.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
@@ -36,12 +41,57 @@ using Tavrin::Application::Settings::CharacterVehicleType;
 constexpr double kButtonDwell = 0.3;
 // Seconds in the menu before the first touch.
 constexpr double kMenuPause = 0.5;
+// What an errand's delay of the race is rounded up to, in seconds.
+constexpr double kErrandPadding = 0.3;
+
+// A claim the player takes waits in the missions popup: a ready mission, or a ready master that
+// pays coins (the glider master's claim is rewarded, and the player does not watch ads).
+bool MissionClaimWaits() {
+    using Tavrin::Application::Managers::MissionsManager;
+    const auto* master = MissionsManager::activeMasterMission();
+    return MissionsManager::IsAnyMissionReady() ||
+           (master && master->IsMissionReady() &&
+            dynamic_cast<const Tavrin::Application::Managers::CompleteMissionsWithCoinReward*>(master));
+}
+
+bool OfferWaits(MenuOffer offer) {
+    switch (offer) {
+        case MenuOffer::MissionClaim:
+            return MissionClaimWaits();
+    }
+    return false;
+}
+
+// A way into an offer leads in only while one of its offers waits; any other button always may.
+bool LeadsSomewhere(std::string_view path) {
+    bool gated = false;
+    for (const MenuOfferEntry& entry : kMenuOfferEntries) {
+        if (entry.path != path) continue;
+        if (OfferWaits(entry.offer)) return true;
+        gated = true;
+    }
+    return !gated;
+}
+
+// A popup is up: a touch now would land on it, not start the race.
+bool PopupOpen() {
+    using Tavrin::Controllers::BaseUIStateMachine;
+    return BaseUIStateMachine::HasInstance() && !BaseUIStateMachine::GetInstance().popupsStack().empty();
+}
+
+// The missions popup is the one on top.
+bool MissionsPopupOpen() {
+    using Tavrin::Controllers::BaseUIStateMachine;
+    if (!PopupOpen()) return false;
+    return BaseUIStateMachine::GetInstance().popupsStack().back()->GetName() == "Missions";
+}
 
 // The first of these buttons that can take a tap now, or null.
 const Tavrin::Entities::Button* TappableButton(std::span<const std::string_view> paths) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     if (canvas == nullptr) return nullptr;
     for (std::string_view path : paths) {
+        if (!LeadsSomewhere(path)) continue;
         const engine::SceneObject* object = canvas->object().FindChild(path);
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
@@ -106,7 +156,7 @@ void Autoplay::Press(bool down) {
                                finger_);
 }
 
-bool Autoplay::TapButton(std::span<const std::string_view> paths) {
+bool Autoplay::TapButton(std::span<const std::string_view> paths, bool inStep) {
     // A tap is a press one frame and the release the next, on the same spot.
     if (tapping_) {
         engine::Input::PushPointer(engine::PointerEvent::Type::Up, tapAt_);
@@ -119,12 +169,47 @@ bool Autoplay::TapButton(std::span<const std::string_view> paths) {
         tappableSince_ = engine::Time::unscaledTime();
     }
     if (button == nullptr) return false;
-    if (engine::Time::unscaledTime() - tappableSince_ < kButtonDwell) return true;
+    if (engine::Time::unscaledTime() - tappableSince_ < kButtonDwell || !inStep) return true;
     tapAt_ = ScreenCentre(button->object());
     engine::Input::PushPointer(engine::PointerEvent::Type::Down, tapAt_);
     tapping_ = true;
     tapCandidate_ = nullptr;
     return true;
+}
+
+bool Autoplay::InStep() const {
+    if (!errandTaken_) return true;
+    if (dueFrame_ < 0) return false;
+    // A race follows the frame it starts on through more than the physics step; errands padded
+    // to whole periods of kErrandPadding keep the races as they were without them.
+    const double frame = engine::Time::unscaledDeltaTime();
+    const auto period = std::max<std::int64_t>(1, std::llround(frame > 0.0 ? kErrandPadding / frame : 1.0));
+    return (engine::Time::frameCount() - dueFrame_) % period == 0;
+}
+
+// The finish's tap is due once one of its buttons has been tappable for the dwell, whatever
+// covers it.
+void Autoplay::NoteFinishDue() {
+    if (dueFrame_ >= 0) return;
+    const double now = engine::Time::unscaledTime();
+    if (finishSeenAt_ < 0.0) {
+        if (TappableButton(kFinishButtons) != nullptr) finishSeenAt_ = now;
+        return;
+    }
+    if (now - finishSeenAt_ >= kButtonDwell) dueFrame_ = engine::Time::frameCount() - missionsWaitFrames_;
+}
+
+void Autoplay::TimeMissionsWait() {
+    missionsWait_.Kill();
+    missionsWaitRunning_ = false;
+    missionsWaitFrames_ = 0;
+    if (clock_.phase() != RacePhase::Finish || !MissionClaimWaits()) return;
+    // Started a frame after the finish entry's, it runs as many frames.
+    missionsWaitRunning_ = true;
+    missionsWait_ = engine::tween::NewSequence()
+                        .AppendInterval(Tavrin::Application::Controllers::kFinishMissionReadyWait)
+                        .AppendCallback([this] { missionsWaitRunning_ = false; })
+                        .SetUnscaled(true);
 }
 
 void Autoplay::NewRace() {
@@ -168,14 +253,30 @@ void Autoplay::Step() {
         engine::Input::PushPointer(engine::PointerEvent::Type::Up, *tapUpAt_);
         tapUpAt_.reset();
     }
-    if (clock_.Advance() && clock_.phase() == RacePhase::Menu) NewRace();
+    if (clock_.Advance()) {
+        if (clock_.phase() == RacePhase::Menu) NewRace();
+        dueFrame_ = -1;
+        errandTaken_ = false;
+        finishSeenAt_ = -1.0;
+        TimeMissionsWait();
+    }
+    if (missionsWaitRunning_) ++missionsWaitFrames_;
     const double inPhase = clock_.elapsed();
     switch (clock_.phase()) {
         case RacePhase::Menu:
             // What the menu offers comes first; then press and keep holding: the race starts on
             // the press and the player picks up the held finger a moment later.
             if (inPhase < kMenuPause || holding_) break;
-            if (!TapButton(kMenuErrandButtons)) Press(true);
+            if (dueFrame_ < 0) dueFrame_ = engine::Time::frameCount();
+            // An open popup is waited out: its buttons are errands, and a touch would not start.
+            // After an errand the screen settles first, so the touch does not land on a popup
+            // still on its way out.
+            if (TapButton(kMenuErrandButtons) || PopupOpen()) {
+                lastErrandAt_ = engine::Time::unscaledTime();
+                errandTaken_ = true;
+                break;
+            }
+            if (engine::Time::unscaledTime() - lastErrandAt_ >= kMenuPause && InStep()) Press(true);
             break;
         case RacePhase::Game: {
             auto* player = CharactersManager::GetPlayer();
@@ -205,7 +306,14 @@ void Autoplay::Step() {
             break;
         case RacePhase::Finish:
             Press(false);
-            TapButton(kFinishButtons);
+            NoteFinishDue();
+            // The missions popup that a ready mission brings over the finish is taken first.
+            if (MissionsPopupOpen()) {
+                errandTaken_ = true;
+                TapButton(kMenuErrandButtons);
+                break;
+            }
+            TapButton(kFinishButtons, InStep());
             break;
         case RacePhase::None:
             break;

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/race_phase.h"
+#include "engine/tween/sequence.h"
 
 namespace engine {
 class MainLoop;
@@ -37,7 +38,14 @@ class Autoplay {
     void AimAtPowerBar();
     // Taps the first tappable of these buttons once it has been tappable a moment; false when
     // none of them can take a tap.
-    bool TapButton(std::span<const std::string_view> paths);
+    // `inStep` false holds a due tap back (a release still goes out).
+    bool TapButton(std::span<const std::string_view> paths, bool inStep = true);
+    // Whether the phase's own step (the race's press, the finish's tap) may go now: at once when
+    // no errand came first, else only whole padding periods after the frame it was due, so the
+    // race runs as it would have without the errand.
+    bool InStep() const;
+    void NoteFinishDue();
+    void TimeMissionsWait();
 
     glm::vec2 finger_;
     std::mt19937_64 random_;
@@ -52,6 +60,17 @@ class Autoplay {
     glm::vec2 tapAt_{0.f};
     const Tavrin::Entities::Button* tapCandidate_ = nullptr;
     double tappableSince_ = 0.0;
+    // When a menu errand was last tapped or a popup last up (unscaled seconds).
+    double lastErrandAt_ = -1.0e9;
+    // The frame the phase's own step was due at (-1: not yet), and whether an errand came first.
+    std::int64_t dueFrame_ = -1;
+    bool errandTaken_ = false;
+    double finishSeenAt_ = -1.0;
+    // The finish entry's wait before a missions popup, timed alongside it: the finish screen
+    // comes that many frames late, and the finish's tap is due as many frames earlier.
+    engine::tween::Sequence missionsWait_;
+    bool missionsWaitRunning_ = false;
+    std::int64_t missionsWaitFrames_ = 0;
 };
 
 }  // namespace app
