@@ -233,18 +233,16 @@ class FlowScene : public ::testing::Test {
         const auto& stack = machine().popupsStack();
         return stack.empty() ? "null" : stack.back()->GetName();
     }
-    // The shipped presentations outside the flow's own that `wanted` picks by entity class, under
-    // the canvas; then started as start-up starts them: their pools, their state handlers bound,
-    // the application started.
+    // The shipped presentations that `wanted` picks (it is handed each template) under the canvas,
+    // then started as start-up starts them: their pools, their state handlers bound, the
+    // application started.
     template <class Wanted>
     void AddPresentationsAndStart(Wanted&& wanted) {
         using Tavrin::Managers::PrefabsManager;
-        for (const auto& prefab : Tavrin::Managers::ScenesManager::PresentationTemplatesInOrder()) {
-            const std::string kind(prefab->EntityClass());
-            if (!IsFlowClass(kind) && wanted(std::string_view(kind)))
+        for (const auto& prefab : Tavrin::Managers::ScenesManager::PresentationTemplatesInOrder())
+            if (wanted(prefab))
                 PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab).SetParent(canvas,
                                                                                                     false);
-        }
         world->RunStarts();
         PrefabsManager::RegisterPoolTemplates();
         Tavrin::Events::ApplicationLoaded.Call();

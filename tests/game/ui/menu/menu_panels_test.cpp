@@ -66,10 +66,14 @@ class MenuPanelsTest : public tavrin::test::FlowScene {
         FlowScene::SetUp();
         // The menu's templates join the canvas after the flow's own; the popups have fixtures of
         // their own, and the flow's stand-ins take their places here.
+        using Template = Tavrin::Managers::PrefabsManager::TemplatePtr;
+        const std::vector<Template> flow = Tavrin::Managers::ScenesManager::PresentationTemplatesInOrder();
         if (!Tavrin::Templates::ComponentTypes::Find("Tavrin.Application.Panels.Currency"))
             Tavrin::Application::Entities::RegisterMenuTypes();
-        AddPresentationsAndStart(
-            [](std::string_view kind) { return !kind.starts_with("Tavrin.Application.Popups."); });
+        AddPresentationsAndStart([&flow](const Template& prefab) {
+            return std::find(flow.begin(), flow.end(), prefab) == flow.end() &&
+                   !prefab->EntityClass().starts_with("Tavrin.Application.Popups.");
+        });
     }
 
     static void EnterMenu() {

@@ -52,7 +52,8 @@ class MissionsPopupTest : public tavrin::test::FlowScene {
         Tavrin::Application::Progression::RegisterMissionAssets();
         Tavrin::Directors::Director::CreateInstance();
         MissionsManager::EnsureInitialized();
-        AddPresentationsAndStart([](std::string_view kind) {
+        AddPresentationsAndStart([](const auto& prefab) {
+            const std::string kind = prefab->EntityClass();
             return kind == "Tavrin.Application.Popups.Missions" ||
                    kind == "Tavrin.Application.Panels.MenuButtons";
         });
