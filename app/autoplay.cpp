@@ -20,6 +20,7 @@
 #include "framework/managers/rewards_manager.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/progression/missions/missions_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/ui/panels/hud/power_reading.h"
@@ -39,12 +40,36 @@ constexpr double kButtonDwell = 0.3;
 // Seconds in the menu before the first touch.
 constexpr double kMenuPause = 0.5;
 
-// A button that is always on screen but leads somewhere only now and then.
-bool IsErrandOffered(std::string_view path) {
+// A claim the player takes waits in the missions popup: a ready mission, or a ready master that
+// pays coins (the glider master's claim is rewarded, and the player does not watch ads).
+bool MissionClaimWaits() {
+    using Tavrin::Application::Managers::MissionsManager;
+    const auto* master = MissionsManager::activeMasterMission();
+    return MissionsManager::IsAnyMissionReady() ||
+           (master && master->IsMissionReady() &&
+            dynamic_cast<const Tavrin::Application::Managers::CompleteMissionsWithCoinReward*>(master));
+}
+
+bool OfferWaits(MenuOffer offer) {
     using Tavrin::Managers::RewardsManager;
-    if (path == kDailyRewardsOpenButton)
-        return RewardsManager::GetState() == RewardsManager::State::Available;
-    return true;
+    switch (offer) {
+        case MenuOffer::MissionClaim:
+            return MissionClaimWaits();
+        case MenuOffer::DailyReward:
+            return RewardsManager::GetState() == RewardsManager::State::Available;
+    }
+    return false;
+}
+
+// A way into an offer leads in only while one of its offers waits; any other button always may.
+bool LeadsSomewhere(std::string_view path) {
+    bool gated = false;
+    for (const MenuOfferEntry& entry : kMenuOfferEntries) {
+        if (entry.path != path) continue;
+        if (OfferWaits(entry.offer)) return true;
+        gated = true;
+    }
+    return !gated;
 }
 
 // A popup is up (or on its way): a touch now would land on it rather than start the race.
@@ -53,12 +78,18 @@ bool IsPopupUp() {
     return BaseUIStateMachine::HasInstance() && !BaseUIStateMachine::GetInstance().popupsStack().empty();
 }
 
+// The missions popup that a ready mission brings over the finish is the one on top.
+bool MissionsPopupOpen() {
+    using Tavrin::Controllers::BaseUIStateMachine;
+    return IsPopupUp() && BaseUIStateMachine::GetInstance().popupsStack().back()->GetName() == "Missions";
+}
+
 // The first of these buttons that can take a tap now, or null.
 const Tavrin::Entities::Button* TappableButton(std::span<const std::string_view> paths) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     if (canvas == nullptr) return nullptr;
     for (std::string_view path : paths) {
-        if (!IsErrandOffered(path)) continue;
+        if (!LeadsSomewhere(path)) continue;
         const engine::SceneObject* object = canvas->object().FindChild(path);
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
@@ -73,7 +104,7 @@ bool ButtonOnItsWay(std::span<const std::string_view> paths) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     if (canvas == nullptr) return false;
     for (std::string_view path : paths) {
-        if (path.empty()) continue;
+        if (!LeadsSomewhere(path)) continue;
         const engine::SceneObject* object = canvas->object().FindChild(path);
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
@@ -245,7 +276,8 @@ void Autoplay::Step() {
             break;
         case RacePhase::Finish:
             Press(false);
-            TapButton(kFinishButtons);
+            TapButton(MissionsPopupOpen() ? std::span<const std::string_view>(kMenuErrandButtons)
+                                          : kFinishButtons);
             break;
         case RacePhase::None:
             break;

@@ -15,28 +15,50 @@ inline constexpr std::string_view kFinishButtons[] = {
     "finish.succeed/buttons/collect", "finish.fail/buttons/collect",     "finish.succeed/buttons/cancel",
     "finish.fail/buttons/cancel",     "finish.succeed/buttons/chest",    "finish.fail/buttons/chest"};
 
-// What the menu offers between races, taken before the race is started. Each popup's buttons
-// lead from the menu to the claim and back out again.
-// The daily rewards' open button is always on the menu; the autoplay opens it only while a reward
-// is due (see IsErrandOffered).
-inline constexpr std::string_view kDailyRewardsOpenButton = "menu_buttons/dailyRewards/button";
-
+// What the menu offers between races, taken before the race is started, best first: each popup's
+// claims and close, then the ways in, which kMenuOfferEntries gates.
 inline constexpr std::string_view kMenuErrandButtons[] = {
-    // Keeps the table non-empty until the menu offers something to claim.
-    "",
-    // The daily reward: open, claim, close.
-    kDailyRewardsOpenButton,
+    // The daily reward: the claim and the close.
     "daily_rewards/foreground/claim",
     "daily_rewards/foreground/close",
     // The parachute offer before a level: declined (its decline comes two seconds late).
     "unlock.parachute.screen/claim",
     "unlock.parachute/foreground/cancel",
+    // Missions: the rows' plain claims (the coin master's too; the glider master's claim is
+    // rewarded and named apart) and the close. The finish's missions popup is taken with these rows.
+    "missions/foreground/mission0/claim/claim",
+    "missions/foreground/mission1/claim/claim",
+    "missions/foreground/mission2/claim/claim",
+    "missions/foreground/mission3/claim/claim",
+    "missions/foreground/mission4/claim/claim",
+    "missions/foreground/master/claim/claim",
+    "missions/foreground/close",
     // The upgrade cards: each free upgrade, then a paid one while the coins allow. Each tap
     // changes the card's button in place, so the table leads straight back to the race.
     "upgrades/bottom/background/boost/buttonFree",
     "upgrades/bottom/background/score/buttonFree",
     "upgrades/bottom/background/boost/buttonNormal",
     "upgrades/bottom/background/score/buttonNormal",
+    // The ways in through the holder's drawer, its fold when it was opened for nothing, and the
+    // holder itself.
+    "menu_buttons/holder/button/open/dailyRewards",
+    "menu_buttons/holder/button/open/missions",
+    "menu_buttons/holder/button/open/close",
+    "menu_buttons/holder/button",
+};
+
+// What a way into an offer waits on: these errand buttons are always on the menu, and are tapped
+// only while one of their offers waits, so the player does not open a popup with nothing to take.
+enum class MenuOffer { MissionClaim, DailyReward };
+struct MenuOfferEntry {
+    std::string_view path;
+    MenuOffer offer;
+};
+inline constexpr MenuOfferEntry kMenuOfferEntries[] = {
+    {"menu_buttons/holder/button", MenuOffer::MissionClaim},
+    {"menu_buttons/holder/button", MenuOffer::DailyReward},
+    {"menu_buttons/holder/button/open/missions", MenuOffer::MissionClaim},
+    {"menu_buttons/holder/button/open/dailyRewards", MenuOffer::DailyReward},
 };
 
 }  // namespace app

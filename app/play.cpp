@@ -56,6 +56,10 @@ int Play(Session& s) {
     const std::int64_t frames = s.loop->Run();
     Tavrin::Directors::Director::SetStartupFailureHandler(nullptr);
     Tavrin::Events::PostReset -= quitOnReset;
+    if (s.autoplay && reporter.racesFinished() > 0) {
+        std::printf("%s\n", FormatRunSummary(SummarizeRun(reporter.counts())).c_str());
+        std::fflush(stdout);
+    }
     return ExitCode(s, frames, reporter.racesFinished());
 }
 

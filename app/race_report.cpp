@@ -4,8 +4,13 @@
 
 #include "engine/core/time.h"
 #include "framework/core/events.h"
+#include "framework/managers/rewards_manager.h"
 #include "game/events.h"
+#include "game/progression/economy/chest_manager.h"
 #include "game/progression/economy/currency_manager.h"
+#include "game/progression/items/base_group.h"
+#include "game/progression/items/items_manager.h"
+#include "game/progression/missions/base_mission.h"
 #include "game/racers/managers/bots_manager.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/managers/levels_manager.h"
@@ -23,8 +28,12 @@ struct Subscriptions {
     Tavrin::Event<int>::Subscriber started;
     Tavrin::Event<int, int>::Subscriber failed, succeeded;
     Tavrin::Event<Tavrin::Application::Entities::Player*>::Subscriber finished;
+    Tavrin::Event<Tavrin::Application::Managers::BaseMission*>::Subscriber missionChanged;
+    Tavrin::Event<>::Subscriber chestOpened, rewardChanged;
 };
 Subscriptions subscriptions;
+// Whether the daily reward stood ready at its last change: a change from ready to waiting is a claim.
+bool dailyWasReady = false;
 
 }  // namespace
 
@@ -41,6 +50,16 @@ RaceReporter::RaceReporter(std::function<void(const RaceResult&)> onRace) : onRa
     subscriptions.failed = Events::LevelFailed.Add([this](int, int) { OnLevelEnded(false); });
     subscriptions.succeeded = Events::LevelSucceed.Add([this](int, int) { OnLevelEnded(true); });
     subscriptions.finished = Game::Events::PlayerFinished.Add([this](auto*) { OnPlayerFinished(); });
+    subscriptions.missionChanged = Game::Events::ActiveMissionStateChanged.Add(
+        [this](auto* mission) { OnMissionStateChanged(mission); });
+    subscriptions.chestOpened = Game::Events::ChestOpened.Add([this] { ++counts_.chestsOpened; });
+    dailyWasReady = false;
+    subscriptions.rewardChanged = Events::RewardStateChanged.Add([this] {
+        using Tavrin::Managers::RewardsManager;
+        const RewardsManager::State state = RewardsManager::GetState();
+        if (dailyWasReady && state == RewardsManager::State::Waiting) ++counts_.dailyTaken;
+        dailyWasReady = state == RewardsManager::State::Available;
+    });
 }
 
 RaceReporter::~RaceReporter() {
@@ -50,6 +69,33 @@ RaceReporter::~RaceReporter() {
     Events::LevelFailed -= subscriptions.failed;
     Events::LevelSucceed -= subscriptions.succeeded;
     Game::Events::PlayerFinished -= subscriptions.finished;
+    Game::Events::ActiveMissionStateChanged -= subscriptions.missionChanged;
+    Game::Events::ChestOpened -= subscriptions.chestOpened;
+    Events::RewardStateChanged -= subscriptions.rewardChanged;
+}
+
+void RaceReporter::OnMissionStateChanged(Tavrin::Application::Managers::BaseMission* mission) {
+    if (mission && mission->IsMissionCompleted()) ++counts_.missionsClaimed;
+}
+
+RunSummary SummarizeRun(const RunCounts& counts) {
+    using namespace Tavrin::Application::Managers;
+    RunSummary summary;
+    summary.coins = CurrencyManager::Get();
+    summary.keys = ChestManager::GetCurrentKeysCount();
+    for (const auto& group : ItemsManager::GetAllGroups()) {
+        summary.skinsOwned += static_cast<int>(group->GetUnlockedItems().size());
+        summary.skinsTotal += static_cast<int>(group->GetAllItems().size());
+    }
+    summary.missionsClaimed = counts.missionsClaimed;
+    summary.chestsOpened = counts.chestsOpened;
+    summary.dailyTaken = counts.dailyTaken;
+    return summary;
+}
+
+std::string FormatRunSummary(const RunSummary& s) {
+    return fmt::format("summary: coins {} keys {} skins {}/{} missions {} chests {} daily {}", s.coins,
+                       s.keys, s.skinsOwned, s.skinsTotal, s.missionsClaimed, s.chestsOpened, s.dailyTaken);
 }
 
 void RaceReporter::OnLevelStarted(int level) {

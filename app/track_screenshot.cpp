@@ -9,10 +9,12 @@
 #include "engine/device/device.h"
 #include "engine/render/camera.h"
 #include "framework/core/events.h"
+#include "framework/core/times.h"
 #include "framework/entities/camera.h"
 #include "framework/managers/camera_manager.h"
 #include "framework/managers/prefabs_manager.h"
 #include "framework/managers/storage_manager.h"
+#include "game/progression/missions/missions_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/ambience/background.h"
@@ -50,6 +52,10 @@ TrackScreenshot::TrackScreenshot()
     std::filesystem::create_directories(saveFolder_);
     Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
     engine::device::SetPersistentDataFolder(saveFolder_.string());
+    // A fresh save would bring the day's missions popup over the track: it counts as shown.
+    using Tavrin::Application::Managers::MissionsManager;
+    Tavrin::Managers::StorageManager::SetInt(MissionsManager::autoShowTimestampStorageKey,
+                                             static_cast<int>(Tavrin::Times::NowMilliseconds() / 1000));
 }
 
 TrackScreenshot::~TrackScreenshot() {

@@ -7,6 +7,7 @@
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/panels/upgrades/upgrades.h"
 #include "game/ui/popups/daily/daily_rewards.h"
+#include "game/ui/popups/missions/missions_elements.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
 #include "game/ui/store/registration.h"
@@ -24,6 +25,7 @@ void RegisterUIStartup() {
     // The upgrade cards and the develop tools.
     Entities::RegisterUpgradesTypes();
     Panels::RegisterDevelopTypes();
+    Entities::RegisterMissionsTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

@@ -20,11 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Tavrin::Application::Managers::BaseMission;
 using Tavrin::Application::Managers::CurrencyManager;
 using Tavrin::Application::Managers::FinishRaces;
 using Tavrin::Application::Managers::ItemsManager;
 using Tavrin::Application::Managers::LevelsManager;
 using Tavrin::Application::Managers::MissionsManager;
+using Tavrin::Application::Managers::MissionWithCoinReward;
 
 // What the race lines say: the coins paid and the races won.
 struct RaceLines {
@@ -80,6 +82,7 @@ TEST(ProgressionRun, ThreeRacesSaveWhatTheirLinesImplyAndASecondStartReadsItBack
     ASSERT_EQ(Saved(values, "rewards.received"), 1);
     ASSERT_EQ(Saved(values, "rewards.index"), 0);
     int daily = -1;
+    const double savedCoins = Saved(values, "values.currency");
     EXPECT_EQ(Saved(values, "values.level"), 1 + lines.won);
     EXPECT_EQ(Saved(values, "Tavrin.Application.Managers.FinishRaces_value"), lines.won);
     const double target = Saved(values, "unlockedItemIndexGliders");
@@ -88,19 +91,28 @@ TEST(ProgressionRun, ThreeRacesSaveWhatTheirLinesImplyAndASecondStartReadsItBack
     ASSERT_GE(lines.won, 1);
     EXPECT_GT(gliderProgress, 0) << "won races move the glider unlock on";
 
-    int coins = -1, savedLevel = -1;
+    int coins = -1, savedLevel = -1, claimedRewards = 0;
     float finishedRaces = -1, unlockProgress = -1;
     const int secondExit = tavrin::test::RunGame(TAVRIN_ASSET_DIR, data, 0, [&] {
         coins = CurrencyManager::Get();
         daily = Tavrin::Managers::RewardsManager::GetStepValues(0).stepRewardCurrency;
+        // The missions the player claimed between the races paid their coins too.
+        for (BaseMission* mission : MissionsManager::GetActiveMissions())
+            if (auto* paying = dynamic_cast<MissionWithCoinReward*>(mission);
+                paying && paying->IsMissionCompleted())
+                claimedRewards += paying->GetCoinsReward();
+        if (auto* master = dynamic_cast<Tavrin::Application::Managers::CompleteMissionsWithCoinReward*>(
+                MissionsManager::activeMasterMission());
+            master && master->IsMissionCompleted())
+            claimedRewards += master->GetCoinsReward();
         savedLevel = LevelsManager::currentSavedLevelIndex();
         finishedRaces = MissionsManager::GetMission<FinishRaces>().GetCurrentValue();
         unlockProgress = ItemsManager::GetUnlockInProgressGlider().GetCurrentUnlockProgress();
     });
     ASSERT_EQ(secondExit, 0);
     ASSERT_GT(daily, 0);
-    EXPECT_EQ(Saved(values, "values.currency"), lines.coins + daily);
-    EXPECT_EQ(coins, lines.coins + daily);
+    EXPECT_EQ(coins, lines.coins + daily + claimedRewards);
+    EXPECT_EQ(savedCoins, lines.coins + daily + claimedRewards);
     EXPECT_EQ(savedLevel, 1 + lines.won);
     EXPECT_EQ(finishedRaces, lines.won);
     EXPECT_FLOAT_EQ(unlockProgress, static_cast<float>(gliderProgress));

@@ -52,8 +52,9 @@ SoundRun RunRaces(int races, bool sound, const char* name) {
     auto coin = GameEvents::Events::CoinCollected.Add([&](auto*) { mark("CoinCollected"); });
     // The markers run first on their events, ahead of every manager subscribed at start-up.
     testing::internal::CaptureStdout();
+    // A seed whose first two races are both won.
     const int exitCode = tavrin::test::RunGame(
-        TAVRIN_ASSET_DIR, data, races, [] {}, 1);
+        TAVRIN_ASSET_DIR, data, races, [] {}, 3);
     std::istringstream out(testing::internal::GetCapturedStdout());
     for (std::string line; std::getline(out, line);)
         if (line.starts_with("race ")) run.raceLines.push_back(line);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,6 +31,11 @@ std::filesystem::path TempFolder(const std::string& name) {
 TEST(Startup, HeadlessRunStartsResetsAndATapStartsTheRace) {
     const auto data = TempFolder("tavrin-app-startup");
     std::filesystem::remove_all(data);
+    // The day's missions popup was shown already, so the menu is bare and the tap plays.
+    std::filesystem::create_directories(data);
+    std::ofstream(data / engine::prefs::PrefsStore::kFileName)
+        << R"({"format": "tavrin-racer preferences", "version": 1, "values": {"missionsAutoShowTimestamp": {"int": )"
+        << std::time(nullptr) << "}}}\n";
     int resets = 0;
     auto counter = Tavrin::Events::PostReset.Add([&resets] { ++resets; });
     app::Options options;

@@ -22,7 +22,8 @@ using Tavrin::Application::Managers::CurrencyManager;
 using Tavrin::Application::Managers::LevelsManager;
 
 // One race on the shipped content, played by the autoplay's taps alone: the loading screen, the
-// menu, the race's screens, the finish panel's collect, the curtain and the next level's menu.
+// menu with the day's missions popup (closed by its button), the race's screens, the finish panel's collect,
+// the curtain and the next level's menu.
 TEST(UIFlowRun, OneRaceGoesFromTheLoadingScreenThroughTheFinishPanelToTheNextMenu) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("tavrin-uiflow-run-" + std::to_string(::getpid()));
@@ -65,10 +66,11 @@ TEST(UIFlowRun, OneRaceGoesFromTheLoadingScreenThroughTheFinishPanelToTheNextMen
     Tavrin::Events::PreReset -= reset;
 
     EXPECT_EQ(exitCode, 0);
-    // A fresh install's first daily reward is due: the autoplay opens it from the menu and claims it.
-    EXPECT_EQ(log, (std::vector<std::string>{"loaded", "reset", "screen Menu", "screen Menu + DailyRewards",
-                                             "screen Game", "screen Jetpack", "screen Finish", "curtain 1",
-                                             "reset", "screen Menu"}));
+    // The first menu opens on the day's missions; with nothing to claim the autoplay closes them,
+    // then takes the fresh install's first daily reward through the holder.
+    EXPECT_EQ(log, (std::vector<std::string>{"loaded", "reset", "screen Menu + Missions",
+                                             "screen Menu + DailyRewards", "screen Game", "screen Jetpack",
+                                             "screen Finish", "curtain 1", "reset", "screen Menu"}));
     ASSERT_GT(payoutAtFinish, 0) << "the shipped first level has coins to collect";
     EXPECT_EQ(coinsAfter - balanceAtFinish, payoutAtFinish);
     EXPECT_EQ(savedCoins, coinsAfter) << "the pay-out is saved";

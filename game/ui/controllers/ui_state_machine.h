@@ -5,6 +5,7 @@
 #include "engine/tween/sequence.h"
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/ui_state.h"
+#include "game/ui/controllers/finish_waits.h"
 
 namespace Tavrin::Application::Controllers {
 
@@ -26,8 +27,8 @@ class UIStateMachine : public Tavrin::Controllers::BaseUIStateMachine {
     class Location : public UIState {};
 
     // Seconds of the finish entry's waits.
-    static constexpr float kLostOnFootWait = 1.2f;
-    static constexpr float kMissionReadyWait = 1.0f;
+    static constexpr float kLostOnFootWait = kFinishLostOnFootWait;
+    static constexpr float kMissionReadyWait = kFinishMissionReadyWait;
     // How often a finish switch held back by the rate screen looks again.
     static constexpr float kRateRecheck = 0.1f;
 

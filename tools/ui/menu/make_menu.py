@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu panels: coins, keys, settings, the level number, the location strip and its
-level cell, the new-location banner, the menu buttons and the glider's energy bar.
+level cell, the new-location banner, the menu buttons with the holder of the side buttons, and
+the glider's energy bar.
 
     python3 tools/ui/menu/make_menu.py            # writes into assets/
     python3 tools/ui/menu/make_menu.py --check    # fails when a written file would change
@@ -46,6 +47,8 @@ SHOWN_IN = {
     "LocationsProgress": [("Menu", "null"), ("Finish", "null")],
     "SettingsButton": [("Menu", "null"), ("Finish", "null")],
     "LocationUnlock": [("NewLocationNotification", "null")],
+    # The glider's energy slides in on the menu, beside the play area, with the other menu panels.
+    "EnergyGlider": [("Menu", "null")],
 }
 
 
@@ -172,11 +175,28 @@ def menu_button(slot, colour, icon_name, caption, position):
     return w.node(slot, [w.rect(position=position, size=(180, 180)), w.entity()], [button])
 
 
+def holder():
+    """The drawer of side buttons under the store: closed, the missions icon; open, twice as wide,
+    the daily rewards, the missions and the fold. It grows leftwards from the store's right edge,
+    and slides in with the store, so its rest place is x = 0 in its slot."""
+    def side(name, colour, icon_name, x):
+        return w.button(name, colour, position=(x, 8), size=(112, 112), icon_name=icon_name)
+    closed = inactive(w.node("close", [w.fill(), w.entity()], [
+        w.icon("icon", "icon_missions", position=(0, 8), size=100)]))
+    opened = inactive(w.node("open", [w.fill(), w.entity()], [
+        side("dailyRewards", "green", "icon_gift", -125),
+        side("missions", "orange", "icon_missions", 0),
+        side("close", "grey", "icon_close", 125),
+    ]))
+    button = w.node("button", [w.rect(size=(200, 176), pivot=(1, 0.5)),
+                               *w.button_parts("blue", ENTITIES + "HolderButton")], [closed, opened])
+    return w.node("holder", [w.rect(position=(510, -120), size=(0, 176)), w.entity()], [button])
+
+
 def menu_buttons():
     return panel_root("menu_buttons", "MenuButtons", [
         menu_button("store", "orange", "icon_store", "STORE", (420, 160)),
-        menu_button("missions", "blue", "icon_missions", "MISSIONS", (-420, 160)),
-        menu_button("dailyRewards", "green", "icon_gift", "REWARDS", (-420, -120)),
+        holder(),
     ])
 
 

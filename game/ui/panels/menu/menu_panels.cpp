@@ -23,6 +23,7 @@
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/develop/develop_panels.h"
+#include "game/ui/panels/holder/holder_button.h"
 #include "game/ui/panels/menu/menu_facts.h"
 #include "game/world/entities/entity_types.h"
 
@@ -625,6 +626,8 @@ void RegisterMenuTypes() {
     MenuPanel<Panels::LocationsProgress>("LocationsProgress");
     MenuPanel<Panels::LocationUnlock>("LocationUnlock");
     MenuPanel<Panels::SettingsButton>("SettingsButton");
+    // The menu buttons' drawer.
+    RegisterHolderTypes();
 
     ComponentTypes::Register<KeysKey>(Full("KeysKey"), "Tavrin.Entities.Node");
     ComponentTypes::Register<LocationsLevelElement>(Full("LocationsLevelElement"), "Tavrin.Entities.Node");

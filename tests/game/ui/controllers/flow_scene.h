@@ -246,6 +246,22 @@ class FlowScene : public ::testing::Test {
         const auto& stack = machine().popupsStack();
         return stack.empty() ? "null" : stack.back()->GetName();
     }
+    // The shipped presentations that `wanted` picks (it is handed each template) under the canvas,
+    // then started as start-up starts them: their pools, their state handlers bound, the
+    // application started.
+    template <class Wanted>
+    void AddPresentationsAndStart(Wanted&& wanted) {
+        using Tavrin::Managers::PrefabsManager;
+        for (const auto& prefab : Tavrin::Managers::ScenesManager::PresentationTemplatesInOrder())
+            if (wanted(prefab))
+                PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab).SetParent(canvas,
+                                                                                                    false);
+        world->RunStarts();
+        PrefabsManager::RegisterPoolTemplates();
+        Tavrin::Events::ApplicationLoaded.Call();
+        Tavrin::Events::ApplicationStarted.Call();
+        Step(0.5f);
+    }
     // A presentation of the scene stands for a popup that is not built here; opening and closing
     // it does nothing.
     void LinkStandIn(std::string_view popup) {

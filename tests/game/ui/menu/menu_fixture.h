@@ -57,24 +57,19 @@ struct FakeMenu {
 class MenuPanelsTest : public tavrin::test::FlowScene {
   protected:
     void SetUp() override {
-        using Tavrin::Managers::PrefabsManager;
-        using Tavrin::Managers::ScenesManager;
         FakeMenu::Install();
         startApplication = false;
         FlowScene::SetUp();
-        // The menu's templates join the canvas after the flow's own.
-        const std::vector<PrefabsManager::TemplatePtr> flow = ScenesManager::PresentationTemplatesInOrder();
+        // The menu's templates join the canvas after the flow's own; the popups have fixtures of
+        // their own, and the flow's stand-ins take their places here.
+        using Template = Tavrin::Managers::PrefabsManager::TemplatePtr;
+        const std::vector<Template> flow = Tavrin::Managers::ScenesManager::PresentationTemplatesInOrder();
         if (!Tavrin::Templates::ComponentTypes::Find("Tavrin.Application.Panels.Currency"))
             Tavrin::Application::Entities::RegisterMenuTypes();
-        for (const auto& prefab : ScenesManager::PresentationTemplatesInOrder())
-            if (std::find(flow.begin(), flow.end(), prefab) == flow.end())
-                PrefabsManager::Instantiate<Tavrin::Presentations::Presentation>(*prefab).SetParent(canvas,
-                                                                                                    false);
-        world->RunStarts();
-        PrefabsManager::RegisterPoolTemplates();
-        Tavrin::Events::ApplicationLoaded.Call();
-        Tavrin::Events::ApplicationStarted.Call();
-        Step(0.5f);
+        AddPresentationsAndStart([&flow](const Template& prefab) {
+            return std::find(flow.begin(), flow.end(), prefab) == flow.end() &&
+                   !prefab->EntityClass().starts_with("Tavrin.Application.Popups.");
+        });
     }
 
     static void EnterMenu() {

@@ -220,8 +220,8 @@ TEST_F(MenuPanelsTest, MenuButtonsMoveTheInterface) {
         const char* popup;
     };
     const Case cases[] = {
-        {"menu_buttons/missions/button", "Menu", "Missions"},
-        {"menu_buttons/dailyRewards/button", "Menu", "DailyRewards"},
+        {"menu_buttons/holder/button/open/missions", "Menu", "Missions"},
+        {"menu_buttons/holder/button/open/dailyRewards", "Menu", "DailyRewards"},
         {"menu_buttons/store/button", "Store", "null"},
         {"settings_button/settingsButton", "Menu", "Settings"},
     };
@@ -229,6 +229,11 @@ TEST_F(MenuPanelsTest, MenuButtonsMoveTheInterface) {
         SCOPED_TRACE(c.button);
         Restart();
         EnterMenu();
+        // The side buttons are in the holder's drawer.
+        if (std::string_view(c.button).starts_with("menu_buttons/holder/")) {
+            Tap("menu_buttons/holder/button");
+            Step(0.8f);
+        }
         ASSERT_TRUE(Tappable(c.button));
         Tap(c.button);
         EXPECT_EQ(screen(), c.screen);

@@ -40,8 +40,8 @@ TEST_F(MenuRenderTest, TheMenuShowsItsTitleLevelAndButtonsInkedInTheirColoursAnd
         glm::vec3 colour;
     };
     for (const Face& face :
-         {Face{"menu_buttons/missions/button", blue}, Face{"menu_buttons/store/button", orange},
-          Face{"menu_buttons/dailyRewards/button", green}, Face{"settings_button/settingsButton", blue}}) {
+         {Face{"menu_buttons/holder/button", blue}, Face{"menu_buttons/store/button", orange},
+          Face{"settings_button/settingsButton", blue}}) {
         SCOPED_TRACE(face.path);
         const Box box = BoxOf(face.path);
         EXPECT_GT(box.area(), 3000);
@@ -49,12 +49,12 @@ TEST_F(MenuRenderTest, TheMenuShowsItsTitleLevelAndButtonsInkedInTheirColoursAnd
     }
     // The captions of the side buttons under them, readable.
     EXPECT_GT(CountNear(pixels, BoxOf("menu_buttons/store/button/caption"), white), 80) << "STORE";
-    // Where they belong: title over the level over the hint; missions left, store right; the coins
-    // at the top left.
+    // Where they belong: title over the level over the hint; the store on the right with the
+    // holder of the side buttons under it; the coins at the top left.
     EXPECT_GT(BoxOf("menu/title").y0, BoxOf("level/caption").y1);
     EXPECT_GT(BoxOf("level/caption").y0, BoxOf("menu/hintBack").y1);
-    EXPECT_LT(BoxOf("menu_buttons/missions/button").x1, 540 / 2);
     EXPECT_GT(BoxOf("menu_buttons/store/button").x0, 540 / 2);
+    EXPECT_LT(BoxOf("menu_buttons/holder/button").y1, BoxOf("menu_buttons/store/button").y0);
     EXPECT_LT(BoxOf("currency/text").x1, 540 / 2);
     EXPECT_GT(BoxOf("currency/text").y0, 960 * 3 / 4);
     // Not blank: with no race behind it, the menu itself covers a good part of the screen.

@@ -34,7 +34,8 @@ constexpr int kStart = 1'700'000'000;  // seconds, local clock
 constexpr int kDay = 86400;
 std::int64_t nowMs = 0;
 
-constexpr const char* kOpen = "menu_buttons/dailyRewards/button";
+constexpr const char* kHolder = "menu_buttons/holder/button";
+constexpr const char* kOpen = "menu_buttons/holder/button/open/dailyRewards";
 constexpr const char* kClaim = "daily_rewards/foreground/claim";
 constexpr const char* kNone = "daily_rewards/foreground/none";
 constexpr const char* kClose = "daily_rewards/foreground/close";
@@ -133,6 +134,9 @@ class DailyRewardsTest : public tavrin::test::FlowScene {
     void OpenFromMenu() {
         Tavrin::Application::Managers::StatesManager::globalStateMachine().Init<Phases::Menu>();
         Step(0.5f);
+        // The open button is in the holder's drawer.
+        Tap(kHolder);
+        Step(0.8f);
         ASSERT_TRUE(Tappable(kOpen));
         Tap(kOpen);
         Step(1.f);

@@ -1,0 +1,218 @@
+#include "game/ui/popups/missions/missions.h"
+
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+#include "engine/tween/ease.h"
+#include "framework/core/pool.h"
+#include "framework/managers/pools_manager.h"
+#include "framework/templates/component_types.h"
+#include "game/events.h"
+#include "game/progression/missions/missions_manager.h"
+#include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/kit/incentivized_button.h"
+#include "game/ui/popups/missions/missions_elements.h"
+#include "game/world/entities/entity_types.h"
+
+namespace Tavrin::Application::Popups {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+using Entities::BaseMissionsElement;
+using Managers::BaseMission;
+using Managers::MissionsManager;
+using Tavrin::Managers::PoolsManager;
+
+namespace {
+
+// A row from its pool under `parent`, named for the taps that find it, holding `mission`.
+template <class Row, class Mission>
+void CreateRow(Tavrin::Entities::Node* parent, Mission* mission, std::string name) {
+    if (PoolsManager::Find(typeid(Row)) == nullptr) {
+        spdlog::error("There is no template of the row <b>{}</b>; the missions popup leaves it out.", name);
+        return;
+    }
+    PoolsManager::CreateElement<Row>([&](Tavrin::Entities::Node& node) {
+        node.SetParent(parent, false);
+        node.SetName(std::move(name));
+        static_cast<Row&>(node).mission = mission;
+    });
+}
+
+}  // namespace
+
+void Missions::Awake() {
+    ButtonsPopup::Awake();
+    rows_ = ChildEntity(*this, "foreground/rows");
+    nextMissionsButton_ = ChildEntity<Entities::IncentivizedButton>(*this, "foreground/nextMissions");
+    if (nextMissionsButton_) {
+        nextMissionsButton_->SetIncentivizedTag(std::string(kResetMissionsTag));
+        nextMissionsButton_->SetIncentivizedAction([] { MissionsManager::CreateNewActiveMissionsList(); });
+    }
+}
+
+void Missions::Events(bool subscribe) {
+    if (subscribe == subscribed_) return;
+    subscribed_ = subscribe;
+    using E = Application::Events;
+    if (subscribe) {
+        E::ActiveMissionsListReset += Bind<&Missions::OnActiveMissionsListReset>(this);
+        E::ActiveMissionStateChanged += Bind<&Missions::OnActiveMissionStateChanged>(this);
+    } else {
+        E::ActiveMissionsListReset -= Bind<&Missions::OnActiveMissionsListReset>(this);
+        E::ActiveMissionStateChanged -= Bind<&Missions::OnActiveMissionStateChanged>(this);
+    }
+}
+
+void Missions::Subscribe() {
+    ButtonsPopup::Subscribe();
+    Events(true);
+}
+
+void Missions::Unsubscribe() {
+    Events(false);
+    ButtonsPopup::Unsubscribe();
+}
+
+void Missions::OnDestroy() {
+    Events(false);
+    ButtonsPopup::OnDestroy();
+}
+
+void Missions::OnStartShowing() {
+    ButtonsPopup::OnStartShowing();
+    CreateElements();
+    ManageAutoShow();
+}
+
+void Missions::OnStartHiding() {
+    ButtonsPopup::OnStartHiding();
+    if (!nextMissionsButton_) return;
+    Entities::IncentivizedButton* button = nextMissionsButton_;
+    button->Sequence(
+        {button->Fade(0.1f, 0.f).SetEase(Ease::InSine), button->Finish([button] { button->Deactivate(); })});
+}
+
+void Missions::OnFinishHiding() {
+    ButtonsPopup::OnFinishHiding();
+    ClearElements();
+}
+
+void Missions::UpdateButtons() {
+    ButtonsPopup::UpdateButtons();
+    if (!nextMissionsButton_) return;
+    nextMissionsButton_->StopTweens();
+    nextMissionsButton_->Activate();
+    nextMissionsButton_->SetFade(0.f);
+    nextMissionsButton_->Sequence(
+        {nextMissionsButton_->Delay(0.5f), nextMissionsButton_->Fade(0.2f, 1.f).SetEase(Ease::OutSine)});
+}
+
+void Missions::CreateElements() {
+    ResetIsCloseable();
+    Tavrin::Entities::Node* parent = foreground ? foreground : this;
+    // A master of neither reward kind gets no row at all.
+    BaseMission* master = MissionsManager::activeMasterMission();
+    if (auto* skin = dynamic_cast<Managers::CompleteMissionsWithNewSkinReward*>(master))
+        CreateRow<Entities::MissionsElementItem>(parent, skin, std::string(kMasterRow));
+    else if (auto* coins = dynamic_cast<Managers::CompleteMissionsWithCoinReward*>(master))
+        CreateRow<Entities::MissionsElementCurrency>(parent, coins, std::string(kMasterRow));
+    int index = 0;
+    for (BaseMission* active : MissionsManager::GetActiveMissions()) {
+        auto* mission = dynamic_cast<Managers::MissionWithCoinReward*>(active);
+        // A row has a mission or is not made: nothing later reads an empty one.
+        if (!mission) {
+            spdlog::warn("The active mission <b>{}</b> pays no coins; the missions popup leaves it out.",
+                         active->currentStateKey());
+            continue;
+        }
+        CreateRow<Entities::MissionsElementMission>(parent, mission,
+                                                    std::string(kMissionRowPrefix) + std::to_string(index++));
+    }
+    LayOutRows();
+}
+
+void Missions::LayOutRows() {
+    if (!rows_) return;
+    float y = rows_->GetLocalPositionY() + rows_->GetHeight() * 0.5f;
+    for (BaseMissionsElement* row : PoolsManager::GetPoolsActiveElements<BaseMissionsElement>()) {
+        const float height = row->GetHeight();
+        row->SetLocalPosition(rows_->GetLocalPositionX(), y - height * 0.5f, 0.f);
+        y -= height + kRowSpacing;
+    }
+}
+
+void Missions::ClearElements() {
+    for (Pool* pool : PoolsManager::GetPools<BaseMissionsElement>()) pool->Clear();
+}
+
+void Missions::ManageAutoShow() {
+    if (MissionsManager::IsAutoShowNeeded()) MissionsManager::RegisterAutoShow();
+}
+
+void Missions::OnActiveMissionsListReset() {
+    if (!object().activeInHierarchy() || isHideAnimationRunning()) return;
+    ClearElements();
+    CreateElements();
+}
+
+void Missions::OnActiveMissionStateChanged(BaseMission* /*mission*/) {
+    if (!object().activeInHierarchy() || isHideAnimationRunning()) return;
+    UpdateIsCloseable();
+}
+
+bool Missions::IsCloseable() {
+    const Managers::MasterMission* master = MissionsManager::activeMasterMission();
+    return !MissionsManager::IsAnyMissionReady() || (master && master->IsMissionReady());
+}
+
+bool Missions::IsDelayCloseable() {
+    const Managers::MasterMission* master = MissionsManager::activeMasterMission();
+    if (!master || master->IsMissionCompleted()) return false;
+    return MissionsManager::GetActiveCompletedMissions().size() >=
+               MissionsManager::GetActiveMissions().size() ||
+           master->IsMissionReady();
+}
+
+float Missions::GetCloseButtonShowDelay() {
+    return IsDelayCloseable() ? kDelayedCloseTime : ButtonsPopup::GetCloseButtonShowDelay();
+}
+
+glm::vec3 Missions::GetAnimationPosition() {
+    return {GetWidth() * 0.5f - 50.f, -190.f, 0.f};
+}
+
+}  // namespace Tavrin::Application::Popups
+
+namespace Tavrin::Application::Entities {
+
+void RegisterMissionsTypes() {
+    using namespace EntityTypes;
+    using Templates::ComponentTypes;
+    ComponentTypes::Register<Popups::Missions>("Tavrin.Application.Popups.Missions",
+                                               "Tavrin.Application.Popups.BasePopup");
+    ComponentTypes::Register<MissionsElementMission>(Full("MissionsElementMission"), "Tavrin.Entities.Node");
+    ComponentTypes::Register<MissionsElementCurrency>(Full("MissionsElementCurrency"),
+                                                      "Tavrin.Entities.Node");
+    ComponentTypes::Register<MissionsElementItem>(Full("MissionsElementItem"), "Tavrin.Entities.Node");
+    ComponentTypes::Register<MissionsElementContainerMission>(Full("MissionsElementContainerMission"),
+                                                              "Tavrin.Entities.Node");
+    Concrete<MissionsElementContainerMissionInProgress>("MissionsElementContainerMissionInProgress",
+                                                        "MissionsElementContainerMission");
+    ComponentTypes::Register<MissionsElementContainerCurrency>(Full("MissionsElementContainerCurrency"),
+                                                               "Tavrin.Entities.Node");
+    ComponentTypes::Register<MissionsElementContainerItem>(Full("MissionsElementContainerItem"),
+                                                           "Tavrin.Entities.Node");
+    ComponentTypes::Register<MissionsElementButtonClaim>(Full("MissionsElementButtonClaim"),
+                                                         "Tavrin.Entities.Button");
+    Concrete<MissionsElementButtonClaimItem>("MissionsElementButtonClaimItem", "MissionsElementButtonClaim");
+    Concrete<MissionsElementButtonClaimIncentivized>("MissionsElementButtonClaimIncentivized",
+                                                     "IncentivizedButton");
+    Concrete<MissionsElementButtonClaimItemIncentivized>("MissionsElementButtonClaimItemIncentivized",
+                                                         "MissionsElementButtonClaimIncentivized");
+    ComponentTypes::Register<MissionsProgress>(Full("MissionsProgress"), "Tavrin.Entities.Node");
+    ComponentTypes::Register<MissionsCounter>(Full("MissionsCounter"), "Tavrin.Entities.Node");
+}
+
+}  // namespace Tavrin::Application::Entities

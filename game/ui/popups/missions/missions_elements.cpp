@@ -1,0 +1,483 @@
+#include "game/ui/popups/missions/missions_elements.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/tween/ease.h"
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/core/director.h"
+#include "framework/core/events.h"
+#include "framework/core/times.h"
+#include "framework/entities/text.h"
+#include "framework/services/develop.h"
+#include "game/events.h"
+#include "game/phases/states_manager.h"
+#include "game/progression/items/skins.h"
+#include "game/progression/missions/missions_manager.h"
+#include "game/tools.h"
+#include "game/ui/controllers/ui_tweens.h"
+#include "game/ui/previews/renderer_preview.h"
+#include "game/world/managers/settings_manager.h"
+#include "game/world/settings/application.h"
+
+namespace Tavrin::Application::Entities {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+using engine::tween::EaseParams;
+using engine::tween::LoopType;
+using Managers::BaseMission;
+using Managers::MissionsManager;
+using Managers::MissionState;
+using State = MissionsElementState;
+
+namespace {
+
+// The popup's widgets fill themselves only once the game's managers are up.
+bool Started() {
+    return Directors::Director::IsApplicationStarted();
+}
+
+// Scale 0.5 at once, an elastic settle to full, then a pulse for ever: a button that asks to be
+// tapped.
+void PopAndPulse(Tavrin::Entities::Node& node) {
+    node.StopTweens();
+    node.SetScale(0.5f);
+    node.Sequence(
+        {node.Scale(1.5f, 1.f).SetEase(Ease::OutElastic, EaseParams::Elastic(0.f, 1.f)), node.Finish([&node] {
+             node.Sequence({node.Scale(0.4f, 0.9f).SetEase(Ease::InOutSine),
+                            node.Scale(0.4f, 1.f).SetEase(Ease::InOutSine), node.Loops()});
+         })});
+}
+
+template <class T>
+T* RowMission(const BaseMissionsElement* row) {
+    return row ? dynamic_cast<T*>(row->GetBaseMission()) : nullptr;
+}
+
+void CloseCurrentPopup() {
+    using Tavrin::Controllers::BaseUIStateMachine;
+    if (BaseUIStateMachine::HasInstance()) BaseUIStateMachine::GetInstance().CloseCurrentPopup();
+}
+
+// After the skin master's claim: in the menu without an unlock presentation the game resets so
+// the new glider is worn; the popup closes in every case.
+void AfterSkinClaim() {
+    if (!Managers::SettingsManager::settings().isUnlockPresentationEnabled &&
+        Managers::StatesManager::IsGlobalStateMenu())
+        Events::RequestCustomReset(0);
+    CloseCurrentPopup();
+}
+
+}  // namespace
+
+// ---- BaseMissionsElement ---------------------------------------------------------------------
+
+void BaseMissionsElement::Awake() {
+    Node::Awake();
+    FindParts();
+}
+
+void BaseMissionsElement::FindParts() {
+    if (partsFound_) return;
+    partsFound_ = true;
+    inProgressContainer_ = ChildEntity(*this, kInProgressContainer);
+    claimContainer_ = ChildEntity(*this, kClaimContainer);
+    completeContainer_ = ChildEntity(*this, kCompleteContainer);
+}
+
+void BaseMissionsElement::Subscribe() {
+    Node::Subscribe();
+    Events::ActiveMissionStateChanged += Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this);
+}
+
+void BaseMissionsElement::Unsubscribe() {
+    Events::ActiveMissionStateChanged -= Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this);
+    Node::Unsubscribe();
+}
+
+void BaseMissionsElement::OnDestroy() {
+    Events::ActiveMissionStateChanged -= Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this);
+    Node::OnDestroy();
+}
+
+void BaseMissionsElement::OnCreate() {
+    Node::OnCreate();
+    FindParts();
+    SetScale(1.f);
+    ResetContainers();
+    ResetState();
+    ResetSize();
+}
+
+void BaseMissionsElement::OnDispose() {
+    Node::OnDispose();
+    ResetContainers();
+}
+
+Tavrin::Entities::Node* BaseMissionsElement::ContainerOf(State state) const {
+    switch (state) {
+        case State::InProgress:
+            return inProgressContainer_;
+        case State::Claim:
+            return claimContainer_;
+        case State::Complete:
+            return completeContainer_;
+        case State::None:
+            break;
+    }
+    return nullptr;
+}
+
+void BaseMissionsElement::ChangeState(State state) {
+    if (state == state_) return;
+    if (runningContainer_) runningContainer_->Deactivate();
+    state_ = state;
+    runningContainer_ = ContainerOf(state);
+    if (!runningContainer_) return;
+    runningContainer_->Activate();
+    runningContainer_->SetLocalPosition(0.f, 0.f, 0.f);
+}
+
+float BaseMissionsElement::GetMissionReachValue() {
+    const BaseMission* mission = GetBaseMission();
+    return mission ? mission->GetReachValue() : 0.f;
+}
+
+float BaseMissionsElement::GetMissionCurrentValue() {
+    const BaseMission* mission = GetBaseMission();
+    return mission ? mission->GetCurrentValue() : 0.f;
+}
+
+float BaseMissionsElement::GetMissionPreviousValue() {
+    const BaseMission* mission = GetBaseMission();
+    return mission ? mission->GetPreviousValue() : 0.f;
+}
+
+MissionState BaseMissionsElement::GetMissionState() {
+    const BaseMission* mission = GetBaseMission();
+    return mission ? mission->GetMissionState() : MissionState::None;
+}
+
+void BaseMissionsElement::FinishMission() {
+    if (BaseMission* mission = GetBaseMission()) mission->FinishMission();
+}
+
+void BaseMissionsElement::UpdateMissionPreviousValue() {
+    if (BaseMission* mission = GetBaseMission()) mission->UpdatePreviousValue();
+}
+
+void BaseMissionsElement::OnActiveMissionStateChanged(BaseMission* mission) {
+    UpdateState();
+    ResetSize();
+    if (mission && mission->IsMissionReady()) Refresh();
+}
+
+void BaseMissionsElement::ResetContainers() {
+    for (Tavrin::Entities::Node* container : {inProgressContainer_, claimContainer_, completeContainer_})
+        if (container) container->Deactivate();
+}
+
+void BaseMissionsElement::ResetState() {
+    state_ = State::None;
+    runningContainer_ = nullptr;
+    ChangeState(GetActualState());
+}
+
+void BaseMissionsElement::UpdateState() {
+    ChangeState(GetActualState());
+}
+
+void BaseMissionsElement::ResetSize() {
+    if (runningContainer_) SetSize(runningContainer_->GetWidth(), runningContainer_->GetHeight());
+}
+
+State BaseMissionsElement::GetActualState() {
+    switch (GetMissionState()) {
+        case MissionState::Completed:
+            return State::Complete;
+        case MissionState::Ready:
+            // The bar first catches up with what was reached while the popup was away.
+            return GetMissionPreviousValue() < GetMissionCurrentValue() ? State::InProgress : State::Claim;
+        default:
+            return State::InProgress;
+    }
+}
+
+void BaseMissionsElement::Refresh() {
+    if (runningContainer_)
+        if (auto* container = runningContainer_->object().GetComponent<BaseMissionsElementContainer>())
+            container->Refresh();
+}
+
+Tavrin::Entities::Node* BaseMissionsElement::ClaimButtonNode() const {
+    if (auto* button = object().GetComponentInChildren<MissionsElementButtonClaim>()) return button;
+    return object().GetComponentInChildren<MissionsElementButtonClaim>(true);
+}
+
+void MissionsElementMission::CompleteMission() {
+    if (mission) mission->CompleteMission(ClaimButtonNode());
+}
+
+void MissionsElementCurrency::CompleteMission() {
+    if (mission) mission->CompleteMission(ClaimButtonNode());
+}
+
+void MissionsElementItem::CompleteMission() {
+    if (mission) mission->CompleteMission();
+}
+
+// ---- Containers ------------------------------------------------------------------------------
+
+void BaseMissionsElementContainer::Refresh() {
+    std::vector<MissionsProgress*> bars;
+    object().GetComponentsInChildren(bars);
+    for (MissionsProgress* bar : bars) bar->Refresh();
+}
+
+void MissionsElementContainer::Awake() {
+    BaseMissionsElementContainer::Awake();
+    decorationLights1_ = ChildEntity(*this, "decorationLights1");
+    decorationLights2_ = ChildEntity(*this, "decorationLights2");
+}
+
+void MissionsElementContainer::Glow(Tavrin::Entities::Node& lights, float turn, float from, float to) {
+    lights.StopTweens();
+    lights.SetFade(from);
+    lights.Sequence(
+        {lights.RotateBy(1.f, turn).SetEase(Ease::Linear), lights.Loops(-1, LoopType::Incremental)});
+    lights.Sequence({lights.Fade(1.f, to).SetEase(Ease::InOutCubic),
+                     lights.Fade(1.f, from).SetEase(Ease::InOutCubic), lights.Loops()});
+}
+
+void MissionsElementContainer::OnEnable() {
+    BaseMissionsElementContainer::OnEnable();
+    if (!element_) element_ = object().GetComponentInParent<BaseMissionsElement>();
+    if (!Started()) return;
+    Fill();
+    if (decorationLights1_) Glow(*decorationLights1_, kLightsTurn, 1.f, 0.7f);
+    if (decorationLights2_) Glow(*decorationLights2_, -kLightsTurn, 0.7f, 1.f);
+}
+
+void MissionsElementContainerMission::Awake() {
+    MissionsElementContainer::Awake();
+    textDescription_ = ChildEntity<Tavrin::Entities::Text>(*this, "textDescription");
+    textReward_ = ChildEntity<Tavrin::Entities::Text>(*this, "textReward");
+}
+
+Managers::MissionWithCoinReward* MissionsElementContainerMission::Mission() const {
+    return RowMission<Managers::MissionWithCoinReward>(element());
+}
+
+void MissionsElementContainerMission::Fill() {
+    const Managers::MissionWithCoinReward* mission = Mission();
+    if (!mission) return;
+    if (textDescription_) textDescription_->SetText(mission->GetDescription());
+    if (textReward_)
+        textReward_->SetText(Tools::ShortenNumber(static_cast<float>(mission->GetCoinsReward())));
+}
+
+void MissionsElementContainerMissionInProgress::Awake() {
+    MissionsElementContainerMission::Awake();
+    buttonComplete_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttonComplete");
+    buttonSkip_ = ChildEntity<IncentivizedButton>(*this, "buttonSkip");
+    if (buttonSkip_) {
+        buttonSkip_->SetIncentivizedTag(std::string(kSkipTag));
+        buttonSkip_->SetIncentivizedAction([this] { OnSkipSucceeded(); });
+    }
+    if (buttonComplete_)
+        buttonComplete_->pointerClick +=
+            Bind<&MissionsElementContainerMissionInProgress::OnCompleteButtonPressed>(this);
+}
+
+void MissionsElementContainerMissionInProgress::Fill() {
+    MissionsElementContainerMission::Fill();
+    if (buttonSkip_) {
+        if (element() && element()->GetMissionReachValue() > element()->GetMissionCurrentValue())
+            buttonSkip_->Activate();
+        else
+            buttonSkip_->Deactivate();
+    }
+    if (buttonComplete_) {
+        if (Develop::IsEnabled()) {
+            buttonComplete_->Activate();
+            PopAndPulse(*buttonComplete_);
+        } else {
+            buttonComplete_->Deactivate();
+        }
+    }
+}
+
+void MissionsElementContainerMissionInProgress::OnSkipSucceeded() {
+    if (element()) element()->FinishMission();
+}
+
+void MissionsElementContainerMissionInProgress::OnCompleteButtonPressed() {
+    if (element()) element()->FinishMission();
+}
+
+void MissionsElementContainerCurrency::Awake() {
+    MissionsElementContainer::Awake();
+    textReward_ = ChildEntity<Tavrin::Entities::Text>(*this, "textReward");
+}
+
+void MissionsElementContainerCurrency::Fill() {
+    const auto* master = RowMission<Managers::CompleteMissionsWithCoinReward>(element());
+    if (master && textReward_)
+        textReward_->SetText(Tools::ShortenNumber(static_cast<float>(master->GetCoinsReward())));
+}
+
+void MissionsElementContainerItem::Awake() {
+    MissionsElementContainer::Awake();
+    preview_ = ChildEntity<RendererPreview>(*this, "preview");
+}
+
+void MissionsElementContainerItem::Fill() {
+    const auto* master = RowMission<Managers::CompleteMissionsWithNewSkinReward>(element());
+    if (!master || !preview_) return;
+    // Every mission glider owned: nothing to show.
+    const Items::GliderSkin* glider = master->GetReward();
+    if (!glider) return;
+    RendererPreview* preview = preview_;
+    preview_->RenderWithDelegate([preview, glider] {
+        return Managers::RendererManager::RenderMission<Items::GliderSkin>(preview->GetTexture(), *glider);
+    });
+}
+
+// ---- Buttons ---------------------------------------------------------------------------------
+
+void MissionsElementButtonClaim::OnEnable() {
+    Button::OnEnable();
+    PopAndPulse(*this);
+}
+
+BaseMissionsElement* MissionsElementButtonClaim::Element() const {
+    return object().GetComponentInParent<BaseMissionsElement>();
+}
+
+void MissionsElementButtonClaim::OnPointerClick() {
+    Button::OnPointerClick();
+    if (BaseMissionsElement* row = Element()) row->CompleteMission();
+}
+
+void MissionsElementButtonClaimItem::OnPointerClick() {
+    MissionsElementButtonClaim::OnPointerClick();
+    AfterSkinClaim();
+}
+
+void MissionsElementButtonClaimIncentivized::Awake() {
+    IncentivizedButton::Awake();
+    SetIncentivizedTag(std::string(kTag));
+    SetIncentivizedAction([this] { OnRewarded(); });
+}
+
+void MissionsElementButtonClaimIncentivized::OnEnable() {
+    IncentivizedButton::OnEnable();
+    ResetIcons();
+    Reset();
+    PopAndPulse(*this);
+}
+
+BaseMissionsElement* MissionsElementButtonClaimIncentivized::Element() const {
+    return object().GetComponentInParent<BaseMissionsElement>();
+}
+
+void MissionsElementButtonClaimIncentivized::OnRewarded() {
+    if (BaseMissionsElement* row = Element()) row->CompleteMission();
+}
+
+void MissionsElementButtonClaimItemIncentivized::OnRewarded() {
+    MissionsElementButtonClaimIncentivized::OnRewarded();
+    AfterSkinClaim();
+}
+
+// ---- Progress and counter --------------------------------------------------------------------
+
+void MissionsProgress::Awake() {
+    Node::Awake();
+    progressBackground_ = ChildEntity(*this, "progressBackground");
+    progressForeground_ = ChildEntity(*this, "progressBackground/progressForeground");
+    textProgress_ = ChildEntity<Tavrin::Entities::Text>(*this, "textProgress");
+    if (progressBackground_) fullWidth_ = progressBackground_->GetWidth();
+}
+
+void MissionsProgress::OnEnable() {
+    Node::OnEnable();
+    Refresh();
+}
+
+void MissionsProgress::Show(float value, float reach) {
+    if (textProgress_) textProgress_->SetData({static_cast<int>(value), static_cast<int>(reach)});
+    if (!progressForeground_) return;
+    // A target of nothing reads as done once reached.
+    float fill = reach > 0.f ? value / reach : 0.f;
+    if (reach <= 0.f && element_ && element_->GetMissionState() >= MissionState::Ready) fill = 1.f;
+    progressForeground_->SetWidth(fullWidth_ * std::clamp(fill, 0.f, 1.f));
+}
+
+void MissionsProgress::Refresh() {
+    if (!Started()) return;
+    if (!element_) element_ = object().GetComponentInParent<BaseMissionsElement>();
+    if (!element_ || !element_->GetBaseMission()) return;
+    const float previous = element_->GetMissionPreviousValue();
+    const float current = element_->GetMissionCurrentValue();
+    const float reach = element_->GetMissionReachValue();
+    StopTweens();
+    Show(previous, reach);
+    BaseMissionsElement* row = element_;
+    Sequence({Delay(kRunDelay),
+              Value(kRunTime, previous, current, [this, reach](float v) { Show(v, reach); })
+                  .SetEase(Ease::OutSine),
+              Finish([row] {
+                  if (row->GetMissionState() == MissionState::Ready) row->ChangeState(State::Claim);
+              })});
+    // Seen now, not at the end of the run: reopening the popup does not run it again.
+    element_->UpdateMissionPreviousValue();
+}
+
+void MissionsCounter::Awake() {
+    Node::Awake();
+    text_ = ChildEntity<Tavrin::Entities::Text>(*this, "text");
+}
+
+void MissionsCounter::Listen(bool on) {
+    if (on == listening_) return;
+    listening_ = on;
+    if (on)
+        Tavrin::Events::Update += Bind<&MissionsCounter::Refresh>(this);
+    else
+        Tavrin::Events::Update -= Bind<&MissionsCounter::Refresh>(this);
+}
+
+void MissionsCounter::OnEnable() {
+    Node::OnEnable();
+    shown_ = -1;
+    Listen(true);
+    Refresh();
+}
+
+void MissionsCounter::OnDisable() {
+    Listen(false);
+    Node::OnDisable();
+}
+
+void MissionsCounter::OnDestroy() {
+    Listen(false);
+    Node::OnDestroy();
+}
+
+void MissionsCounter::Refresh() {
+    if (!text_ || !Started()) return;
+    const std::int64_t next = MissionsManager::GetNextMissionsTime();
+    const int hours = Times::HoursLeft(next), minutes = Times::MinutesLeft(next),
+              seconds = Times::SecondsLeft(next);
+    // The text changes once a second.
+    const int shown = (hours * 60 + minutes) * 60 + seconds;
+    if (shown == shown_) return;
+    shown_ = shown;
+    const std::string parts[] = {Times::Decorate(hours), Times::Decorate(minutes), Times::Decorate(seconds)};
+    text_->SetData(parts);
+}
+
+}  // namespace Tavrin::Application::Entities
