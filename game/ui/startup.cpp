@@ -4,6 +4,7 @@
 #include "game/ui/kit/registration.h"
 #include "game/ui/panels/hud/registration.h"
 #include "game/ui/panels/menu/menu_panels.h"
+#include "game/ui/popups/settings/registration.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
 
@@ -15,6 +16,7 @@ void RegisterUIStartup() {
     Panels::RegisterHudTypes();
     Entities::RegisterPreviewTypes();
     Entities::RegisterMenuTypes();
+    RegisterSettingsTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

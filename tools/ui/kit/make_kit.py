@@ -63,6 +63,8 @@ SPRITES = {
         for name in ("coin", "key", "glider", "jetpack", "parachute", "rocket", "settings", "close", "play",
                      "ad", "lock", "check", "store", "missions", "gift")
     },
+    # The settings' rows.
+    **{"icon_" + name: sprite("icon_" + name, (128, 128)) for name in ("music", "sound", "vibration", "privacy")},
     "star": sprite("star", (128, 128)),
     "star_empty": sprite("star_empty", (128, 128)),
     # The fingertip is the hand's pivot, so the hand is placed where it points.
