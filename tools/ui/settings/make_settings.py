@@ -121,6 +121,7 @@ def star(index):
 
 
 def rate():
+    # A short show: the body settles by its own tweens, and the stars take presses while they light.
     return presentation("rate", "Tavrin.Application.Screens.Rate", RATE_ORDER, [
         w.node("background", [w.fill(), w.image("white", DIM, raycast=True), w.entity()]),
         w.panel("foreground", position=(0, 60), size=(880, 820), children=[
@@ -133,7 +134,7 @@ def rate():
             w.button("buttonRate", "green", position=(0, -230), size=(520, 150), label_text="RATE", font_size=64),
             inactive(close_button("buttonClose", (370, 340))),
         ]),
-    ])
+    ], shown=0.2)
 
 
 def square():

@@ -9,9 +9,8 @@
 #include "framework/services/dialogs.h"
 #include "framework/services/purchases.h"
 #include "framework/services/vibration.h"
+#include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_tweens.h"
-#include "game/world/managers/settings_manager.h"
-#include "game/world/settings/application.h"
 
 namespace Tavrin::Application::Popups {
 
@@ -47,6 +46,12 @@ void Settings::Subscribe() {
 void Settings::Unsubscribe() {
     Popup::Unsubscribe();
     Tavrin::Events::EditorVibrationSettingsChanged -= Bind<&Settings::OnEditorVibrationSettingsChanged>(this);
+}
+
+void Settings::OnDestroy() {
+    // The scene goes with its world; a handler left behind would outlive it.
+    Tavrin::Events::EditorVibrationSettingsChanged -= Bind<&Settings::OnEditorVibrationSettingsChanged>(this);
+    Popup::OnDestroy();
 }
 
 void Settings::OnStartShowing() {
@@ -90,8 +95,8 @@ void Settings::SetActive(Tavrin::Entities::Node* node, bool active) {
 
 void Settings::UpdatePrivacy() {
     // The consent service is asked only where a release build offers it.
-    SetActive(privacy_, Managers::SettingsManager::settings().isReleaseFeaturesEnabled &&
-                            Permissions::IsPrivacySettingsAvailable());
+    SetActive(privacy_,
+              Controllers::Facts().releaseFeaturesEnabled() && Permissions::IsPrivacySettingsAvailable());
 }
 
 void Settings::UpdateRestore() {
@@ -100,7 +105,7 @@ void Settings::UpdateRestore() {
 }
 
 void Settings::UpdateSeparator() {
-    SetActive(separatorBottom_, Managers::SettingsManager::settings().isReleaseFeaturesEnabled);
+    SetActive(separatorBottom_, Controllers::Facts().releaseFeaturesEnabled());
     SetActive(separatorMiddle_, false);
 }
 

@@ -40,6 +40,14 @@ void Rate::Unsubscribe() {
         Bind<&Rate::OnPublisherAggressivePromotionEnabled>(this);
 }
 
+void Rate::OnDestroy() {
+    // The scene goes with its world; a handler left behind would outlive it.
+    Application::Events::RateLevelSelected -= Bind<&Rate::OnRateLevelSelected>(this);
+    Tavrin::Events::PublisherAggressivePromotionEnabled -=
+        Bind<&Rate::OnPublisherAggressivePromotionEnabled>(this);
+    Screen::OnDestroy();
+}
+
 void Rate::OnPublisherAggressivePromotionEnabled() {
     if (BaseUIStateMachine::HasInstance()) BaseUIStateMachine::GetInstance().ChangeScreen("Rate");
 }
