@@ -93,18 +93,18 @@ def separator(name, y, active=True):
 def settings():
     return presentation("settings", "Tavrin.Application.Popups.Settings", SETTINGS_ORDER, [
         dim_background(),
-        w.panel("foreground", position=(0, 60), size=(880, 900), children=[
-            w.number("title", position=(0, 340), size=(600, 110), text_value="SETTINGS", font_size=80,
+        w.panel("foreground", position=(0, 50), size=(880, 940), children=[
+            w.number("title", position=(0, 360), size=(600, 110), text_value="SETTINGS", font_size=80,
                      colour=INK),
-            close_button("close", (370, 380)),
-            row("sound", 180, "icon_sound", "SOUND", "ButtonToggleSound"),
-            row("music", 40, "icon_music", "MUSIC", "ButtonToggleMusic"),
-            row("haptic", -100, "icon_vibration", "VIBRO", "ButtonToggleHaptic"),
-            row("develop", -240, "icon_settings", "DEVELOP", "ButtonToggleDevelop", active=False),
-            separator("separatorMiddle", -170, active=False),
-            separator("separatorBottom", -190),
-            button_row("privacy", -300, "orange", "PRIVACY"),
-            button_row("restore", -300, "blue", "RESTORE", active=False),
+            close_button("close", (370, 400)),
+            row("sound", 200, "icon_sound", "SOUND", "ButtonToggleSound"),
+            row("music", 60, "icon_music", "MUSIC", "ButtonToggleMusic"),
+            row("haptic", -80, "icon_vibration", "VIBRO", "ButtonToggleHaptic"),
+            row("develop", -220, "icon_settings", "DEVELOP", "ButtonToggleDevelop", active=False),
+            separator("separatorMiddle", -150, active=False),
+            separator("separatorBottom", -272),
+            button_row("privacy", -350, "orange", "PRIVACY"),
+            button_row("restore", -350, "blue", "RESTORE", active=False),
         ]),
     ])
 
