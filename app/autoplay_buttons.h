@@ -8,6 +8,9 @@ namespace app {
 
 // The finish panels' buttons: it declines the rewarded offer.
 inline constexpr std::string_view kFinishButtons[] = {
+    // The rate screen, over the finish after the rate level: closed without rating, once its
+    // close button comes.
+    "rate/foreground/buttonClose",
     // A skin unlock offer on the finish: taken while free, otherwise declined; a newly unlocked
     // skin's presentation is tapped away.
     "unlock.glider.screen/claim",     "unlock.jetpack.screen/claim",     "unlock.glider/foreground/free",

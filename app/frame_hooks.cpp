@@ -15,6 +15,8 @@ engine::HookTable FrameHooks() {
              "game.scriptedPress",
              "app.autoplay",
              "ui.pointer",
+             // Esc, the desktop's back button, after the taps of the same frame.
+             "app.backKey",
              // Asks the renderer to keep a picture of this frame.
              "app.raceCapture.arm",
          }},

@@ -7,11 +7,14 @@
 
 #include "app/frame_hooks.h"
 #include "engine/audio/audio.h"
+#include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/device/device.h"
 #include "engine/fx/fx.h"
+#include "engine/native/desktop_bridge.h"
 #include "engine/native/desktop_publisher_sdk.h"
 #include "engine/native/main_thread_queue.h"
+#include "engine/native/url_opener.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/prefs/prefs_store.h"
@@ -19,6 +22,7 @@
 #include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
+#include "framework/controllers/back_button.h"
 #include "framework/core/director.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/templates/object_template.h"
@@ -124,6 +128,9 @@ void InstallEngineModules(Session& s) {
     // run: the SDK outlives the session, so a headless run after a windowed one must not keep the
     // first session's overlay.
     engine::native::DesktopSdk().SetOverlay(s.renderer ? &s.adOverlay : nullptr);
+    // Only a player at a window wants a browser to open; a headless run logs the page.
+    engine::native::DesktopJava().settings().openPage =
+        s.platform->hasWindow() ? &engine::native::OpenWithSystem : nullptr;
 }
 
 // The app's own hooks: the touches of a scripted tap or of the autoplay, pictures of the race
@@ -141,6 +148,10 @@ void InstallAppHooks(Session& s) {
         s.screenshot.emplace();
         return;
     }
+    // Esc is the phone's back button.
+    loop.AddHook(engine::Stage::Input, "app.backKey", [] {
+        if (engine::Input::keyDown(engine::Key::Escape)) Tavrin::Controllers::BackButton::Press();
+    });
     if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
     s.watchdog = std::make_unique<RaceWatchdog>(loop);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/load_phases.h"
 #include "engine/data/data.h"
 #include "engine/device/device.h"
+#include "engine/native/desktop_bridge.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "framework/core/converter.h"
@@ -70,6 +71,10 @@ ServiceSecrets ReadServiceSecrets(const std::filesystem::path& dataFolder) {
 
 void ConfigureConnections(const Tavrin::Settings::Connections& connections, const ServiceSecrets& secrets) {
     Tavrin::Bindings::Internal::Android::SetStoreHost(connections.storeHost);
+    // The desktop opens the same store page the phone would.
+    engine::native::DesktopJava().settings().storePage = [] {
+        return Tavrin::Bindings::Internal::Android::StoreLink();
+    };
     Tavrin::Publisher::SetIdentity({connections.twitterId, connections.twitterName, connections.facebookId,
                                     connections.youtubeId, secrets.tenjinKey, secrets.applovinKey});
     Tavrin::Api::Api::Configure({connections.apiBasement, secrets.apiToken});

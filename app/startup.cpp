@@ -74,9 +74,14 @@ struct RaceStartReport {
 }  // namespace
 
 int Run(const Options& options) {
+    return Run(options, nullptr);
+}
+
+int Run(const Options& options, const std::function<void(Session&)>& installed) {
     SetUpConsoleLog(options.logLevel);
     Session session(options);
     Install(session);
+    if (installed) installed(session);
     RegisterStartup();
     const StartedReport report{StartUp(session.started, options.verbose)};
     // The fixed steps count from the moment the game is ready, so however many frames the start-up

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/options.h"
 
 namespace app {
@@ -8,5 +10,9 @@ namespace app {
 // register every layer's start-up tables in order, run the load phases up to the first scene, and
 // play the main loop (app/play.h). Returns the process exit code.
 int Run(const Options& options);
+struct Session;
+// The same run, with `installed` called once the session is built, before the start-up (tests
+// drive its platform).
+int Run(const Options& options, const std::function<void(Session&)>& installed);
 
 }  // namespace app

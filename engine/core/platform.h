@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/input.h"
+
 namespace engine {
 
 // What the operating system tells the loop besides pointer and keys (which go to Input directly).
@@ -28,11 +30,15 @@ class Platform {
     virtual bool hasWindow() const = 0;
 };
 
-// No window and no events: for tests, simulation and autoplay.
+// No window and no events of its own: for tests, simulation and autoplay. A test may hand it what
+// a window would send (a key, a click, the close), which the next poll delivers.
 class HeadlessPlatform : public Platform {
   public:
     explicit HeadlessPlatform(glm::ivec2 size = {540, 960}) : size_(size) {}
-    void PollEvents(std::vector<PlatformEvent>&) override {}
+    void PollEvents(std::vector<PlatformEvent>& out) override;
+    void Push(PlatformEvent event) { events_.push_back(event); }
+    void PushKey(Key key) { keys_.push_back(key); }
+    void PushPointer(PointerEvent event) { pointers_.push_back(event); }
     void Present() override {}
     double Seconds() const override;
     glm::ivec2 screenSize() const override { return size_; }
@@ -40,6 +46,9 @@ class HeadlessPlatform : public Platform {
 
   private:
     glm::ivec2 size_;
+    std::vector<PlatformEvent> events_;
+    std::vector<Key> keys_;
+    std::vector<PointerEvent> pointers_;
 };
 
 }  // namespace engine

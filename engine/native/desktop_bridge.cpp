@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kPurchases = "com.tavrin.purchases.Purchases";
 constexpr std::string_view kShare = "com.tavrin.share.Share";
 constexpr std::string_view kNotifications = "com.tavrin.notifications.Notifications";
+constexpr std::string_view kMedia = "com.tavrin.media.Media";
 
 std::string Key(std::string_view className, std::string_view method) {
     std::string key(className);
@@ -37,6 +38,18 @@ void DesktopBridge::WriteShare(std::span<const Value> args) const {
     for (const Value& arg : args)
         if (const auto* text = std::get_if<std::string>(&arg)) out << *text << '\n';
     if (!out) spdlog::warn("desktop share: cannot write {}", (folder / "share.txt").string());
+}
+
+void DesktopBridge::OpenPage(const std::optional<std::string>& url) const {
+    if (!url || url->empty()) {
+        spdlog::info("desktop media: no page to open");
+        return;
+    }
+    if (!settings_.openPage) {
+        spdlog::info("desktop media: would open {}", *url);
+        return;
+    }
+    settings_.openPage(*url);
 }
 
 Value DesktopBridge::CallStatic(std::string_view className, std::string_view method,
@@ -73,6 +86,11 @@ Value DesktopBridge::CallStatic(std::string_view className, std::string_view met
             Reply("OnNotifications", settings_.notificationsResult);
         }
         if (method == "isPermissionsGranted") return notificationsGranted_;
+        return {};
+    }
+    if (className == kMedia) {
+        if (method == "openStore") OpenPage(settings_.storePage ? settings_.storePage() : std::nullopt);
+        if (method == "openLink" && !args.empty()) OpenPage(AsString(args.front()));
         return {};
     }
     if (key == "com.tavrin.music.Music.isAvailable") return true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +28,16 @@ struct DesktopBridgeSettings {
     std::string productPrice = "0.99 EUR";
     // Where shares are written ("share.txt"); empty = the persistent data folder.
     std::filesystem::path shareFolder;
+    // The web page of this application in the store; none: there is no store page to open.
+    std::function<std::optional<std::string>()> storePage;
+    // Opens a web page (the store page, a link); empty: the page is only logged.
+    std::function<bool(const std::string& url)> openPage;
 };
 
 // The Java side as a desktop plays it: every call is logged and recorded; queries answer settings
 // or plausible defaults (music available, no vibration, the device's build number); purchases,
 // restores, shares and permission requests answer with native messages on the next pump of the
-// main-thread queue, exactly as the phone would.
+// main-thread queue, exactly as the phone would. The store page and links open as web pages.
 class DesktopBridge : public StaticCallBridge {
   public:
     struct Call {
@@ -50,6 +56,7 @@ class DesktopBridge : public StaticCallBridge {
   private:
     void Reply(std::string method, std::string text) const;
     void WriteShare(std::span<const Value> args) const;
+    void OpenPage(const std::optional<std::string>& url) const;
 
     DesktopBridgeSettings settings_;
     std::vector<Call> calls_;

@@ -10,6 +10,8 @@ class Popup : public Presentations::Presentation {
   public:
     // Links to the UI state at the first start; fails when no state has the class's name.
     void Start() override;
+    // The back button while this popup is on top: closes it (true) unless the popup says no.
+    virtual bool OnBackPressed();
 };
 
 }  // namespace Tavrin::Popups

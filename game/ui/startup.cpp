@@ -8,6 +8,7 @@
 #include "game/ui/panels/upgrades/upgrades.h"
 #include "game/ui/popups/daily/daily_rewards.h"
 #include "game/ui/popups/missions/missions_elements.h"
+#include "game/ui/popups/settings/registration.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/screens/screens.h"
 #include "game/ui/store/registration.h"
@@ -26,6 +27,7 @@ void RegisterUIStartup() {
     Entities::RegisterUpgradesTypes();
     Panels::RegisterDevelopTypes();
     Entities::RegisterMissionsTypes();
+    RegisterSettingsTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

@@ -40,6 +40,7 @@ GameFacts ManagersFacts() {
         .levelSucceeds = [] { return CounterManager::levelSucceeds(); },
         .currencyButtonEvery = [] { return SettingsManager::settings().succeedFinishCurrencyButtonEvery; },
         .rewindUnlockProgress = [] { SkinUnlockManager<>::RewindProgress(); },
+        .releaseFeaturesEnabled = [] { return SettingsManager::settings().isReleaseFeaturesEnabled; },
     };
 }
 

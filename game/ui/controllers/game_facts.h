@@ -22,6 +22,8 @@ struct GameFacts {
     int (*levelSucceeds)();
     float (*currencyButtonEvery)();
     void (*rewindUnlockProgress)();
+    // The settings popup.
+    bool (*releaseFeaturesEnabled)();
 };
 
 // The facts in use.

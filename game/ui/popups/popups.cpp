@@ -145,4 +145,10 @@ void ButtonsPopup::OnCloseButtonClicked() {
         Tavrin::Controllers::BaseUIStateMachine::GetInstance().CloseCurrentPopup();
 }
 
+bool ButtonsPopup::OnBackPressed() {
+    if (!IsCloseable()) return false;
+    OnCloseButtonClicked();
+    return true;
+}
+
 }  // namespace Tavrin::Application::Popups

@@ -46,6 +46,8 @@ class ButtonsPopup : public BasePopup {
     virtual bool IsCloseable() = 0;
     virtual void OnCloseButtonClicked();
     virtual void OnResetButtonPressed() = 0;
+    // The back button does what the close button does, and nothing while the popup may not close.
+    bool OnBackPressed() override;
 
   protected:
     void OnStartShowing() override;

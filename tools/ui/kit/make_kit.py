@@ -65,6 +65,8 @@ SPRITES = {
     },
     # The store's riders tab and its page arrows.
     **{"icon_" + name: sprite("icon_" + name, (128, 128)) for name in ("rider", "arrow_left", "arrow_right")},
+    # The settings' rows.
+    **{"icon_" + name: sprite("icon_" + name, (128, 128)) for name in ("music", "sound", "vibration", "privacy")},
     "star": sprite("star", (128, 128)),
     "star_empty": sprite("star_empty", (128, 128)),
     # The fingertip is the hand's pivot, so the hand is placed where it points.

@@ -1,0 +1,140 @@
+#include "game/ui/popups/settings/button_toggle.h"
+
+#include "engine/tween/ease.h"
+#include "framework/services/develop.h"
+#include "framework/services/music.h"
+#include "framework/services/sound.h"
+#include "framework/services/vibration.h"
+#include "game/events.h"
+#include "game/ui/controllers/ui_tweens.h"
+
+namespace Tavrin::Application::Entities {
+
+using Controllers::ChildEntity;
+using engine::tween::Ease;
+
+const engine::data::FieldTable<ButtonToggle::Values>& ButtonToggle::Values::Fields() {
+    static const engine::data::FieldTable<Values> table{
+        {"interactable", &Values::interactable},
+        {"normalColor", &Values::normalColor},
+        {"pressedColor", &Values::pressedColor},
+        {"fadeDuration", &Values::fadeDuration},
+        {"isDependentContent", &Values::isDependentContent},
+        {"contentOffset", &Values::contentOffset},
+        {"buttonScale", &Values::buttonScale},
+        {"foregroundColorEnabled", &Values::foregroundColorEnabled},
+        {"foregroundColorDisabled", &Values::foregroundColorDisabled}};
+    return table;
+}
+
+void ButtonToggle::ApplyValues(const Values& values) {
+    Button::ApplyValues(values);
+    foregroundColorEnabled = values.foregroundColorEnabled;
+    foregroundColorDisabled = values.foregroundColorDisabled;
+}
+
+void ButtonToggle::Awake() {
+    Button::Awake();
+    action = ChildEntity(*this, "action");
+    background = ChildEntity(*this, "background");
+    foreground = ChildEntity(*this, "foreground");
+}
+
+void ButtonToggle::OnEnable() {
+    Button::OnEnable();
+    SetState(GetState());
+}
+
+void ButtonToggle::OnPointerClick() {
+    Button::OnPointerClick();
+    ChangeState();
+}
+
+void ButtonToggle::SetState(bool state) {
+    if (state)
+        SetStateEnabled();
+    else
+        SetStateDisabled();
+}
+
+void ButtonToggle::SetStateEnabled() {
+    Show(true);
+}
+
+void ButtonToggle::SetStateDisabled() {
+    Show(false);
+}
+
+void ButtonToggle::Show(bool state) {
+    if (foreground != nullptr) foreground->SetColor(state ? foregroundColorEnabled : foregroundColorDisabled);
+    if (action != nullptr) {
+        action->SetScale(1.f);
+        action->SetLocalPosition(state ? kEnabledPosition : kDisabledPosition);
+    }
+}
+
+void ButtonToggle::ChangeState() {
+    OnStateChanged();
+    if (GetState())
+        ChangeStateEnabled();
+    else
+        ChangeStateDisabled();
+}
+
+void ButtonToggle::ChangeStateEnabled() {
+    Animate(true);
+    Events::ToggleEnabled.Call();
+}
+
+void ButtonToggle::ChangeStateDisabled() {
+    Animate(false);
+    Events::ToggleDisabled.Call();
+}
+
+void ButtonToggle::Animate(bool state) {
+    if (foreground != nullptr) {
+        foreground->StopTweens();
+        foreground->Sequence(
+            {foreground->Color(kSlideTime, state ? foregroundColorEnabled : foregroundColorDisabled)});
+    }
+    if (action == nullptr) return;
+    action->StopTweens();
+    action->Sequence({action->MoveLocal(kSlideTime, state ? kEnabledPosition : kDisabledPosition)
+                          .SetEase(Ease::InOutBack)});
+    action->Sequence({action->Scale(kSquashTime, 1.f, 0.6f, 1.f).SetEase(Ease::OutQuad),
+                      action->Scale(kSquashTime, 1.f, 1.f, 1.f).SetEase(Ease::OutQuad)});
+}
+
+void ButtonToggleSound::OnStateChanged() {
+    Sound::ToggleState();
+}
+
+bool ButtonToggleSound::GetState() {
+    return Sound::state() == Sound::State::Enabled;
+}
+
+void ButtonToggleMusic::OnStateChanged() {
+    Music::ToggleState();
+}
+
+bool ButtonToggleMusic::GetState() {
+    return Music::state() == Music::State::Enabled;
+}
+
+void ButtonToggleHaptic::OnStateChanged() {
+    Vibration::ToggleState();
+}
+
+bool ButtonToggleHaptic::GetState() {
+    return Vibration::state() == Vibration::State::Enabled;
+}
+
+void ButtonToggleDevelop::OnStateChanged() {
+    Develop::ToggleState();
+}
+
+bool ButtonToggleDevelop::GetState() {
+    return Develop::IsEnabled();
+}
+
+}  // namespace Tavrin::Application::Entities

@@ -1,0 +1,124 @@
+#include "game/ui/popups/settings/settings.h"
+
+#include <string>
+
+#include "framework/controllers/base_ui_state_machine.h"
+#include "framework/core/events.h"
+#include "framework/entities/button.h"
+#include "framework/entities/text.h"
+#include "framework/services/dialogs.h"
+#include "framework/services/purchases.h"
+#include "framework/services/vibration.h"
+#include "game/ui/controllers/game_facts.h"
+#include "game/ui/controllers/ui_tweens.h"
+
+namespace Tavrin::Application::Popups {
+
+using Controllers::ChildEntity;
+using Tavrin::Entities::Button;
+
+void Settings::Awake() {
+    Popup::Awake();
+    sound_ = ChildEntity(*this, "foreground/sound");
+    music_ = ChildEntity(*this, "foreground/music");
+    haptic_ = ChildEntity(*this, "foreground/haptic");
+    develop_ = ChildEntity(*this, "foreground/develop");
+    privacy_ = ChildEntity(*this, "foreground/privacy");
+    restore_ = ChildEntity(*this, "foreground/restore");
+    separatorMiddle_ = ChildEntity(*this, "foreground/separatorMiddle");
+    separatorBottom_ = ChildEntity(*this, "foreground/separatorBottom");
+    hapticText_ = ChildEntity<Tavrin::Entities::Text>(*this, "foreground/haptic/label");
+    if (auto* button = ChildEntity<Button>(*this, "foreground/privacy/button"))
+        button->pointerClick += Bind<&Settings::OnPrivacyButtonPressed>(this);
+    if (auto* button = ChildEntity<Button>(*this, "foreground/restore/button"))
+        button->pointerClick += Bind<&Settings::OnRestoreButtonPressed>(this);
+    if (auto* button = ChildEntity<Button>(*this, "foreground/close"))
+        button->pointerClick += Bind<&Settings::OnCloseButtonClicked>(this);
+    if (auto* button = ChildEntity<Button>(*this, "background"))
+        button->pointerClick += Bind<&Settings::OnCloseButtonClicked>(this);
+}
+
+void Settings::Subscribe() {
+    Popup::Subscribe();
+    Tavrin::Events::EditorVibrationSettingsChanged += Bind<&Settings::OnEditorVibrationSettingsChanged>(this);
+}
+
+void Settings::Unsubscribe() {
+    Popup::Unsubscribe();
+    Tavrin::Events::EditorVibrationSettingsChanged -= Bind<&Settings::OnEditorVibrationSettingsChanged>(this);
+}
+
+void Settings::OnDestroy() {
+    // The scene goes with its world; a handler left behind would outlive it.
+    Tavrin::Events::EditorVibrationSettingsChanged -= Bind<&Settings::OnEditorVibrationSettingsChanged>(this);
+    Popup::OnDestroy();
+}
+
+void Settings::OnStartShowing() {
+    Popup::OnStartShowing();
+    UpdateView();
+}
+
+void Settings::OnEditorVibrationSettingsChanged() {
+    UpdateView();
+}
+
+void Settings::OnPrivacyButtonPressed() {
+    Permissions::ShowPrivacySettings();
+}
+
+void Settings::OnRestoreButtonPressed() {
+    Purchases::RestoreProducts([](Purchases::Result, const std::string&) {});
+}
+
+void Settings::OnCloseButtonClicked() {
+    if (Tavrin::Controllers::BaseUIStateMachine::HasInstance())
+        Tavrin::Controllers::BaseUIStateMachine::GetInstance().CloseCurrentPopup();
+}
+
+void Settings::UpdateView() {
+    UpdatePrivacy();
+    UpdateRestore();
+    UpdateSeparator();
+    UpdateHaptic();
+    UpdateDevelop();
+    UpdateHapticText();
+}
+
+void Settings::SetActive(Tavrin::Entities::Node* node, bool active) {
+    if (node == nullptr) return;
+    if (active)
+        node->Activate();
+    else
+        node->Deactivate();
+}
+
+void Settings::UpdatePrivacy() {
+    // The consent service is asked only where a release build offers it.
+    SetActive(privacy_,
+              Controllers::Facts().releaseFeaturesEnabled() && Permissions::IsPrivacySettingsAvailable());
+}
+
+void Settings::UpdateRestore() {
+    // Purchases come back by themselves on this platform.
+    SetActive(restore_, false);
+}
+
+void Settings::UpdateSeparator() {
+    SetActive(separatorBottom_, Controllers::Facts().releaseFeaturesEnabled());
+    SetActive(separatorMiddle_, false);
+}
+
+void Settings::UpdateHaptic() {
+    SetActive(haptic_, Vibration::IsAvailable());
+}
+
+void Settings::UpdateDevelop() {
+    SetActive(develop_, false);
+}
+
+void Settings::UpdateHapticText() {
+    if (hapticText_ != nullptr) hapticText_->SetText(std::string(hapticTextAndroid));
+}
+
+}  // namespace Tavrin::Application::Popups
