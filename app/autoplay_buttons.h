@@ -13,10 +13,10 @@ inline constexpr std::string_view kFinishButtons[] = {
     "rate/foreground/buttonClose",
     // A skin unlock offer on the finish: taken while free, otherwise declined; a newly unlocked
     // skin's presentation is tapped away.
-    "unlock.glider.screen/claim",     "unlock.jetpack.screen/claim",     "unlock.glider/foreground/free",
+    "unlock.glider.screen/claim", "unlock.jetpack.screen/claim", "unlock.glider/foreground/free",
     "unlock.jetpack/foreground/free", "unlock.glider/foreground/cancel", "unlock.jetpack/foreground/cancel",
-    "finish.succeed/buttons/collect", "finish.fail/buttons/collect",     "finish.succeed/buttons/cancel",
-    "finish.fail/buttons/cancel",     "finish.succeed/buttons/chest",    "finish.fail/buttons/chest"};
+    "finish.succeed/buttons/collect", "finish.fail/buttons/collect", "finish.succeed/buttons/cancel",
+    "finish.fail/buttons/cancel", "finish.succeed/buttons/chest", "finish.fail/buttons/chest"};
 
 // What the menu offers between races, taken before the race is started, best first: each popup's
 // claims and close, then the ways in, which kMenuOfferEntries gates.

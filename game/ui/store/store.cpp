@@ -57,6 +57,7 @@ void BaseStore::Unsubscribe() {
 
 void BaseStore::OnDestroy() {
     Events(false);
+    AnswerBackKey(false);
     // Pages and cells made while the store was hidden never woke, so their world's end brings them
     // no OnDestroy: they leave their events here, while they still exist.
     for (Items::BaseStoreTab* tab : storeTabs)
@@ -78,8 +79,24 @@ void BaseStore::LoadData() {
     for (Items::BaseStoreTab* tab : storeTabs) tab->Initialize();
 }
 
+void BaseStore::AnswerBackKey(bool answer) {
+    if (backKey_) Tavrin::Controllers::BackButton::Unregister(*backKey_);
+    backKey_.reset();
+    if (answer)
+        backKey_ = Tavrin::Controllers::BackButton::Register([this] {
+            HideStore();
+            return true;
+        });
+}
+
+void BaseStore::OnStartHiding() {
+    AnswerBackKey(false);
+    Screen::OnStartHiding();
+}
+
 void BaseStore::OnStartShowing() {
     Screen::OnStartShowing();
+    AnswerBackKey(true);
     FindParts();
     ShowTab(0, true);
     if (storeTabButtonsPanel != nullptr) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "framework/controllers/back_button.h"
 #include "framework/core/item_data.h"
 #include "game/ui/previews/renderer_manager.h"
 #include "game/ui/screens/screens.h"
@@ -51,11 +53,16 @@ class BaseStore : public Screen {
 
   protected:
     void OnStartShowing() override;
+    void OnStartHiding() override;
     // The store's parts by their names, found once.
     void FindParts();
 
   private:
     void Events(bool subscribe);
+    // The back key leaves the store while it is up, as its return button does.
+    void AnswerBackKey(bool answer);
+
+    std::optional<Tavrin::Controllers::BackButton::Token> backKey_;
 
     Tavrin::Entities::Button* returnButton_ = nullptr;
     bool partsFound_ = false;

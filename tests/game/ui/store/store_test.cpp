@@ -1,4 +1,5 @@
 #include "game/ui/store/store.h"
+#include "framework/controllers/back_button.h"
 
 #include <algorithm>
 #include <memory>
@@ -363,26 +364,36 @@ TEST_F(StoreTest, OwnedCellsShowTheSelectionAndATapMovesIt) {
 }
 
 TEST_F(StoreTest, TappingTheSelectedSkinClosesTheStoreThroughAReset) {
+    enum class Way { SelectedCell, ReturnButton, BackKey };
     struct Case {
         const char* how;
-        bool returnButton;
+        Way way;
     };
-    for (const Case c : {Case{"the selected cell", false}, Case{"the return button", true}}) {
+    for (const Case c : {Case{"the selected cell", Way::SelectedCell},
+                         Case{"the return button", Way::ReturnButton}, Case{"the back key", Way::BackKey}}) {
         SCOPED_TRACE(c.how);
         Restart();
         OpenStore();
         ASSERT_EQ(screen(), "Store");
         ASSERT_EQ(Cell(0, 0, 0).currentState, State::Selected);
         preResets = 0;
-        if (c.returnButton)
-            Tap("store/viewBG/returnButton");
-        else
-            TapOn(Cell(0, 0, 0));
+        switch (c.way) {
+            case Way::SelectedCell:
+                TapOn(Cell(0, 0, 0));
+                break;
+            case Way::ReturnButton:
+                Tap("store/viewBG/returnButton");
+                break;
+            case Way::BackKey:
+                EXPECT_TRUE(Tavrin::Controllers::BackButton::Press());
+                break;
+        }
         Step(0.5f);
         EXPECT_EQ(preResets, 1);
         EXPECT_EQ(screen(), "Menu");
         EXPECT_FALSE(store().isCreated());
         EXPECT_EQ(GroupNamed("Gliders").GetSelectedItemIndex(), 0);
+        EXPECT_FALSE(Tavrin::Controllers::BackButton::Press()) << "a closed store no longer answers the key";
     }
 }
 
