@@ -2,6 +2,7 @@
 
 // A whole headless game run in this process, with a look at the game at one reset.
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,13 @@ inline void WriteSave(const std::filesystem::path& data,
 // coins or times its races does not stop in the menu to claim it.
 inline std::vector<std::pair<std::string, int>> NoDailyRewardDue() {
     return {{"rewards.time", 2'000'000'000}, {"rewards.index", -1}};
+}
+
+// A save whose first menu opens bare: no daily reward due and the day's missions already shown.
+inline std::vector<std::pair<std::string, int>> QuietMenu() {
+    auto values = NoDailyRewardDue();
+    values.emplace_back("missionsAutoShowTimestamp", static_cast<int>(std::time(nullptr)));
+    return values;
 }
 
 // Runs the game headless on the asset folder `assets` with its save in `data`: `races` autoplay
