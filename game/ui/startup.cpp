@@ -5,6 +5,7 @@
 #include "game/ui/panels/hud/registration.h"
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/previews/registration.h"
+#include "game/ui/screens/chest/registration.h"
 #include "game/ui/screens/screens.h"
 
 namespace Tavrin::Application {
@@ -15,6 +16,7 @@ void RegisterUIStartup() {
     Panels::RegisterHudTypes();
     Entities::RegisterPreviewTypes();
     Entities::RegisterMenuTypes();
+    Entities::RegisterChestTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

@@ -42,6 +42,7 @@
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_state_machine.h"
 #include "game/ui/kit/registration.h"
+#include "game/ui/previews/registration.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -118,6 +119,8 @@ class FlowScene : public ::testing::Test {
         Tavrin::Templates::RegisterUIComponentTypes();
         Tavrin::Application::RegisterFlowTypes();
         Tavrin::Application::Entities::RegisterKitTypes();
+        // The finish panels' chest button carries a preview.
+        Tavrin::Application::Entities::RegisterPreviewTypes();
         Tavrin::Application::Managers::CurrencyManager::EnsureInitialized();
         FakeGame::Install();
         BindAds();
