@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/gl_context.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
@@ -18,6 +17,7 @@
 #include "game/progression/items/items_manager.h"
 #include "game/racers/registration.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/controllers/screen_render.h"
 #include "game/ui/screens/chest/chest.h"
 #include "game/ui/screens/chest/chest_model.h"
 #include "game/ui/screens/chest/registration.h"
@@ -270,24 +270,13 @@ int Warm(const engine::render::Bitmap& b, const engine::SceneObject& object) {
 
 // The room drawn at the window's size, mid-opening, its chests rendered by the preview camera.
 // Skips without any GL.
-class ChestRoomRenderTest : public ChestRoomTest {
+class ChestRoomRenderTest : public tavrin::test::ScreenRender<ChestRoomTest> {
   protected:
-    static void SetUpTestSuite() {
-        context = engine::HeadlessGlContext::Create(&error);
-        if (context) engine::render::RenderSystem::Initialize({540, 960}, true);
-    }
-    static void TearDownTestSuite() {
-        engine::render::RenderSystem::Shutdown();
-        context.reset();
-    }
     void SetUp() override {
-        if (!context) GTEST_SKIP() << "no headless GL: " << error;
-        ChestRoomTest::SetUp();
+        ScreenRender::SetUp();
+        if (!context) return;
         engine::render::RenderSettings::Reset();
         engine::render::RenderSettings::SetAmbientLight({1, 1, 1, 1});
-    }
-    void TearDown() override {
-        if (context) ChestRoomTest::TearDown();
     }
     // Frames with the late work too: clips, then the previews' renders.
     void DrawnStep(float seconds) {
@@ -298,8 +287,6 @@ class ChestRoomRenderTest : public ChestRoomTest {
             Tavrin::Events::LateUpdate.Call();
         }
     }
-    static inline std::unique_ptr<engine::HeadlessGlContext> context;
-    static inline std::string error;
 };
 
 TEST_F(ChestRoomRenderTest, MidOpeningEveryChestIsDrawnAndTheOpenedOneShowsItsCoins) {

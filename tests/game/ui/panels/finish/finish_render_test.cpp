@@ -1,12 +1,11 @@
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "engine/platform/gl_context.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/render_system.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/controllers/screen_render.h"
 
 namespace {
 
@@ -37,26 +36,7 @@ Box ScreenBox(const engine::SceneObject& object) {
 }
 
 // The finish panel of a won level drawn off-screen at the window's size. Skips without any GL.
-class FinishRenderTest : public tavrin::test::FlowScene {
-  protected:
-    static void SetUpTestSuite() {
-        context = engine::HeadlessGlContext::Create(&error);
-        if (context) engine::render::RenderSystem::Initialize({540, 960}, true);
-    }
-    static void TearDownTestSuite() {
-        engine::render::RenderSystem::Shutdown();
-        context.reset();
-    }
-    void SetUp() override {
-        if (!context) GTEST_SKIP() << "no headless GL: " << error;
-        FlowScene::SetUp();
-    }
-    void TearDown() override {
-        if (context) FlowScene::TearDown();
-    }
-    static inline std::unique_ptr<engine::HeadlessGlContext> context;
-    static inline std::string error;
-};
+using FinishRenderTest = tavrin::test::ScreenRender<tavrin::test::FlowScene>;
 
 TEST_F(FinishRenderTest, TheWonPanelShowsItsPlaceCoinsAndAGreenCollectWithAWhiteLabel) {
     FakeGame::position = 3;
