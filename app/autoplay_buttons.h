@@ -8,6 +8,15 @@ namespace app {
 
 // The finish panels' buttons: it declines the rewarded offer.
 inline constexpr std::string_view kFinishButtons[] = {
+    // The chest room over the finish: out when it offers to leave, more keys by video, else a
+    // chest (one without a key only shakes). Its buttons come first: the finish's own ones wait
+    // behind it.
+    "chest/foreground/buttonClose", "chest/foreground/buttonMoreKeys", "chest/foreground/buttonCancel",
+    "chest/foreground/chests/chest1/close/background", "chest/foreground/chests/chest2/close/background",
+    "chest/foreground/chests/chest3/close/background", "chest/foreground/chests/chest4/close/background",
+    "chest/foreground/chests/chest5/close/background", "chest/foreground/chests/chest6/close/background",
+    "chest/foreground/chests/chest7/close/background", "chest/foreground/chests/chest8/close/background",
+    "chest/foreground/chests/chest9/close/background",
     // The rate screen, over the finish after the rate level: closed without rating, once its
     // close button comes.
     "rate/foreground/buttonClose",
@@ -15,6 +24,7 @@ inline constexpr std::string_view kFinishButtons[] = {
     // skin's presentation is tapped away.
     "unlock.glider.screen/claim", "unlock.jetpack.screen/claim", "unlock.glider/foreground/free",
     "unlock.jetpack/foreground/free", "unlock.glider/foreground/cancel", "unlock.jetpack/foreground/cancel",
+    // The finish panels' own buttons.
     "finish.succeed/buttons/collect", "finish.fail/buttons/collect", "finish.succeed/buttons/cancel",
     "finish.fail/buttons/cancel", "finish.succeed/buttons/chest", "finish.fail/buttons/chest"};
 

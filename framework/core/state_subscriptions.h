@@ -28,6 +28,8 @@ class StateSubscriptions {
     };
     // The game-phase machine: "GlobalState<State><Event>".
     static const Machine kGlobalState;
+    // The UI machine: "UIState<State><Event>".
+    static const Machine kUIState;
 
     StateSubscriptions(std::string_view owner, const Machine& machine,
                        std::initializer_list<Attributes::StateMethod> methods);

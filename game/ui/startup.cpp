@@ -10,6 +10,7 @@
 #include "game/ui/popups/missions/missions_elements.h"
 #include "game/ui/popups/settings/registration.h"
 #include "game/ui/previews/registration.h"
+#include "game/ui/screens/chest/registration.h"
 #include "game/ui/screens/screens.h"
 #include "game/ui/store/registration.h"
 
@@ -28,6 +29,7 @@ void RegisterUIStartup() {
     Panels::RegisterDevelopTypes();
     Entities::RegisterMissionsTypes();
     RegisterSettingsTypes();
+    Entities::RegisterChestTypes();
 }
 
 void ReportStartupStep(float progress, std::string_view name) {

@@ -10,6 +10,7 @@
 #include "framework/core/collections.h"
 #include "framework/core/exception.h"
 #include "framework/core/reset_registry.h"
+#include "framework/core/state_subscriptions.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/services/resource_text.h"
@@ -74,8 +75,15 @@ Subscriptions& Handlers() {
     return handlers;
 }
 
+StateSubscriptions& UIHandlers() {
+    static StateSubscriptions handlers(kName, StateSubscriptions::kUIState,
+                                       {{"UIStateChestEnter", &ChestManager::UIStateChestEnter}});
+    return handlers;
+}
+
 void ResetManager() {
     Handlers().Unsubscribe();
+    UIHandlers().Unbind();
     Data() = State{};
 }
 
@@ -156,6 +164,11 @@ void ChestManager::EnsureInitialized() {
     s.currentShowCount = StorageManager::GetInt(showsStorageKey, -1);
     s.initialized = true;
     Handlers().Subscribe();
+}
+
+void ChestManager::BindHandlers() {
+    EnsureInitialized();
+    UIHandlers().Bind();
 }
 
 bool ChestManager::IsAvailable() {

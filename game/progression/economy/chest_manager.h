@@ -50,6 +50,8 @@ class ChestManager {
     // Reads the tables and the stored keys and visits, then joins RemoteParametersReceived, once.
     // Tables of the wrong shape fail naming the file and the row.
     static void EnsureInitialized();
+    // Binds UIStateChestEnter to the UI machine's "Chest" state.
+    static void BindHandlers();
 
     // What is wrong with the tables' shape (every turn with 3 steps, every visit with a coin row
     // per turn); nothing when they are sound.

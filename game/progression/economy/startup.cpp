@@ -21,8 +21,9 @@ void RegisterEconomyStartup() {
     // The coin flight's template names it; the template loader gives it its pool.
     Templates::ComponentTypes::Register<Entities::ParticlesCurrency>(
         "Tavrin.Application.Entities.ParticlesCurrency", "Tavrin.Entities.Node");
-    InitializationTable::Register(
-        {"Tavrin.Application.Managers.ChestManager", &Managers::ChestManager::EnsureInitialized});
+    InitializationTable::Register({"Tavrin.Application.Managers.ChestManager",
+                                   &Managers::ChestManager::EnsureInitialized,
+                                   &Managers::ChestManager::BindHandlers});
     InitializationTable::Register({"Tavrin.Application.Managers.ChestManager.ChestType"});
     InitializationTable::Register({"Tavrin.Application.Managers.ChestManager.ChestInfo"});
     InitializationTable::Register({"Tavrin.Application.Managers.ChestManager.ChestData"});

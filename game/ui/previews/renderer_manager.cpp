@@ -22,6 +22,7 @@
 #include "game/progression/items/items_manager.h"
 #include "game/racers/character/parts/preview_driver.h"
 #include "game/ui/previews/renderer_helper.h"
+#include "game/ui/screens/chest/chest_model.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -258,6 +259,25 @@ Node* RendererManager::RendererDriver::GetParent() {
     return RendererManager::helper().parents.driver;
 }
 
+void RendererManager::RendererChest::RenderChest(Texture target, SettingsDelegate delegate) {
+    CreateRenderer(std::move(target), chestPrefab, std::move(delegate));
+}
+void RendererManager::RendererChest::RenderChestItem(Texture target) {
+    RenderChest(std::move(target), [this] {
+        const auto* chest = dynamic_cast<const Entities::Chest*>(GetElement());
+        return chest != nullptr ? chest->locationItem : LocationSettings{};
+    });
+}
+void RendererManager::RendererChest::RenderChestTop(Texture target) {
+    RenderChest(std::move(target), [this] {
+        const auto* chest = dynamic_cast<const Entities::Chest*>(GetElement());
+        return chest != nullptr ? chest->locationTop : LocationSettings{};
+    });
+}
+Node* RendererManager::RendererChest::GetParent() {
+    return RendererManager::helper().parents.chest;
+}
+
 // ---- The manager -------------------------------------------------------------------------------
 
 const std::map<std::type_index, RendererManager::Factory>& RendererManager::renderersTypes() {
@@ -266,6 +286,7 @@ const std::map<std::type_index, RendererManager::Factory>& RendererManager::rend
         {typeid(Items::JetPackSkin), &Make<RendererJetpack>},
         {typeid(Items::ParachuteSkin), &Make<RendererParachute>},
         {typeid(Items::DriverSkin), &Make<RendererDriver>},
+        {typeid(Entities::Chest), &Make<RendererChest>},
     };
     return types;
 }
@@ -294,6 +315,14 @@ Entities::RendererHelper& RendererManager::helper() {
 engine::render::Camera* RendererManager::camera() {
     Entities::RendererHelper* rig = Get().helper.Get();
     return rig != nullptr ? rig->camera : nullptr;
+}
+
+std::shared_ptr<RendererManager::BaseRenderer> RendererManager::RenderChestItem(Texture texture) {
+    return Made(typeid(Entities::Chest), [&](BaseRenderer& r) { r.RenderChestItem(std::move(texture)); });
+}
+
+std::shared_ptr<RendererManager::BaseRenderer> RendererManager::RenderChestTop(Texture texture) {
+    return Made(typeid(Entities::Chest), [&](BaseRenderer& r) { r.RenderChestTop(std::move(texture)); });
 }
 
 void RendererManager::RenderAll() {

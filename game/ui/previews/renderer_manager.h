@@ -134,6 +134,17 @@ class RendererManager {
         const Skin* skin_ = nullptr;  // the look being built, during creation only
     };
 
+    // The chest room's chest, placed by the chest's own locations.
+    class RendererChest : public Renderer {
+      public:
+        static constexpr std::string_view chestPrefab = "Prefabs/UI/Chestroom/Chest";
+
+        virtual void RenderChest(Texture texture, SettingsDelegate settingsDelegate);
+        void RenderChestItem(Texture texture) override;
+        void RenderChestTop(Texture texture) override;
+        Tavrin::Entities::Node* GetParent() override;
+    };
+
     using Factory = std::shared_ptr<BaseRenderer> (*)();
 
     // Item class to renderer kind.
@@ -167,6 +178,10 @@ class RendererManager {
     static std::shared_ptr<BaseRenderer> RenderStore(Texture texture, const Skin& item) {
         return Made(typeid(item), [&](BaseRenderer& r) { r.RenderStore(std::move(texture), item); });
     }
+
+    // The chest as a room slot shows it, and its top (the prize, the finish panel's button).
+    static std::shared_ptr<BaseRenderer> RenderChestItem(Texture texture);
+    static std::shared_ptr<BaseRenderer> RenderChestTop(Texture texture);
 
     // Every registered renderer, in order.
     static void RenderAll();

@@ -60,9 +60,10 @@ def fades_as_one(record):
     return record
 
 
-def button(name, label, colour, position, size=(620, 150), label_size=56, active=True):
+def button(name, label, colour, position, size=(620, 150), label_size=56, active=True, children=()):
     """A kit button (sliced, in the palette's colour) with its label, fading as one."""
-    record = fades_as_one(w.button(name, colour, position, size, label_text=label, font_size=label_size))
+    record = fades_as_one(w.button(name, colour, position, size, label_text=label, font_size=label_size,
+                                   children=children))
     if not active:
         record["active"] = False
     return record
@@ -143,6 +144,13 @@ def new_location():
 # ---- Panels -------------------------------------------------------------------------------
 
 
+def chest_preview():
+    """The chest's top, drawn live left of the chest button's label."""
+    return obj("preview", rect((-250, 20), (190, 190)), [
+        {"type": "engine.ui.RawImage", "values": {"raycastTarget": False}},
+        entity("Tavrin.Application.Entities.RendererPreview", textureWidth=256, textureHeight=256)])
+
+
 def finish_panel(name, kind, headline, headline_color):
     return presentation(name, "Tavrin.Application.Panels." + kind, 20, 0.3, 0.2, children=[
         node("background", FULL, [image([0, 0, 0, 0.7])]),
@@ -155,7 +163,7 @@ def finish_panel(name, kind, headline, headline_color):
         unlock_bars(),
         obj("buttons", rect((0, -420), (1080, 600)), [], [
             rewarded_button("currency", "+500", (0, 60)),
-            button("chest", "OPEN CHEST", "blue", (0, 60), active=False),
+            button("chest", "OPEN CHEST", "blue", (0, 60), active=False, children=[chest_preview()]),
             button("collect", "COLLECT", "green", (0, 60), active=False),
             button("cancel", "NO, THANKS", "grey", (0, -150), (460, 110), 44, active=False)])])
 

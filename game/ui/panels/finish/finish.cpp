@@ -17,6 +17,8 @@
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/kit/incentivized_button.h"
 #include "game/ui/popups/unlock/unlock_element.h"
+#include "game/ui/previews/renderer_manager.h"
+#include "game/ui/previews/renderer_preview.h"
 
 namespace Tavrin::Application::Panels {
 
@@ -96,6 +98,10 @@ void Finish::Awake() {
         currencyButton_->pointerClick += Bind<&Finish::OnCurrencyButtonPressed>(this);
     }
     if (chestButton_) chestButton_->pointerClick += Bind<&Finish::OnChestButtonPressed>(this);
+    chestButtonPreview_ = ChildEntity<Entities::RendererPreview>(*this, "buttons/chest/preview");
+    if (Entities::RendererPreview* preview = chestButtonPreview_)
+        preview->SetRenderDelegate(
+            [preview] { return Managers::RendererManager::RenderChestTop(preview->GetTexture()); });
     if (collectButton_) collectButton_->pointerClick += Bind<&Finish::OnCollectButtonPressed>(this);
     if (cancelButton_) cancelButton_->pointerClick += Bind<&Finish::OnCancelButtonPressed>(this);
 }

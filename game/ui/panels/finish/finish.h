@@ -8,6 +8,10 @@ class Node;
 class Text;
 }  // namespace Tavrin::Entities
 
+namespace Tavrin::Application::Entities {
+class RendererPreview;
+}
+
 namespace Tavrin::Application::Panels {
 
 // The finish panel's timeline (place, unlock bars) and its four buttons: the rewarded extra coins,
@@ -51,6 +55,7 @@ class Finish : public Panel {
     Tavrin::Entities::Button* chestButton() const { return chestButton_; }
     Tavrin::Entities::Button* collectButton() const { return collectButton_; }
     Tavrin::Entities::Button* cancelButton() const { return cancelButton_; }
+    Entities::RendererPreview* chestButtonPreview() const { return chestButtonPreview_; }
 
   protected:
     void OnStartShowing() override;
@@ -63,6 +68,8 @@ class Finish : public Panel {
     template <class F>
     void ForEachUnlockElement(F&& fn);
 
+    // The chest's top on the chest button, drawn while the button shows.
+    Entities::RendererPreview* chestButtonPreview_ = nullptr;
     Tavrin::Entities::Text* textPosition_ = nullptr;
     Tavrin::Entities::Text* textPositionPrefix_ = nullptr;
     Tavrin::Entities::Button* currencyButton_ = nullptr;

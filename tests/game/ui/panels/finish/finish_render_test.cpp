@@ -1,8 +1,6 @@
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "engine/platform/gl_context.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/render_system.h"
 #include "game/progression/economy/currency_manager.h"
