@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,17 +42,6 @@ struct MissionsView {
     }
 };
 
-// The number after `key` in the run's summary line, or -1.
-int SummaryCount(const std::string& output, const std::string& key) {
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.starts_with("summary: ")) continue;
-        const auto at = line.find(" " + key + " ");
-        return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 2));
-    }
-    return -1;
-}
-
 }  // namespace
 
 // Ten autoplay races on the shipped content: between them the player claims the missions it
@@ -70,9 +58,9 @@ TEST(MissionsRun, TenRacesClaimMissionsThatASecondStartReadsBack) {
         TAVRIN_ASSET_DIR, data, 10, [&] { played = MissionsView::Now(); }, 1);
     const std::string output = testing::internal::GetCapturedStdout();
     ASSERT_EQ(exitCode, 0);
-    const int claimed = SummaryCount(output, "missions");
+    const int claimed = tavrin::test::SummaryCount(output, "missions");
     ASSERT_GE(claimed, 1) << output;
-    EXPECT_EQ(SummaryCount(output, "coins"), played.coins);
+    EXPECT_EQ(tavrin::test::SummaryCount(output, "coins"), played.coins);
     EXPECT_GE(played.Completed(), 1) << "a claim of the day is still claimed at the end";
 
     MissionsView read;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,17 @@ inline std::vector<std::pair<std::string, int>> QuietMenu() {
     auto values = NoDailyRewardDue();
     values.emplace_back("missionsAutoShowTimestamp", static_cast<int>(std::time(nullptr)));
     return values;
+}
+
+// The number after `key` in the run's summary line, or -1.
+inline int SummaryCount(const std::string& output, const std::string& key) {
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("summary: ")) continue;
+        const auto at = line.find(" " + key + " ");
+        return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 2));
+    }
+    return -1;
 }
 
 // Runs the game headless on the asset folder `assets` with its save in `data`: `races` autoplay

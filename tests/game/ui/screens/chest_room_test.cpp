@@ -48,7 +48,6 @@ std::string SlotTap(int i) {
 class ChestRoomTest : public tavrin::test::FlowScene {
   protected:
     void SetUp() override {
-        Tavrin::Serialization::RegisterSerializerStartup();
         Tavrin::Application::Items::RegisterDataAssets();
         Tavrin::Application::Entities::RegisterWorldEntityTypes();
         Tavrin::Application::Entities::RegisterRacerTypes();
@@ -57,7 +56,6 @@ class ChestRoomTest : public tavrin::test::FlowScene {
         linkPopupStandIns = false;
         startApplication = false;
         FlowScene::SetUp();
-        engine::fx::RegisterAssetLoaders(*store);
         Tavrin::Application::Controllers::EditFacts().chestAvailable = [] {
             return ChestManager::IsAvailable();
         };
