@@ -89,7 +89,7 @@ def rocket_panel():
 
 def outputs():
     files = {
-        PANELS + "/tutorial.menu.prefab": tutorial("tutorial.menu", "TutorialMenu", (0, -300)),
+        PANELS + "/tutorial.menu.prefab": tutorial("tutorial.menu", "TutorialMenu", (0, -10)),
         PANELS + "/tutorial.game.prefab": tutorial("tutorial.game", "TutorialGame", (0, -360)),
         PANELS + "/tutorial.game.start.prefab": tutorial("tutorial.game.start", "TutorialGameStart", (0, -360)),
         PANELS + "/tutorial.jetpack.prefab": tutorial("tutorial.jetpack", "TutorialJetpack", (120, -420),
