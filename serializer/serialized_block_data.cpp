@@ -1,5 +1,7 @@
 #include "serializer/serialized_block_data.h"
 
+#include <map>
+
 #include <optional>
 #include <utility>
 
@@ -179,6 +181,20 @@ void SerializedBlockData::Initialize() {
 void SerializedBlockData::ResolvePools() {
     for (MaskElementData& element : maskElementsData)
         element.pool = Managers::MaskedPoolsManager::Find(element.componentsMaskStr);
+    // How many children each bare object of the block takes (the root's path is [-1], its
+    // children's have one step), so its pool keeps room for them.
+    std::map<std::vector<int>, int> children;
+    for (const ElementDataBase* element : elementsData) {
+        const std::vector<int>& path = element->pathToRootTransform;
+        if (path.empty() || path.front() == -1) continue;
+        ++children[std::vector<int>(path.begin(), path.end() - 1)];
+    }
+    for (MaskElementData& element : maskElementsData) {
+        const std::vector<int>& path = element.pathToRootTransform;
+        if (!element.pool || path.empty()) continue;
+        const auto found = children.find(path.front() == -1 ? std::vector<int>{} : path);
+        if (found != children.end()) element.pool->ReserveChildren(found->second);
+    }
     for (PoolableElementData& element : poolableElementsData) {
         const Templates::ComponentTypes::Entry* entry = Templates::ComponentTypes::Find(element.typeName);
         element.pool = entry ? Managers::PoolsManager::Find(entry->type) : nullptr;

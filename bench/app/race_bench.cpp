@@ -3,11 +3,14 @@
 // binary of its own (tavrin-race-bench): the game's start-up owns the process's static state.
 // Under `valgrind --tool=callgrind --collect-atstart=no` only the measured race is counted.
 //
-// The first races warm the pools (racers, their parts, blocks); the last one is measured. Frames
-// that save the progress (a key picked up, the result) write a file and are counted apart. The
-// frames a bot joins the race in must allocate nothing: the program fails when one does.
+// The first race warms the pools (racers, their parts, blocks, effects, rockets); the fifth is
+// timed. Every race after the first must allocate nothing, bot spawns included: the program fails
+// when one does. Frames that save the progress (a key picked up, the result) write a file and are
+// counted apart.
 //
-//   tavrin-race-bench [--track=shipped|bare|dressed] [benchmark flags]
+//   tavrin-race-bench [--track=shipped|bare|dressed] [--allocation-stacks] [benchmark flags]
+// --allocation-stacks writes the call stack of each allocation in a warm race to stderr (pipe it
+// through c++filt).
 // shipped (the default): the shipped levels, the first cut to 1,200 units. bare and dressed play
 // every race on one track of about 1,110 units from the glider start: bare on floors alone, dressed
 // on every shipped block with world objects in turn (coins, boosts, the key, the gap's triggers,
@@ -38,8 +41,11 @@
 
 namespace {
 
-constexpr int kRaces = 5;
+// Seven races: the rocket is offered from the third, so the warm ones fire several rounds of it.
+constexpr int kRaces = 7;
+constexpr int kTimedRace = 5;
 bool checkFailed = false;
+bool allocationStacks = false;
 
 enum class Track { Shipped, Bare, Dressed };
 Track track = Track::Shipped;
@@ -63,7 +69,7 @@ float BlockLength(const std::filesystem::path& assets, const std::string& block)
     return length;
 }
 
-// Every Meadow level becomes the chosen track, so the measured race is on it and its pools warm.
+// Every level becomes the chosen track, so every race is on it and its pools warm.
 void LayTrack(const tavrin::test::RaceContent& content, std::span<const char* const> blocks) {
     const std::filesystem::path assets(content.assets());
     nlohmann::json data = {"Data/Blocks/Start/start.glider"};
@@ -73,12 +79,14 @@ void LayTrack(const tavrin::test::RaceContent& content, std::span<const char* co
         data.push_back("Data/Blocks/" + block);
         distance += BlockLength(assets, block);
     }
-    for (const auto& level : std::filesystem::directory_iterator(assets / "Locations/Meadow/Levels"))
-        tavrin::test::RewriteJson(level.path(), [&](nlohmann::json& json) {
-            json["data"] = data;
-            json["startVehicle"] = "Glider";
-            json["distance"] = distance;
-        });
+    for (const char* location : {"Meadow", "Canyon", "Glacier"})
+        for (const auto& level :
+             std::filesystem::directory_iterator(assets / "Locations" / location / "Levels"))
+            tavrin::test::RewriteJson(level.path(), [&](nlohmann::json& json) {
+                json["data"] = data;
+                json["startVehicle"] = "Glider";
+                json["distance"] = distance;
+            });
 }
 
 // The particle systems playing this frame and their live particles, read without allocating.
@@ -91,6 +99,20 @@ struct ParticleLoad {
             playing += 1.;
             particles += system->particleCount();
         }
+    }
+};
+
+// The races after the first, summed.
+struct WarmAllocations {
+    tavrin::test::RaceAllocations races;
+    std::int64_t frames = 0;
+    std::int64_t frameStart = 0;
+    void Add(const tavrin::test::RaceAllocations& race, std::int64_t frameEnd) {
+        races.allocations += race.allocations;
+        races.allocatingFrames += race.allocatingFrames;
+        races.spawnAllocations += race.spawnAllocations;
+        races.spawnFrames += race.spawnFrames;
+        frames += frameEnd - frameStart;
     }
 };
 
@@ -115,12 +137,15 @@ void BM_HeadlessRace(benchmark::State& state) {
         double simStart = 0., simSeconds = 0., wallSeconds = 0.;
         std::int64_t frameStart = 0, frames = 0;
         int racesStarted = 0, racesFinished = 0;
-        tavrin::test::RaceAllocations count, firstRace;
+        tavrin::test::RaceAllocations count, firstRace, timedRace;
+        WarmAllocations warm;
         ParticleLoad load;
         bool measuring = false;
         auto started = Tavrin::Events::LevelStarted.Add([&](int) {
             count.Begin();
-            if (++racesStarted != kRaces) return;
+            if (allocationStacks && racesStarted > 0) count.WriteStacks(true);
+            warm.frameStart = engine::Time::frameCount();
+            if (++racesStarted != kTimedRace) return;
             wallStart = Clock::now();
             simStart = engine::Time::unscaledTime();
             frameStart = engine::Time::frameCount();
@@ -133,8 +158,12 @@ void BM_HeadlessRace(benchmark::State& state) {
         });
         auto finished = Tavrin::Events::LevelFinished.Add([&](int) {
             count.End();
-            if (++racesFinished == 1) firstRace = count;
-            if (racesFinished != kRaces) return;
+            if (++racesFinished == 1)
+                firstRace = count;
+            else
+                warm.Add(count, engine::Time::frameCount());
+            if (racesFinished != kTimedRace) return;
+            timedRace = count;
             measuring = false;
             CALLGRIND_TOGGLE_COLLECT;
             wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
@@ -152,7 +181,7 @@ void BM_HeadlessRace(benchmark::State& state) {
         Tavrin::Events::LateUpdate -= frameEnd;
         Tavrin::Events::LevelFinished -= finished;
         std::filesystem::remove_all(content.root);
-        if (code != 0 || frames == 0) {
+        if (code != 0 || frames == 0 || racesFinished != kRaces) {
             checkFailed = true;
             state.SkipWithError("the races did not finish");
             break;
@@ -162,21 +191,30 @@ void BM_HeadlessRace(benchmark::State& state) {
         state.counters["us_per_frame"] = perFrame(wallSeconds * 1e6);
         state.counters["sim_s_per_wall_s"] = simSeconds / wallSeconds;
         state.counters["sim_seconds"] = simSeconds;
-        state.counters["allocs_per_frame"] = perFrame(static_cast<double>(count.allocations));
-        state.counters["allocs"] = static_cast<double>(count.allocations);
-        state.counters["allocating_frames"] = count.allocatingFrames;
-        state.counters["save_frames"] = count.saveFrames;
-        state.counters["save_allocs"] = static_cast<double>(count.saveAllocations);
-        state.counters["spawn_frames"] = count.spawnFrames;
-        state.counters["spawn_allocs"] = static_cast<double>(count.spawnAllocations);
+        state.counters["allocs_per_frame"] = perFrame(static_cast<double>(timedRace.allocations));
+        state.counters["allocs"] = static_cast<double>(timedRace.allocations);
+        state.counters["save_frames"] = timedRace.saveFrames;
+        state.counters["save_allocs"] = static_cast<double>(timedRace.saveAllocations);
         state.counters["cold_race_allocs"] = static_cast<double>(firstRace.allocations);
+        state.counters["warm_frames"] = static_cast<double>(warm.frames);
+        state.counters["warm_allocs"] = static_cast<double>(warm.races.allocations);
+        state.counters["warm_allocs_per_frame"] =
+            static_cast<double>(warm.races.allocations) / static_cast<double>(warm.frames);
+        state.counters["warm_allocating_frames"] = warm.races.allocatingFrames;
+        state.counters["warm_spawn_frames"] = warm.races.spawnFrames;
+        state.counters["warm_spawn_allocs"] = static_cast<double>(warm.races.spawnAllocations);
         state.counters["particle_systems"] = perFrame(load.playing);
         state.counters["particles"] = perFrame(load.particles);
-        if (count.spawnAllocations > 0 || count.spawnFrames == 0) {
+        // The shipped levels lay blocks of their own in each race, which the first did not warm.
+        const bool sameTrack = track != Track::Shipped;
+        if ((sameTrack && warm.races.allocations > 0) || warm.races.spawnAllocations > 0 ||
+            warm.races.spawnFrames == 0) {
             checkFailed = true;
-            const std::string failure = "FAILED: " + std::to_string(count.spawnFrames) +
-                                        " bot spawns in the warm race allocated " +
-                                        std::to_string(count.spawnAllocations) + " times";
+            const std::string failure = "FAILED: the warm races allocated " +
+                                        std::to_string(warm.races.allocations) + " times in " +
+                                        std::to_string(warm.races.allocatingFrames) + " frames, " +
+                                        std::to_string(warm.races.spawnAllocations) + " of them in " +
+                                        std::to_string(warm.races.spawnFrames) + " bot spawns";
             state.SetLabel(failure.c_str());
         }
     }
@@ -196,6 +234,8 @@ int main(int argc, char** argv) {
             track = Track::Bare;
         } else if (arg == "--track=dressed") {
             track = Track::Dressed;
+        } else if (arg == "--allocation-stacks") {
+            allocationStacks = true;
         } else if (arg.starts_with("--track")) {
             std::fprintf(stderr, "%s: --track takes shipped, bare or dressed\n", argv[0]);
             return 2;

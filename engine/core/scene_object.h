@@ -58,6 +58,8 @@ class SceneObject {
     SceneObject* parent() const { return parent_; }
     std::span<SceneObject* const> children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for that many children, so parenting up to them allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     SceneObject* GetChild(int index) const;
     // Re-parents (nullptr: to the roots). worldPositionStays keeps the world pose.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);

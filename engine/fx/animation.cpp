@@ -9,8 +9,13 @@
 namespace engine::fx {
 
 using Enabled = detail::EnabledList<Animation>;
+Animation::Animation() {
+    Enabled::Made();
+}
+
 Animation::~Animation() {
     OnDisable();
+    Enabled::Unmade();
 }
 
 void Animation::OnEnable() {

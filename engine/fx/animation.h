@@ -43,6 +43,7 @@ class Animation : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    Animation();
     ~Animation() override;
 
   private:

@@ -10,8 +10,13 @@
 namespace engine::fx {
 
 using Enabled = detail::EnabledList<Animator>;
+Animator::Animator() {
+    Enabled::Made();
+}
+
 Animator::~Animator() {
     OnDisable();
+    Enabled::Unmade();
 }
 
 void Animator::OnEnable() {

@@ -55,6 +55,7 @@ class Animator : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    Animator();
     ~Animator() override;
 
   private:

@@ -18,11 +18,13 @@ constexpr float kPi = 3.14159265f;
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
+    Enabled::Made();
     SettingsChanged();
 }
 
 ParticleSystem::~ParticleSystem() {
     OnDisable();
+    Enabled::Unmade();
 }
 
 void ParticleSystem::SettingsChanged() {

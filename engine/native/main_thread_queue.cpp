@@ -1,6 +1,7 @@
 #include "engine/native/main_thread_queue.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -25,6 +26,20 @@ struct Queue {
     std::vector<Delayed> delayed;               // main thread only
     std::uint64_t nextOrder = 0;
     double lastNow = 0.0;
+    // A pump's lists, kept with their room so a frame's pump allocates nothing once warm. Swapped
+    // with `posted`, so both lists keep what they grew to.
+    std::vector<std::function<void()>> running;
+    std::vector<Delayed> due;
+    bool pumping = false;
+
+    // Room for a frame's work from the start: the lists then seldom grow while the game runs.
+    static constexpr std::size_t kRoom = 32;
+    Queue() {
+        posted.reserve(kRoom);
+        delayed.reserve(kRoom);
+        running.reserve(kRoom);
+        due.reserve(kRoom);
+    }
 };
 
 Queue& Instance() {
@@ -48,13 +63,37 @@ void MainThreadQueue::PostAfter(double seconds, std::function<void()> work) {
 std::size_t MainThreadQueue::Pump(double now) {
     Queue& queue = Instance();
     queue.lastNow = now;
-    std::vector<std::function<void()>> ready;
+    // Work that pumps again runs its own lists, not the ones its caller is walking.
+    std::vector<std::function<void()>> nestedReady;
+    std::vector<Delayed> nestedDue;
+    const bool nested = queue.pumping;
+    std::vector<std::function<void()>>& ready = nested ? nestedReady : queue.running;
+    std::vector<Delayed>& due = nested ? nestedDue : queue.due;
+    queue.pumping = true;
+    // Whatever way the pump ends, its lists are empty for the next one.
+    struct Done {
+        Queue& queue;
+        std::vector<std::function<void()>>& ready;
+        std::vector<Delayed>& due;
+        bool nested;
+        ~Done() {
+            ready.clear();
+            due.clear();
+            queue.pumping = nested;
+        }
+    } done{queue, ready, due, nested};
     {
         const std::lock_guard lock(queue.mutex);
-        ready.swap(queue.posted);
+        if (nested) {
+            // Moved rather than swapped: `posted` keeps its room.
+            ready.assign(std::make_move_iterator(queue.posted.begin()),
+                         std::make_move_iterator(queue.posted.end()));
+            queue.posted.clear();
+        } else {
+            ready.swap(queue.posted);
+        }
     }
     // Delayed work that falls due joins after the posted work, earliest first.
-    std::vector<Delayed> due;
     for (std::size_t i = 0; i < queue.delayed.size();) {
         if (queue.delayed[i].due <= now) {
             due.push_back(std::move(queue.delayed[i]));

@@ -18,7 +18,13 @@ btRigidBody* Live(const std::unique_ptr<detail::BodyState>& st) {
 }
 }  // namespace
 
-RigidBody::RigidBody() : state_(std::make_unique<detail::BodyState>()) {}
+RigidBody::RigidBody() : state_(std::make_unique<detail::BodyState>()) {
+    // Room for a few colliders on the body, so a piece's second one attaching mid-race (a break)
+    // allocates nothing.
+    constexpr std::size_t kColliderRoom = 4;
+    state_->children.reserve(kColliderRoom);
+    state_->attached.reserve(kColliderRoom);
+}
 
 RigidBody::~RigidBody() {
     auto& world = BulletWorld::Get();

@@ -45,6 +45,13 @@ void Pool::CreateElement() {
     ++capacity_;
 }
 
+void Pool::Reserve(int count) {
+    if (count <= capacity_) return;
+    elements_.reserve(static_cast<std::size_t>(count));
+    activeElements_.reserve(static_cast<std::size_t>(count));
+    while (capacity_ < count) CreateElement();
+}
+
 PoolHandle PoolHandle::Of(Node& element) {
     return {&element, element.GetPoolGeneration()};
 }
@@ -106,12 +113,19 @@ void Pool::Dispose(int slot) {
 }
 
 void Pool::Clear() {
-    // Over a copy: each release edits the list.
-    const std::vector<Node*> handedOut = activeElements_;
+    // Over a copy: each release edits the list. The copy keeps its room for the next clear (a clear
+    // inside a clear, from a release, copies afresh).
+    std::vector<Node*> nested;
+    std::vector<Node*>& handedOut = clearing_ ? nested : clearScratch_;
+    const bool wasClearing = clearing_;
+    clearing_ = true;
+    handedOut.assign(activeElements_.begin(), activeElements_.end());
     for (Node* element : handedOut) element->Dispose();
     // Handed out without events and never created: Dispose() skips them, Dispose(false) does not.
-    const std::vector<Node*> neverCreated = activeElements_;
-    for (Node* element : neverCreated) element->Dispose(false);
+    handedOut.assign(activeElements_.begin(), activeElements_.end());
+    for (Node* element : handedOut) element->Dispose(false);
+    handedOut.clear();
+    clearing_ = wasClearing;
     count_ = 0;
 }
 

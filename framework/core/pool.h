@@ -80,6 +80,9 @@ class Pool {
     virtual void CreateStartElements();
     // One more dormant instance at the end of the slots.
     void CreateElement();
+    // Dormant instances until the pool holds `count`, with room to list them all handed out, so
+    // up to `count` at once never build one mid-race.
+    void Reserve(int count);
 
     // Hands the next element out, in a new generation: preCreate (when given) while it is inactive,
     // then Create(true), marked pooled, listed as active, Subscribe().
@@ -125,6 +128,8 @@ class Pool {
     int capacity_ = 0;
     std::vector<Entities::Node*> elements_;
     std::vector<Entities::Node*> activeElements_;
+    std::vector<Entities::Node*> clearScratch_;
+    bool clearing_ = false;
 };
 
 }  // namespace Tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -183,6 +184,10 @@ class Node : public Tweener, public ISubscribable {
     void SetPoolElementId(int id) { poolElementId_ = id; }
     // How many instances a pool of this template makes up front. Default 0.
     virtual int GetPoolStartElementsCount() const { return 0; }
+    // Room an entity's object keeps beyond its own children for what its uses put under it (an
+    // explosion under a mine; a wrecked racer's fire, sounds and parts), so the first of them
+    // mid-race allocates nothing.
+    static constexpr std::size_t kSpareChildren = 16;
 
     // Audio nodes answer true; Dispose sends those below an entity back to their own pools.
     virtual bool IsAudioNode() const { return false; }

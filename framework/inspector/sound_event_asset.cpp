@@ -33,6 +33,7 @@ const engine::data::FieldTable<SoundEventAsset>& SoundEventAsset::Fields() {
 void SoundEventAsset::Subscribe() {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         SoundEventNode* node = &nodes[i];
+        node->ReserveTries();
         node->SubscribeTrigger([node] { node->Trigger(); }, Where(i));
     }
 }

@@ -14,8 +14,11 @@ struct SoundEventNode : BaseEventNode {
     std::vector<Audio::Reference> references;
 
     // Tries the references in a random order, each at most once, until one sounds: a reference
-    // whose chance fails or that has no clip lets the next one try. Allocates nothing once warm.
+    // whose chance fails or that has no clip lets the next one try. Allocates nothing once its
+    // asset has subscribed it.
     void Trigger();
+    // Room for the order of tries, made up front so the first trigger in a race allocates nothing.
+    void ReserveTries() { untried_.reserve(references.size()); }
 
     static const engine::data::FieldTable<SoundEventNode>& Fields();
 

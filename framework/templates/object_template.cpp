@@ -107,6 +107,8 @@ void BuildObject(const ObjectTemplate& data, engine::SceneObject* parent, engine
         engine::Component& component = entry->add(*object);
         if (entry->read) entry->read(component, c.values, source, *root);
     }
+    if (object->GetComponent<Entities::Node>() != nullptr)
+        object->ReserveChildren(data.children.size() + Entities::Node::kSpareChildren);
     for (const ObjectTemplate& child : data.children) BuildObject(child, object, root, source, here);
 }
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "framework/entities/node.h"
 #include "serializer/managers/component_controllers_manager.h"
 
 namespace Tavrin::Managers {
@@ -42,7 +43,25 @@ Serialization::ComponentsController& MaskedPool::CreateElement() {
     Serialization::ComponentsController& controller =
         ComponentControllersManager::GetNewMaskElementController(*object, currentMask_);
     controller.SetPool(this);
+    made_.push_back(&controller);
+    // Parked all at once, every object fits under the container and in the free list.
+    if (made_.capacity() > pooledObjects_.capacity()) {
+        pooledObjects_.reserve(made_.capacity());
+        container_->ReserveChildren(made_.capacity());
+    }
+    MakeRoom(controller);
     return controller;
+}
+
+void MaskedPool::ReserveChildren(int count) {
+    if (count <= childRoom_) return;
+    childRoom_ = count;
+    for (Serialization::ComponentsController* controller : made_) MakeRoom(*controller);
+}
+
+void MaskedPool::MakeRoom(Serialization::ComponentsController& controller) const {
+    const std::size_t spare = controller.node() != nullptr ? Entities::Node::kSpareChildren : 0;
+    controller.gameObject().ReserveChildren(static_cast<std::size_t>(childRoom_) + spare);
 }
 
 }  // namespace Tavrin::Managers

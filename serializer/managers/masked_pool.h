@@ -20,6 +20,10 @@ class MaskedPool {
     void Put(Serialization::ComponentsController& controller);
     // A new bare object "mask.element.<mask>" at the top of the scene, registered.
     Serialization::ComponentsController& CreateElement();
+    // Every object of the pool, made or to be made, keeps room for that many children (and an
+    // entity's spare room): a block prepared says how many its elements of this mask take, so
+    // laying it, and playing its effects, never grows a list.
+    void ReserveChildren(int count);
 
     const std::string& currentMask() const { return currentMask_; }
     engine::Transform& parent() const { return container_->transform(); }
@@ -29,11 +33,15 @@ class MaskedPool {
     int createdCount() const { return created_; }
 
   private:
+    void MakeRoom(Serialization::ComponentsController& controller) const;
+
     std::string currentMask_;
     engine::SceneObject* container_;
     int startElementsCount_;
     int created_ = 0;
+    int childRoom_ = 0;
     std::vector<Serialization::ComponentsController*> pooledObjects_;
+    std::vector<Serialization::ComponentsController*> made_;  // every object of the pool, taken or free
 };
 
 }  // namespace Tavrin::Managers

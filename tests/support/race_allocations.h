@@ -3,10 +3,12 @@
 // Allocations of a race's frames, told apart by what the frame did: a frame that saved the progress
 // or appended an analytics line (the race's start and end) writes a file (and allocates), a frame a
 // bot joined the race in must not allocate once the pools are warm. Begin at LevelStarted,
-// CloseFrame at every LateUpdate and at LevelFinished, End after.
+// CloseFrame at every LateUpdate and at LevelFinished, End after. WriteStacks after Begin writes
+// the call stack of every allocation in a frame that wrote nothing to stderr.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/native/desktop_publisher_sdk.h"
 #include "framework/managers/storage_manager.h"
@@ -29,6 +31,10 @@ struct RaceAllocations {
         racing = true;
         Mark();
     }
+    void WriteStacks(bool on) {
+        writeStacks_ = on;
+        KeepAllocationStacks(on);
+    }
     // The frame so far; the next one starts here.
     void CloseFrame() {
         if (!racing) return;
@@ -36,8 +42,14 @@ struct RaceAllocations {
         if (Writes() != frameStartWrites_) {
             ++saveFrames;
             saveAllocations += made;
+            if (writeStacks_) DropAllocationStacks();
         } else {
             if (made > 0) ++allocatingFrames;
+            if (writeStacks_ && made > 0) {
+                std::fprintf(stderr, "a race frame allocated %zu times:\n", made);
+                std::fflush(stderr);
+                WriteAllocationStacks(2);
+            }
             allocations += made;
             if (Racers() > frameStartRacers_) {
                 ++spawnFrames;
@@ -49,6 +61,7 @@ struct RaceAllocations {
     void End() {
         CloseFrame();
         racing = false;
+        if (writeStacks_) WriteStacks(false);
     }
 
   private:
@@ -67,6 +80,7 @@ struct RaceAllocations {
     std::size_t frameStartAllocations_ = 0;
     std::uint64_t frameStartWrites_ = 0;
     std::size_t frameStartRacers_ = 0;
+    bool writeStacks_ = false;
 };
 
 }  // namespace tavrin::test

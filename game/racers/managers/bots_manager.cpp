@@ -1,6 +1,7 @@
 #include "game/racers/managers/bots_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "game/racers/character/parts/parts_pool.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
+#include "game/racers/weapon/rocket.h"
+#include "game/world/entities/particles_kinds.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -65,6 +68,20 @@ Subscriptions& Handlers() {
     return handlers;
 }
 
+// What the race plays at most at once, made before it starts: every racer of the field may burn
+// to the end, and the player's rockets overlap while one flies and lingers longer than a cooldown.
+void ReserveRaceEffects(int racers) {
+    using Tavrin::Managers::PoolsManager;
+    if (Pool* fires = PoolsManager::Find(typeid(Entities::ParticlesDeathFireTrail))) fires->Reserve(racers);
+    if (Pool* rockets = PoolsManager::Find(typeid(Entities::Rocket))) {
+        const float cooldown = std::max(SettingsManager::settings().rocketCooldown, 0.1f);
+        const float lasts = Entities::Rocket::kFlightTime + Entities::Rocket::kLingerTime;
+        rockets->Reserve(static_cast<int>(std::ceil(lasts / cooldown)) + 1);
+        for (Tavrin::Entities::Node* rocket : rockets->GetElements())
+            static_cast<Entities::Rocket*>(rocket)->FindTemplateReferencesOnce();
+    }
+}
+
 // One draw per bot of the race. Bots draw from the glider group, from one level on from all of it:
 // the parts pool keeps a glider of every skin of the group for every bot (racers give theirs back
 // when they go back to their pool), so no bot of this race or a later one builds a glider.
@@ -77,6 +94,7 @@ void DrawBotGliders(State& s) {
     for (int i = 0; i < bots; ++i) s.gliders.push_back(&ItemsManager::GetBotGliderSkin());
     s.nextGlider = 0;
     s.glidersDrawn = true;
+    ReserveRaceEffects(bots + 1);
 }
 
 StateSubscriptions& PhaseHandlers() {

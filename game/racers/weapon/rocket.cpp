@@ -49,9 +49,13 @@ void Rocket::FindTemplateReferences() {
     referencesFound_ = true;
 }
 
+void Rocket::FindTemplateReferencesOnce() {
+    if (!referencesFound_) FindTemplateReferences();
+}
+
 void Rocket::OnCreate() {
     Element::OnCreate();
-    if (!referencesFound_) FindTemplateReferences();
+    FindTemplateReferencesOnce();
     // Particle systems wake playing: a rocket in its pool shows nothing.
     for (engine::fx::ParticleSystem* ignition : ignitionParticles)
         ignition->Stop(true, engine::fx::StopBehavior::StopEmittingAndClear);

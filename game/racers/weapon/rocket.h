@@ -48,6 +48,10 @@ class Rocket : public Element, public Tavrin::Entities::IPoolable {
     // While flying: looks at the target, nose forward.
     void Update() override;
 
+    // Finds the template's children, once: a pool's dormant rockets do it up front, so that the
+    // first launch of each allocates nothing (else their first creation does it).
+    void FindTemplateReferencesOnce();
+
     // Where the flight ends: the target while it is in the race, else where it was last seen.
     glm::vec3 TargetPosition();
 

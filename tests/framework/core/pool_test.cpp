@@ -13,6 +13,7 @@
 #include "framework/entities/node.h"
 #include "framework/entities/probe_node.h"
 #include "framework/managers/pools_manager.h"
+#include "support/allocation_counter.h"
 #include "support/reset_game.h"
 
 // Named, so the class names in messages read like the game's.
@@ -95,6 +96,29 @@ TEST_F(PoolTest, ReleasingSwapsWithTheLastHandedOutAndIsHandedOutNext) {
     EXPECT_EQ(&pool.Create(), &first);
     EXPECT_EQ(pool.capacity(), 3);
     ExpectSlotsConsistent(pool);
+}
+
+// A race reserves what it plays at most at once: handing that many out, and clearing them, then
+// builds nothing and, from the second round on, allocates nothing.
+TEST_F(PoolTest, AReservedPoolHandsOutAndClearsItsRoomWithoutBuildingOrAllocating) {
+    Pool coins(*Fresh<Coin>(), &Fresh<Coin>);
+    coins.Reserve(4);
+    EXPECT_EQ(coins.capacity(), 4);
+    for (Node* element : coins.GetElements()) EXPECT_FALSE(element->isCreated());
+    coins.Reserve(2);
+    EXPECT_EQ(coins.capacity(), 4) << "a smaller reserve keeps what is made";
+
+    const auto round = [&] {
+        for (int i = 0; i < 4; ++i) coins.Create();
+        coins.Clear();
+    };
+    round();
+    const std::size_t before = tavrin::test::AllocationCount();
+    round();
+    EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
+    EXPECT_EQ(coins.capacity(), 4);
+    EXPECT_EQ(coins.count(), 0);
+    ExpectSlotsConsistent(coins);
 }
 
 TEST_F(PoolTest, ReleasingWhatIsNotHandedOutLeavesThePoolIntact) {
