@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/layers.h"
@@ -12,6 +13,7 @@
 #include "framework/core/state_subscriptions.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/services/audio/entities/sound_spatial.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/items/items_manager.h"
 #include "game/racers/character/bot.h"
@@ -68,10 +70,16 @@ Subscriptions& Handlers() {
     return handlers;
 }
 
-// What the race plays at most at once, made before it starts: every racer of the field may burn
-// to the end, and the player's rockets overlap while one flies and lingers longer than a cooldown.
+// What the race plays at most at once, made before it starts: the racers' sounds, every racer of
+// the field may burn to the end, and the player's rockets overlap while one flies and lingers longer than a
+// cooldown.
 void ReserveRaceEffects(int racers) {
     using Tavrin::Managers::PoolsManager;
+    // Each racer's loops overlap the one-shots of its take-offs, stops and landings.
+    constexpr int kSoundsPerRacer = 4;
+    for (std::type_index sound : {std::type_index(typeid(Tavrin::Audio::Entities::Sound)),
+                                  std::type_index(typeid(Tavrin::Audio::Entities::SoundSpatial))})
+        if (Pool* sounds = PoolsManager::Find(sound)) sounds->Reserve(racers * kSoundsPerRacer);
     if (Pool* fires = PoolsManager::Find(typeid(Entities::ParticlesDeathFireTrail))) fires->Reserve(racers);
     if (Pool* rockets = PoolsManager::Find(typeid(Entities::Rocket))) {
         const float cooldown = std::max(SettingsManager::settings().rocketCooldown, 0.1f);

@@ -178,9 +178,9 @@ TEST_F(KitPixelsTest, TheAtlasButtonsAndHintsDrawReadablyInTheirPlaces) {
     // Texts have ink: white on the green button, dark blue on the frame, white in the caption.
     EXPECT_GT(Count(shot, {-300, -322}, {220, 60}, {1, 1, 1, 1}), 60) << "PLAY";
     EXPECT_GT(Count(shot, {0, -856}, {260, 70}, {0.17f, 0.21f, 0.39f, 1}), 60) << "1250";
-    EXPECT_GT(Count(shot, {0, -698}, {600, 70}, {1, 1, 1, 1}), 80) << "HOLD TO FLY";
+    EXPECT_GT(Count(shot, {0, -408}, {600, 70}, {1, 1, 1, 1}), 80) << "HOLD TO FLY";
     // The hand's skin below its fingertip, the coin's gold beside its number.
-    EXPECT_GT(Count(shot, {10, -450}, {120, 160}, {1.f, 0.82f, 0.66f, 1}), 100) << "the hand";
+    EXPECT_GT(Count(shot, {10, -160}, {120, 160}, {1.f, 0.82f, 0.66f, 1}), 100) << "the hand";
     EXPECT_GT(Count(shot, {-360, -856}, {80, 80}, {1.f, 0.79f, 0.16f, 1}), 100) << "the coin";
     EXPECT_GT(Count(shot, {0, 440}, {900, 900}, kSky), 1000) << "the atlas is mostly see-through";
 }
