@@ -42,6 +42,11 @@ unsigned RenderTexture::FramebufferId() {
     if (contextGeneration_ != detail::GlGeneration()) fbo_ = depth_ = id_ = 0;
     if (fbo_) return fbo_;
     contextGeneration_ = detail::GlGeneration();
+    // Made on first use, which may fall in the middle of another pass (a widget drawing a preview
+    // nothing has rendered into yet): that pass's framebuffer and texture stay bound afterwards.
+    GLint previousFramebuffer = 0, previousTexture = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -60,8 +65,13 @@ unsigned RenderTexture::FramebufferId() {
                                   GL_RENDERBUFFER, depth_);
     }
     // Start from transparent black rather than whatever the driver hands out.
+    GLfloat previousClear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, previousClear);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(previousClear[0], previousClear[1], previousClear[2], previousClear[3]);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
     return fbo_;
 }
 

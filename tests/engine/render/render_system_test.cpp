@@ -1,5 +1,6 @@
 #include "render_fixture.h"
 
+#include "engine/render/detail/gl.h"
 #include "engine/render/render_texture.h"
 
 namespace engine::render::testing {
@@ -144,6 +145,23 @@ TEST_F(RenderSystemTest, RenderTextureOfOneLayerHoldsOnlyThatLayersObject) {
     std::vector<std::uint8_t> png = target->EncodePng();
     ASSERT_TRUE(decoded.Decode(png));
     EXPECT_EQ(decoded.GetPixel(22, 32), pixels.GetPixel(22, 32)) << "PNG round trip keeps rows in place";
+}
+
+TEST_F(RenderSystemTest, ATextureFirstAskedForMidPassLeavesThatPassDrawingWhereItWas) {
+    // A widget shows a preview nothing has rendered into yet: its texture is made while the screen
+    // is being drawn, and the rest of the screen must not land in it.
+    auto target = RenderTexture::Create(64, 64, 16);
+    GLint before = -1, after = -1, textureBefore = -1, textureAfter = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &textureBefore);
+    ASSERT_NE(target->BindableId(), 0u);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &after);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &textureAfter);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(textureAfter, textureBefore);
+    Bitmap pixels;
+    ASSERT_TRUE(target->ReadPixels(pixels));
+    EXPECT_EQ(pixels.GetPixel(32, 32), glm::u8vec4(0, 0, 0, 0)) << "made clear";
 }
 
 TEST_F(RenderSystemTest, StackedOverlayCameraDrawsOverTheBaseWithItsOwnDepth) {
