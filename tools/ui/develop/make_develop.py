@@ -97,9 +97,7 @@ def outputs():
         PANELS + "/develop.settings.prefab": settings_debug(),
         PANELS + "/develop.remote.prefab": remote(),
     }
-    for kind, pairs in SHOWN_IN.items():
-        for screen, popup in pairs:
-            files[f"{DATA}/{kind}-{screen}-{popup}.txt"] = ""
+    files.update(w.panel_data(DATA, SHOWN_IN))
     return files
 
 

@@ -96,9 +96,7 @@ def outputs():
                                                       with_caption=False),
         PANELS + "/rocket.prefab": rocket_panel(),
     }
-    for kind, pairs in SHOWN_IN.items():
-        for screen, popup in pairs:
-            files[f"{DATA}/{kind}-{screen}-{popup}.txt"] = ""
+    files.update(w.panel_data(DATA, SHOWN_IN))
     return files
 
 

@@ -164,3 +164,9 @@ def incentivized_button(name, colour, position, size, label_text, font_size=64, 
         fetch,
         label("label", label_text, font_size, position=(side / 2 + 18, 8), size=(size[0] - side - 72, size[1])),
     ])
+
+
+def panel_data(folder, shown_in):
+    """The empty panel data files that show each panel kind on its (screen, popup) pairs."""
+    return {f"{folder}/{kind}-{screen}-{popup}.txt": "" for kind, pairs in shown_in.items()
+            for screen, popup in pairs}

@@ -222,9 +222,7 @@ def outputs():
         PANELS + "/menu.buttons.prefab": menu_buttons(),
         PANELS + "/menu.energy_glider.prefab": energy_glider(),
     }
-    for kind, pairs in SHOWN_IN.items():
-        for screen, popup in pairs:
-            files[f"{DATA}/{kind}-{screen}-{popup}.txt"] = ""
+    files.update(w.panel_data(DATA, SHOWN_IN))
     return files
 
 
