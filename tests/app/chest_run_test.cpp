@@ -30,12 +30,7 @@ int Saved(const nlohmann::json& values, const std::string& key) {
 TEST(ChestRun, TheAutoplayOpensChestsAtTheFinishAndTheSaveKeepsThem) {
     const fs::path data = fs::temp_directory_path() / ("tavrin-chest-run-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    fs::create_directories(data);
-    {
-        std::ofstream prefs(data / "prefs.json");
-        prefs << R"({"format": "tavrin-racer preferences", "version": 1,
-                     "values": {"values.keys": {"int": 3}}})";
-    }
+    tavrin::test::WriteSave(data, {{"values.keys", 3}});
     int opened = 0, restored = 0, roomCoins = 0, coinsAtEntry = 0;
     auto open = GameEvents::ChestOpened.Add([&] { ++opened; });
     auto restore = GameEvents::KeysRestored.Add([&] { ++restored; });

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,11 +31,7 @@ SoundRun RunRaces(int races, bool sound, const char* name) {
     const fs::path data = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
-    if (!sound) {
-        std::ofstream prefs(data / "prefs.json");
-        prefs
-            << R"({"format": "tavrin-racer preferences", "version": 1, "values": {"states.sound": {"int": 1}}})";
-    }
+    if (!sound) tavrin::test::WriteSave(data, {{"states.sound", 1}});
     SoundRun run;
     engine::audio::SetPlaybackObserver([&run](const engine::audio::PlaybackEvent& e) {
         const bool started = e.change == engine::audio::PlaybackChange::Started;
