@@ -88,6 +88,7 @@ void AudioSystem::Open(DeviceMode mode) {
     alGenSources(kVoices, voices_.data());
     if (alGetError() != AL_NO_ERROR) voices_.clear();
     busy_.assign(voices_.size(), false);
+    sent_.assign(voices_.size(), Sent{});
     if (efx_ && !voices_.empty()) {
         filters_.resize(voices_.size());
         pGenFilters(ALsizei(filters_.size()), filters_.data());
@@ -114,6 +115,7 @@ void AudioSystem::Close() {
     voices_.clear();
     filters_.clear();
     busy_.clear();
+    sent_.clear();
     context_ = device_ = nullptr;
     opened_ = false;
 }
@@ -147,38 +149,63 @@ void AudioSystem::ReleaseVoice(int voice) {
     alSourceStop(voices_[std::size_t(voice)]);
     alSourcei(voices_[std::size_t(voice)], AL_BUFFER, 0);
     busy_[std::size_t(voice)] = false;
+    sent_[std::size_t(voice)].valid = false;
 }
 
-void AudioSystem::Apply(const AudioSource& s, int voice) {
+void AudioSystem::Apply(const AudioSource& s, int voice, bool everything) {
     const ALuint src = voices_[std::size_t(voice)];
+    Sent& sent = sent_[std::size_t(voice)];
+    if (everything) sent.valid = false;
+    const bool all = !sent.valid;
     const AudioMixerGroup* group = s.outputAudioMixerGroup();
     const float gain = s.mute() ? 0.f : s.volume() * (group ? group->effectiveGain() : 1.f);
-    alSourcef(src, AL_GAIN, gain);
-    alSourcef(src, AL_PITCH, std::max(s.pitch(), 0.001f));
-    alSourcei(src, AL_LOOPING, s.loop() ? AL_TRUE : AL_FALSE);
+    if (all || gain != sent.gain) alSourcef(src, AL_GAIN, sent.gain = gain);
+    const float pitch = std::max(s.pitch(), 0.001f);
+    if (all || pitch != sent.pitch) alSourcef(src, AL_PITCH, sent.pitch = pitch);
+    if (all || s.loop() != sent.loop) alSourcei(src, AL_LOOPING, (sent.loop = s.loop()) ? AL_TRUE : AL_FALSE);
     ALfloat p[3] = {0.f, 0.f, 0.f};
-    if (s.spatialBlend() >= 0.5f) {
+    const bool spatial = s.spatialBlend() >= 0.5f;
+    if (spatial) {
         ToAl(s.transform().position(), p);
-        alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
-        alSourcef(src, AL_REFERENCE_DISTANCE, s.minDistance);
-        alSourcef(src, AL_MAX_DISTANCE, s.maxDistance);
-        alSourcef(src, AL_ROLLOFF_FACTOR, 1.f);
-    } else {
+        if (all || !sent.spatial || s.minDistance != sent.minDistance || s.maxDistance != sent.maxDistance) {
+            alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
+            alSourcef(src, AL_REFERENCE_DISTANCE, sent.minDistance = s.minDistance);
+            alSourcef(src, AL_MAX_DISTANCE, sent.maxDistance = s.maxDistance);
+            alSourcef(src, AL_ROLLOFF_FACTOR, 1.f);
+        }
+    } else if (all || sent.spatial) {
         alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(src, AL_ROLLOFF_FACTOR, 0.f);
     }
-    alSourcefv(src, AL_POSITION, p);
-    if (efx_) {
-        const ALuint f = filters_[std::size_t(voice)];
-        pFilterf(f, AL_LOWPASS_GAIN, 1.f);
-        pFilterf(f, AL_LOWPASS_GAINHF, HighGainFor(group ? group->effectiveLowpassHz() : 22000.f));
-        alSourcei(src, AL_DIRECT_FILTER, ALint(f));
+    sent.spatial = spatial;
+    if (all || !std::equal(p, p + 3, sent.position)) {
+        alSourcefv(src, AL_POSITION, p);
+        std::copy(p, p + 3, sent.position);
     }
-    // Pitch zero holds the playhead, on the device as in the timing.
+    if (efx_) {
+        const float highGain = HighGainFor(group ? group->effectiveLowpassHz() : 22000.f);
+        if (all || highGain != sent.highGain) {
+            const ALuint f = filters_[std::size_t(voice)];
+            pFilterf(f, AL_LOWPASS_GAIN, 1.f);
+            pFilterf(f, AL_LOWPASS_GAINHF, sent.highGain = highGain);
+            alSourcei(src, AL_DIRECT_FILTER, ALint(f));
+        }
+    }
+    if (all) sent.heldByPitch = false;
+    sent.valid = true;
+    // Pitch zero holds the playhead, on the device as in the timing. Only a held voice, or one
+    // that should be, is asked its state.
+    if (s.pitch() > 0.f && !sent.heldByPitch) return;
     ALint state = 0;
     alGetSourcei(src, AL_SOURCE_STATE, &state);
-    if (s.pitch() <= 0.f && state == AL_PLAYING) alSourcePause(src);
-    if (s.pitch() > 0.f && state == AL_PAUSED && !s.isPaused()) alSourcePlay(src);
+    if (s.pitch() <= 0.f && state == AL_PLAYING) {
+        alSourcePause(src);
+        sent.heldByPitch = true;
+    }
+    if (s.pitch() > 0.f) {
+        if (state == AL_PAUSED && !s.isPaused()) alSourcePlay(src);
+        sent.heldByPitch = false;
+    }
 }
 
 void AudioSystem::ApplyListener() {
@@ -199,7 +226,7 @@ void AudioSystem::Update(float seconds) {
         if (i >= playing_.size()) continue;
         AudioSource& s = *playing_[i];
         s.Advance(seconds);
-        if (s.voice_ >= 0 && s.state_ == AudioSource::State::Playing && !s.paused_) Apply(s, s.voice_);
+        if (s.voice_ >= 0 && s.state_ == AudioSource::State::Playing && !s.paused_) Apply(s, s.voice_, false);
     }
     if (context_) ApplyListener();
 }

@@ -31,8 +31,10 @@ class AudioSystem {
     int AcquireVoice();
     void ReleaseVoice(int voice);
     unsigned voiceSource(int voice) const { return voices_[std::size_t(voice)]; }
-    // Pushes a source's gain, pitch, position and filter to its voice.
-    void Apply(const AudioSource& s, int voice);
+    // Pushes a source's gain, pitch, position and filter to its voice: all of them when the voice
+    // was just (re)started, otherwise only what changed since the last push (each call to the
+    // device takes its lock, and most sources change nothing from frame to frame).
+    void Apply(const AudioSource& s, int voice, bool everything = true);
 
     void Update(float seconds);
     std::function<void(const PlaybackEvent&)> observer;
@@ -44,6 +46,15 @@ class AudioSystem {
     }
 
   private:
+    // What a voice was last given, so an unchanged value is not sent again.
+    struct Sent {
+        bool valid = false;
+        float gain = 0.f, pitch = 0.f, highGain = 0.f;
+        bool loop = false, spatial = false;
+        float minDistance = 0.f, maxDistance = 0.f;
+        float position[3] = {0.f, 0.f, 0.f};
+        bool heldByPitch = false;  // paused here for a pitch of zero
+    };
     void ApplyListener();
 
     void* device_ = nullptr;   // ALCdevice
@@ -54,6 +65,7 @@ class AudioSystem {
     std::vector<unsigned> voices_;
     std::vector<unsigned> filters_;
     std::vector<bool> busy_;
+    std::vector<Sent> sent_;
     std::vector<AudioSource*> playing_;
 };
 

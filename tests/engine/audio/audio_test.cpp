@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <AL/al.h>
 #include "engine/assets/asset_store.h"
+
 #include "engine/audio/audio.h"
+#include "engine/audio/detail/audio_system.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -267,6 +270,60 @@ TEST_P(AudioTest, GeneratedClipsNeedNoFile) {
     EXPECT_EQ(clip->samples(), 441);
     EXPECT_NEAR(clip->length(), 0.01f, 1e-6f);
     EXPECT_THROW(audio::AudioClip::Create("bad", 3, 44100, {}), std::invalid_argument);
+}
+
+// Only what changed goes to the device each frame, so the device must still hear every change:
+// volume, mute, pitch, place, and a pitch of zero holding the playhead until it rises again.
+TEST_P(AudioTest, TheVoiceHearsEveryChangeOfItsSource) {
+    if (!audio::hasDevice()) GTEST_SKIP() << "no sound device";
+    auto& source = SceneObject::Create("speaker")->AddComponent<audio::AudioSource>();
+    source.SetClip(HalfSecond());
+    source.SetLoop(true);
+    source.SetSpatialBlend(1.f);
+    source.Play();
+    const ALuint voice = audio::detail::AudioSystem::Get().voiceSource(0);
+    auto value = [&](ALenum what) {
+        ALfloat v = 0.f;
+        alGetSourcef(voice, what, &v);
+        return v;
+    };
+    auto state = [&] {
+        ALint v = 0;
+        alGetSourcei(voice, AL_SOURCE_STATE, &v);
+        return v;
+    };
+    auto frames = [](int count) {
+        for (int i = 0; i < count; ++i) audio::Update(1.f / 60.f);
+    };
+    frames(2);
+    source.SetVolume(0.25f);
+    frames(1);
+    EXPECT_FLOAT_EQ(value(AL_GAIN), 0.25f);
+    source.SetMute(true);
+    frames(1);
+    EXPECT_FLOAT_EQ(value(AL_GAIN), 0.f);
+    source.SetMute(false);
+    source.transform().SetPosition({1.f, 2.f, 3.f});
+    frames(1);
+    EXPECT_FLOAT_EQ(value(AL_GAIN), 0.25f);
+    ALfloat place[3] = {0.f, 0.f, 0.f};
+    alGetSourcefv(voice, AL_POSITION, place);
+    EXPECT_EQ(std::vector<float>(place, place + 3), (std::vector<float>{1.f, 2.f, -3.f}));
+
+    source.SetPitch(0.f);
+    frames(1);
+    EXPECT_EQ(state(), AL_PAUSED);
+    frames(3);
+    EXPECT_EQ(state(), AL_PAUSED) << "held while the pitch stays at zero";
+    source.SetPitch(1.5f);
+    frames(1);
+    EXPECT_EQ(state(), AL_PLAYING);
+    EXPECT_FLOAT_EQ(value(AL_PITCH), 1.5f);
+    source.SetSpatialBlend(0.f);
+    frames(1);
+    ALint relative = AL_FALSE;
+    alGetSourcei(voice, AL_SOURCE_RELATIVE, &relative);
+    EXPECT_EQ(relative, AL_TRUE) << "a flat sound goes with the listener";
 }
 
 TEST_P(AudioTest, SteadyStateUpdatesAllocateNothing) {
