@@ -71,6 +71,23 @@ void PoolableBlock::Assemble(const Placement& placement) {
     MergeStaticPieces(placement.data);
 }
 
+void PoolableBlock::PrepareStaticGeometry(const SerializedBlockData& data) {
+    if (data.staticGeometry || !data.isPrepared()) return;
+    auto& block = static_cast<PoolableBlock&>(
+        Managers::PoolsManager::CreateElementWithoutEvents(typeid(PoolableBlock)));
+    block.Generate(data);
+    data.staticGeometry = BlockStaticGeometry::Build(block.maskPoolControllers_, data.path());
+    for (ComponentsController* controller : block.maskPoolControllers_)
+        Managers::MaskedPoolsManager::Put(*controller);
+    // Handed out without events and never created: Dispose(false) parks them again.
+    for (Entities::Node* node : block.nodePoolElements_) node->Dispose(false);
+    block.maskPoolControllers_.clear();
+    block.nodePoolElements_.clear();
+    block.nodeGenerations_.clear();
+    block.root_ = nullptr;
+    block.Dispose(false);
+}
+
 void PoolableBlock::MergeStaticPieces(const SerializedBlockData& data) {
     if (!root_) return;
     if (!data.staticGeometry || !data.staticGeometryChecked) {
@@ -191,6 +208,8 @@ void PoolableBlock::RegisterPool() {
         {kClassName, [] {
              engine::SceneObject* object = engine::SceneObject::Create("PoolableBlock");
              object->SetActive(false);
+             // The block's root goes under it at every lay.
+             object->ReserveChildren(1);
              // Made with the block, so no lay adds a component.
              object->AddComponent<engine::render::StaticBatchRenderer>();
              return static_cast<Entities::Node*>(&object->AddComponent<PoolableBlock>());

@@ -38,6 +38,11 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     static PoolableBlock& Create(const glm::vec3& position, const glm::vec3& rotation,
                                  const SerializedBlockData& data);
 
+    // Builds the merged static geometry of a record never laid before, from a block assembled
+    // without creating its entities and taken apart again at once, so its first lay in a race does
+    // not allocate for it. The lay still checks the merge (entities may change their pieces).
+    static void PrepareStaticGeometry(const SerializedBlockData& data);
+
     // The block's extent; z is its length along +z.
     const glm::vec4& size() const { return size_; }
     void SetSize(const glm::vec4& size) { size_ = size; }

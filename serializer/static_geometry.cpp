@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
@@ -25,10 +27,21 @@ bool OnlyStaticComponents(const engine::SceneObject& object) {
     return true;
 }
 
+// The piece's place in the root's space from the local poses between them: unlike the world
+// matrices, it comes out the same wherever and however the block is laid.
+glm::mat4 PlaceInRoot(const engine::Transform& piece, const engine::Transform& root) {
+    glm::mat4 place(1.f);
+    for (const engine::SceneObject* at = &piece.object(); at && at != &root.object(); at = at->parent()) {
+        const engine::Transform& t = at->transform();
+        place = glm::translate(glm::mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                glm::scale(glm::mat4(1.f), t.localScale()) * place;
+    }
+    return place;
+}
+
 }  // namespace
 
 bool IsStaticPiece(const engine::SceneObject& piece, const engine::Transform& root) {
-    if (!piece.activeInHierarchy()) return false;
     const auto* renderer = piece.GetComponent<MeshRenderer>();
     const auto* filter = piece.GetComponent<MeshFilter>();
     if (!renderer || !renderer->enabled() || !filter || !filter->sharedMesh()) return false;
@@ -43,8 +56,10 @@ bool IsStaticPiece(const engine::SceneObject& piece, const engine::Transform& ro
         drawsSomething = true;
     }
     if (!drawsSomething) return false;
+    // Switched on up to the root, so it is drawn once the block is (a block is merged while it
+    // is still being assembled, before it goes live).
     for (const engine::SceneObject* at = &piece; at; at = at->parent()) {
-        if (!OnlyStaticComponents(*at)) return false;
+        if (!at->activeSelf() || !OnlyStaticComponents(*at)) return false;
         if (at == &root.object()) return true;
     }
     return false;  // not below root
@@ -94,7 +109,6 @@ std::shared_ptr<const BlockStaticGeometry> BlockStaticGeometry::Build(
                           materials[m]) == materials.begin() + static_cast<std::ptrdiff_t>(m))
                 used.push_back(materials[m].get());
     }
-    const glm::mat4 toRoot = glm::inverse(root.localToWorld());
     for (std::uint32_t i : candidates) {
         const engine::SceneObject& object = controllers[i]->gameObject();
         const auto materials = object.GetComponent<MeshRenderer>()->sharedMaterials();
@@ -104,7 +118,7 @@ std::shared_ptr<const BlockStaticGeometry> BlockStaticGeometry::Build(
         if (!shared) continue;
         indices.push_back(i);
         pieces.push_back({object.GetComponent<MeshFilter>()->sharedMesh().get(), materials,
-                          toRoot * object.transform().localToWorld()});
+                          PlaceInRoot(object.transform(), root)});
     }
     if (previous && previous->MadeFrom(pieces, indices, layer)) return previous;
     auto geometry = std::make_shared<BlockStaticGeometry>();

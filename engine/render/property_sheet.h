@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -46,6 +47,8 @@ class PropertySheet {
     std::span<const PropertyValue> values() const { return values_; }
     bool empty() const { return values_.empty(); }
     void Clear() { values_.clear(); }
+    // Room for that many properties, so the first writes of a warm frame do not allocate.
+    void Reserve(std::size_t count) { values_.reserve(count); }
     // Bumped on every change; draw code compares it to skip re-uploads.
     std::uint32_t version() const { return version_; }
 

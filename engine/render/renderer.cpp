@@ -58,6 +58,15 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
     slotBlocks_[static_cast<size_t>(slot)] = block;
 }
 
+void Renderer::ReservePropertyBlock(int slot, std::size_t properties) {
+    if (slot < 0) {
+        block_.sheet().Reserve(properties);
+        return;
+    }
+    if (static_cast<size_t>(slot) >= slotBlocks_.size()) slotBlocks_.resize(static_cast<size_t>(slot) + 1);
+    slotBlocks_[static_cast<size_t>(slot)].sheet().Reserve(properties);
+}
+
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int slot) const {
     if (slot < 0) {
         out = block_;

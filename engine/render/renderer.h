@@ -47,6 +47,8 @@ class Renderer : public Component {
     // Copies the stored block into out (cleared when there is none).
     void GetPropertyBlock(MaterialPropertyBlock& out, int slot = -1) const;
     bool HasPropertyBlock(int slot = -1) const;
+    // Room for a block of that many properties in one slot, made ahead of its first SetPropertyBlock.
+    void ReservePropertyBlock(int slot, std::size_t properties);
 
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;

@@ -145,6 +145,11 @@ void Presentation::OnFinishHiding() {
     Dispose();
 }
 
+Presentation::Presentation() {
+    constexpr std::size_t kButtonsRoom = 8;
+    interactableButtons_.reserve(kButtonsRoom);
+}
+
 void Presentation::CollectInteractableButtons() {
     ClearInteractableButtons();
     ForEachBelow<Entities::Button>(

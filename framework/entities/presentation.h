@@ -26,6 +26,9 @@ class Presentation : public Entities::Node {
   public:
     using Callback = std::function<void()>;
 
+    // Room for its buttons, so its first show (in a race, for the race's panels) does not allocate.
+    Presentation();
+
     struct Values {
         bool shouldLockContentOnStartShowing = true;
         int orderInParent = 0;

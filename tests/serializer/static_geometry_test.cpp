@@ -8,6 +8,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/static_batch.h"
+#include "framework/core/pool.h"
+#include "framework/managers/pools_manager.h"
 #include "serializer/poolable_block.h"
 #include "serializer/static_geometry.h"
 #include "serializer_fixture.h"
@@ -45,6 +47,8 @@ TEST_F(StaticGeometryTest, OnlyPiecesThatNeverMoveOrChangeAloneAreStatic) {
         {"a body above it",
          [](SceneObject& r, SceneObject&) { r.AddComponent<engine::physics::RigidBody>(); }, false},
         {"a behaviour", [](SceneObject&, SceneObject& p) { p.AddComponent<Spinner>(); }, false},
+        {"a piece switched off", [](SceneObject&, SceneObject& p) { p.SetActive(false); }, false},
+        {"a root switched off", [](SceneObject& r, SceneObject&) { r.SetActive(false); }, false},
         {"a disabled renderer",
          [](SceneObject&, SceneObject& p) { p.GetComponent<MeshRenderer>()->SetEnabled(false); }, false},
         {"a property block",
@@ -119,6 +123,29 @@ TEST_F(StaticGeometryTest, ALaidBlockDrawsItsSharedMaterialPiecesMergedAndGivesT
     EXPECT_EQ(fresh.staticRenderer()->batch(), batch);
     EXPECT_EQ(tavrin::test::AllocationCount() - preparedAgain, 0u);
     fresh.Dispose();
+}
+
+// A record merged while the race is set up: its first lay, wherever and however turned, keeps
+// that merge instead of building it again, and the merging took nothing out of the pools for good.
+TEST_F(StaticGeometryTest, ARecordMergedBeforeItsFirstLayKeepsThatMergeWhereverItIsLaid) {
+    auto data = std::dynamic_pointer_cast<SerializedBlockData>(Tavrin::DataAssets::Load("Data/Blocks/pair"));
+    data->Initialize();
+    Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
+    PoolableBlock::PrepareStaticGeometry(*data);
+    const auto prepared = data->staticGeometry;
+    ASSERT_NE(prepared, nullptr);
+    ASSERT_NE(prepared->batch, nullptr);
+    EXPECT_EQ(prepared->batch->pieceCount, 2);
+    EXPECT_TRUE(Tavrin::Managers::PoolsManager::GetPool<PoolableBlock>().GetActiveElements().empty());
+    PoolableBlock::PrepareStaticGeometry(*data);
+    EXPECT_EQ(data->staticGeometry, prepared) << "merged once";
+
+    // Kept, not built again: far out and turned, the pieces' places in the block are the same.
+    PoolableBlock& laid = PoolableBlock::Create({3.3f, -1.7f, 1552.9f}, {0.f, 37.f, 0.f}, *data);
+    EXPECT_EQ(data->staticGeometry, prepared);
+    ASSERT_NE(laid.staticRenderer(), nullptr);
+    EXPECT_EQ(laid.staticRenderer()->batch(), prepared->batch.get());
+    laid.Dispose();
 }
 
 // A merge is kept only while the block would merge to the same: a material loaded anew (or a

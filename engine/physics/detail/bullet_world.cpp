@@ -73,6 +73,12 @@ BulletWorld::BulletWorld() {
     BuildBullet();
     ResetLayerCollisions();
     slots_.emplace_back();  // index 0 is never handed out
+    // Room for a busy step's contacts (a crowd of racers among a block's pieces and debris), so
+    // the busiest step of a later race does not grow them.
+    constexpr std::size_t kPairsRoom = 2048;
+    previous_.reserve(kPairsRoom);
+    current_.reserve(kPairsRoom);
+    events_.reserve(2 * kPairsRoom);
 }
 
 void BulletWorld::BuildBullet() {

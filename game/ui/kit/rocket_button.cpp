@@ -87,7 +87,10 @@ void ButtonRocketContainerUnavailable::LateUpdate() {
 
 // ---- Button --------------------------------------------------------------------------------------
 
-ButtonRocket::ButtonRocket() = default;
+// Its states are made with it, not when the button first shows in a race.
+ButtonRocket::ButtonRocket() {
+    states();
+}
 ButtonRocket::~ButtonRocket() = default;
 
 ButtonRocket::Machine& ButtonRocket::states() {

@@ -24,9 +24,25 @@ glm::vec4 MaterialPropertyBlockHelper::finalColor() const {
     return mpBlock_.GetVector(materialFinalColorName);
 }
 
+namespace {
+// Final colour, base colour and base map.
+constexpr std::size_t kBlockProperties = 3;
+}  // namespace
+
+void MaterialPropertyBlockHelper::Awake() {
+    mpBlock_.sheet().Reserve(kBlockProperties);
+    for (engine::render::Renderer* renderer : Targets())
+        if (renderer) renderer->ReservePropertyBlock(0, kBlockProperties);
+}
+
+const std::vector<engine::render::Renderer*>& MaterialPropertyBlockHelper::Targets() {
+    if (!renderers.empty()) return renderers;
+    if (found_.empty()) object().GetComponents<engine::render::Renderer>(found_);
+    return found_;
+}
+
 void MaterialPropertyBlockHelper::ApplyTo(int materialIndex) {
-    if (renderers.empty()) object().GetComponents<engine::render::Renderer>(renderers);
-    for (engine::render::Renderer* renderer : renderers)
+    for (engine::render::Renderer* renderer : Targets())
         if (renderer) renderer->SetPropertyBlock(mpBlock_, materialIndex);
 }
 

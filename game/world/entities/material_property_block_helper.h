@@ -32,11 +32,19 @@ class MaterialPropertyBlockHelper : public engine::Component {
     // The last final colour written, as floats; for checks and tweens.
     glm::vec4 finalColor() const;
 
+    // Finds the renderers and makes room for the block in them, so the first tint of an object
+    // laid in a warm race does not allocate.
+    void Awake() override;
+
     // Authored; when none are, the renderers on the object itself at the first write.
     std::vector<engine::render::Renderer*> renderers;
 
   private:
+    // The authored renderers, or those found on the object.
+    const std::vector<engine::render::Renderer*>& Targets();
     void ApplyTo(int materialIndex);
+
+    std::vector<engine::render::Renderer*> found_;
 
     engine::render::MaterialPropertyBlock mpBlock_;
 };

@@ -16,6 +16,7 @@
 #include "game/world/managers/locations_manager.h"
 #include "game/world/settings/level.h"
 #include "game/world/settings/location_settings.h"
+#include "serializer/poolable_block.h"
 #include "serializer/serialized_block_data.h"
 
 namespace Tavrin::Application::Managers {
@@ -143,6 +144,9 @@ void DataManager::LoadData(const std::vector<std::string>& levelBlocks, std::str
 
 void DataManager::InitData() {
     PrepareBlocks(Get().level, Get().finish);
+    // Merged while the race is set up, not at a block's first lay in it.
+    for (const auto* blocks : {&Get().level, &Get().finish})
+        for (const BlockPtr& block : *blocks) Serialization::PoolableBlock::PrepareStaticGeometry(*block);
 }
 
 void DataManager::CheckBlocks(const std::vector<std::string>& levelBlocks, std::string_view finishFolder) {
