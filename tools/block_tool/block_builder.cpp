@@ -146,6 +146,9 @@ engine::SceneObject& BlockBuilder::Build(const BlockSpec& block, int layer) {
     auto& trigger = zone.AddComponent<engine::physics::BoxCollider>();
     trigger.SetSize({kZoneWidth, height, block.length});
     trigger.SetTrigger(true);
+    // Only measured, never touched: switched off, it stays out of the physics world, where every
+    // racer and object inside the block would otherwise pair with it on every step.
+    trigger.SetEnabled(false);
     zone.AddComponent<Tavrin::Serialization::CustomBlockActiveZone>();
     if (block.generation)
         root.AddComponent<Tavrin::Serialization::CustomBlockGeneration>().position = *block.generation;

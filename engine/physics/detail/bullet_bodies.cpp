@@ -133,7 +133,7 @@ void BulletWorld::ApplyMassAndFlags(RigidBody& b) {
     rb.setDamping(0.f, 0.f);  // drag is applied per step, see Step
 }
 
-void BulletWorld::TeleportBody(RigidBody& b) {
+void BulletWorld::TeleportBody(RigidBody& b, bool aabb) {
     BodyState& bs = *b.state_;
     const glm::vec3 pos = b.transform().position();
     const glm::quat rot = b.transform().rotation();
@@ -153,8 +153,8 @@ void BulletWorld::TeleportBody(RigidBody& b) {
         }
         bs.compound->recalculateLocalAabb();
     }
-    if (bs.rb->getBroadphaseHandle()) world_->updateSingleAabb(bs.rb.get());
     if (!b.isKinematic_) bs.rb->activate(true);
+    if ((aabb || !bs.rb->isActive()) && bs.rb->getBroadphaseHandle()) world_->updateSingleAabb(bs.rb.get());
     bs.version = b.transform().version();
     bs.rawPos = bs.previousPos = pos;
     bs.rawRot = bs.previousRot = rot;

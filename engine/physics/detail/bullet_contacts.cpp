@@ -92,7 +92,8 @@ void BulletWorld::RecordPair(const btPersistentManifold& m) {
 }
 
 void BulletWorld::GatherPairs() {
-    current_.clear();
+    current_.assign(boxTriggers_.begin(), boxTriggers_.end());
+    boxTriggers_.clear();
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) RecordPair(*dispatcher_->getManifoldByIndexInternal(i));
     SortAndMerge(current_);

@@ -27,7 +27,7 @@ void BulletWorld::SyncBodies() {
             bs.layer = b.object().layer();
             Refresh(*bs.rb);
         }
-        if (b.transform().version() != bs.version) TeleportBody(b);
+        if (b.transform().version() != bs.version) TeleportBody(b, false);
     }
 }
 

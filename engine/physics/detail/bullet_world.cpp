@@ -5,12 +5,14 @@
 #include "engine/physics/detail/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/slots.h"
+#include "engine/physics/detail/box_overlap.h"
 
 namespace engine::physics::detail {
 namespace {
@@ -58,10 +60,34 @@ void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
         static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
     const auto* b = static_cast<const Proxy*>(
         static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+    const bool trigger = a && b && (a->kind == Proxy::Kind::Trigger || b->kind == Proxy::Kind::Trigger);
+    if (trigger && !pair.m_algorithm && Get().TouchBoxTrigger(*a, *b, dispatcher)) return;
     DepthSolver& depth = Get().depthSolver_;
-    depth.overlapOnly = a && b && (a->kind == Proxy::Kind::Trigger || b->kind == Proxy::Kind::Trigger);
+    depth.overlapOnly = trigger;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     depth.overlapOnly = false;
+}
+
+bool BulletWorld::TouchBoxTrigger(const Proxy& a, const Proxy& b, btCollisionDispatcher& dispatcher) {
+    if (a.kind == Proxy::Kind::Body || b.kind == Proxy::Kind::Body) return false;
+    const btCollisionObject* objectA = a.collider->state_->object.get();
+    const btCollisionObject* objectB = b.collider->state_->object.get();
+    const btCollisionShape* shapeA = objectA->getCollisionShape();
+    const btCollisionShape* shapeB = objectB->getCollisionShape();
+    if (shapeA->getShapeType() != BOX_SHAPE_PROXYTYPE || shapeB->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    if (!dispatcher.needsCollision(objectA, objectB)) return true;
+    // Bullet's box pair touches where the boxes grown by their margins do.
+    if (!BoxesOverlap(
+            objectA->getWorldTransform(), static_cast<const btBoxShape*>(shapeA)->getHalfExtentsWithMargin(),
+            objectB->getWorldTransform(), static_cast<const btBoxShape*>(shapeB)->getHalfExtentsWithMargin()))
+        return true;
+    PairRecord& rec = boxTriggers_.emplace_back();
+    rec.a = a.collider->state_->ref;
+    rec.b = b.collider->state_->ref;
+    if (rec.b.index < rec.a.index) std::swap(rec.a, rec.b);
+    rec.trigger = true;
+    return true;
 }
 
 BulletWorld& BulletWorld::Get() {
@@ -78,6 +104,7 @@ BulletWorld::BulletWorld() {
     constexpr std::size_t kPairsRoom = 2048;
     previous_.reserve(kPairsRoom);
     current_.reserve(kPairsRoom);
+    boxTriggers_.reserve(kPairsRoom);
     events_.reserve(2 * kPairsRoom);
 }
 
@@ -116,6 +143,7 @@ bool BulletWorld::StartAfresh() {
     std::sort(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
     previous_.clear();
     current_.clear();
+    boxTriggers_.clear();
     events_.clear();
     leftover_ = 0.f;
     stepped_ = 0.f;

@@ -177,6 +177,9 @@ class BulletWorld {
     // The dispatcher's pass over one broadphase pair: trigger pairs skip the depth search.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
+    // A trigger pair of two lone boxes needs only whether they overlap, not Bullet's box-box
+    // contacts: worked out here and recorded for this step. False for any other pair.
+    bool TouchBoxTrigger(const Proxy& a, const Proxy& b, btCollisionDispatcher& dispatcher);
 
     // Colliders
     RigidBody* FindBody(const Collider& c) const;
@@ -188,7 +191,9 @@ class BulletWorld {
     // Bodies
     void RebuildBodyShape(RigidBody& b);
     void ApplyMassAndFlags(RigidBody& b);
-    void TeleportBody(RigidBody& b);
+    // Puts the body where its transform is. aabb false leaves the broadphase box to the step about
+    // to run, which updates every active body's box itself.
+    void TeleportBody(RigidBody& b, bool aabb = true);
 
     // Joints
     void DropConstraint(Joint& j);
@@ -234,6 +239,7 @@ class BulletWorld {
     std::vector<Collider*> scratch_;
 
     std::vector<PairRecord> previous_, current_;
+    std::vector<PairRecord> boxTriggers_;  // this step's touching box trigger pairs
     struct Event {
         enum class Type { Enter, Stay, Exit } type;
         PairRecord pair;

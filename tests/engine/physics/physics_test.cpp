@@ -220,6 +220,42 @@ TEST_F(PhysicsTest, BodyPassingThroughATriggerEntersAndExitsOnce) {
     EXPECT_EQ(gateLog.lastOther, "racer");
 }
 
+// Two boxes of which one is a trigger are told apart by their faces and edges, not by their
+// bounds: a turned box whose bounds reach over the floor's corner, but not the box itself, is
+// not touching it.
+TEST_F(PhysicsTest, ABoxTriggerTouchesABoxOnlyWhereTheBoxesThemselvesMeet) {
+    struct Case {
+        const char* what;
+        glm::vec3 place;
+        float turn;  // degrees about y
+        bool touches;
+    };
+    const Case cases[] = {
+        {"sunk into the top", {0.f, 0.9f, 0.f}, 0.f, true},
+        {"resting on the top", {0.f, 1.f, 0.f}, 0.f, true},
+        {"above the top", {0.f, 1.2f, 0.f}, 0.f, false},
+        {"turned over the corner", {2.3f, 0.f, 2.3f}, 45.f, true},
+        {"turned beside the corner, bounds overlapping", {2.6f, 0.f, 2.6f}, 45.f, false},
+        {"far beside", {5.f, 0.f, 0.f}, 0.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World world;
+        Box("floor", {0, 0, 0}, {4, 1, 4}, 9);
+        SceneObject* crate = Box("crate", c.place, {1, 1, 1}, 8, /*trigger=*/true);
+        crate->transform().SetEulerAngles({0.f, c.turn, 0.f});
+        crate->AddComponent<physics::RigidBody>().SetKinematic(true);
+        auto& log = crate->AddComponent<Recorder>();
+        Run(3);
+        EXPECT_EQ(log.triggerEnter, c.touches ? 1 : 0);
+        EXPECT_EQ(log.triggerStay, c.touches ? 2 : 0);
+        crate->transform().SetPosition({0.f, 10.f, 0.f});
+        Run(2);
+        EXPECT_EQ(log.triggerExit, c.touches ? 1 : 0);
+        EXPECT_EQ(log.collisionEnter, 0);
+    }
+}
+
 // Solid pairs still get their true depth: a ball started with its centre inside the ground, off
 // the ground's centre, comes out upward, not toward the side.
 TEST_F(PhysicsTest, BallStartedInsideTheGroundComesOutOnTop) {
