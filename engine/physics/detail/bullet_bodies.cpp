@@ -154,7 +154,8 @@ void BulletWorld::TeleportBody(RigidBody& b, bool aabb) {
         bs.compound->recalculateLocalAabb();
     }
     if (!b.isKinematic_) bs.rb->activate(true);
-    if ((aabb || !bs.rb->isActive()) && bs.rb->getBroadphaseHandle()) world_->updateSingleAabb(bs.rb.get());
+    const bool stepWillBound = bs.rb->isActive() && !bs.rb->isStaticObject();
+    if ((aabb || !stepWillBound) && bs.rb->getBroadphaseHandle()) world_->updateSingleAabb(bs.rb.get());
     bs.version = b.transform().version();
     bs.rawPos = bs.previousPos = pos;
     bs.rawRot = bs.previousRot = rot;

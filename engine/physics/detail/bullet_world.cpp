@@ -30,6 +30,17 @@ struct Filter : btOverlapFilterCallback {
     }
 };
 
+// Lone colliders (static pieces, triggers) set their bounds whenever they are placed, so the
+// step's pass over bounds need only visit the bodies it moves; by default it visits every object
+// that is awake, and triggers on bodies are kept awake.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+};
+
 // Bullet's default algorithms, with convex pairs asking `depth` how deep they overlap.
 struct CollisionConfiguration : btDefaultCollisionConfiguration {
     explicit CollisionConfiguration(btConvexPenetrationDepthSolver& depth) {
@@ -125,8 +136,8 @@ void BulletWorld::BuildBullet() {
     dispatcher_->setNearCallback(&BulletWorld::NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<Filter>(this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     // Static geometry updates its bounds only when teleported.

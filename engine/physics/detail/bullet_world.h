@@ -192,7 +192,7 @@ class BulletWorld {
     void RebuildBodyShape(RigidBody& b);
     void ApplyMassAndFlags(RigidBody& b);
     // Puts the body where its transform is. aabb false leaves the broadphase box to the step about
-    // to run, which updates every active body's box itself.
+    // to run, which updates every awake moving body's box itself.
     void TeleportBody(RigidBody& b, bool aabb = true);
 
     // Joints

@@ -256,6 +256,24 @@ TEST_F(PhysicsTest, ABoxTriggerTouchesABoxOnlyWhereTheBoxesThemselvesMeet) {
     }
 }
 
+// A trigger carried by a kinematic body that the game moves step by step meets what it passes
+// where it is now, not where it was made: its bounds follow it.
+TEST_F(PhysicsTest, ATriggerMovedWithItsBodyMeetsWhatItPasses) {
+    SceneObject* ball = Ball("ball", {0, 0, 5});
+    ball->GetComponent<physics::RigidBody>()->SetUseGravity(false);
+    SceneObject* sweep = Box("sweep", {0, 0, 0}, {2, 2, 1}, 8, /*trigger=*/true);
+    sweep->AddComponent<physics::RigidBody>().SetKinematic(true);
+    auto& log = sweep->AddComponent<Recorder>();
+    for (int step = 0; step < 50; ++step) {
+        sweep->transform().SetPosition({0.f, 0.f, 0.2f * static_cast<float>(step)});
+        Run(1);
+    }
+    EXPECT_EQ(log.triggerEnter, 1);
+    EXPECT_EQ(log.triggerExit, 1);
+    EXPECT_EQ(log.lastOther, "ball");
+    EXPECT_NEAR(ball->transform().position().z, 5.f, 1e-3f) << "a trigger does not push";
+}
+
 // Solid pairs still get their true depth: a ball started with its centre inside the ground, off
 // the ground's centre, comes out upward, not toward the side.
 TEST_F(PhysicsTest, BallStartedInsideTheGroundComesOutOnTop) {
