@@ -32,12 +32,16 @@ struct Filter : btOverlapFilterCallback {
 
 // Lone colliders (static pieces, triggers) set their bounds whenever they are placed, so the
 // step's pass over bounds need only visit the bodies it moves; by default it visits every object
-// that is awake, and triggers on bodies are kept awake.
+// that is awake, and triggers on bodies are kept awake. A body without colliders (a rider's bone
+// while the animator poses it) pairs with nothing and no query sees it: its bounds can wait.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (!rb->isActive()) continue;
+            if (!BulletWorld::WithoutColliders(*rb)) updateSingleAabb(rb);
+        }
     }
 };
 
@@ -77,6 +81,11 @@ void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
     depth.overlapOnly = trigger;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     depth.overlapOnly = false;
+}
+
+bool BulletWorld::WithoutColliders(const btCollisionObject& object) {
+    const auto* proxy = static_cast<const Proxy*>(object.getUserPointer());
+    return proxy && proxy->body && proxy->body->state_->attached.empty();
 }
 
 bool BulletWorld::TouchBoxTrigger(const Proxy& a, const Proxy& b, btCollisionDispatcher& dispatcher) {

@@ -169,6 +169,8 @@ class BulletWorld {
     // Whether any collider of `object` is on a layer of mask: queries skip the rest before testing
     // the shape, a hit on them would be dropped anyway.
     bool AnyInMask(const btCollisionObject* object, std::uint32_t mask) const;
+    // Whether the object is a body with no collider on it.
+    static bool WithoutColliders(const btCollisionObject& object);
 
   private:
     // Bullet's configuration, dispatcher, broadphase, solver and world, new.

@@ -207,7 +207,6 @@ class Character : public Element {
     float GetRotationCos() const;
     // Height over the ground below; ground farther down than kHeightReach counts as none, and then
     // the height is over y = 0. Everything that reads it levels off far below the reach.
-    // Asked several times a frame (camera, autoplay): cast once per frame and pose.
     float GetDistanceAboveGround() const;
     static constexpr float kHeightReach = 100.f;
     void RayCastDrum();
@@ -320,10 +319,6 @@ class Character : public Element {
     float targetPositionX = 0.f;
     glm::vec3 previousPosition{0.f};
     engine::physics::RaycastHit groundHit;
-    // The last height asked for, and the frame and pose it was cast from.
-    mutable float heightAboveGround_ = 0.f;
-    mutable std::int64_t heightFrame_ = -1;
-    mutable std::uint64_t heightPose_ = 0;
     engine::physics::RaycastHit drumHit;
     bool isGrounded = false;
     bool isGroundedPrevious = false;

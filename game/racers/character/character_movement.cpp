@@ -211,16 +211,11 @@ float Character::GetGroundParallelVelocity() const {
 }
 
 float Character::GetDistanceAboveGround() const {
-    const std::int64_t frame = engine::Time::frameCount();
-    const std::uint64_t pose = transform().version();
-    if (frame == heightFrame_ && pose == heightPose_) return heightAboveGround_;
-    heightFrame_ = frame;
-    heightPose_ = pose;
     const glm::vec3 position = transform().position();
     physics::RaycastHit hit;
     if (!physics::Raycast(position, kDown, hit, kHeightReach, GroundMask(), physics::QueryTriggers::Ignore))
-        return heightAboveGround_ = position.y;
-    return heightAboveGround_ = position.y - hit.point.y;
+        return position.y;
+    return position.y - hit.point.y;
 }
 
 void Character::RayCastDrum() {
