@@ -39,6 +39,8 @@ void RendererPreview::RenderWithDelegate(RenderDelegate delegate) {
     if (object().activeInHierarchy() && enabled()) {
         Clear(true);
         Render();
+        // The start-up's reset takes down whatever was drawn before it.
+        if (!Live()) renderWhenLive_ = true;
     }
 }
 
@@ -70,6 +72,10 @@ const std::shared_ptr<engine::render::RenderTexture>& RendererPreview::GetTextur
     return texture;
 }
 
+RendererPreview::RendererPreview() {
+    Wants(engine::kLateUpdate);
+}
+
 void RendererPreview::Awake() {
     Node::Awake();
     GetTexture();
@@ -85,18 +91,30 @@ void RendererPreview::Start() {
 
 void RendererPreview::OnEnable() {
     Node::OnEnable();
-    if (Live() && renderDelegate) {
+    if (!renderDelegate) return;
+    if (Live()) {
         CreateTexture();
         Render();
+    } else {
+        renderWhenLive_ = true;
     }
 }
 
 void RendererPreview::OnDisable() {
     Node::OnDisable();
+    renderWhenLive_ = false;
     if (Live()) {
         ReleaseTexture();
         Clear(false);
     }
+}
+
+void RendererPreview::LateUpdate() {
+    if (!renderWhenLive_ || !Live()) return;
+    renderWhenLive_ = false;
+    if (!renderDelegate) return;
+    CreateTexture();
+    Render();
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -42,10 +42,16 @@ class RendererPreview : public Tavrin::Entities::Node {
     const std::shared_ptr<engine::render::RenderTexture>& GetTexture();
     const std::shared_ptr<Renderer>& GetRenderer() const { return currentRenderer; }
 
+    RendererPreview();
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Draws a preview shown before the game was live (a popup that opens at start-up) once it is.
+    void LateUpdate() override;
+
+  private:
+    bool renderWhenLive_ = false;
 };
 
 }  // namespace Tavrin::Application::Entities

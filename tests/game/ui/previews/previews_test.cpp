@@ -139,7 +139,9 @@ TEST_F(Previews, EveryShownModelIsRenderedOncePerFrameAndAHiddenOneNotAtAll) {
     }
 }
 
-TEST_F(Previews, AWidgetRendersOnlyOnceTheGameHasStartedAndReset) {
+// A popup that opens at start-up (the day's missions on a fresh install) shows its model once
+// the game has started and reset, without waiting to be shown again.
+TEST_F(Previews, AWidgetShownBeforeTheGameIsLiveRendersOnceItIs) {
     const GliderSkin glider = MakeSkin<GliderSkin>("Jade", kJade);
     Preview& early = Showing(glider);
     Frame();
@@ -147,10 +149,11 @@ TEST_F(Previews, AWidgetRendersOnlyOnceTheGameHasStartedAndReset) {
     EXPECT_EQ(Registered(), 0);
 
     Start();
-    early.object().SetActive(false);
-    early.object().SetActive(true);
-    EXPECT_NE(early.GetRenderer(), nullptr) << "the next enabling renders";
+    Frame();
+    EXPECT_NE(early.GetRenderer(), nullptr) << "the first live frame renders";
     EXPECT_EQ(Registered(), 1);
+    Frame();
+    EXPECT_EQ(Registered(), 1) << "once";
 }
 
 TEST_F(Previews, AReEnabledWidgetRendersAgainOnlyWithALastingCallback) {
