@@ -452,40 +452,8 @@ void DailyRewardsElementContainerItem::Show() {
 
 // ---- Countdown -------------------------------------------------------------------------------
 
-void DailyRewardsCounter::Awake() {
-    Node::Awake();
-    text_ = ChildEntity<Tavrin::Entities::Text>(*this, "text");
-}
-
-// On the framework's Update while it shows, as the timer checks its step.
-void DailyRewardsCounter::OnEnable() {
-    Node::OnEnable();
-    Tavrin::Events::Update += Bind<&DailyRewardsCounter::Refresh>(this);
-    shownSeconds_ = -1;
-    Refresh();
-}
-
-void DailyRewardsCounter::OnDisable() {
-    Tavrin::Events::Update -= Bind<&DailyRewardsCounter::Refresh>(this);
-    Node::OnDisable();
-}
-
-void DailyRewardsCounter::OnDestroy() {
-    Tavrin::Events::Update -= Bind<&DailyRewardsCounter::Refresh>(this);
-    Node::OnDestroy();
-}
-
-void DailyRewardsCounter::Refresh() {
-    if (text_ == nullptr) return;
-    const int next = RewardsManager::GetNextStepTime();
-    const int now = Times::NowSeconds();
-    // The text changes once a second; the frames between keep it.
-    if (now == shownSeconds_) return;
-    shownSeconds_ = now;
-    const std::string parts[] = {Times::Decorate(Times::HoursLeft(next)),
-                                 Times::Decorate(Times::MinutesLeft(next)),
-                                 Times::Decorate(Times::SecondsLeft(next))};
-    text_->SetData(parts);
+std::optional<std::int64_t> DailyRewardsCounter::Target() const {
+    return RewardsManager::GetNextStepTime();
 }
 
 // ---- Registration ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
+#include "game/ui/kit/countdown_text.h"
 #include "game/ui/kit/shake.h"
 #include "game/ui/popups/popups.h"
 
@@ -220,17 +222,9 @@ class DailyRewardsElementContainerItem : public DailyRewardsElementContainer {
 };
 
 // Hours, minutes and seconds until the next step falls due.
-class DailyRewardsCounter : public Tavrin::Entities::Node {
-  public:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-    void Refresh();
-
-  private:
-    Tavrin::Entities::Text* text_ = nullptr;
-    int shownSeconds_ = -1;
+class DailyRewardsCounter : public Kit::CountdownText {
+  protected:
+    std::optional<std::int64_t> Target() const override;
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -436,48 +436,9 @@ void MissionsProgress::Refresh() {
     element_->UpdateMissionPreviousValue();
 }
 
-void MissionsCounter::Awake() {
-    Node::Awake();
-    text_ = ChildEntity<Tavrin::Entities::Text>(*this, "text");
-}
-
-void MissionsCounter::Listen(bool on) {
-    if (on == listening_) return;
-    listening_ = on;
-    if (on)
-        Tavrin::Events::Update += Bind<&MissionsCounter::Refresh>(this);
-    else
-        Tavrin::Events::Update -= Bind<&MissionsCounter::Refresh>(this);
-}
-
-void MissionsCounter::OnEnable() {
-    Node::OnEnable();
-    shown_ = -1;
-    Listen(true);
-    Refresh();
-}
-
-void MissionsCounter::OnDisable() {
-    Listen(false);
-    Node::OnDisable();
-}
-
-void MissionsCounter::OnDestroy() {
-    Listen(false);
-    Node::OnDestroy();
-}
-
-void MissionsCounter::Refresh() {
-    if (!text_ || !Started()) return;
-    const std::int64_t next = MissionsManager::GetNextMissionsTime();
-    const int hours = Times::HoursLeft(next), minutes = Times::MinutesLeft(next),
-              seconds = Times::SecondsLeft(next);
-    // The text changes once a second.
-    const int shown = (hours * 60 + minutes) * 60 + seconds;
-    if (shown == shown_) return;
-    shown_ = shown;
-    const std::string parts[] = {Times::Decorate(hours), Times::Decorate(minutes), Times::Decorate(seconds)};
-    text_->SetData(parts);
+std::optional<std::int64_t> MissionsCounter::Target() const {
+    if (!Started()) return std::nullopt;
+    return MissionsManager::GetNextMissionsTime();
 }
 
 }  // namespace Tavrin::Application::Entities

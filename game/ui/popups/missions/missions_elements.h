@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "framework/entities/button.h"
@@ -7,6 +9,7 @@
 #include "framework/entities/node.h"
 #include "game/progression/missions/master_missions.h"
 #include "game/progression/missions/mission_state.h"
+#include "game/ui/kit/countdown_text.h"
 #include "game/ui/kit/incentivized_button.h"
 
 namespace Tavrin::Entities {
@@ -254,21 +257,10 @@ class MissionsProgress : public Tavrin::Entities::Node {
     float fullWidth_ = 0.f;
 };
 
-// The time left until the next missions, every frame while it is up.
-class MissionsCounter : public Tavrin::Entities::Node {
-  public:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-    void Refresh();
-
-  private:
-    void Listen(bool on);
-
-    Tavrin::Entities::Text* text_ = nullptr;
-    int shown_ = -1;
-    bool listening_ = false;
+// The time left until the next missions, once the game has started.
+class MissionsCounter : public Kit::CountdownText {
+  protected:
+    std::optional<std::int64_t> Target() const override;
 };
 
 // The missions popup's classes for the templates.
