@@ -77,14 +77,10 @@ void PoolableBlock::PrepareStaticGeometry(const SerializedBlockData& data) {
         Managers::PoolsManager::CreateElementWithoutEvents(typeid(PoolableBlock)));
     block.Generate(data);
     data.staticGeometry = BlockStaticGeometry::Build(block.maskPoolControllers_, data.path());
-    for (ComponentsController* controller : block.maskPoolControllers_)
-        Managers::MaskedPoolsManager::Put(*controller);
-    // Handed out without events and never created: Dispose(false) parks them again.
+    // Handed out without events and never created: Dispose(false) parks them again (the taking
+    // apart disposes only created ones).
     for (Entities::Node* node : block.nodePoolElements_) node->Dispose(false);
-    block.maskPoolControllers_.clear();
-    block.nodePoolElements_.clear();
-    block.nodeGenerations_.clear();
-    block.root_ = nullptr;
+    block.DestroyChildren();
     block.Dispose(false);
 }
 

@@ -49,22 +49,18 @@ std::span<const std::shared_ptr<Material>> Renderer::materials() {
     return materials_;
 }
 
-void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
-    if (slot < 0) {
-        block_ = block;
-        return;
-    }
+MaterialPropertyBlock& Renderer::BlockOf(int slot) {
+    if (slot < 0) return block_;
     if (static_cast<size_t>(slot) >= slotBlocks_.size()) slotBlocks_.resize(static_cast<size_t>(slot) + 1);
-    slotBlocks_[static_cast<size_t>(slot)] = block;
+    return slotBlocks_[static_cast<size_t>(slot)];
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
+    BlockOf(slot) = block;
 }
 
 void Renderer::ReservePropertyBlock(int slot, std::size_t properties) {
-    if (slot < 0) {
-        block_.sheet().Reserve(properties);
-        return;
-    }
-    if (static_cast<size_t>(slot) >= slotBlocks_.size()) slotBlocks_.resize(static_cast<size_t>(slot) + 1);
-    slotBlocks_[static_cast<size_t>(slot)].sheet().Reserve(properties);
+    BlockOf(slot).sheet().Reserve(properties);
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int slot) const {

@@ -75,6 +75,9 @@ class Renderer : public Component {
   private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;
+    // The block of one slot (-1: the whole renderer's), made when the slot has none yet.
+    MaterialPropertyBlock& BlockOf(int slot);
+
     MaterialPropertyBlock block_;
     std::vector<MaterialPropertyBlock> slotBlocks_;
 };

@@ -125,11 +125,11 @@ BulletWorld::BulletWorld() {
     previous_.reserve(kPairsRoom);
     current_.reserve(kPairsRoom);
     boxTriggers_.reserve(kPairsRoom);
+    events_.reserve(2 * kPairsRoom);
     // And for every collider and body of several blocks, a field of racers and their debris: the
     // most at once differs from race to race.
     colliders_.reserve(4096);
     bodies_.reserve(1024);
-    events_.reserve(2 * kPairsRoom);
 }
 
 void BulletWorld::BuildBullet() {
