@@ -5,6 +5,7 @@
 
 #include "engine/prefs/prefs_store.h"
 #include "framework/core/reset_registry.h"
+#include "framework/core/saturating.h"
 
 namespace Tavrin::Managers {
 namespace {
@@ -12,6 +13,21 @@ namespace {
 std::uint64_t& SaveCount() {
     static std::uint64_t count = 0;
     return count;
+}
+
+struct Pending {
+    int depth = 0;         // open transactions
+    bool saveDue = false;  // a Save asked for inside them
+};
+
+Pending& Open() {
+    static Pending pending;
+    return pending;
+}
+
+bool Write() {
+    ++SaveCount();
+    return StorageManager::store().Save().ok;
 }
 
 std::string& Folder() {
@@ -22,11 +38,6 @@ std::string& Folder() {
 std::unique_ptr<engine::prefs::PrefsStore>& Store() {
     static std::unique_ptr<engine::prefs::PrefsStore> store;
     return store;
-}
-
-// 32-bit wrap-around without signed overflow.
-int WrappingAdd(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
 void Touched() {
@@ -84,11 +95,11 @@ void StorageManager::SetBool(std::string_view key, bool value) {
 }
 
 void StorageManager::IncreaseInt(std::string_view key, int value) {
-    SetInt(key, WrappingAdd(GetInt(key, 0), value));
+    SetInt(key, SaturatingAdd(GetInt(key, 0), value));
 }
 
 void StorageManager::DecreaseInt(std::string_view key, int value) {
-    SetInt(key, WrappingAdd(GetInt(key, 0), static_cast<int>(0u - static_cast<std::uint32_t>(value))));
+    SetInt(key, SaturatingSub(GetInt(key, 0), value));
 }
 
 bool StorageManager::HasKey(std::string_view key) {
@@ -105,9 +116,30 @@ void StorageManager::Clear() {
 }
 
 bool StorageManager::Save() {
-    ++SaveCount();
-    engine::prefs::SaveResult result = store().Save();
-    return result.ok;
+    if (Open().depth > 0) {
+        Open().saveDue = true;
+        return true;
+    }
+    return Write();
+}
+
+StorageManager::Transaction::Transaction() {
+    ++Open().depth;
+}
+
+StorageManager::Transaction::~Transaction() {
+    Pending& pending = Open();
+    // A reset of the store while this one was open has dropped what it would have written.
+    if (pending.depth == 0) return;
+    if (--pending.depth > 0 || !pending.saveDue) return;
+    pending.saveDue = false;
+    // Also when the action ended in an exception: what it changed is in memory and would reach
+    // the disk with the next save anyway; writing it now keeps the store's parts together.
+    Write();
+}
+
+bool StorageManager::InTransaction() {
+    return Open().depth > 0;
 }
 
 std::uint64_t StorageManager::saveCount() {
@@ -115,6 +147,7 @@ std::uint64_t StorageManager::saveCount() {
 }
 
 void StorageManager::ResetForTests() {
+    Open() = Pending{};
     Store().reset();
     Folder().clear();
 }

@@ -14,6 +14,18 @@ namespace Tavrin::Managers {
 // disk until Save() (or Clear()). Booleans are stored as 1 and 0.
 class StorageManager {
   public:
+    // One player action, one write. While a Transaction lives, Save() and Clear() only note that
+    // the store must be written; the end of the outermost one writes it once, so a kill leaves all
+    // of the action (coins, keys, a claim flag, a level) on disk or none of it. Transactions nest.
+    class [[nodiscard]] Transaction {
+      public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+    static bool InTransaction();
+
     // Folder of the save file; takes effect when the store is first opened. Default: the user's
     // data folder.
     static void SetFolder(std::string folder);
@@ -28,17 +40,18 @@ class StorageManager {
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     static void SetBool(std::string_view key, bool value);
-    // Stored integer (0 when absent) plus / minus value, wrapping like 32-bit arithmetic.
+    // Stored integer (0 when absent) plus / minus value, stopping at the ends of the 32-bit range.
     static void IncreaseInt(std::string_view key, int value);
     static void DecreaseInt(std::string_view key, int value);
     static bool HasKey(std::string_view key);
     static void Remove(std::string_view key);
     // Deletes every key and writes the empty store at once.
     static void Clear();
-    // Writes the store to disk; false (and an error in the log) when that failed.
+    // Writes the store to disk; false (and an error in the log) when that failed. Inside a
+    // Transaction it is put off to the transaction's end and answers true.
     static bool Save();
-    // Saves asked for since the process started: a save writes a file and allocates, which whoever
-    // measures the frames around one needs to know.
+    // Writes of the store since the process started: a write makes a file and allocates, which
+    // whoever measures the frames around one needs to know.
     static std::uint64_t saveCount();
 
     // The engine store behind the wrapper.
