@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 #include <memory>
+#include <utility>
 
 #include "engine/prefs/prefs_store.h"
 #include "framework/core/reset_registry.h"
@@ -25,9 +26,16 @@ Pending& Open() {
     return pending;
 }
 
+std::function<void()>& OnWrite() {
+    static std::function<void()> onWrite;
+    return onWrite;
+}
+
 bool Write() {
     ++SaveCount();
-    return StorageManager::store().Save().ok;
+    const bool ok = StorageManager::store().Save().ok;
+    if (OnWrite()) OnWrite()();
+    return ok;
 }
 
 std::string& Folder() {
@@ -144,6 +152,10 @@ bool StorageManager::InTransaction() {
 
 std::uint64_t StorageManager::saveCount() {
     return SaveCount();
+}
+
+void StorageManager::SetOnWriteForTests(std::function<void()> onWrite) {
+    OnWrite() = std::move(onWrite);
 }
 
 void StorageManager::ResetForTests() {

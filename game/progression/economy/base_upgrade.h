@@ -34,8 +34,8 @@ class BaseUpgrade : public Tavrin::DataAsset {
     int GetUpgradeCost(int level) const { return CalculateCost(level - 1); }
     float GetCurrentUpgradeValue() const { return CalculateValue(currentLevel - 1); }
     float GetUpgradeValue(int level) const { return CalculateValue(level - 1); }
-    // One level up, saved and flushed (the coins were taken before, so a kill now must not lose
-    // the level), then UpgradeUpgraded. Takes no coins.
+    // One level up, saved and flushed, then UpgradeUpgraded. Takes no coins: a purchase takes
+    // them and calls this inside one storage transaction, so both reach the disk together.
     void Upgrade();
 
     // The full type name followed by "currentLevel".

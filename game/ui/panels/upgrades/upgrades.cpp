@@ -341,6 +341,9 @@ void UpgradesElement::Free::OnEnter(State* previousState) {
 
 void UpgradesElement::Free::OnActionRequested() {
     if (!host) return;
+    // The level and the spent offer in one write: a kill between them must not give a second
+    // free upgrade.
+    StorageManager::Transaction purchase;
     host->isFreeStateAvailable = false;
     host->Upgrade();
     host->Save();
@@ -376,6 +379,8 @@ void UpgradesElement::Normal::OnActionRequested() {
         host->RefreshState();
         return;
     }
+    // The lower balance and the new level in one write: a kill between them would lose the coins.
+    StorageManager::Transaction purchase;
     CurrencyManager::Remove(cost);
     CurrencyManager::Save();
     host->Upgrade();

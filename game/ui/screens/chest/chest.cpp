@@ -10,6 +10,7 @@
 #include "framework/core/director.h"
 #include "framework/core/exception.h"
 #include "framework/entities/text.h"
+#include "framework/managers/storage_manager.h"
 #include "framework/services/advertising.h"
 #include "game/events.h"
 #include "game/progression/economy/chest_manager.h"
@@ -232,6 +233,8 @@ void ChestElement::OnAction() {
     if (currentStateName() != "Close") return;
     Chest* model = GetChestModel();
     if (ChestManager::HaveKeys()) {
+        // The spent key and what the chest gives reach the disk in one write.
+        Tavrin::Managers::StorageManager::Transaction opening;
         if (model != nullptr) {
             model->Stop();
             model->Play(Chest::clipUnlock);
@@ -248,6 +251,8 @@ void ChestElement::OnAction() {
             if (type == ChestManager::ChestType::Best && previewHolder != nullptr) previewHolder->Activate();
             states().ChangeState(type == ChestManager::ChestType::Best ? "OpenWithCurrencyBest"
                                                                        : "OpenWithCurrency");
+            // A container that could not show yet pays now, with the key it costs.
+            if (TakePayout()) Managers::CurrencyManager::Add(openedCurrency);
         }
         ChestManager::OpenChest();
     } else if (model != nullptr) {

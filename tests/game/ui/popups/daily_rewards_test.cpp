@@ -19,6 +19,7 @@
 #include "game/ui/previews/registration.h"
 #include "game/world/settings/registration.h"
 #include "serializer/serialization_config_manager.h"
+#include "support/disk_writes.h"
 
 namespace {
 
@@ -304,6 +305,44 @@ TEST_F(DailyRewardsTest, GliderCellUnlocksItsGliderOrPaysCoinsWhenOwned) {
         EXPECT_TRUE(group.items[1].IsUnlocked());
         EXPECT_EQ(group.GetSelectedItemIndex(), c.owned ? selected : 1) << "a new glider is worn at once";
         EXPECT_EQ(RewardsManager::GetState(), RewardState::Waiting);
+    }
+}
+
+// A claim is one write: the step's coins (or its glider, worn) and the claim flag reach the disk
+// together, so a kill between them can neither pay the step again at the next start nor lose it.
+TEST_F(DailyRewardsTest, AClaimReachesTheDiskInOneWrite) {
+    struct Case {
+        const char* name;
+        std::vector<int> steps;
+        Saved saved;
+        int coins;
+        bool glider;
+    };
+    for (const Case& c : {Case{"coin step", {40, 10}, Saved{kStart, 0, 0, false}, 40, false},
+                          Case{"glider step", {0, 10}, Saved{kStart, 0, 1, false}, 0, true}}) {
+        SCOPED_TRACE(c.name);
+        steps = c.steps;
+        saved = c.saved;
+        Restart();
+        auto& group = ItemsManager::GetGroup<Tavrin::Application::Items::DailyGliderSkinsGroup>();
+        const std::vector<std::string> keys = {"values.currency", "rewards.received",
+                                               group.items[1].stateKey(), group.selectionKey()};
+        OpenFromMenu();
+        ASSERT_TRUE(StorageManager::Save());
+        const tavrin::test::SavedInts before = tavrin::test::SavedOnDisk(keys);
+        tavrin::test::DiskWrites writes(keys);
+        Tap(kClaim);
+        Land();
+        ASSERT_EQ(CurrencyManager::Get(), c.coins);
+        ASSERT_EQ(group.items[1].IsUnlocked(), c.glider);
+        tavrin::test::SavedInts after = before;
+        if (c.coins > 0) after["values.currency"] = c.coins;
+        after["rewards.received"] = 1;
+        if (c.glider) {
+            after[group.items[1].stateKey()] = 1;
+            after[group.selectionKey()] = 1;
+        }
+        writes.ExpectAllOrNothing(before, after);
     }
 }
 

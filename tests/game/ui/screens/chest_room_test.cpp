@@ -23,6 +23,7 @@
 #include "game/ui/screens/chest/registration.h"
 #include "game/world/entities/registration.h"
 #include "serializer/startup.h"
+#include "support/disk_writes.h"
 
 namespace {
 
@@ -213,6 +214,50 @@ TEST_F(ChestRoomTest, ABestChestGivesTheNextDriverSkinOrItsCoinsWhenNoneIsLeft) 
         Step(1.f);
         EXPECT_TRUE(Shown(std::string(kRoom) + "headers/headerBest")) << "the best header, either way";
         EXPECT_FALSE(Shown(std::string(kRoom) + "headers/headerNormal"));
+    }
+}
+
+// An opening is one write: the spent key with the chest's coins, or with its driver skin worn, so a
+// kill leaves the key and the prize together, as before the tap or as after it.
+TEST_F(ChestRoomTest, AnOpeningReachesTheDiskInOneWrite) {
+    for (const bool skin : {false, true}) {
+        SCOPED_TRACE(skin ? "a driver skin" : "coins");
+        Restart();
+        if (!skin) UnlockEveryDriverSkin();
+        EnterRoom();
+        // Keys bought until the chest up next is of the kind this case opens.
+        int slot = 1;
+        for (; slot < 9; ++slot) {
+            if (!ChestManager::HaveKeys()) {
+                Step(2.2f);
+                Tap(std::string(kRoom) + "buttonMoreKeys");
+            }
+            const bool bestNext = ChestManager::GetCurrentChestType() == ChestManager::ChestType::Best;
+            if (!skin || bestNext) break;
+            Tap(SlotTap(slot));
+        }
+        if (!ChestManager::HaveKeys()) {
+            Step(2.2f);
+            Tap(std::string(kRoom) + "buttonMoreKeys");
+        }
+        auto& drivers = ItemsManager::GetGroup<Tavrin::Application::Items::DriverSkinsGroup>();
+        const std::string skinKey = skin ? ItemsManager::GetNextDriverSkin().stateKey() : "no skin";
+        const std::vector<std::string> keys = {"values.keys", "values.currency", skinKey,
+                                               drivers.selectionKey()};
+        ASSERT_TRUE(Tavrin::Managers::StorageManager::Save());
+        const tavrin::test::SavedInts before = tavrin::test::SavedOnDisk(keys);
+        tavrin::test::SavedInts after = before;
+        after["values.keys"] = ChestManager::GetCurrentKeysCount() - 1;
+        if (skin) {
+            after[skinKey] = 1;
+            after[drivers.selectionKey()] = ItemsManager::GetNextDriverSkin().index;
+        } else {
+            after["values.currency"] = CurrencyManager::Get() + ChestManager::GetCurrentChestCurrency();
+        }
+        tavrin::test::DiskWrites writes(keys);
+        Tap(SlotTap(slot));
+        ASSERT_NE(StateOf(slot), "Close");
+        writes.ExpectAllOrNothing(before, after);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ui/upgrades/upgrades_fixture.h"
+#include "support/disk_writes.h"
 
 namespace {
 
@@ -176,6 +177,34 @@ TEST_F(UpgradesPanelTest, TheBackdropSlidesInAndLeavesFastForTheStore) {
     panel.ProceedStateChange("Menu", "null");
     EXPECT_FLOAT_EQ(panel.hidingAnimationTime, panel.defaultHidingTime);
     EXPECT_GT(panel.defaultHidingTime, Tavrin::Application::Panels::Upgrades::kStoreHidingTime);
+}
+
+// A purchase is one write: a kill can leave the coins and the level (or the spent free offer and
+// the level) as they were or as they are after it, never the one without the other.
+TEST_F(UpgradesPanelTest, APurchaseReachesTheDiskInOneWrite) {
+    const std::string levelKey = boost().currentLevelKey();
+    const std::vector<std::string> keys = {"values.currency", levelKey, kBoostFreeKey};
+    struct Case {
+        const char* button;
+        bool free;
+        int coinsAfter;
+    };
+    for (const Case& c : {Case{"buttonFree", true, 1000}, Case{"buttonNormal", false, 900}}) {
+        SCOPED_TRACE(c.button);
+        Restart();
+        Open(c.free, c.free, 1000);
+        ASSERT_EQ(TappableButton(kBoost), c.button);
+        ASSERT_TRUE(StorageManager::Save());
+        const tavrin::test::SavedInts before = tavrin::test::SavedOnDisk(keys);
+        tavrin::test::SavedInts after = before;
+        after["values.currency"] = c.coinsAfter;
+        after[levelKey] = 2;
+        if (c.free) after[kBoostFreeKey] = 0;
+        tavrin::test::DiskWrites writes(keys);
+        Tap(At(kBoost, c.button));
+        ASSERT_EQ(boost().GetCurrentLevel(), 2);
+        writes.ExpectAllOrNothing(before, after);
+    }
 }
 
 // What a purchase leaves in the save (the level, the coins, the spent free offer) comes back on
