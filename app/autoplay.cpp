@@ -84,27 +84,37 @@ bool MissionsPopupOpen() {
     return IsPopupUp() && BaseUIStateMachine::GetInstance().popupsStack().back()->GetName() == "Missions";
 }
 
-// The first of these buttons that can take a tap now, or null.
-const Tavrin::Entities::Button* TappableButton(std::span<const std::string_view> paths) {
+bool IsUpgradeButton(std::string_view path) {
+    return path.starts_with(kUpgradeButtonsPrefix);
+}
+
+struct TappableFound {
+    const Tavrin::Entities::Button* button = nullptr;
+    std::string_view path;
+};
+
+// The first of these buttons that can take a tap now (the upgrade cards only while `upgrades`),
+// or none.
+TappableFound TappableButton(std::span<const std::string_view> paths, bool upgrades) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
-    if (canvas == nullptr) return nullptr;
+    if (canvas == nullptr) return {};
     for (std::string_view path : paths) {
-        if (!LeadsSomewhere(path)) continue;
+        if (!LeadsSomewhere(path) || (!upgrades && IsUpgradeButton(path))) continue;
         const engine::SceneObject* object = canvas->object().FindChild(path);
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
-        if (button != nullptr && button->IsInteractable()) return button;
+        if (button != nullptr && button->IsInteractable()) return {button, path};
     }
-    return nullptr;
+    return {};
 }
 
 // One of these buttons is on the screen but does not take taps yet: an offer whose button comes
 // late. Pressing meanwhile would land on the offer, not start the race.
-bool ButtonOnItsWay(std::span<const std::string_view> paths) {
+bool ButtonOnItsWay(std::span<const std::string_view> paths, bool upgrades) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     if (canvas == nullptr) return false;
     for (std::string_view path : paths) {
-        if (!LeadsSomewhere(path)) continue;
+        if (!LeadsSomewhere(path) || (!upgrades && IsUpgradeButton(path))) continue;
         const engine::SceneObject* object = canvas->object().FindChild(path);
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
@@ -176,7 +186,7 @@ bool Autoplay::TapButton(std::span<const std::string_view> paths) {
         tapping_ = false;
         return true;
     }
-    const Tavrin::Entities::Button* button = TappableButton(paths);
+    const auto [button, path] = TappableButton(paths, upgradeTaps_ < kUpgradesPerMenu);
     if (button != tapCandidate_) {
         tapCandidate_ = button;
         tappableSince_ = engine::Time::unscaledTime();
@@ -185,6 +195,7 @@ bool Autoplay::TapButton(std::span<const std::string_view> paths) {
     if (engine::Time::unscaledTime() - tappableSince_ < kButtonDwell) return true;
     tapAt_ = ScreenCentre(button->object());
     engine::Input::PushPointer(engine::PointerEvent::Type::Down, tapAt_);
+    if (IsUpgradeButton(path)) ++upgradeTaps_;
     tapping_ = true;
     tapCandidate_ = nullptr;
     return true;
@@ -200,6 +211,7 @@ void Autoplay::NewRace() {
     tapping_ = false;
     tapCandidate_ = nullptr;
     errandSince_.reset();
+    upgradeTaps_ = 0;
 }
 
 void Autoplay::Tap(glm::vec2 position) {
@@ -239,7 +251,8 @@ void Autoplay::Step() {
             // What the menu offers comes first; then press and keep holding: the race starts on
             // the press and the player picks up the held finger a moment later.
             if (inPhase < kMenuPause || holding_) break;
-            if (TapButton(kMenuErrandButtons) || ButtonOnItsWay(kMenuErrandButtons) || IsPopupUp()) {
+            if (TapButton(kMenuErrandButtons) ||
+                ButtonOnItsWay(kMenuErrandButtons, upgradeTaps_ < kUpgradesPerMenu) || IsPopupUp()) {
                 errandSince_ = engine::Time::unscaledTime();
                 break;
             }

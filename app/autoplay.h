@@ -54,6 +54,8 @@ class Autoplay {
     double tappableSince_ = 0.0;
     // When the menu last had an errand going (a tap, or a popup up); none yet in this menu.
     std::optional<double> errandSince_;
+    // Taps on the upgrade cards in this menu.
+    int upgradeTaps_ = 0;
 };
 
 }  // namespace app

@@ -46,8 +46,9 @@ inline constexpr std::string_view kMenuErrandButtons[] = {
     "missions/foreground/mission4/claim/claim",
     "missions/foreground/master/claim/claim",
     "missions/foreground/close",
-    // The upgrade cards: each free upgrade, then a paid one while the coins allow. Each tap
-    // changes the card's button in place, so the table leads straight back to the race.
+    // The upgrade cards: each free upgrade, then a paid one while the coins allow, up to
+    // kUpgradesPerMenu taps a menu. Each tap changes the card's button in place, so the table
+    // leads straight back to the race.
     "upgrades/bottom/background/boost/buttonFree",
     "upgrades/bottom/background/score/buttonFree",
     "upgrades/bottom/background/boost/buttonNormal",
@@ -59,6 +60,11 @@ inline constexpr std::string_view kMenuErrandButtons[] = {
     "menu_buttons/holder/button/open/close",
     "menu_buttons/holder/button",
 };
+
+// The upgrade cards' buttons above all begin so.
+inline constexpr std::string_view kUpgradeButtonsPrefix = "upgrades/";
+// Upgrade taps a menu allows before the race: a rich player still gets to race.
+inline constexpr int kUpgradesPerMenu = 3;
 
 // What a way into an offer waits on: these errand buttons are always on the menu, and are tapped
 // only while one of their offers waits, so the player does not open a popup with nothing to take.
