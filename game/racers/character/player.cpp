@@ -302,6 +302,8 @@ void Player::Finished::OnEnter(State* previousState) {
 void Player::Jetpack::OnEnter(State* previousState) {
     Character::Jetpack::OnEnter(previousState);
     Player& player = PlayerOf(*this);
+    // The flight is not a controlled stretch, so the engine switch never starts this loop.
+    player.PlayFlyActiveTexture();
     Events::PlayerJetpackStarted.Call();
     player.Sequence({player.Delay(kFlySoundTime, [&player] {
         player.StopTextures();

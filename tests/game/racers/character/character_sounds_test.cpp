@@ -172,19 +172,33 @@ TEST_F(CharacterSoundsTest, TheEngineLoopFollowsControlAndTheGlidingLoopStartsOn
             EXPECT_EQ(player.flyActiveTexture.get()->GetParent(), &player);
         }
     }
+}
 
-    // After the finish the engine loop is the jetpack's, and stopping the loops takes the speed loop.
-    player.isControlled = false;
-    player.UpdateSounds();
+// The jetpack's loop belongs to the flight: the flight starts it, though nobody holds the screen,
+// and it ends with the flight's sound time together with the speed loop.
+TEST_F(CharacterSoundsTest, TheJetpackFlightPlaysItsLoopUntilItsSoundTimeIsOver) {
+    Player& player = Make<Player>("player");
+    player.SitOnGlider();
+    Advance(0.1f);
     dynamic_cast<JetPack&>(*player.jetPack.Get()).flyTexture = Ref("jetpack.fly");
-    player.isFinished = true;
     player.isControlled = true;
     player.UpdateSounds();
-    EXPECT_EQ(ClipOf(player.jetpackFlyTexture), "jetpack.fly");
+    player.Finish();
+    for (int frame = 0; frame < 3; ++frame) player.UpdateSounds();  // the power bar's frames
+    EXPECT_FALSE(player.jetpackFlyTexture) << "no jetpack loop before the flight";
+
+    player.SetFinishPower(1.f);
+    ASSERT_EQ(typeid(*player.GetCurrentState()), typeid(Player::Jetpack));
+    EXPECT_FALSE(player.isControlled);
+    for (int frame = 0; frame < 3; ++frame) player.UpdateSounds();
+    ASSERT_EQ(ClipOf(player.jetpackFlyTexture), "jetpack.fly");
+    EXPECT_EQ(player.jetpackFlyTexture.get()->GetParent(), &player);
     EXPECT_FALSE(player.flyActiveTexture);
-    EXPECT_FALSE(player.flyNormalTexture) << "the gliding loop stops when the engine starts";
-    ASSERT_TRUE(player.bigSpeedTexture);
-    player.StopTextures();
+
+    Advance(Player::Jetpack::kFlySoundTime - 0.1f);
+    player.UpdateSounds();
+    EXPECT_TRUE(player.jetpackFlyTexture);
+    Advance(0.2f);
     EXPECT_FALSE(player.jetpackFlyTexture);
     EXPECT_FALSE(player.bigSpeedTexture);
 }
