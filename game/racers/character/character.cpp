@@ -284,7 +284,8 @@ void Character::DeathFromFall() {
 }
 
 void Character::RocketHit() {
-    if (!isAlive) return;
+    // A racer that already lost takes the rocket's reason and its parts hear the loss again; the
+    // lost state is not entered twice.
     deathReason = CharacterDeathReason::Weapon;
     Lose();
 }

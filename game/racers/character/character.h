@@ -136,7 +136,7 @@ class Character : public Element {
     virtual void ResetBoost();
     virtual void SetFinishPower(float power);
     virtual void DeathFromFall();
-    // Death by a rocket; a racer that has lost already keeps its first loss.
+    // Death by a rocket, also of a racer that has lost already: the reason becomes Weapon.
     virtual void RocketHit();
 
     // Weapon (game/racers/weapon/character_weapons.cpp)

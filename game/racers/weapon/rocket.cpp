@@ -120,8 +120,8 @@ void Rocket::Explode() {
     if (rocketMesh != nullptr) rocketMesh->SetScale(0.f);
     if (engineParticle != nullptr) engineParticle->Stop();
     if (explosionParticle != nullptr) explosionParticle->Play();
-    // A target that lost meanwhile keeps its first loss.
-    if (Character* hit = LiveTarget(); hit != nullptr && hit->isAlive) hit->RocketHit();
+    // A target that lost meanwhile is still hit: its loss becomes the rocket's.
+    if (Character* hit = LiveTarget()) hit->RocketHit();
     Sequence({Delay(kLingerTime, [this] { Dispose(); })});
     Events::RocketExploded.Call(this);
 }

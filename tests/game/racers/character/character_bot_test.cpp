@@ -81,7 +81,10 @@ TEST_F(BotTest, APlayersTouchKnocksTheBotOutAndOtherRacersDoNot) {
     other.RocketHit();
     bot.DeathFromFall();
     EXPECT_EQ(bot.deathReason, CharacterDeathReason::Collision) << "a knocked-out bot's fall changes nothing";
-    EXPECT_EQ(log, (std::vector<std::string>{"collision", "weapon"}));
+    bot.RocketHit();
+    EXPECT_EQ(bot.deathReason, CharacterDeathReason::Weapon) << "a rocket rewrites the loss";
+    EXPECT_EQ(StateOf(bot), "Losed");
+    EXPECT_EQ(log, (std::vector<std::string>{"collision", "weapon"})) << "no second event for the bot";
     Tavrin::Application::Events::BotDiedFromCollision -= collision;
     Tavrin::Application::Events::BotDiedFromWeapon -= weapon;
 }

@@ -105,7 +105,7 @@ TEST_F(RocketTest, TheFlightEndsOnTheTargetWhereverItMovedAndTheRocketGoesBackAf
 }
 
 // What becomes of the target during the flight: where the rocket ends and what the target is left
-// with. A target no longer in the race is never touched.
+// with. A target that lost meanwhile is still hit; one no longer in the race is never touched.
 struct FateCase {
     const char* label;
     std::function<void(TestRacer&)> fate;
@@ -149,8 +149,8 @@ void HandedOutAgain(TestRacer& racer) {
 }
 
 const FateCase kFates[] = {
-    {"lost to a fall: reached, and the first loss stands", DeathByFall, true, CharacterDeathReason::Fall,
-     true},
+    {"lost to a fall: reached, and the loss becomes the rocket's", DeathByFall, true,
+     CharacterDeathReason::Weapon, true},
     {"back in its pool", BackToThePool, false, CharacterDeathReason::None, false},
     {"handed out again to another race", HandedOutAgain, false, CharacterDeathReason::None, true},
 };
