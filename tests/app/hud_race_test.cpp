@@ -21,6 +21,7 @@
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/tools.h"
+#include "game/ui/panels/finish/finish.h"
 #include "game/ui/panels/hud/character_position.h"
 #include "game/ui/panels/hud/position.h"
 #include "game/ui/panels/hud/power.h"
@@ -69,6 +70,10 @@ struct HudLog {
     float worstPowerMismatch = 0.f;
     float worstProgressMismatch = 0.f;
     int positionMismatches = 0;
+    // The won races' finish panels, each against the place the player crossed the line in.
+    int finishPanelsChecked = 0;
+    int finishPanelMismatches = 0;
+    std::set<int> finishPlaces;
 };
 
 class Observer {
@@ -88,10 +93,13 @@ class Observer {
             Position();
         }
         Labels(game);
+        FinishPanel();
         for (const auto& racer : CharactersManager::GetAllCharacters())
             if (Character* c = racer.Get()) lastPosition_[c] = CharactersManager::GetCharacterPosition(*c);
         lastPlayerPosition_ = CharactersManager::GetPlayer() ? CharactersManager::GetPlayerPosition() : 0;
     }
+
+    void PlayerFinished() { placeAtTheLine_ = CharactersManager::GetPlayerPosition(); }
 
     void PowerSet() {
         ++log_.powerSets;
@@ -125,6 +133,19 @@ class Observer {
         // The racers may have moved on since the panel's last late step.
         if (text != Ordinal(CharactersManager::GetPlayerPosition()) && text != Ordinal(lastPlayerPosition_))
             ++log_.positionMismatches;
+    }
+
+    void FinishPanel() {
+        auto* panel = Instance<Game::Panels::Succeed>();
+        const bool shown = panel && panel->isCreated() && StatesManager::IsGlobalStateFinish();
+        if (shown && !finishPanelSeen_) {
+            ++log_.finishPanelsChecked;
+            log_.finishPlaces.insert(placeAtTheLine_);
+            const engine::SceneObject* value = panel->object().FindChild("position/value");
+            const auto* text = value ? value->GetComponent<Tavrin::Entities::Text>() : nullptr;
+            if (!text || text->GetValue() != std::to_string(placeAtTheLine_)) ++log_.finishPanelMismatches;
+        }
+        finishPanelSeen_ = shown;
     }
 
     void Labels(bool game) {
@@ -177,6 +198,8 @@ class Observer {
     std::set<const CharacterPosition*> shownBefore_;
     std::map<const Character*, int> lastPosition_;
     int lastPlayerPosition_ = 0;
+    int placeAtTheLine_ = 0;
+    bool finishPanelSeen_ = false;
 };
 
 TEST(HudRace, TheHudFollowsTwoRacesAndTheBarTakesTheAutoplaysTap) {
@@ -188,10 +211,12 @@ TEST(HudRace, TheHudFollowsTwoRacesAndTheBarTakesTheAutoplaysTap) {
     Observer observer(log);
     auto frame = Tavrin::Events::LateUpdate.Add([&] { observer.Frame(); });
     auto set = Game::Events::PowerBarSet.Add([&] { observer.PowerSet(); });
+    auto finished = Game::Events::PlayerFinished.Add([&](auto*) { observer.PlayerFinished(); });
     const int exitCode = tavrin::test::RunGame(
         content.assets(), content.data(), 2, [] {}, 3);
     Tavrin::Events::LateUpdate -= frame;
     Game::Events::PowerBarSet -= set;
+    Game::Events::PlayerFinished -= finished;
     std::filesystem::remove_all(content.root);
 
     ASSERT_EQ(exitCode, 0);
@@ -210,6 +235,10 @@ TEST(HudRace, TheHudFollowsTwoRacesAndTheBarTakesTheAutoplaysTap) {
     EXPECT_GT(log.labelFramesChecked, 1000);
     EXPECT_EQ(log.labelsOffTheirRacer, 0);
     EXPECT_EQ(log.labelsWrongText, 0);
+
+    EXPECT_EQ(log.finishPanelsChecked, 2);
+    EXPECT_EQ(log.finishPanelMismatches, 0) << "the panel shows the place taken at the line";
+    EXPECT_FALSE(log.finishPlaces.contains(1)) << "a race the player does not win shows the fault";
 
     EXPECT_EQ(log.powerSets, 2) << "one press per race";
     EXPECT_GE(log.earliestPress, 1.2 + Game::Panels::Power::growTime - 0.05) << "not before the bar is up";

@@ -265,7 +265,9 @@ Bot* CharactersManager::GetNearestBot() {
 }
 
 void CharactersManager::UpdatePositions() {
-    OrderByDistance(Get().characters, [](const Racer& racer) { return racer->GetPositionZ(); });
+    OrderByDistance(
+        Get().characters, [](const Racer& racer) { return racer->GetPositionZ(); },
+        [](const Racer& racer) { return racer->isFinished; });
 }
 
 void CharactersManager::OnReset() {

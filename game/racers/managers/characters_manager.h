@@ -87,17 +87,20 @@ class CharactersManager {
     // The living bot ahead of the player (greater z) nearest to it; null when none is.
     static Entities::Bot* GetNearestBot();
 
-    // Re-orders the racers by z, leader first, from the previous order with minPositionDelta.
+    // Re-orders the racers by z, leader first, from the previous order with minPositionDelta. A
+    // racer past the finish line keeps the place it crossed in: no one passes it afterwards, so the
+    // jetpack flight, or a bot gliding on past the landed player, changes no finished place.
     static void UpdatePositions();
 
     // One ordering pass over any list: each entry moves forward past the entries directly before
-    // it while its z exceeds theirs by at least tolerance.
-    template <class T, class ZOf>
-    static void OrderByDistance(std::vector<T>& list, ZOf zOf, float tolerance = minPositionDelta) {
+    // it while its z exceeds theirs by at least tolerance, and never past one whose place is kept.
+    template <class T, class ZOf, class KeepsPlace>
+    static void OrderByDistance(std::vector<T>& list, ZOf zOf, KeepsPlace keepsPlace,
+                                float tolerance = minPositionDelta) {
         for (std::size_t i = 1; i < list.size(); ++i) {
             std::size_t j = i;
             const float z = zOf(list[j]);
-            while (j > 0 && z - zOf(list[j - 1]) >= tolerance) {
+            while (j > 0 && !keepsPlace(list[j - 1]) && z - zOf(list[j - 1]) >= tolerance) {
                 std::swap(list[j], list[j - 1]);
                 --j;
             }

@@ -106,6 +106,38 @@ TEST_F(FieldRace, TheRaceOrderFollowsTheGameAndJetpackFramesOnly) {
     EXPECT_NE(CharactersManager::GetAllCharacters().front(), CharactersManager::GetPlayer());
 }
 
+// A race the player wins in third place: the flight past the two who finished first, and a bot who
+// finishes later and glides past the landed player, change no one's place.
+TEST_F(FieldRace, APlaceTakenAtTheFinishLineStaysThroughTheFlightAndTheLanding) {
+    Reset();
+    StartRace();
+    const auto& field = CharactersManager::GetAllCharacters();
+    Character* first = field[0].Get();
+    Character* second = field[1].Get();
+    Character* last = field[2].Get();
+    const auto cross = [](Character& racer, float z) {
+        racer.SetPosition({0.f, 0.52f, z});
+        racer.Finish();
+        Frame();
+    };
+    last->SetPosition({0.f, 0.52f, 780.f});
+    cross(*first, 801.f);
+    cross(*second, 800.5f);
+    cross(player(), 800.2f);
+    const int place = CharactersManager::GetPlayerPosition();
+    EXPECT_EQ(place, 3 + BotsManager::GetNotSpawnedBotsCount());
+
+    Game::Managers::StatesManager::ChangeGlobalState<Game::Controllers::GlobalStateMachine::Jetpack>();
+    player().SetPosition({0.f, 0.52f, 990.f});
+    Frame();
+    EXPECT_EQ(CharactersManager::GetPlayerPosition(), place) << "the flight passes no finished bot";
+    cross(*last, 800.1f);
+    last->SetPosition({0.f, 0.52f, 1000.f});
+    Frame();
+    EXPECT_EQ(CharactersManager::GetPlayerPosition(), place);
+    EXPECT_EQ(CharactersManager::GetCharacterPosition(*last), place + 1);
+}
+
 std::vector<Bot*> labelled;  // the extra bots in the order the HUD was asked to label them
 
 TEST_F(FieldRace, ExtraBotsSpawnOneAFrameAheadOfThePlayerOverTheGround) {

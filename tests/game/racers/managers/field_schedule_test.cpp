@@ -122,16 +122,18 @@ TEST(FieldSpawn, ExtraBotHeightFollowsTheGroundButNeverBelowThePlayer) {
 struct Racer {
     std::string name;
     float z;
+    bool finished = false;
 };
 
 std::string Order(std::vector<Racer> racers) {
-    CharactersManager::OrderByDistance(racers, [](const Racer& r) { return r.z; });
+    CharactersManager::OrderByDistance(
+        racers, [](const Racer& r) { return r.z; }, [](const Racer& r) { return r.finished; });
     std::string out;
     for (const Racer& r : racers) out += r.name;
     return out;
 }
 
-TEST(FieldOrder, CloseRacersKeepTheirOrderFarOnesOvertake) {
+TEST(FieldOrder, CloseRacersKeepTheirOrderFarOnesOvertakeAndNoOnePassesAFinishedOne) {
     struct Case {
         const char* name;
         std::vector<Racer> racers;  // the previous frame's order
@@ -146,6 +148,15 @@ TEST(FieldOrder, CloseRacersKeepTheirOrderFarOnesOvertake) {
         {"already ordered", {{"a", 3.f}, {"b", 2.f}, {"c", 1.f}}, "abc"},
         {"fully reversed", {{"a", 1.f}, {"b", 2.f}, {"c", 3.f}}, "cba"},
         {"empty", {}, ""},
+        // Past the line: the flight carries the third far beyond the two who finished first.
+        {"a finished racer passes no finished one",
+         {{"a", 810.f, true}, {"b", 805.f, true}, {"p", 990.f, true}},
+         "abp"},
+        {"one who finishes after another stays behind it",
+         {{"p", 900.f, true}, {"b", 960.f, true}, {"c", 780.f}},
+         "pbc"},
+        {"a racer still racing passes none who finished", {{"a", 801.f, true}, {"c", 850.f}}, "ac"},
+        {"crossing the line passes those still racing", {{"c", 795.f}, {"p", 802.f, true}}, "pc"},
     };
     for (const Case& c : cases) EXPECT_EQ(Order(c.racers), c.order) << c.name;
 }
