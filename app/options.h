@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,10 @@ struct Options {
 
 // The seed in text: decimal digits only, within 64 bits; nullopt for anything else.
 std::optional<std::uint64_t> ParseSeed(std::string_view text);
+
+// Reads the command line into options. Returns nullopt to go on, or the exit code once the help
+// (to out) or what was wrong with the line (to err) has been printed.
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options, std::ostream& out,
+                                    std::ostream& err);
 
 }  // namespace app
