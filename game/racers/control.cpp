@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/input.h"
-#include "engine/core/layers.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "framework/core/events.h"
 #include "framework/core/reset_registry.h"
+#include "framework/managers/prefabs_manager.h"
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
@@ -17,25 +15,13 @@
 namespace Tavrin::Application::Entities {
 
 Control::Control() {
-    Wants(engine::kUpdate);
     // The pointer state is the process's, not the surface's: it outlives the object.
     ResetRegistry::Register("Tavrin.Application.Entities.Control", &Control::ResetForTests);
 }
 
-Control& Control::CreateOn(engine::SceneObject& canvas) {
-    engine::SceneObject* object = engine::SceneObject::Create("Control", &canvas);
-    object->SetLayer(engine::Layers::kUI);
-    auto& rect = object->AddComponent<engine::ui::RectTransform>();
-    rect.anchorMin = {0.f, 0.f};
-    rect.anchorMax = {1.f, 1.f};
-    rect.anchoredPosition = {0.f, 0.f};
-    rect.sizeDelta = {0.f, 0.f};
-    // An invisible image makes the whole screen a raycast target.
-    object->AddComponent<engine::ui::Image>().color = {1.f, 1.f, 1.f, 0.f};
-    Control& control = object->AddComponent<Control>();
-    object->SetSiblingIndex(0);
-    control.Create(true);
-    control.Subscribe();
+Control& Control::Instantiate(Tavrin::Entities::Node& canvas) {
+    Control& control = Tavrin::Managers::PrefabsManager::Instantiate<Control>(prefab);
+    control.SetParent(&canvas, false);
     return control;
 }
 
@@ -76,47 +62,38 @@ void Control::ResetForTests() {
 }
 
 void Control::Subscribe() {
-    Node::Subscribe();
+    Button::Subscribe();
     Tavrin::Events::Reset += Bind<&Control::OnReset>(this);
 }
 
 void Control::Unsubscribe() {
-    Node::Unsubscribe();
+    Button::Unsubscribe();
     Tavrin::Events::Reset -= Bind<&Control::OnReset>(this);
 }
 
 void Control::OnDestroy() {
     // The surface goes with its world, the event stays: a destroyed surface must not stay in it.
     Tavrin::Events::Reset -= Bind<&Control::OnReset>(this);
-    Node::OnDestroy();
+    Button::OnDestroy();
 }
 
 void Control::SetParent(Node* parent, bool keepWorld) {
-    Node::SetParent(parent, keepWorld);
+    Button::SetParent(parent, keepWorld);
     object().SetSiblingIndex(0);
 }
 
 void Control::OnPointerDown(const engine::ui::PointerEventData& data) {
-    held_ = true;
-    OnPointerDown(data.position);
+    pressPosition_ = data.position;
+    Button::OnPointerDown(data);
 }
 
-void Control::OnPointerUp(const engine::ui::PointerEventData& /*data*/) {
-    held_ = false;
-    OnPointerUp();
-}
-
-void Control::Update() {
-    if (held_) OnPointerMove(engine::Input::pointerPosition());
-}
-
-void Control::OnPointerDown(glm::vec2 position) {
+void Control::OnPointerDown() {
     Events::PointerDown.Call();
     isPointerDown = true;
     if (Managers::StatesManager::IsGlobalStateMenu())
         Managers::StatesManager::ChangeGlobalState<Controllers::GlobalStateMachine::Game>();
     CalculateScaleRelativeToPlayer();
-    currentPointerPosition = previousPointerPosition = position;
+    currentPointerPosition = previousPointerPosition = pressPosition_;
 }
 
 void Control::OnPointerUp() {
@@ -125,10 +102,10 @@ void Control::OnPointerUp() {
     previousPointerPosition = currentPointerPosition;
 }
 
-void Control::OnPointerMove(glm::vec2 position) {
+void Control::OnPointerMove() {
     Events::PointerMove.Call();
     previousPointerPosition = currentPointerPosition;
-    currentPointerPosition = position;
+    currentPointerPosition = engine::Input::pointerPosition();
     UpdateScale();
 }
 

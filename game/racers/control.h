@@ -2,23 +2,25 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/pointer.h"
-#include "framework/entities/node.h"
+#include "framework/entities/button.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 class MainLoop;
-class SceneObject;
 }  // namespace engine
 
 namespace Tavrin::Application::Entities {
 
-// The one full-screen touch surface behind every other element of the UI canvas. It raises
-// PointerDown, PointerMove (every held frame) and PointerUp, starts the race on a press in Menu,
-// and keeps the pointer state the racers' control modes read each physics step.
-class Control : public Tavrin::Entities::Node, public engine::ui::PointerHandler {
+// The one full-screen touch surface behind every other element of the UI canvas: a button from
+// its template whose press, release and held frames raise PointerDown, PointerUp and PointerMove
+// in place of the button's own callbacks, sprites and scale pulses. It starts the race on a press
+// in Menu and keeps the pointer state the racers' control modes read each physics step.
+class Control : public Tavrin::Entities::Button {
   public:
+    // The surface's template, under "Prefabs".
+    static constexpr std::string_view prefab = "UI/control";
     // Screen height the drag is measured against: a 540-pixel drag spans the whole power range.
     static constexpr float kReferenceHeight = 1080.f;
 
@@ -40,9 +42,9 @@ class Control : public Tavrin::Entities::Node, public engine::ui::PointerHandler
 
     Control();
 
-    // Builds the surface on a new object stretched over the whole canvas, placed behind every
-    // other element, created and subscribed.
-    static Control& CreateOn(engine::SceneObject& canvas);
+    // Builds the surface from its template and puts it under the canvas, behind every other
+    // element, stretched over it.
+    static Control& Instantiate(Tavrin::Entities::Node& canvas);
 
     // A press at `position` (screen pixels) pushed through engine::Input in frame `frame` (0 is the
     // first frame) and released the frame after, for headless runs. Its Input stage hook
@@ -63,22 +65,23 @@ class Control : public Tavrin::Entities::Node, public engine::ui::PointerHandler
 
     void Subscribe() override;
     void Unsubscribe() override;
+    // Always the first child: whatever else the canvas holds lies in front and takes touches first.
     void SetParent(Node* parent, bool keepWorld) override;
 
+    // Keeps where the press landed, then the button's press.
     void OnPointerDown(const engine::ui::PointerEventData& data) override;
-    void OnPointerUp(const engine::ui::PointerEventData& data) override;
-    // While held: a move every frame, with a zero delta when the pointer stands still.
-    void Update() override;
 
   protected:
-    virtual void OnPointerDown(glm::vec2 position);
-    virtual void OnPointerUp();
-    virtual void OnPointerMove(glm::vec2 position);
+    void OnPointerDown() override;
+    void OnPointerUp() override;
+    // The button calls it every frame while held: a move with a zero delta when the pointer stands
+    // still.
+    void OnPointerMove() override;
     virtual void OnReset();
     void OnDestroy() override;
 
   private:
-    bool held_ = false;
+    glm::vec2 pressPosition_{0.f};
 };
 
 }  // namespace Tavrin::Application::Entities

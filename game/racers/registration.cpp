@@ -12,6 +12,7 @@
 #include "game/racers/character/parts/ragdoll_bone.h"
 #include "game/racers/character/parts/skin_changer.h"
 #include "game/racers/character/player.h"
+#include "game/racers/control.h"
 #include "game/racers/weapon/rocket.h"
 #include "game/world/audio/sound_manager.h"
 #include "game/world/entities/entity_types.h"
@@ -35,6 +36,7 @@ void RegisterRacerTypes() {
     Concrete<Rocket>("Rocket", "Element");
     Concrete<BoundsHitEffect>("BoundsHitEffect", "Element");
     Templates::ComponentTypes::Register<SkinChanger>(Full("SkinChanger"), "Tavrin.Entities.Node");
+    Templates::ComponentTypes::Register<Control>(Full("Control"), "Tavrin.Entities.Button");
     // The rocket's launch and explosion sound from where the rocket is at the time.
     Managers::SoundManager::SetRocketPosition([](const Rocket& rocket) { return rocket.GetPosition(); });
 }

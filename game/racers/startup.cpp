@@ -1,20 +1,17 @@
 #include "game/racers/startup.h"
 
-#include "engine/core/load_phases.h"
 #include "framework/core/initialization_table.h"
-#include "framework/entities/canvas.h"
 #include "framework/managers/camera_manager.h"
-#include "framework/managers/canvas_manager.h"
 #include "game/progression/race_facts.h"
 #include "game/racers/camera/camera_main.h"
 #include "game/racers/camera/registration.h"
 #include "game/racers/character/player.h"
-#include "game/racers/control.h"
 #include "game/racers/managers/ads_manager.h"
 #include "game/racers/managers/bots_manager.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/racers/managers/elements_manager.h"
 #include "game/racers/managers/generation_manager.h"
+#include "game/racers/managers/input_manager.h"
 #include "game/racers/managers/scene_manager.h"
 #include "game/racers/managers/time_scale_manager.h"
 #include "game/racers/registration.h"
@@ -59,12 +56,6 @@ void RegisterRacersStartup() {
         },
         .asRacer = [](Entities::Element& element) { return dynamic_cast<Entities::Character*>(&element); },
     });
-    // The touch surface goes under the canvas, behind everything, once the canvas exists.
-    engine::LoadPhases::Register(
-        engine::LoadPhase::AfterFirstScene, "Tavrin.Application.Entities.Control", [] {
-            if (Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas())
-                Entities::Control::CreateOn(canvas->object());
-        });
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.AdsManager", &Managers::AdsManager::EnsureInitialized});
     Directors::InitializationTable::Register({"Tavrin.Application.Managers.BotsManager",
@@ -75,6 +66,8 @@ void RegisterRacersStartup() {
                                               &Managers::CharactersManager::BindHandlers});
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.ElementsManager", &Managers::ElementsManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.InputManager", &Managers::InputManager::EnsureInitialized});
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.SceneManager", &Managers::SceneManager::EnsureInitialized});
     Directors::InitializationTable::Register(

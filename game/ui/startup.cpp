@@ -21,6 +21,7 @@ void RegisterUIStartup() {
     Entities::RegisterKitTypes();
     Panels::RegisterHudTypes();
     Entities::RegisterPreviewTypes();
+    Entities::RegisterPreviewStartup();
     Entities::RegisterMenuTypes();
     Items::RegisterStoreTypes();
     Popups::RegisterDailyRewardsTypes();

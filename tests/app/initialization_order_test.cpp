@@ -8,12 +8,14 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/initialization_order.h"
+#include "framework/core/events.h"
 #include "framework/core/initialization_table.h"
 #include "framework/startup.h"
 #include "game/startup.h"
@@ -23,21 +25,6 @@
 namespace {
 
 using Tavrin::Directors::InitializationTable;
-
-// Classes in the start-up order that no layer builds yet. Once a layer registers one, this test
-// asks for it to come off the list.
-const std::set<std::string_view> kNotBuiltYet = {
-    "Tavrin.Application.Managers.InputManager",
-    "Tavrin.Application.Managers.RendererManager",
-    "Tavrin.Application.Managers.RendererManager.BaseRenderer",
-    "Tavrin.Application.Managers.RendererManager.BaseRenderer.SettingsDelegate",
-    "Tavrin.Application.Managers.RendererManager.RendererChest",
-    "Tavrin.Application.Managers.RendererManager.RendererDriver",
-    "Tavrin.Application.Managers.RendererManager.RendererGlider",
-    "Tavrin.Application.Managers.RendererManager.RendererJetpack",
-    "Tavrin.Application.Managers.RendererManager.RendererParachute",
-    "Tavrin.Application.Managers.RendererManager.Renderer",
-};
 
 // What the layers register with the app's order handed down first, as the app does it: one
 // "registered NAME" line per class, or "failed REASON" when a registration is refused. Run in a
@@ -52,6 +39,15 @@ std::string RegistrationsInFreshProcess() {
     std::remove(reportPath.c_str());
     if (!child.exited || child.exitCode != 0) return child.report + "failed child exit\n";
     return child.report;
+}
+
+// Events whose handler order follows the managers' first use.
+std::vector<std::pair<std::string_view, const Tavrin::IEvent*>> FrameAndResetEvents() {
+    return {{"Update", &Tavrin::Events::Update},
+            {"LateUpdate", &Tavrin::Events::LateUpdate},
+            {"PreReset", &Tavrin::Events::PreReset},
+            {"Reset", &Tavrin::Events::Reset},
+            {"PostReset", &Tavrin::Events::PostReset}};
 }
 
 }  // namespace
@@ -69,6 +65,9 @@ TEST(InitializationOrderChild, RegistersEveryLayer) {
         Tavrin::Application::RegisterGameStartup();
         for (const auto& type : InitializationTable::Collect())
             report += "registered " + type.qualifiedName + "\n";
+        for (const auto& [name, event] : FrameAndResetEvents())
+            report +=
+                "subscribers " + std::string(name) + " " + std::to_string(event->subscriberCount()) + "\n";
     } catch (const std::exception& e) {
         report += std::string("failed ") + e.what() + "\n";
     }
@@ -77,24 +76,35 @@ TEST(InitializationOrderChild, RegistersEveryLayer) {
 
 namespace {
 
-TEST(InitializationOrder, EveryClassInTheOrderIsRegisteredOrListedAsNotBuiltYet) {
-    std::set<std::string, std::less<>> registered;
+// The walk visits every class of the order, and nothing else, in the order's sequence: the 121
+// entries --verbose prints, the input manager and the renderer manager with its nested classes
+// in their places among the game's managers.
+TEST(InitializationOrder, TheLayersRegisterEveryClassOfTheOrderAndTheWalkKeepsItsSequence) {
+    std::vector<std::string> registered;
     std::istringstream lines(RegistrationsInFreshProcess());
     for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("subscribers ")) {
+            EXPECT_TRUE(line.ends_with(" 0"))
+                << line << ": registering a class subscribes nothing; the walk or "
+                << "the class's first use does";
+            continue;
+        }
         ASSERT_TRUE(line.starts_with("registered ")) << line;
-        registered.insert(line.substr(11));
+        registered.push_back(line.substr(11));
     }
     const auto order = app::InitializationOrder();
-    for (std::string_view name : order) {
-        const bool isRegistered = registered.contains(name);
-        const bool listed = kNotBuiltYet.contains(name);
-        if (isRegistered && listed) ADD_FAILURE() << name << " is built now: take it off kNotBuiltYet";
-        if (!isRegistered && !listed)
-            ADD_FAILURE() << name << " is in the start-up order but no layer registers it";
-    }
-    for (std::string_view name : kNotBuiltYet)
-        EXPECT_TRUE(std::find(order.begin(), order.end(), name) != order.end())
-            << name << " is listed as not built yet but is not in the start-up order";
+    EXPECT_EQ(order.size(), 121u);
+    EXPECT_EQ(registered, std::vector<std::string>(order.begin(), order.end()));
+
+    const auto at = [&](std::string_view name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    const std::string_view renderer = "Tavrin.Application.Managers.RendererManager";
+    EXPECT_EQ(at("Tavrin.Application.Managers.InputManager"),
+              at("Tavrin.Application.Managers.GenerationManager") + 1);
+    EXPECT_EQ(at(renderer), at("Tavrin.Application.Managers.RecordsManager") + 1);
+    EXPECT_EQ(at("Tavrin.Application.Managers.SceneManager"), at(renderer) + 9)
+        << "the renderer manager's eight nested classes follow it";
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "framework/core/events.h"
 #include "framework/core/reset_registry.h"
 #include "framework/core/subscriptions.h"
+#include "framework/entities/canvas.h"
+#include "framework/managers/canvas_manager.h"
 #include "framework/managers/prefabs_manager.h"
+#include "game/racers/control.h"
 #include "game/world/ambience/background.h"
 #include "game/world/managers/locations_manager.h"
 #include "game/world/settings/location_settings.h"
@@ -18,6 +21,12 @@ namespace Tavrin::Application::Managers {
 namespace {
 
 constexpr std::string_view kName = "Tavrin.Application.Managers.SceneManager";
+
+// The touch surface, once: under the canvas, behind everything.
+void OnApplicationStarted() {
+    if (Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas())
+        Entities::Control::Instantiate(*canvas);
+}
 
 void OnPostReset() {
     auto settings = LocationsManager::GetCurrentLocationSettings();
@@ -35,7 +44,9 @@ void OnPostReset() {
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset)});
+    static Subscriptions handlers(
+        kName, {Subscriptions::On(Tavrin::Events::ApplicationStarted, &OnApplicationStarted),
+                Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset)});
     return handlers;
 }
 

@@ -2,11 +2,11 @@
 
 namespace Tavrin::Application::Managers {
 
-// Builds the current location's background at every reset. (The touch surface is laid under the
-// canvas once at start-up by the game's start-up.)
+// Lays the touch surface under the canvas once the application has started, and builds the
+// current location's background at every reset.
 class SceneManager {
   public:
-    // Subscribes PostReset, once.
+    // Subscribes ApplicationStarted and PostReset, once.
     static void EnsureInitialized();
 };
 

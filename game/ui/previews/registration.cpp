@@ -1,5 +1,8 @@
 #include "game/ui/previews/registration.h"
 
+#include <string>
+
+#include "framework/core/initialization_table.h"
 #include "game/ui/previews/renderer_helper.h"
 #include "game/ui/previews/renderer_manager.h"
 #include "game/ui/previews/renderer_preview.h"
@@ -12,7 +15,17 @@ void RegisterPreviewTypes() {
     Templates::ComponentTypes::Register<RendererPreview>(Full("RendererPreview"), "Tavrin.Entities.Node");
     Templates::ComponentTypes::Register<RendererHelper>(Full("RendererHelper"), "Tavrin.Entities.Node");
     Templates::ComponentTypes::Register<RendererParent>(Full("RendererParent"), "Tavrin.Entities.Node");
-    Managers::RendererManager::EnsureInitialized();
+}
+
+void RegisterPreviewStartup() {
+    using Directors::InitializationTable;
+    constexpr const char* kManager = "Tavrin.Application.Managers.RendererManager";
+    InitializationTable::Register({kManager, &Managers::RendererManager::EnsureInitialized});
+    // The nested renderer classes are visited and counted; they have nothing to initialize.
+    for (const char* nested :
+         {".BaseRenderer", ".BaseRenderer.SettingsDelegate", ".RendererChest", ".RendererDriver",
+          ".RendererGlider", ".RendererJetpack", ".RendererParachute", ".Renderer"})
+        InitializationTable::Register({std::string(kManager) + nested});
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/platform.h"
 #include "framework/core/events.h"
+#include "framework/templates/component_types.h"
+#include "framework/templates/object_template.h"
+#include "framework/templates/ui_component_types.h"
 #include "framework/ui_fixture.h"
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
@@ -20,14 +24,21 @@ using Machine = Tavrin::Application::Controllers::GlobalStateMachine;
 using Tavrin::Application::Managers::StatesManager;
 using GameEvents = Tavrin::Application::Events;
 
-// The surface on a 100×100 canvas, with a 40×40 element in front of it centred at (50, 50).
+// The shipped surface on a 100×100 canvas, with a 40×40 element in front of it centred at
+// (50, 50).
 class ControlTest : public tavrin::test::UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
+        engine::assets::AssetStore::SetMain(&store);
+        Tavrin::Templates::Template::RegisterLoader(store);
+        using Tavrin::Templates::ComponentTypes;
+        ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
+        Tavrin::Templates::RegisterUIComponentTypes();
+        ComponentTypes::Register<Control>("Tavrin.Application.Entities.Control", "Tavrin.Entities.Button");
         Machine::CreateInstance();
         Element("button", {50, 50});
-        control = &Control::CreateOn(*canvas);
+        control = &Control::Instantiate(canvas->AddComponent<Tavrin::Entities::Node>());
         tokens = {GameEvents::PointerDown.Add([this] { Record("down"); }),
                   GameEvents::PointerMove.Add([this] { Record("move"); }),
                   GameEvents::PointerUp.Add([this] { Record("up"); })};
@@ -39,6 +50,7 @@ class ControlTest : public tavrin::test::UiTest {
         GameEvents::PointerUp -= tokens[2];
         control->Unsubscribe();
         UiTest::TearDown();
+        engine::assets::AssetStore::SetMain(nullptr);
     }
 
     void Record(const char* what) {
@@ -47,9 +59,10 @@ class ControlTest : public tavrin::test::UiTest {
     // One frame: the pointer events, then the surface's frame step.
     void Frame(std::initializer_list<engine::PointerEvent> events) {
         Pointer(events);
-        control->Update();
+        world.RunUpdate();
     }
 
+    engine::assets::AssetStore store{TAVRIN_ASSET_DIR};
     Control* control = nullptr;
     std::vector<Tavrin::Handler<>> tokens;
     std::vector<std::string> log;
@@ -57,6 +70,11 @@ class ControlTest : public tavrin::test::UiTest {
 
 TEST_F(ControlTest, TheFirstPressInTheMenuStartsTheRaceAfterPointerDown) {
     EXPECT_EQ(canvas->GetChild(0), &control->object()) << "behind every other element";
+    int buttonEvents = 0;
+    auto count = [&buttonEvents] { ++buttonEvents; };
+    const Tavrin::Handler<> buttonTokens[] = {Tavrin::Events::ButtonDown.Add(count),
+                                              Tavrin::Events::ButtonUp.Add(count),
+                                              Tavrin::Events::ButtonClicked.Add(count)};
     Frame({Down(50, 50)});
     EXPECT_TRUE(log.empty()) << "the element in front takes the press";
     Frame({Up(50, 50)});
@@ -68,6 +86,10 @@ TEST_F(ControlTest, TheFirstPressInTheMenuStartsTheRaceAfterPointerDown) {
     EXPECT_FALSE(Control::isPointerDown);
     EXPECT_EQ(log, (std::vector<std::string>{"down", "move in Game", "up in Game"}))
         << "PointerDown comes before the phase change, so Game-only listeners miss the first press";
+    EXPECT_EQ(buttonEvents, 0) << "a race press raises no button events (each would click)";
+    Tavrin::Events::ButtonDown -= buttonTokens[0];
+    Tavrin::Events::ButtonUp -= buttonTokens[1];
+    Tavrin::Events::ButtonClicked -= buttonTokens[2];
 }
 
 TEST_F(ControlTest, APressOutsideTheMenuChangesNoPhase) {

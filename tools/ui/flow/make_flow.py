@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the templates of the phase screens, the loading screen, the new-location notice, the
-finish panels and the reset curtain under assets/Prefabs/UI, with their panel data names.
+finish panels, the reset curtain and the touch surface under assets/Prefabs/UI, with their panel
+data names.
 
 Layout is in reference pixels of the 1080x1920 portrait canvas, origin at the centre."""
 
@@ -190,6 +191,13 @@ def reset_button():
                         children=[button("button", "RESET", "grey", (0, 0), (200, 100), 40)])
 
 
+def control():
+    """The race's touch surface: an invisible button over the whole canvas, behind everything. It
+    raises the game's pointer events and none of the button events, so a race press is no click."""
+    return obj("Control", FULL, [image([1, 1, 1, 0], raycast=True),
+                                 entity("Tavrin.Application.Entities.Control", disableStaticHandlers=True)])
+
+
 def data_names():
     """(panel, screen, popup) pairs; the finish panels stay up behind the popups of the finish."""
     names = []
@@ -213,6 +221,7 @@ def outputs():
         "Prefabs/UI/Panels/reward.prefab": reward(),
         "Prefabs/UI/Panels/reset.prefab": reset_curtain(),
         "Prefabs/UI/Panels/reset_button.prefab": reset_button(),
+        "Prefabs/UI/control.prefab": control(),
     }
     for panel, screen, popup in data_names():
         files[f"Prefabs/UI/Panels/data/{panel}-{screen}-{popup}.txt"] = ""

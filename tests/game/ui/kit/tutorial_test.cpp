@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/canvas_group.h"
+#include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/racers/control.h"
 #include "game/ui/kit/tutorial.h"
@@ -26,7 +27,10 @@ class TutorialTest : public KitPanelFixture {
   protected:
     void SetUp() override {
         KitPanelFixture::SetUp();
-        Control::CreateOn(*canvas);
+        if (!Tavrin::Templates::ComponentTypes::Find("Tavrin.Application.Entities.Control"))
+            Tavrin::Templates::ComponentTypes::Register<Control>("Tavrin.Application.Entities.Control",
+                                                                 "Tavrin.Entities.Button");
+        Control::Instantiate(canvas->AddComponent<Tavrin::Entities::Node>());
     }
     template <class T>
     T& Hint(const char* name) {
