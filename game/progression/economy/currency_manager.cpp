@@ -1,8 +1,11 @@
 #include "game/progression/economy/currency_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "framework/core/reset_registry.h"
+#include "framework/core/saturating.h"
 #include "framework/core/subscriptions.h"
 #include "framework/entities/canvas.h"
 #include "framework/entities/ref.h"
@@ -131,10 +134,23 @@ void CurrencyManager::Save() {
 }
 
 int CurrencyManager::GetLevelPayout(float multiplier) {
-    const int coins = GetValueDuringLevel();
-    if (coins == 0) return 0;
-    // The default rounding mode sends halves to the even neighbour: 3 × 1.5 pays 4, 5 × 1.5 pays 8.
-    return static_cast<int>(std::nearbyint(static_cast<double>(multiplier) * coins));
+    return Payout(GetValueDuringLevel(), multiplier);
+}
+
+int CurrencyManager::Payout(int coins, float multiplier) {
+    constexpr std::int64_t kScale = 10'000;           // ten-thousandths
+    constexpr double kLargest = 1e5;                  // keeps coins × the scaled multiplier in 64 bits
+    if (coins == 0 || !(multiplier > 0.f)) return 0;  // also not a number
+    const auto scaled =
+        static_cast<std::int64_t>(std::llround(std::min<double>(multiplier, kLargest) * kScale));
+    const std::int64_t product = static_cast<std::int64_t>(coins) * scaled;
+    std::int64_t whole = product / kScale;
+    const std::int64_t rest = product % kScale;  // the sign of the product
+    const std::int64_t twice = 2 * (rest < 0 ? -rest : rest);
+    const std::int64_t away = product < 0 ? -1 : 1;
+    // Past the half away from zero, at the half to the even neighbour: 3 × 1.5 pays 4, 5 × 1.5 pays 8.
+    if (twice > kScale || (twice == kScale && whole % 2 != 0)) whole += away;
+    return SaturatingInt(whole);
 }
 
 Tavrin::Entities::Node* CurrencyManager::currencyParticlesFinishPoint() {

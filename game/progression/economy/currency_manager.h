@@ -32,9 +32,13 @@ class CurrencyManager {
     // Writes the balance under "values.currency" and flushes the store.
     static void Save();
 
-    // What the level pays at the finish: multiplier × the coins of the level, rounded to the
-    // nearest integer with halves to even; 0 without coins.
+    // What the level pays at the finish: Payout(the coins of the level, multiplier).
     static int GetLevelPayout(float multiplier);
+    // multiplier × coins rounded to the nearest integer with halves to even, taken in decimal: the
+    // multiplier is made of tenths (drums, upgrade steps) that a float holds only nearly, so it is
+    // read as the decimal it stands for, to the ten-thousandth. 15 × 1.1 pays 16, 5 × 1.7 pays 8.
+    // A multiplier below 0 (or not a number) pays nothing; the result stops at the int range.
+    static int Payout(int coins, float multiplier);
 
     // The canvas point coin flights fly to; null until the currency panel sets it.
     static Tavrin::Entities::Node* currencyParticlesFinishPoint();

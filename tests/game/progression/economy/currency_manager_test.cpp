@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,18 @@ TEST_F(CurrencyTest, TheLevelPaysItsCoinsTimesTheMultiplierRoundedHalfToEven) {
         float multiplier;
         int payout;
     } const cases[] = {
-        {12, 1.25f, 15}, {3, 1.5f, 4}, {5, 1.5f, 8}, {7, 1.f, 7}, {10, 1.56f, 16}, {0, 2.f, 0},
+        {12, 1.25f, 15},
+        {3, 1.5f, 4},
+        {5, 1.5f, 8},
+        {7, 1.f, 7},
+        {10, 1.56f, 16},
+        {0, 2.f, 0},
+        // Tenths that a float holds a little above or below: the halves are halves all the same.
+        {15, 1.1f, 16},
+        {15, 1.3f, 20},
+        {5, 1.7f, 8},
+        {25, 1.1f, 28},
+        {20, 1.5f * 1.1f, 33},
     };
     CurrencyManager::EnsureInitialized();
     for (const Case& c : cases) {
@@ -50,6 +63,20 @@ TEST_F(CurrencyTest, TheLevelPaysItsCoinsTimesTheMultiplierRoundedHalfToEven) {
     EXPECT_EQ(CurrencyManager::Get(), 0) << "collecting does not touch the balance";
     Tavrin::Events::PreReset.Call();
     EXPECT_EQ(CurrencyManager::GetValueDuringLevel(), 0);
+}
+
+TEST(CurrencyPayout, AMultiplierOutsideItsRangePaysNothingOrStopsAtTheTop) {
+    struct Case {
+        int coins;
+        float multiplier;
+        int payout;
+    } const cases[] = {
+        {10, -1.f, 0}, {10, std::nanf(""), 0}, {10, 0.f, 0}, {INT_MAX, 2.f, INT_MAX}, {INT_MAX, 1.f, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coins << " coins x" << c.multiplier);
+        EXPECT_EQ(CurrencyManager::Payout(c.coins, c.multiplier), c.payout);
+    }
 }
 
 TEST_F(CurrencyTest, TheSavedBalanceIsReadAtInitializationSoAnEarlyPaymentAddsToIt) {
