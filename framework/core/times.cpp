@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "framework/core/saturating.h"
 #include "framework/managers/storage_manager.h"
 
 namespace Tavrin {
@@ -72,7 +73,8 @@ bool Times::IsDaysElapsedSince(std::int64_t time, int count) {
 
 // C++ division and remainder truncate toward zero, as these must.
 int Times::HoursLeft(std::int64_t time) {
-    return static_cast<int>((time - NowSeconds()) / 3600);
+    // A time centuries away shows the most hours there are, not a wrapped count.
+    return SaturatingInt((time - NowSeconds()) / 3600);
 }
 int Times::MinutesLeft(std::int64_t time) {
     return static_cast<int>(((time - NowSeconds()) % 3600) / 60);

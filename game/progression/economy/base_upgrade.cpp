@@ -1,5 +1,7 @@
 #include "game/progression/economy/base_upgrade.h"
 
+#include <algorithm>
+
 #include "framework/managers/storage_manager.h"
 #include "game/events.h"
 
@@ -12,11 +14,11 @@ void BaseUpgrade::Save() {
 }
 
 void BaseUpgrade::Load() {
-    currentLevel = StorageManager::GetInt(currentLevelKey(), 1);
+    currentLevel = std::max(1, StorageManager::GetInt(currentLevelKey(), 1));
 }
 
 void BaseUpgrade::Upgrade() {
-    currentLevel += 1;
+    currentLevel = SaturatingAdd(currentLevel, 1);
     Save();
     StorageManager::Save();
     Events::UpgradeUpgraded.Call(this);

@@ -5,6 +5,7 @@
 
 #include "engine/data/field_table.h"
 #include "framework/core/data_asset.h"
+#include "framework/core/saturating.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -17,23 +18,23 @@ class BaseUpgrade : public Tavrin::DataAsset {
     int startLevel = 1;           // authored; the formulas do not read it
     int startCost = 100;          // cost of the first purchase
     float startValue = 1.f;       // value at level 1
-    int currentLevel = 1;         // stored; no upper limit
+    int currentLevel = 1;         // stored; 1 or more, no upper limit but the int range
 
     // The class's full dotted name ("Tavrin.Application.Managers.BoostUpgrade").
     virtual std::string_view qualifiedName() const = 0;
 
     // Writes currentLevel under currentLevelKey(); flushing is the caller's business.
     virtual void Save();
-    // currentLevel = the stored level, 1 when none.
+    // currentLevel = the stored level, 1 when none or below 1.
     virtual void Load();
     virtual int CalculateCost(int level) const = 0;
     virtual float CalculateValue(int level) const = 0;
 
     int GetCurrentLevel() const { return currentLevel; }
-    int GetCurrentUpgradeCost() const { return CalculateCost(currentLevel - 1); }
-    int GetUpgradeCost(int level) const { return CalculateCost(level - 1); }
-    float GetCurrentUpgradeValue() const { return CalculateValue(currentLevel - 1); }
-    float GetUpgradeValue(int level) const { return CalculateValue(level - 1); }
+    int GetCurrentUpgradeCost() const { return GetUpgradeCost(currentLevel); }
+    int GetUpgradeCost(int level) const { return CalculateCost(SaturatingSub(level, 1)); }
+    float GetCurrentUpgradeValue() const { return GetUpgradeValue(currentLevel); }
+    float GetUpgradeValue(int level) const { return CalculateValue(SaturatingSub(level, 1)); }
     // One level up, saved and flushed, then UpgradeUpgraded. Takes no coins: a purchase takes
     // them and calls this inside one storage transaction, so both reach the disk together.
     void Upgrade();

@@ -10,6 +10,7 @@
 #include "framework/core/collections.h"
 #include "framework/core/exception.h"
 #include "framework/core/reset_registry.h"
+#include "framework/core/saturating.h"
 #include "framework/core/state_subscriptions.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
@@ -160,8 +161,9 @@ void ChestManager::EnsureInitialized() {
     if (s.initialized) return;
     ResetRegistry::Register(kName, &ResetManager);
     s.chestData = LoadTables();
-    s.currentKeysCount = StorageManager::GetInt(keysStorageKey, 0);
-    s.currentShowCount = StorageManager::GetInt(showsStorageKey, -1);
+    // Read through their ranges: a count below zero is a save no game of ours wrote.
+    s.currentKeysCount = std::max(0, StorageManager::GetInt(keysStorageKey, 0));
+    s.currentShowCount = std::max(-1, StorageManager::GetInt(showsStorageKey, -1));
     s.initialized = true;
     Handlers().Subscribe();
 }
@@ -177,13 +179,13 @@ bool ChestManager::IsAvailable() {
 
 void ChestManager::AddKeys(int v) {
     EnsureInitialized();
-    Data().currentKeysCount += v;
+    Data().currentKeysCount = SaturatingAdd(Data().currentKeysCount, v);
     Save();
 }
 
 void ChestManager::RemoveKeys(int v) {
     EnsureInitialized();
-    Data().currentKeysCount -= v;
+    Data().currentKeysCount = SaturatingSub(Data().currentKeysCount, v);
     Save();
 }
 
@@ -227,7 +229,8 @@ ChestManager::ChestInfo ChestManager::GetCurrentChestInfo() {
 int ChestManager::GetCurrentTurnCurrenciesIndex() {
     EnsureInitialized();
     const State& s = Data();
-    return std::min(s.currentShowCount, static_cast<int>(s.chestData.currencies.size()) - 1);
+    // Both ways: before the first visit (or from a save below it) the first row.
+    return std::clamp(s.currentShowCount, 0, static_cast<int>(s.chestData.currencies.size()) - 1);
 }
 
 const std::vector<std::vector<int>>& ChestManager::GetCurrentStepCurrencies() {
@@ -287,7 +290,7 @@ void ChestManager::Save() {
 void ChestManager::UIStateChestEnter() {
     EnsureInitialized();
     State& s = Data();
-    s.currentShowCount += 1;
+    s.currentShowCount = SaturatingAdd(s.currentShowCount, 1);
     s.currentTurn = 0;
     s.currentStep = 0;
     s.currentKeysCount = maxKeysCount;  // keys above 3 are dropped

@@ -47,7 +47,8 @@ class ChestManager {
     static constexpr int maxChestsCount = 9;
     static constexpr int stepsPerTurn = 3;
 
-    // Reads the tables and the stored keys and visits, then joins RemoteParametersReceived, once.
+    // Reads the tables and the stored keys (0 or more) and visits (-1 or more), then joins
+    // RemoteParametersReceived, once.
     // Tables of the wrong shape fail naming the file and the row.
     static void EnsureInitialized();
     // Binds UIStateChestEnter to the UI machine's "Chest" state.
@@ -69,7 +70,8 @@ class ChestManager {
     static ChestType GetCurrentChestType();
     static int GetCurrentChestCurrency();
     static ChestInfo GetCurrentChestInfo();
-    // min(visits - 1, last visit row): the coin row every later visit keeps paying.
+    // visits - 1 held to the rows there are: the last row is the one every later visit keeps
+    // paying, and a count below the first visit reads the first.
     static int GetCurrentTurnCurrenciesIndex();
     static const std::vector<std::vector<int>>& GetCurrentStepCurrencies();
     static const std::vector<int>& GetCurrentTurnCurrencies();

@@ -87,20 +87,20 @@ int CurrencyManager::GetValueDuringLevel() {
 
 void CurrencyManager::Add(int v) {
     EnsureInitialized();
-    Data().value += v;
+    Data().value = SaturatingAdd(Data().value, v);
     Events::CurrencyChanged.Call();
     Save();
 }
 
 void CurrencyManager::Remove(int v) {
     EnsureInitialized();
-    Data().value -= v;
+    Data().value = SaturatingSub(Data().value, v);
     Events::CurrencyChanged.Call();
 }
 
 void CurrencyManager::AddWithAnimation(int v, Tavrin::Entities::Node& targetNode) {
     EnsureInitialized();
-    Data().value += v;
+    Data().value = SaturatingAdd(Data().value, v);
     Save();
     Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     Tavrin::Pool* pool = Tavrin::Managers::PoolsManager::Find(typeid(Entities::ParticlesCurrency));
@@ -124,7 +124,7 @@ void CurrencyManager::AddWithAnimation(int v, Tavrin::Entities::Node& targetNode
 
 void CurrencyManager::AddDuringLevel(int v) {
     EnsureInitialized();
-    Data().valueDuringLevel += v;
+    Data().valueDuringLevel = SaturatingAdd(Data().valueDuringLevel, v);
 }
 
 void CurrencyManager::Save() {

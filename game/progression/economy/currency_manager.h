@@ -8,7 +8,8 @@ class Node;
 
 namespace Tavrin::Application::Managers {
 
-// The coin balance and the coins picked up during the level being played.
+// The coin balance and the coins picked up during the level being played. Both stop at the ends
+// of the int range: a balance at the top plus a win stays at the top.
 class CurrencyManager {
   public:
     static constexpr std::string_view currencyStorageKey = "values.currency";

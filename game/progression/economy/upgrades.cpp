@@ -1,5 +1,7 @@
 #include "game/progression/economy/upgrades.h"
 
+#include <cstdint>
+
 namespace Tavrin::Application::Managers {
 
 namespace {
@@ -8,10 +10,15 @@ constexpr int kCostStep = 100;
 constexpr float kBoostValueStep = 0.5f;
 constexpr float kScoreValueStep = 0.1f;
 
+// startCost + 100·L, held to the int range: the price of a level far up the range is the top.
+int LinearCost(int startCost, int level) {
+    return SaturatingInt(std::int64_t{startCost} + std::int64_t{kCostStep} * level);
+}
+
 }  // namespace
 
 int BoostUpgrade::CalculateCost(int level) const {
-    return startCost + kCostStep * level;
+    return LinearCost(startCost, level);
 }
 float BoostUpgrade::CalculateValue(int level) const {
     return startValue + kBoostValueStep * static_cast<float>(level);
@@ -22,7 +29,7 @@ const engine::data::FieldTable<BoostUpgrade>& BoostUpgrade::Fields() {
 }
 
 int ScoreUpgrade::CalculateCost(int level) const {
-    return startCost + kCostStep * level;
+    return LinearCost(startCost, level);
 }
 float ScoreUpgrade::CalculateValue(int level) const {
     return startValue + kScoreValueStep * static_cast<float>(level);
@@ -33,7 +40,7 @@ const engine::data::FieldTable<ScoreUpgrade>& ScoreUpgrade::Fields() {
 }
 
 int SpeedUpgrade::CalculateCost(int level) const {
-    return startCost + kCostStep * level;
+    return LinearCost(startCost, level);
 }
 float SpeedUpgrade::CalculateValue(int level) const {
     return startValue + kScoreValueStep * static_cast<float>(level);

@@ -46,7 +46,7 @@ void CountdownText::Refresh() {
     if (!target) return;
     const int hours = Times::HoursLeft(*target), minutes = Times::MinutesLeft(*target),
               seconds = Times::SecondsLeft(*target);
-    const int shown = (hours * 60 + minutes) * 60 + seconds;
+    const std::int64_t shown = (std::int64_t{hours} * 60 + minutes) * 60 + seconds;
     if (shown == shown_) return;
     shown_ = shown;
     const std::string parts[] = {Times::Decorate(hours), Times::Decorate(minutes), Times::Decorate(seconds)};

@@ -30,7 +30,7 @@ class CountdownText : public Tavrin::Entities::Node {
     void Listen(bool on);
 
     Tavrin::Entities::Text* text_ = nullptr;
-    int shown_ = -1;
+    std::int64_t shown_ = -1;
     bool listening_ = false;
 };
 

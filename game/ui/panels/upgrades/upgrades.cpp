@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/tween/ease.h"
 #include "framework/core/director.h"
+#include "framework/core/saturating.h"
 #include "framework/entities/button.h"
 #include "framework/entities/ref.h"
 #include "framework/entities/text.h"
@@ -48,6 +50,12 @@ constexpr float kPulseTime = 0.2f;
 constexpr float kNextTextStartX = 20.f;
 // Seconds a button that took another's place waits before it takes taps: longer than a double tap.
 constexpr float kTapGuard = 0.35f;
+
+// A value in percent as the card shows it, whole and held to the int range.
+int RoundedPercent(double percent) {
+    if (std::isnan(percent)) return 0;
+    return SaturatingInt(std::llround(std::clamp(percent, -9e18, 9e18)));
+}
 
 // The loaded upgrade of the class the template names, or null.
 Managers::BaseUpgrade* FindUpgrade(std::string_view name) {
@@ -226,10 +234,10 @@ void UpgradesElement::ResetTexts() {
 void UpgradesElement::RefreshTexts() {
     Managers::BaseUpgrade* sold = upgrade();
     if (sold == nullptr) return;
-    const float current = sold->GetCurrentUpgradeValue() * 100.f;
-    const float next = sold->GetUpgradeValue(sold->GetCurrentLevel() + 1) * 100.f;
-    if (textProgressCurrent) textProgressCurrent->SetData({static_cast<int>(std::lround(current))});
-    if (textProgressNext) textProgressNext->SetData({static_cast<int>(std::lround(next - current))});
+    const double current = sold->GetCurrentUpgradeValue() * 100.0;
+    const double next = sold->GetUpgradeValue(SaturatingAdd(sold->GetCurrentLevel(), 1)) * 100.0;
+    if (textProgressCurrent) textProgressCurrent->SetData({RoundedPercent(current)});
+    if (textProgressNext) textProgressNext->SetData({RoundedPercent(next - current)});
     if (textCost) {
         const std::string cost[] = {Tools::ShortenNumber(static_cast<float>(sold->GetCurrentUpgradeCost()))};
         textCost->SetData(std::span<const std::string>(cost));

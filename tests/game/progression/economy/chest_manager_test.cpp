@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +191,41 @@ TEST_F(ChestTest, EntryShufflesTheTypesWithThisVisitsCoinsAndLeavesTheOtherRows)
         moved = moved || data.currencies[2] != authored[2];
     }
     EXPECT_TRUE(moved) << "ten visits never reordered the last row";
+}
+
+// A save's counters are read through their ranges: a visit count of any value enters the room and
+// pays a row there is, every start after, and keys and visits stop at the top of the range.
+TEST_F(ChestTest, SavedCountersOutOfRangeEnterTheRoomAndPayARowThereIs) {
+    struct Case {
+        int shows, keys;
+        int row;             // the coin row the visit pays
+        int showsAfter;      // the visit counter saved on entry
+        int keysAfterLevel;  // a level key added to the saved keys
+    };
+    const Case cases[] = {
+        {-5, 3, 0, 0, 4},
+        {INT_MIN, -7, 0, 0, 1},
+        {INT_MAX, INT_MAX, 2, INT_MAX, INT_MAX},
+        {INT_MAX - 1, 3, 2, INT_MAX, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shows " << c.shows << ", keys " << c.keys);
+        StorageManager::SetInt(ChestManager::showsStorageKey, c.shows);
+        StorageManager::SetInt(ChestManager::keysStorageKey, c.keys);
+        StorageManager::Save();
+        for (int start = 0; start < 2; ++start) {  // the next start after a crash would meet it again
+            Restart();
+            ChestManager::AddKeys(1);
+            EXPECT_EQ(StoredKeys(), c.keysAfterLevel);
+            ChestManager::UIStateChestEnter();
+            EXPECT_EQ(ChestManager::GetCurrentTurnCurrenciesIndex(), c.row);
+            EXPECT_EQ(ChestManager::GetCurrentChestCurrency() / 100, c.row);
+            EXPECT_EQ(StoredShows(), c.showsAfter);
+            StorageManager::SetInt(ChestManager::showsStorageKey, c.shows);
+            StorageManager::SetInt(ChestManager::keysStorageKey, c.keys);
+            StorageManager::Save();
+        }
+    }
 }
 
 TEST_F(ChestTest, EntryIsSavedAtOnceSoAKillInTheRoomKeepsTheVisitAndTheDroppedKeys) {

@@ -91,6 +91,35 @@ TEST_F(CurrencyTest, TheSavedBalanceIsReadAtInitializationSoAnEarlyPaymentAddsTo
     EXPECT_EQ(CurrencyManager::Get(), 260) << "Add flushes";
 }
 
+// A balance at an end of the range stays there: a win on top of a full purse is no debt, a
+// spend from the bottom no fortune, and the saved value is the one the counter shows.
+TEST_F(CurrencyTest, TheBalanceStopsAtTheEndsOfTheRange) {
+    struct Case {
+        int saved;
+        int change;  // added, or taken when negative
+        int balance;
+    } const cases[] = {
+        {INT_MAX - 3, 8, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN + 2, -5, INT_MIN},
+        {-10, 4, -6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saved << " + " << c.change);
+        StorageManager::SetInt(CurrencyManager::currencyStorageKey, c.saved);
+        StorageManager::Save();
+        Restart();
+        if (c.change >= 0) {
+            CurrencyManager::Add(c.change);
+        } else {
+            CurrencyManager::Remove(-c.change);
+            CurrencyManager::Save();
+        }
+        EXPECT_EQ(CurrencyManager::Get(), c.balance);
+        EXPECT_EQ(StoredBalance(), c.balance);
+    }
+}
+
 TEST_F(CurrencyTest, RemoveIsSavedOnlyByTheNextSaveAndLevelFinishedSaves) {
     CurrencyManager::Add(100);
     tavrin::test::EventLog log;

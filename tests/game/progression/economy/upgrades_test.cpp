@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,9 +29,17 @@ TEST_F(UpgradesTest, CostsAndValuesByLevel) {
     BaseUpgrade& score = UpgradesManager::GetUpgrade<ScoreUpgrade>();
     BaseUpgrade& speed = UpgradesManager::GetUpgrade<SpeedUpgrade>();
     const Case cases[] = {
-        {boost, 1, 100, 1.f}, {boost, 2, 200, 1.5f}, {boost, 21, 2100, 11.f},
-        {score, 1, 100, 1.f}, {score, 2, 200, 1.1f}, {score, 21, 2100, 3.f},
-        {speed, 1, 100, 1.f}, {speed, 2, 200, 1.1f}, {speed, 21, 2100, 3.f},
+        {boost, 1, 100, 1.f},
+        {boost, 2, 200, 1.5f},
+        {boost, 21, 2100, 11.f},
+        {score, 1, 100, 1.f},
+        {score, 2, 200, 1.1f},
+        {score, 21, 2100, 3.f},
+        {speed, 1, 100, 1.f},
+        {speed, 2, 200, 1.1f},
+        {speed, 21, 2100, 3.f},
+        // Far up the range the price is the top of it, never a wrapped negative.
+        {boost, 21'474'837, INT_MAX, 10'737'419.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.upgrade.qualifiedName() << " level " << c.level);
@@ -39,6 +48,25 @@ TEST_F(UpgradesTest, CostsAndValuesByLevel) {
         c.upgrade.currentLevel = c.level;
         EXPECT_EQ(c.upgrade.GetCurrentUpgradeCost(), c.cost);
         EXPECT_NEAR(c.upgrade.GetCurrentUpgradeValue(), c.value, 1e-5f);
+    }
+}
+
+// A stored level is read through its range (1 or more) and a level at the top stays there.
+TEST_F(UpgradesTest, AStoredLevelOutOfRangeReadsAsTheNearestLevelThereIs) {
+    struct Case {
+        int stored, loaded, afterUpgrade;
+    } const cases[] = {{0, 1, 2}, {-7, 1, 2}, {INT_MIN, 1, 2}, {INT_MAX, INT_MAX, INT_MAX}, {5, 5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StorageManager::SetInt(UpgradesManager::GetUpgrade<ScoreUpgrade>().currentLevelKey(), c.stored);
+        StorageManager::Save();
+        Restart();
+        ScoreUpgrade& score = UpgradesManager::GetUpgrade<ScoreUpgrade>();
+        EXPECT_EQ(score.GetCurrentLevel(), c.loaded);
+        EXPECT_GT(score.GetCurrentUpgradeCost(), 0);
+        score.Upgrade();
+        EXPECT_EQ(score.GetCurrentLevel(), c.afterUpgrade);
+        EXPECT_GT(score.GetCurrentUpgradeCost(), 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/panels/upgrades/upgrades.h"
 
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -101,6 +102,24 @@ TEST_F(UpgradesPanelTest, TheCardShowsTheValueTheNextGainAndThePrice) {
     Step(2.1f);
     EXPECT_FLOAT_EQ(gain->GetFade(), 1.f);
     EXPECT_NEAR(gain->GetLocalPositionX(), UpgradesElement::kNextTextX, 1e-3f);
+}
+
+// A card at the top of the level range shows a price and gains that are numbers a player can
+// read, not a wrapped negative, and its state follows them.
+TEST_F(UpgradesPanelTest, ACardAtTheTopOfTheLevelRangeShowsNoNegativeNumber) {
+    StorageManager::SetInt(std::string(BoostUpgrade::kQualifiedName) + "currentLevel", INT_MAX);
+    StorageManager::SetInt(std::string(ScoreUpgrade::kQualifiedName) + "currentLevel", INT_MAX - 1);
+    Open(false, std::nullopt, 1000);
+    for (std::string_view card : {kBoost, kScore}) {
+        SCOPED_TRACE(card);
+        for (const char* text : {"textProgressCurrent", "textProgressNext", "buttonIncentivized/textCost"}) {
+            if (Find(At(card, text)) == nullptr) continue;
+            EXPECT_EQ(TextOf(At(card, text)).find('-'), std::string::npos)
+                << text << ": " << TextOf(At(card, text));
+        }
+        EXPECT_EQ(TextOf(At(card, "buttonNormal/textCost")).find('-'), std::string::npos);
+        EXPECT_EQ(Card(card).currentStateName(), "Incentivized") << "the top price is beyond the coins";
+    }
 }
 
 // A second tap on the free button as it leaves must not buy the next level with coins.
