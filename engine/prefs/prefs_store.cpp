@@ -13,6 +13,8 @@
 #include <ctime>
 #include <limits>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
@@ -47,6 +49,46 @@ std::optional<float> FloatFromJson(const Json& json) {
     if (json == "nan") return std::numeric_limits<float>::quiet_NaN();
     if (json == "inf") return std::numeric_limits<float>::infinity();
     if (json == "-inf") return -std::numeric_limits<float>::infinity();
+    return std::nullopt;
+}
+
+using StoredValue = std::variant<std::int32_t, float, std::string>;
+
+// A stored entry is {"<type>": value}. What it holds, or nothing with why it cannot be read.
+std::optional<StoredValue> ReadValue(const Json& entry, std::string& why) {
+    if (!entry.is_object() || entry.size() != 1) {
+        why = "is not one typed value";
+        return std::nullopt;
+    }
+    const auto only = entry.begin();
+    const std::string& type = only.key();
+    const Json& json = only.value();
+    if (type == "int") {
+        if (!json.is_number_integer()) {
+            why = "is not a whole number";
+            return std::nullopt;
+        }
+        // Unsigned first: a number past the signed 64-bit range would wrap when read as signed.
+        const bool inRange = json.is_number_unsigned()
+                                 ? std::in_range<std::int32_t>(json.get<std::uint64_t>())
+                                 : std::in_range<std::int32_t>(json.get<std::int64_t>());
+        if (!inRange) {
+            why = "is outside the 32-bit integers";
+            return std::nullopt;
+        }
+        return StoredValue(json.get<std::int32_t>());
+    }
+    if (type == "float") {
+        if (std::optional<float> number = FloatFromJson(json)) return StoredValue(*number);
+        why = "is not a number";
+        return std::nullopt;
+    }
+    if (type == "string") {
+        if (json.is_string()) return StoredValue(json.get<std::string>());
+        why = "is not text";
+        return std::nullopt;
+    }
+    why = "has the unknown type \"" + type.substr(0, 32) + "\"";
     return std::nullopt;
 }
 
@@ -154,25 +196,21 @@ void PrefsStore::Load() {
         return MoveAside("it is not a version " + std::to_string(kFormatVersion) + " preferences file");
     }
     std::map<std::string, Value, std::less<>> loaded;
+    std::vector<std::pair<std::string, std::string>> unreadable;  // key, why
     for (const auto& [key, entry] : stored->items()) {
-        std::optional<Value> value;
-        if (entry.is_object() && entry.size() == 1) {
-            auto only = entry.begin();
-            const std::string& type = only.key();
-            const Json& json = only.value();
-            if (type == "int" && json.is_number_integer()) {
-                auto number = json.get<std::int64_t>();
-                if (std::in_range<std::int32_t>(number)) value = static_cast<std::int32_t>(number);
-            } else if (type == "float") {
-                if (std::optional<float> number = FloatFromJson(json)) value = *number;
-            } else if (type == "string" && json.is_string()) {
-                value = json.get<std::string>();
-            }
-        }
-        if (!value) return MoveAside("the value of \"" + key + "\" is malformed");
-        loaded.emplace(key, std::move(*value));
+        std::string why;
+        if (std::optional<StoredValue> value = ReadValue(entry, why))
+            loaded.emplace(key, std::move(*value));
+        else
+            unreadable.emplace_back(key, std::move(why));
     }
     values_ = std::move(loaded);
+    // One bad value costs that key alone: it reads as absent, and the file is kept as it was
+    // before a save can drop the key.
+    if (unreadable.empty()) return;
+    KeepCopy();
+    for (const auto& [key, why] : unreadable)
+        spdlog::warn("the preference \"{}\" {}; using the default{}", key, why, KeptCopyNote());
 }
 
 void PrefsStore::MoveAside(const std::string& reason) {
@@ -206,17 +244,24 @@ const T* PrefsStore::Find(std::string_view key) const {
     return value;
 }
 
-void PrefsStore::OnTypeMismatch(std::string_view key, std::string_view expected) const {
+void PrefsStore::KeepCopy() const {
     std::error_code error;
-    if (mismatchCopy_.empty() && fs::is_regular_file(file_, error)) {
-        fs::path target = folder_ / (std::string(kFileName) + ".mismatch-" + UtcStamp());
-        for (int n = 2; fs::exists(target, error); ++n)
-            target = folder_ / (std::string(kFileName) + ".mismatch-" + UtcStamp() + "-" + std::to_string(n));
-        if (fs::copy_file(file_, target, error)) mismatchCopy_ = target;
-    }
+    if (!mismatchCopy_.empty() || !fs::is_regular_file(file_, error)) return;
+    fs::path target = folder_ / (std::string(kFileName) + ".mismatch-" + UtcStamp());
+    for (int n = 2; fs::exists(target, error); ++n)
+        target = folder_ / (std::string(kFileName) + ".mismatch-" + UtcStamp() + "-" + std::to_string(n));
+    if (fs::copy_file(file_, target, error)) mismatchCopy_ = target;
+}
+
+std::string PrefsStore::KeptCopyNote() const {
+    return mismatchCopy_.empty() ? std::string()
+                                 : ", the saved file is kept as " + mismatchCopy_.filename().string();
+}
+
+void PrefsStore::OnTypeMismatch(std::string_view key, std::string_view expected) const {
+    KeepCopy();
     spdlog::warn("the preference \"{}\" is not of type {}; using the default{}", key, expected,
-                 mismatchCopy_.empty() ? std::string()
-                                       : ", the saved file is kept as " + mismatchCopy_.filename().string());
+                 KeptCopyNote());
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t fallback) const {

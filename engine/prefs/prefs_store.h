@@ -44,8 +44,10 @@ class PrefsStore {
     // ---- Lifetime ---------------------------------------------------------------------------
     // Opens the store in folder (created when missing) and loads its file. A corrupt, truncated,
     // unreadable, oversized or not regular file (a folder, a FIFO, a device) is moved aside next to it
-    // (prefs.json.corrupt-<UTC time>), logged as a warning, and the store starts empty. Never throws for I/O;
-    // Save reports what went wrong.
+    // (prefs.json.corrupt-<UTC time>), logged as a warning, and the store starts empty. A single value
+    // that cannot be read (malformed, of an unknown type, an integer beyond 32 bits) is left out
+    // alone with a warning, and the file is copied aside as on a type mismatch. Never throws for
+    // I/O; Save reports what went wrong.
     explicit PrefsStore(std::filesystem::path folder);
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -75,7 +77,7 @@ class PrefsStore {
     const std::filesystem::path& file() const { return file_; }
     // Where opening moved a bad file; empty when it did not.
     const std::filesystem::path& movedAside() const { return movedAside_; }
-    // Where a type mismatch copied the file; empty when none did.
+    // Where a type mismatch or an unreadable value copied the file; empty when none did.
     const std::filesystem::path& mismatchCopy() const { return mismatchCopy_; }
 
     // ---- Tests ------------------------------------------------------------------------------
@@ -92,6 +94,11 @@ class PrefsStore {
     template <class T>
     const T* Find(std::string_view key) const;
     void OnTypeMismatch(std::string_view key, std::string_view expected) const;
+    // Copies the file on disk aside once per open, before a save can replace what this build
+    // could not read.
+    void KeepCopy() const;
+    // ", the saved file is kept as <name>" once a copy was made; empty before.
+    std::string KeptCopyNote() const;
 
     std::filesystem::path folder_;
     std::filesystem::path file_;

@@ -240,15 +240,63 @@ TEST_P(PrefsCorruptTest, MovedAsideAndStartsOnDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsCorruptTest,
-    ::testing::Values(
-        CorruptCase{"truncated", std::string(kGoodFile).substr(0, 60)}, CorruptCase{"empty", ""},
-        CorruptCase{"binary", "\x01\x02\xff garbage"}, CorruptCase{"not_an_object", "[1, 2, 3]"},
-        CorruptCase{"unknown_version", R"({"version": 2, "values": {}})"},
-        CorruptCase{"version_as_text", R"({"version": "1", "values": {}})"},
-        CorruptCase{"int_out_of_range", R"({"version": 1, "values": {"a": {"int": 4000000000}}})"},
-        CorruptCase{"value_of_wrong_type", R"({"version": 1, "values": {"a": {"string": 3}}})"},
-        CorruptCase{"unknown_value_type", R"({"version": 1, "values": {"a": {"bool": true}}})"}),
+    ::testing::Values(CorruptCase{"truncated", std::string(kGoodFile).substr(0, 60)},
+                      CorruptCase{"empty", ""}, CorruptCase{"binary", "\x01\x02\xff garbage"},
+                      CorruptCase{"not_an_object", "[1, 2, 3]"},
+                      CorruptCase{"unknown_version", R"({"version": 2, "values": {}})"},
+                      CorruptCase{"version_as_text", R"({"version": "1", "values": {}})"},
+                      CorruptCase{"values_not_an_object", R"({"version": 1, "values": [1]})"}),
     [](const ::testing::TestParamInfo<CorruptCase>& param) { return param.param.label; });
+
+// A value this build cannot read costs its own key and nothing else: it reads as absent, with a
+// warning naming it, the other keys load, and the file as it was is copied aside before the next
+// save leaves the key out.
+struct UnreadableValueCase {
+    const char* label;
+    const char* entry;  // the stored form of "keys"
+};
+
+class PrefsUnreadableValueTest : public PrefsStoreTest,
+                                 public ::testing::WithParamInterface<UnreadableValueCase> {};
+
+TEST_P(PrefsUnreadableValueTest, FallsBackForThatKeyAlone) {
+    fs::create_directories(folder_);
+    const std::string text =
+        std::string(R"({"version": 1, "values": {"values.level": {"int": 5}, "keys": )") + GetParam().entry +
+        R"(, "coins": {"int": 500}, "name": {"string": "Ann"}}})";
+    WriteAll(file(), text);
+
+    PrefsStore store(folder_);
+    EXPECT_TRUE(store.movedAside().empty()) << "the save is not set aside";
+    EXPECT_EQ(store.GetInt("values.level"), 5);
+    EXPECT_EQ(store.GetInt("coins"), 500);
+    EXPECT_EQ(store.GetString("name"), "Ann");
+    EXPECT_FALSE(store.Has("keys"));
+    EXPECT_EQ(store.GetInt("keys", 7), 7);
+    EXPECT_NE(Log().find("[warning] the preference \"keys\""), std::string::npos) << Log();
+    ASSERT_FALSE(store.mismatchCopy().empty());
+    EXPECT_EQ(ReadAll(store.mismatchCopy()), text);
+
+    ASSERT_TRUE(store.Save());
+    PrefsStore reopened(folder_);
+    EXPECT_EQ(reopened.GetInt("coins"), 500);
+    EXPECT_TRUE(reopened.mismatchCopy().empty()) << "a clean file is not copied again";
+    EXPECT_EQ(ReadAll(store.mismatchCopy()), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PrefsUnreadableValueTest,
+    ::testing::Values(UnreadableValueCase{"int_beyond_32_bits", R"({"int": 3000000000})"},
+                      UnreadableValueCase{"int_below_32_bits", R"({"int": -2147483649})"},
+                      UnreadableValueCase{"int_beyond_64_bits", R"({"int": 18446744073709551615})"},
+                      UnreadableValueCase{"int_with_a_fraction", R"({"int": 2.5})"},
+                      UnreadableValueCase{"int_as_text", R"({"int": "3"})"},
+                      UnreadableValueCase{"string_as_number", R"({"string": 3})"},
+                      UnreadableValueCase{"float_as_text", R"({"float": "fast"})"},
+                      UnreadableValueCase{"unknown_type", R"({"bool": true})"},
+                      UnreadableValueCase{"two_types", R"({"int": 1, "float": 1})"},
+                      UnreadableValueCase{"bare_number", "3"}),
+    [](const ::testing::TestParamInfo<UnreadableValueCase>& param) { return param.param.label; });
 
 TEST_F(PrefsStoreTest, TwoCorruptFilesAreBothKept) {
     fs::create_directories(folder_);
