@@ -25,12 +25,18 @@ std::vector<std::string_view> Split(std::string_view text) {
     }
 }
 
-// Field `index`, or nothing (with the error logged) when the message is too short.
-std::optional<std::string_view> Field(const std::vector<std::string_view>& fields, std::size_t index,
-                                      std::string_view method, std::string_view text) {
-    if (index < fields.size()) return fields[index];
-    spdlog::error("Native message <b>{}</b> lacks field {}: \"{}\"", method, index, text);
-    return std::nullopt;
+// The fields 1..count of a message whose keyword takes `count` of them, or nothing (with the error
+// logged) when the message is too short. Fields past them are not read.
+std::optional<std::vector<std::string_view>> Arguments(const std::vector<std::string_view>& fields,
+                                                       std::size_t count, std::string_view method,
+                                                       std::string_view text) {
+    if (fields.size() < count + 1) {
+        spdlog::error("Native message <b>{}</b> \"{}\" has {} of the {} fields its keyword needs; ignored",
+                      method, text, fields.size() - 1, count);
+        return std::nullopt;
+    }
+    return std::vector<std::string_view>(fields.begin() + 1,
+                                         fields.begin() + 1 + static_cast<std::ptrdiff_t>(count));
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
@@ -101,11 +107,11 @@ void NativeMessageReceiver::OnPromotion(std::string_view parameters) {
     const auto fields = Split(parameters);
     const std::string_view keyword = fields[0];
     if (keyword == "Showed") {
-        const auto flagText = Field(fields, 1, "OnPromotion", parameters);
-        if (!flagText) return;
-        const auto flag = ParseBool(*flagText);
+        const auto arguments = Arguments(fields, 1, "OnPromotion", parameters);
+        if (!arguments) return;
+        const auto flag = ParseBool((*arguments)[0]);
         if (!flag) {
-            spdlog::error("Native message <b>OnPromotion</b>: \"{}\" is not a boolean", *flagText);
+            spdlog::error("Native message <b>OnPromotion</b>: \"{}\" is not a boolean", (*arguments)[0]);
             return;
         }
         Events::PromotionShowed.Call(*flag);
@@ -126,20 +132,14 @@ void NativeMessageReceiver::OnPurchase(std::string_view parameters) {
     } else if (keyword == "Cancelled") {
         Events::PurchaseCancelled.Call();
     } else if (keyword == "InvalidProductReceived") {
-        const auto id = Field(fields, 1, "OnPurchase", parameters);
-        if (id) Events::PurchaseInvalidProductReceived.Call(NormalizeProductId(*id));
+        if (const auto id = Arguments(fields, 1, "OnPurchase", parameters))
+            Events::PurchaseInvalidProductReceived.Call(NormalizeProductId((*id)[0]));
     } else if (keyword == "ValidProductReceived") {
-        const auto id = Field(fields, 1, "OnPurchase", parameters);
-        const auto title = id ? Field(fields, 2, "OnPurchase", parameters) : std::nullopt;
-        const auto price = title ? Field(fields, 3, "OnPurchase", parameters) : std::nullopt;
-        if (!price) return;
-        // A store title may itself hold "|": the price is always the last field and the title is
-        // everything between the id and the price.
-        const std::size_t titleStart = static_cast<std::size_t>(title->data() - parameters.data());
-        const std::size_t lastBar = parameters.rfind('|');
-        Events::PurchaseValidProductReceived.Call(
-            NormalizeProductId(*id), std::string(parameters.substr(titleStart, lastBar - titleStart)),
-            std::string(fields.back()));
+        const auto product = Arguments(fields, 3, "OnPurchase", parameters);
+        if (!product) return;
+        const std::vector<std::string_view>& idTitlePrice = *product;
+        Events::PurchaseValidProductReceived.Call(NormalizeProductId(idTitlePrice[0]),
+                                                  std::string(idTitlePrice[1]), std::string(idTitlePrice[2]));
     }
 }
 
@@ -147,8 +147,8 @@ void NativeMessageReceiver::OnRestore(std::string_view parameters) {
     const auto fields = Split(parameters);
     const std::string_view keyword = fields[0];
     if (keyword == "Succeed") {
-        const auto id = Field(fields, 1, "OnRestore", parameters);
-        if (id) Events::RestoreSucceed.Call(NormalizeProductId(*id));
+        if (const auto id = Arguments(fields, 1, "OnRestore", parameters))
+            Events::RestoreSucceed.Call(NormalizeProductId((*id)[0]));
     } else if (keyword == "Failed") {
         Events::RestoreFailed.Call();
     }
