@@ -1,6 +1,7 @@
 #include "app/service_wiring.h"
 
 #include <spdlog/spdlog.h>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -77,7 +78,10 @@ void ConfigureConnections(const Tavrin::Settings::Connections& connections, cons
     };
     Tavrin::Publisher::SetIdentity({connections.twitterId, connections.twitterName, connections.facebookId,
                                     connections.youtubeId, secrets.tenjinKey, secrets.applovinKey});
-    Tavrin::Api::Api::Configure({connections.apiBasement, secrets.apiToken});
+    Tavrin::Api::Api::Configure({.basement = connections.apiBasement,
+                                 .token = secrets.apiToken,
+                                 .maxResponseBytes = static_cast<std::size_t>(
+                                     std::max<std::int64_t>(connections.apiMaxResponseBytes, 0))});
     Tavrin::Bindings::Square::Internal::SetCanvasLookup([]() -> engine::SceneObject* {
         auto* canvas = Tavrin::Managers::CanvasManager::canvas();
         return canvas != nullptr ? &canvas->object() : nullptr;

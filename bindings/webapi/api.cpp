@@ -40,8 +40,11 @@ void Send(std::string_view method, std::optional<QueryParameters> parameters, Ca
     const QueryParameters pairs = Api::SetParameters(std::move(parameters));
     engine::native::HttpRequest request;
     // The method is encoded like the values, so no name can reach another path or add a query.
-    request.url = settings.basement + "/" + PercentEncode(method) + "/" + ToQueryString(pairs);
+    std::string_view base = settings.basement;
+    while (base.ends_with('/')) base.remove_suffix(1);
+    request.url = std::string(base) + "/" + PercentEncode(method) + "/" + ToQueryString(pairs);
     request.timeoutMs = settings.timeoutMs;
+    request.maxBodyBytes = settings.maxResponseBytes;
     engine::native::HttpGet(std::move(request),
                             [done = std::move(done)](const engine::native::HttpResponse& response) {
                                 Result result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ struct Settings {
     std::string basement;  // base address: https://host[/path]; plain http only to loopback
     std::string token;     // access token
     long timeoutMs = 15000;
+    // A longer answer fails with that reason instead of being read whole.
+    std::size_t maxResponseBytes = std::size_t{1} << 20;
 };
 
 // The answer's JSON form, for callers that read it.
@@ -44,7 +47,8 @@ class Api {
     static void Configure(Settings settings);
 
     // Both send GET basement/method/?<caller's pairs, then the fixed ones>, every name and value
-    // percent-encoded. done always runs later on the main thread, failures included.
+    // percent-encoded; a basement ending in "/" gives one "/" before the method. done always runs
+    // later on the main thread, failures included.
     static void Get(std::string_view method, std::optional<QueryParameters> parameters, Callback done);
     static void Create(std::string_view method, std::optional<QueryParameters> parameters, Callback done);
     // Appends mode, token, platform and less=true, in that order, to the pairs (a new collection

@@ -64,8 +64,19 @@ class Requests {
         finished_.clear();
     }
 
+    struct Body {
+        std::string& text;
+        std::size_t limit;
+        bool tooLarge = false;
+    };
+    // Refusing a piece (a count other than the one handed over) makes curl stop the transfer.
     static std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
-        static_cast<std::string*>(user)->append(data, size * count);
+        Body& body = *static_cast<Body*>(user);
+        if (size * count > body.limit - body.text.size()) {
+            body.tooLarge = true;
+            return 0;
+        }
+        body.text.append(data, size * count);
         return size * count;
     }
 
@@ -85,12 +96,20 @@ class Requests {
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 1L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        Body body{response.body, request.maxBodyBytes};
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
         const CURLcode code = curl_easy_perform(curl);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
         curl_easy_cleanup(curl);
+        if (code == CURLE_FILESIZE_EXCEEDED || body.tooLarge) {
+            response.body.clear();
+            response.error =
+                "the answer is larger than the limit of " + std::to_string(request.maxBodyBytes) + " bytes";
+            return response;
+        }
         if (code != CURLE_OK) {
             // curl's own texts name hosts and ports at most, never the query.
             response.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ struct HttpRequest {
     std::string url;
     // Whole-request limit in milliseconds (connect, send, receive); must be positive.
     long timeoutMs = 15000;
+    // The largest body taken; a larger answer fails (announced or not) and no body is kept.
+    std::size_t maxBodyBytes = std::size_t{1} << 20;
 };
 
 struct HttpResponse {

@@ -62,10 +62,13 @@ const FieldTable<Purchases>& Purchases::Fields() {
 }
 
 const FieldTable<Connections>& Connections::Fields() {
-    static const FieldTable<Connections> table{
-        {"storeHost", &Connections::storeHost},   {"apiBasement", &Connections::apiBasement},
-        {"twitterId", &Connections::twitterId},   {"twitterName", &Connections::twitterName},
-        {"facebookId", &Connections::facebookId}, {"youtubeId", &Connections::youtubeId}};
+    static const FieldTable<Connections> table{{"storeHost", &Connections::storeHost},
+                                               {"apiBasement", &Connections::apiBasement},
+                                               {"apiMaxResponseBytes", &Connections::apiMaxResponseBytes},
+                                               {"twitterId", &Connections::twitterId},
+                                               {"twitterName", &Connections::twitterName},
+                                               {"facebookId", &Connections::facebookId},
+                                               {"youtubeId", &Connections::youtubeId}};
     return table;
 }
 

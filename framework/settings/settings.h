@@ -111,6 +111,8 @@ struct Purchases {
 struct Connections {
     std::string storeHost;    // web host of the app store, e.g. "store.example.com"
     std::string apiBasement;  // base address of the web API, https
+    // The longest web API answer read; a longer one fails.
+    std::int64_t apiMaxResponseBytes = std::int64_t{1} << 20;
     std::string twitterId;    // numeric account id
     std::string twitterName;  // account name, also the Instagram id
     std::string facebookId;   // numeric page id

@@ -16,10 +16,17 @@ namespace Tavrin::Testing {
 
 // A one-answer HTTP server on 127.0.0.1 for the length of a test. It records the request target
 // of every GET and answers each with the scripted status and body, or, when silent, never answers.
+// Unannounced, the answer has no Content-Length: its end is the closed connection.
 class LoopbackServer {
   public:
+    enum class Answer { Announced, Unannounced, Silent };
     LoopbackServer(int status, std::string body, bool silent = false)
-        : status_(status), body_(std::move(body)), silent_(silent) {
+        : LoopbackServer(status, std::move(body), silent ? Answer::Silent : Answer::Announced) {}
+    LoopbackServer(int status, std::string body, Answer answer)
+        : status_(status),
+          body_(std::move(body)),
+          silent_(answer == Answer::Silent),
+          announced_(answer == Answer::Announced) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -70,10 +77,16 @@ class LoopbackServer {
                 held_.push_back(client);
                 continue;
             }
-            const std::string answer = "HTTP/1.1 " + std::to_string(status_) +
-                                       " Scripted\r\nContent-Length: " + std::to_string(body_.size()) +
-                                       "\r\nConnection: close\r\n\r\n" + body_;
-            (void)!write(client, answer.data(), answer.size());
+            const std::string length =
+                announced_ ? "Content-Length: " + std::to_string(body_.size()) + "\r\n" : std::string();
+            const std::string answer = "HTTP/1.1 " + std::to_string(status_) + " Scripted\r\n" + length +
+                                       "Connection: close\r\n\r\n" + body_;
+            // A client that stops reading closes on us: no SIGPIPE, just the end of the answer.
+            for (std::size_t sent = 0; sent < answer.size();) {
+                const ssize_t wrote = send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                if (wrote <= 0) break;
+                sent += static_cast<std::size_t>(wrote);
+            }
             close(client);
         }
     }
@@ -81,6 +94,7 @@ class LoopbackServer {
     int status_;
     std::string body_;
     bool silent_;
+    bool announced_ = true;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

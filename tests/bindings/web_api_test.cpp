@@ -23,8 +23,8 @@ class WebApiTest : public Testing::ServiceTest {
         ServiceTest::SetUp();
         ResourceText::SetReader([](std::string_view) -> std::optional<std::string> { return "id: 42\n"; });
     }
-    void Configure(const std::string& base, long timeoutMs = 5000) {
-        Api::Configure({base, kToken, timeoutMs});
+    void Configure(const std::string& base, long timeoutMs = 5000, std::size_t maxResponseBytes = 1 << 20) {
+        Api::Configure({base, kToken, timeoutMs, maxResponseBytes});
     }
     // Runs the main-thread queue until the request has completed.
     Result Await(const std::function<void(Callback)>& send) {
@@ -76,6 +76,49 @@ TEST_F(WebApiTest, ANonSuccessAnswerIsAFailureWithStatusAndBody) {
     EXPECT_EQ(result.status, 404);
     EXPECT_EQ(result.text, "<h1>Not Found</h1>");
     EXPECT_NE(result.error.find("404"), std::string::npos);
+}
+
+// A base address written with its closing "/" reaches the same path as one without.
+TEST_F(WebApiTest, ABaseEndingInASlashSendsOneSlashBeforeTheMethod) {
+    LoopbackServer server(200, "ok");
+    for (const std::string& base : {server.base() + "/api/", server.base() + "/api//", server.base() + "/"}) {
+        SCOPED_TRACE(base);
+        Configure(base);
+        (void)Await([](Callback done) { Api::Get("levels.get", std::nullopt, std::move(done)); });
+    }
+    const std::string query = std::string("?mode=production&token=") + kToken + "&platform=android&less=true";
+    EXPECT_EQ(server.targets(),
+              (std::vector<std::string>{"/api/levels.get/" + query, "/api/levels.get/" + query,
+                                        "/levels.get/" + query}));
+}
+
+// An answer is read up to the limit and not a byte further, whether the server says its length
+// up front or only ends the connection; past it the request fails saying so, with no body.
+TEST_F(WebApiTest, AnAnswerLongerThanTheLimitFailsClearly) {
+    constexpr std::size_t kLimit = 4096;
+    struct Case {
+        const char* label;
+        std::size_t bodyBytes;
+        LoopbackServer::Answer answer;
+        bool ok;
+    };
+    for (const Case& c :
+         {Case{"at the limit", kLimit, LoopbackServer::Answer::Announced, true},
+          Case{"one byte over", kLimit + 1, LoopbackServer::Answer::Announced, false},
+          Case{"unannounced at the limit", kLimit, LoopbackServer::Answer::Unannounced, true},
+          Case{"unannounced and far over", 64 * kLimit, LoopbackServer::Answer::Unannounced, false}}) {
+        SCOPED_TRACE(c.label);
+        LoopbackServer server(200, std::string(c.bodyBytes, 'x'), c.answer);
+        Configure(server.base(), 5000, kLimit);
+        const Result result = Await([](Callback done) { Api::Get("big", std::nullopt, std::move(done)); });
+        EXPECT_EQ(result.ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(result.text.size(), c.bodyBytes);
+        } else {
+            EXPECT_TRUE(result.text.empty());
+            EXPECT_EQ(result.error, "the answer is larger than the limit of 4096 bytes");
+        }
+    }
 }
 
 TEST_F(WebApiTest, ASilentServerTimesOut) {
