@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/render/texture.h"
+
 #include "framework/core/events.h"
 #include "framework/core/subscriptions.h"
 #include "framework/services/facade_state.h"
@@ -35,6 +37,7 @@ Services::Platform DesktopPlatform() {
     platform.showLeaderboards = [] {};
     platform.showAchievements = [] {};
     platform.playerName = [] { return std::string(); };
+    platform.playerImage = [] { return std::shared_ptr<engine::render::Texture>(); };
     return platform;
 }
 
@@ -89,6 +92,7 @@ void Services::SetPlatform(Platform platform) {
     if (platform.showLeaderboards) current.showLeaderboards = std::move(platform.showLeaderboards);
     if (platform.showAchievements) current.showAchievements = std::move(platform.showAchievements);
     if (platform.playerName) current.playerName = std::move(platform.playerName);
+    if (platform.playerImage) current.playerImage = std::move(platform.playerImage);
 }
 
 bool Services::IsConnected() {
@@ -166,6 +170,11 @@ void Services::UpdateAchievement(const std::string& id, ServicesDelegate callbac
 std::string Services::GetPlayerName() {
     EnsureInitialized();
     return Current().platform.playerName();
+}
+
+std::shared_ptr<engine::render::Texture> Services::GetPlayerImage() {
+    EnsureInitialized();
+    return Current().platform.playerImage();
 }
 
 }  // namespace Tavrin

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/services/slot.h"
+
+namespace engine::render {
+class Texture;
+}
 
 namespace Tavrin {
 
@@ -30,6 +35,7 @@ class Services {
         std::function<void()> showLeaderboards;
         std::function<void()> showAchievements;
         std::function<std::string()> playerName;
+        std::function<std::shared_ptr<engine::render::Texture>()> playerImage;
     };
 
     // Installs the two default queries and subscribes ServicesConnected / ServicesDisconnected.
@@ -55,7 +61,9 @@ class Services {
     static void UpdateAchievement(const std::string& id, float value, ServicesDelegate callback);
     // Progress 100.
     static void UpdateAchievement(const std::string& id, ServicesDelegate callback);
+    // The local player's name and picture; empty and null where nobody is signed in (the desktop).
     static std::string GetPlayerName();
+    static std::shared_ptr<engine::render::Texture> GetPlayerImage();
 };
 
 }  // namespace Tavrin

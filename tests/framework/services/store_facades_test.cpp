@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/render/texture.h"
 #include "framework/services/build.h"
 #include "framework/services/dialogs.h"
 #include "framework/services/internal.h"
@@ -219,6 +220,21 @@ class ServicesTest : public ServiceTest {
     int signIns = 0;
     Strings reports;
 };
+
+// Nobody signs in on the desktop: no name and no picture, until a platform that has them is set;
+// one that leaves them out keeps what was there.
+TEST_F(ServicesTest, ThePlayersNameAndPictureComeFromThePlatform) {
+    EXPECT_EQ(Services::GetPlayerName(), "");
+    EXPECT_EQ(Services::GetPlayerImage(), nullptr);
+    const auto picture = std::make_shared<engine::render::Texture>(2, 2, "player");
+    Services::Platform signedIn;
+    signedIn.playerName = [] { return std::string("Ann"); };
+    signedIn.playerImage = [picture] { return picture; };
+    Services::SetPlatform(signedIn);
+    Services::SetPlatform({});
+    EXPECT_EQ(Services::GetPlayerName(), "Ann");
+    EXPECT_EQ(Services::GetPlayerImage(), picture);
+}
 
 TEST_F(ServicesTest, FailedSignInStopsAutomaticConnectsUntilAManualOne) {
     std::vector<Services::Result> answers;
