@@ -134,11 +134,11 @@ class StateMachine : public IStateMachine {
     // The machine loses its current state; no exit runs, the name and the history stay.
     virtual void Reset() { currentState_ = nullptr; }
 
-    // A regular switch, without saving, to the state remembered last. With nothing remembered, or
-    // when the entry was saved while there was no state (after a reset), there is nowhere to go
-    // back to and nothing happens; the empty entry stays, so going back never crosses a reset.
+    // A regular switch, without saving, to the state remembered last; with nothing remembered it
+    // fails (PopState). An entry saved while there was no state (after a reset) has no state to go
+    // back to: nothing happens and the entry stays, so going back never crosses a reset.
     virtual void ChangeToPreviousState() {
-        if (statesHistory_.empty() || statesHistory_.back() == nullptr) return;
+        if (!statesHistory_.empty() && statesHistory_.back() == nullptr) return;
         T* previous = PopState();
         SwitchToState(previous->GetName(), Regular, false);
     }

@@ -28,8 +28,8 @@ Develop::State Develop::state() {
 
 void Develop::Enable() {
     Detail::SaveStoredState(storageKey, State::Enabled);
-    // Locked off, an event would show the develop tools to a player.
-    if (IsEnabled()) Events::DevelopEnabled.Call();
+    // Raised even while locked: every listener asks IsEnabled() and stays hidden then.
+    Events::DevelopEnabled.Call();
 }
 
 void Develop::Disable() {

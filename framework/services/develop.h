@@ -6,9 +6,9 @@
 
 namespace Tavrin {
 
-// Developer mode. The shipped game keeps it locked off: whatever is stored, it reads Disabled, and
-// nothing can raise DevelopEnabled, so every develop-only behaviour takes its normal branch. A
-// tester's build unlocks it at start-up; then the stored value counts.
+// Developer mode. The shipped game keeps it locked off: whatever is stored, it reads Disabled, so
+// every develop-only behaviour takes its normal branch, DevelopEnabled included (its listeners
+// ask IsEnabled()). A tester's build unlocks it at start-up; then the stored value counts.
 class Develop {
   public:
     using State = SwitchState;
@@ -23,15 +23,14 @@ class Develop {
     // Disabled while locked; unlocked, the stored value (Disabled when none).
     static State state();
     static bool IsEnabled() { return state() == State::Enabled; }
-    // Store the value and save. Enable raises DevelopEnabled only when that made the mode on;
-    // Disable raises DevelopDisabled.
+    // Store the value and save; Enable raises DevelopEnabled, Disable DevelopDisabled.
     static void Enable();
     static void Disable();
     static void SetState(State state);
     // Enable() when asked for Enabled, Disable() when asked for Disabled while unlocked; answers
     // the resulting state.
     static State ChangeState(State state);
-    // Locked: Enable() (stored, no event); unlocked: the other value. Answers the resulting state.
+    // Locked: Enable(); unlocked: the other value. Answers the resulting state.
     static State ToggleState();
 };
 

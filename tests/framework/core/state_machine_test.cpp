@@ -86,12 +86,17 @@ TEST_F(StateMachineTest, HistoryKeepsThreeAndGoingBackWalksIt) {
     EXPECT_EQ(journal, "-E(D)+D(E)-D(C)+C(D)-C(B)+B(C)");
     EXPECT_TRUE(machine.statesHistory().empty());
 
-    // Nothing left to go back to: the machine stays where it is.
+    // Nothing left to go back to: a fourth step back fails, and the machine stays where it is.
     journal.clear();
-    EXPECT_NO_THROW(machine.ChangeToPreviousState());
+    try {
+        machine.ChangeToPreviousState();
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "There is no state machines previous states");
+    }
+    EXPECT_THROW(machine.BackToPreviousState(), Exception);
     EXPECT_EQ(machine.currentStateName(), "B");
     EXPECT_EQ(journal, "");
-    EXPECT_THROW(machine.PopState(), Exception);
 }
 
 TEST_F(StateMachineTest, SwitchingToTheCurrentStateOnlyGrowsTheHistory) {
