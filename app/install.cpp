@@ -124,10 +124,10 @@ void InstallEngineModules(Session& s) {
         engine::render::RenderSystem::SetScreenSize(s.platform->screenSize());
         engine::ui::EventSystem::Install(loop);
     }
-    // Windowed, an ad is a full-screen overlay; headless, it reports after a short wait. Set on every
-    // run: the SDK outlives the session, so a headless run after a windowed one must not keep the
-    // first session's overlay.
-    engine::native::DesktopSdk().SetOverlay(s.renderer ? &s.adOverlay : nullptr);
+    // Windowed, an ad is a full-screen overlay a click closes; headless, even when it draws pictures,
+    // nobody clicks, so it reports after a short wait. Set on every run: the SDK outlives the
+    // session, so a headless run after a windowed one must not keep the first session's overlay.
+    engine::native::DesktopSdk().SetOverlay(s.platform->hasWindow() ? &s.adOverlay : nullptr);
     // Only a player at a window wants a browser to open; a headless run logs the page.
     engine::native::DesktopJava().settings().openPage =
         s.platform->hasWindow() ? &engine::native::OpenWithSystem : nullptr;

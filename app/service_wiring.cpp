@@ -96,9 +96,15 @@ void WireServices() {
 
     Tavrin::ServiceSettings::SetSource([] {
         const auto& s = Tavrin::Managers::SettingsManager::settings();
-        return Tavrin::ServiceSettings{s.audio.music.isEnableByDefault, s.audio.sound.isEnableByDefault,
-                                       s.vibration.isEnableByDefault,   s.purchases.products,
-                                       s.services.leaderboards,         s.data.index};
+        return Tavrin::ServiceSettings{s.audio.music.isEnableByDefault,
+                                       s.audio.sound.isEnableByDefault,
+                                       s.vibration.isEnableByDefault,
+                                       s.purchases.products,
+                                       s.services.leaderboards,
+                                       s.data.index,
+                                       s.ad.interstitial.fromLevel,
+                                       s.ad.interstitial.minimumSeconds,
+                                       s.ad.interstitial.secondsAfterRewarded};
     });
 
     auto& hooks = Tavrin::Converter::hooks();

@@ -11,6 +11,7 @@
 #include "framework/services/dialogs.h"
 #include "framework/services/not_implemented.h"
 #include "framework/services/publisher.h"
+#include "framework/services/service_settings.h"
 
 namespace Tavrin::Bindings {
 namespace {
@@ -75,6 +76,10 @@ void Interstitial::RuntimeInitialize() {
 
 void Interstitial::Internal::AddDependenciesMethods() {
     ::Tavrin::Interstitial::slots().show.Append([](std::string_view tag, std::function<void()> onClose) {
+        // The SDK paces interstitials; the settings say how, as they stand at the request.
+        const ServiceSettings settings = ServiceSettings::Get();
+        Sdk().SetInterstitialPacing({settings.interstitialFromLevel, settings.interstitialMinimumSeconds,
+                                     settings.interstitialSecondsAfterRewarded});
         return Sdk().ShowInterstitial(tag, std::move(onClose));
     });
 }

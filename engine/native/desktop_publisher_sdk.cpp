@@ -2,9 +2,11 @@
 
 #include <spdlog/spdlog.h>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/device/device.h"
+#include "engine/native/main_thread_queue.h"
 
 namespace engine::native {
 namespace {
@@ -80,12 +82,36 @@ void DesktopPublisherSdk::HideBanner() {
     spdlog::info("desktop publisher: banner hidden");
 }
 
+namespace {
+
+// Seconds since `at` on the queue's clock; a clock that went back (a new run in the same process)
+// makes it long ago.
+double SecondsSince(const std::optional<double>& at) {
+    const double now = MainThreadQueue::now();
+    return at && now >= *at ? now - *at : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+const char* DesktopPublisherSdk::InterstitialPacingRefusal() const {
+    const InterstitialPacing& pacing = settings_.interstitialPacing;
+    if (levelStarted_ < pacing.fromLevel) return "too early in the game";
+    if (SecondsSince(interstitialClosedAt_) < pacing.minimumSeconds) return "too soon after the last one";
+    if (SecondsSince(rewardedClosedAt_) < pacing.secondsAfterRewarded) return "too soon after a rewarded ad";
+    return nullptr;
+}
+
 bool DesktopPublisherSdk::ShowInterstitial(std::string_view tag, std::function<void()> onClose) {
     if (showing_ || !settings_.interstitialReady) return false;
+    if (const char* refusal = InterstitialPacingRefusal()) {
+        spdlog::debug("desktop publisher: no interstitial for {}: {}", tag, refusal);
+        return false;
+    }
     showing_ = true;
     AdOverlayRequest request{AdKind::Interstitial, std::string(tag), settings_.interstitialSeconds, true};
     overlay().Show(request, [this, onClose = std::move(onClose)](bool) {
         showing_ = false;
+        interstitialClosedAt_ = MainThreadQueue::now();
         if (onClose) onClose();
     });
     return true;
@@ -104,11 +130,13 @@ void DesktopPublisherSdk::ShowRewarded(std::string_view tag, std::function<void(
     AdOverlayRequest request{AdKind::Rewarded, std::string(tag), settings_.rewardedSeconds, false};
     overlay().Show(request, [this, completion = std::move(completion)](bool watchedToEnd) {
         showing_ = false;
+        rewardedClosedAt_ = MainThreadQueue::now();
         if (completion) completion(watchedToEnd);
     });
 }
 
 void DesktopPublisherSdk::LevelStarted(int level) {
+    levelStarted_ = level;
     AppendAnalytics(LevelEvent("level_started", "level", level).dump());
 }
 

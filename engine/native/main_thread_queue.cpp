@@ -116,6 +116,10 @@ std::size_t MainThreadQueue::Pump(double now) {
     return ready.size();
 }
 
+double MainThreadQueue::now() {
+    return Instance().lastNow;
+}
+
 std::size_t MainThreadQueue::Pump() {
     return Pump(Time::unscaledTime());
 }

@@ -27,6 +27,8 @@ class MainThreadQueue {
     static std::size_t Pump();
     // Adds Pump to the start of every frame, as Input stage hook "native.mainThreadQueue".
     static void InstallHooks(MainLoop& loop);
+    // The unscaled time of the last Pump: the clock of delayed work and of the stand-ins.
+    static double now();
     // Work posted or delayed and not yet run.
     static std::size_t pending();
     // Drops everything pending; tests only.

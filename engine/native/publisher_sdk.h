@@ -30,6 +30,13 @@ class PromoView {
     virtual void Hide() = 0;
 };
 
+// How often interstitials may play, as a mediation SDK's dashboard sets it; 0 turns a rule off.
+struct InterstitialPacing {
+    int fromLevel = 0;                  // none before a level of this number has started
+    double minimumSeconds = 0.0;        // unscaled, from the close of one to the next
+    double secondsAfterRewarded = 0.0;  // unscaled, from the close of a rewarded ad
+};
+
 class PublisherSdk {
   public:
     // Source kinds of item analytics.
@@ -40,8 +47,11 @@ class PublisherSdk {
     // ---- Ads ----------------------------------------------------------------------------
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
-    // True when an interstitial is shown; onClose runs when it closes (never when not shown).
+    // True when an interstitial is shown; onClose runs when it closes (never when not shown). The
+    // SDK decides: it may refuse one its pacing does not allow yet.
     virtual bool ShowInterstitial(std::string_view tag, std::function<void()> onClose) = 0;
+    // The app's wish for that pacing; an SDK paced from its own dashboard may ignore it.
+    virtual void SetInterstitialPacing(const InterstitialPacing& /*pacing*/) {}
     virtual bool IsRewardedReady(std::string_view tag) = 0;
     // completion(true) once the reward is earned, completion(false) when not.
     virtual void ShowRewarded(std::string_view tag, std::function<void(bool rewarded)> completion) = 0;

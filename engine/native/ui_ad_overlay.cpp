@@ -35,14 +35,16 @@ class AdOverlayPanel : public Component, public ui::PointerHandler {
     }
 
   private:
+    // What is left and what a click does; the placement tag is the game's, never the player's.
     void Refresh() {
         const bool rewarded = request_.kind == AdKind::Rewarded;
-        std::string text = std::string(rewarded ? "Rewarded ad" : "Ad") + "\n" + request_.tag + "\n\n";
+        std::string text;
         if (left_ > 0.f) {
-            text += std::to_string(static_cast<int>(std::ceil(left_))) + " s";
+            const std::string seconds = std::to_string(static_cast<int>(std::ceil(left_))) + " s";
+            text = rewarded ? "Reward in " + seconds : seconds;
             if (request_.skippableBeforeEnd) text += "\nclick to skip";
         } else {
-            text += rewarded ? "Reward earned: click to close" : "click to close";
+            text = rewarded ? "Reward earned: click to close" : "click to close";
         }
         caption_.SetText(std::move(text));
     }
@@ -60,13 +62,25 @@ class AdOverlayPanel : public Component, public ui::PointerHandler {
     float left_;
 };
 
-// Stretches a UI object over its parent.
-ui::RectTransform& Fill(SceneObject& object) {
+// Stretches a UI object over the part of its parent between two anchors.
+ui::RectTransform& Fill(SceneObject& object, glm::vec2 anchorMin = {0.f, 0.f},
+                        glm::vec2 anchorMax = {1.f, 1.f}) {
     auto& rect = object.AddComponent<ui::RectTransform>();
-    rect.anchorMin = {0.f, 0.f};
-    rect.anchorMax = {1.f, 1.f};
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
     rect.sizeDelta = {0.f, 0.f};
     return rect;
+}
+
+ui::Text& Label(SceneObject& parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, float size) {
+    SceneObject* label = SceneObject::Create(name, &parent);
+    Fill(*label, anchorMin, anchorMax);
+    auto& text = label->AddComponent<ui::Text>();
+    text.fontSize = size;
+    text.alignment = render::TextAnchor::MiddleCenter;
+    text.color = {0.12f, 0.13f, 0.18f, 1.f};
+    text.raycastTarget = false;
+    return text;
 }
 
 }  // namespace
@@ -74,16 +88,19 @@ ui::RectTransform& Fill(SceneObject& object) {
 void UiAdOverlay::Show(const AdOverlayRequest& request, std::function<void(bool)> done) {
     SceneObject* root = SceneObject::Create("ad overlay");
     root->AddComponent<ui::Canvas>().sortingOrder = kSortingOrder;
+    // The whole screen takes the click; on it, a plain card that says "Ad" and what is left.
     SceneObject* panel = SceneObject::Create("panel", root);
     Fill(*panel);
     panel->AddComponent<ui::Image>().color = {0.08f, 0.08f, 0.12f, 0.94f};
-    SceneObject* label = SceneObject::Create("caption", panel);
-    Fill(*label);
-    auto& caption = label->AddComponent<ui::Text>();
-    caption.fontSize = 56.f;
-    caption.alignment = render::TextAnchor::MiddleCenter;
-    caption.color = {1.f, 1.f, 1.f, 1.f};
-    caption.raycastTarget = false;
+    SceneObject* card = SceneObject::Create("card", panel);
+    Fill(*card, {0.12f, 0.36f}, {0.88f, 0.64f});
+    auto& plate = card->AddComponent<ui::Image>();
+    plate.color = {0.93f, 0.94f, 0.97f, 1.f};
+    plate.raycastTarget = false;
+    ui::Text& title = Label(*card, "title", {0.f, 0.5f}, {1.f, 0.95f}, 110.f);
+    title.bold = true;
+    title.SetText("Ad");
+    ui::Text& caption = Label(*card, "caption", {0.f, 0.08f}, {1.f, 0.5f}, 48.f);
     panel->AddComponent<AdOverlayPanel>(request, std::move(done), caption);
 }
 

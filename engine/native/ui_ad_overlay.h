@@ -5,7 +5,8 @@
 namespace engine::native {
 
 // The windowed overlay of the stand-in ads: a canvas above every other one with a dark panel over
-// the whole screen, the placement tag and a countdown in unscaled seconds. A click closes it: an
+// the whole screen and on it a plain "Ad" card with a countdown in unscaled seconds (the placement
+// tag is not shown). A click closes it: an
 // interstitial at any time, a rewarded ad only once its time has run out, and only that counts
 // as watched to the end. Needs the UI event system installed in the loop.
 class UiAdOverlay : public AdOverlay {

@@ -15,6 +15,10 @@ struct ServiceSettings {
     std::vector<std::string> products;      // purchases.products: product ids to validate
     std::vector<std::string> leaderboards;  // services.leaderboards: leaderboard ids by index
     std::string applicationId;              // data.index: the store's application id
+    // ad.interstitial: how often the publisher's SDK may play an interstitial (0: no rule).
+    int interstitialFromLevel = 0;
+    float interstitialMinimumSeconds = 0.f;
+    float interstitialSecondsAfterRewarded = 0.f;
 
     // The current values: the source's answer, or the defaults above while none is set.
     static ServiceSettings Get();

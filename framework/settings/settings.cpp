@@ -5,7 +5,11 @@ namespace Tavrin::Settings {
 using engine::data::FieldTable;
 
 const FieldTable<Ad::Interstitial>& Ad::Interstitial::Fields() {
-    static const FieldTable<Interstitial> table{{"display", &Interstitial::display}};
+    static const FieldTable<Interstitial> table{
+        {"display", &Interstitial::display},
+        {"fromLevel", &Interstitial::fromLevel},
+        {"minimumSeconds", &Interstitial::minimumSeconds},
+        {"secondsAfterRewarded", &Interstitial::secondsAfterRewarded}};
     return table;
 }
 

@@ -22,6 +22,10 @@ constexpr std::span<const engine::data::EnumName<Display>> EnumNames(Display) {
 
 struct Interstitial {
     Display display = Display::None;
+    // How often the publisher's SDK may play one, as its dashboard would say; 0 turns a rule off.
+    std::int32_t fromLevel = 0;        // none before this level has started
+    float minimumSeconds = 0.f;        // from the close of one to the next
+    float secondsAfterRewarded = 0.f;  // from the close of a rewarded ad
     static const engine::data::FieldTable<Interstitial>& Fields();
 };
 

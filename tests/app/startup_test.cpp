@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "engine/native/desktop_publisher_sdk.h"
 #include "engine/prefs/folder_lock.h"
 #include "engine/prefs/prefs_store.h"
 #include "framework/core/director.h"
@@ -123,6 +124,25 @@ TEST(Startup, ACaptureFolderThatCannotBeWrittenFailsTheRun) {
     }
     tavrin::test::EndGameRun();
     std::filesystem::remove_all(data);
+}
+
+// A headless run that draws pictures of its races has nobody to click an ad away: its ads close by
+// themselves, as in any headless run, or the first interstitial would hold the run for good.
+TEST(Startup, AHeadlessRunThatCapturesItsRacesNeverWaitsForAClick) {
+    const auto data = TempFolder("tavrin-app-capture-ads");
+    const auto pictures = TempFolder("tavrin-app-capture-pictures");
+    app::Options options;
+    options.headless = true;
+    options.frames = 2;
+    options.dataDir = data.string();
+    options.assetDir = TAVRIN_ASSET_DIR;
+    options.capture = pictures.string();
+    std::optional<bool> timed;
+    app::Run(options, [&timed](app::Session&) { timed = engine::native::DesktopSdk().usesTimedOverlay(); });
+    EXPECT_EQ(timed, true);
+    tavrin::test::EndGameRun();
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(pictures);
 }
 
 // A start-up that stops at a failing class ends the run at once with a failure, naming the class,

@@ -274,6 +274,17 @@ TEST_F(BindingsTest, DesktopAdsHoldTheGameUntilTheOverlayCloses) {
     EXPECT_EQ(rewards, std::vector<bool>{true});
     ASSERT_EQ(overlay.shown.size(), 2u);
     EXPECT_FALSE(overlay.shown[1].skippableBeforeEnd);
+
+    // The settings' pacing reaches the SDK: no interstitial right after a watched rewarded ad, and
+    // the game goes on at once.
+    ServiceSettings paced;
+    paced.interstitialSecondsAfterRewarded = 30.f;
+    ServiceSettings::SetSource([paced] { return paced; });
+    backInGame = false;
+    EXPECT_FALSE(Interstitial::Show("ad_interstitial_level_finished", [&backInGame] { backInGame = true; }));
+    EXPECT_TRUE(backInGame);
+    EXPECT_EQ(overlay.shown.size(), 2u);
+    ServiceSettings::SetSource({});
     engine::native::SetSdk(&sdk);
 }
 

@@ -140,6 +140,65 @@ TEST_F(StandInTest, InterstitialShowsTheOverlayAndClosesBackToTheGame) {
     EXPECT_FALSE(sdk.showingAd());
 }
 
+// Paced as a mediation SDK paces interstitials: none before level 3, 60 s between two, none in the
+// 30 s after a rewarded ad; each request made at a time on the queue's clock.
+TEST_F(StandInTest, InterstitialsArePacedByLevelIntervalAndRewardedAds) {
+    DesktopPublisherSdk sdk;
+    ScriptedOverlay overlay;
+    sdk.SetOverlay(&overlay);
+    sdk.SetInterstitialPacing({3, 60.0, 30.0});
+    struct Step {
+        double at;
+        enum { Level, Interstitial, Rewarded } what;
+        int level = 0;
+        bool shown = false;
+        const char* name = "";
+    };
+    const Step steps[] = {
+        {0, Step::Level, 1},
+        {10, Step::Interstitial, 0, false, "level 1"},
+        {20, Step::Level, 2},
+        {30, Step::Interstitial, 0, false, "level 2"},
+        {40, Step::Level, 3},
+        {50, Step::Interstitial, 0, true, "level 3"},
+        {100, Step::Interstitial, 0, false, "59 s after the last closed"},
+        {111, Step::Interstitial, 0, true, "60 s after"},
+        {200, Step::Rewarded},
+        {220, Step::Interstitial, 0, false, "20 s after a rewarded ad"},
+        {231, Step::Interstitial, 0, true, "30 s after"},
+    };
+    int closes = 0;
+    for (const Step& step : steps) {
+        MainThreadQueue::Pump(step.at);
+        switch (step.what) {
+            case Step::Level:
+                sdk.LevelStarted(step.level);
+                break;
+            case Step::Rewarded:
+                sdk.ShowRewarded("ad_rewarded_extra_coins", nullptr);
+                overlay.close(true);
+                break;
+            case Step::Interstitial: {
+                SCOPED_TRACE(step.name);
+                const std::size_t before = overlay.shown.size();
+                EXPECT_EQ(sdk.ShowInterstitial("ad_interstitial_level_finished", [&closes] { ++closes; }),
+                          step.shown);
+                EXPECT_EQ(overlay.shown.size(), before + (step.shown ? 1 : 0));
+                if (step.shown) {
+                    MainThreadQueue::Pump(step.at + 1);  // closed a second later
+                    overlay.close(false);
+                }
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(closes, 3) << "a refused interstitial never calls its close: the facade does";
+
+    // A new run in the same process starts its clock again: the old closes are long ago.
+    MainThreadQueue::Pump(5);
+    EXPECT_TRUE(sdk.ShowInterstitial("ad_interstitial_level_finished", nullptr));
+}
+
 TEST_F(StandInTest, RewardedPaysOnlyWhenTheOverlayRanToItsEnd) {
     DesktopPublisherSdk sdk;
     ScriptedOverlay overlay;

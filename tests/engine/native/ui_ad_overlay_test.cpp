@@ -46,6 +46,14 @@ class UiAdOverlayTest : public ::testing::Test {
         SceneObject* caption = SceneObject::Find("caption");
         return caption ? caption->GetComponent<ui::Text>()->GetText() : "";
     }
+    // Every text the player sees on the overlay.
+    static std::string Shown() {
+        std::string all;
+        for (const char* name : {"title", "caption"})
+            if (SceneObject* o = SceneObject::Find(name))
+                all += o->GetComponent<ui::Text>()->GetText() + "\n";
+        return all;
+    }
 
     World world;
     UiAdOverlay overlay;
@@ -56,6 +64,7 @@ TEST_F(UiAdOverlayTest, RewardedClosesOnlyAfterItsTimeAndThenPays) {
     Show(AdKind::Rewarded, false);
     Frames(1, 0.5f);
     EXPECT_NE(Caption().find("2 s"), std::string::npos) << Caption();
+    EXPECT_EQ(Shown(), "Ad\nReward in 2 s\n") << "a plain card: no placement tag";
     Click();
     EXPECT_FALSE(result) << "a rewarded ad cannot be skipped";
     Frames(8, 0.25f);  // frames are capped at a third of a second
@@ -69,6 +78,7 @@ TEST_F(UiAdOverlayTest, RewardedClosesOnlyAfterItsTimeAndThenPays) {
 TEST_F(UiAdOverlayTest, InterstitialCanBeSkippedAtOnce) {
     Show(AdKind::Interstitial, true);
     Frames(1, 0.1f);
+    EXPECT_EQ(Shown(), "Ad\n2 s\nclick to skip\n");
     Click();
     EXPECT_EQ(result, false);
     Frames(1, 0.f);
