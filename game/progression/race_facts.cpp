@@ -21,4 +21,8 @@ float PlayerTrackPosition() {
     return Facts().playerTrackPosition ? Facts().playerTrackPosition() : 0.f;
 }
 
+float PlayerCurrencyMultiplier() {
+    return Facts().playerCurrencyMultiplier ? Facts().playerCurrencyMultiplier() : 1.f;
+}
+
 }  // namespace Tavrin::Application::Progression

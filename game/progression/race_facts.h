@@ -9,10 +9,14 @@ struct RaceFacts {
     int (*playerRacePosition)() = nullptr;
     // The player's position along the track (z); 0 without a player.
     float (*playerTrackPosition)() = nullptr;
+    // What the player's coins are multiplied by at the finish (the drum times the score upgrade);
+    // 1 without a player.
+    float (*playerCurrencyMultiplier)() = nullptr;
 };
 
 void SetRaceFacts(const RaceFacts& facts);
 int PlayerRacePosition();
 float PlayerTrackPosition();
+float PlayerCurrencyMultiplier();
 
 }  // namespace Tavrin::Application::Progression

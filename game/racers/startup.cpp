@@ -35,6 +35,8 @@ void RegisterRacersStartup() {
                 const Entities::Player* player = Managers::CharactersManager::GetPlayer();
                 return player ? player->GetPositionZ() : 0.f;
             },
+        .playerCurrencyMultiplier =
+            [] { return Managers::CharactersManager::GetCurrentPlayerCurrencyMultiplier(); },
     });
     Entities::SetRaceLink({
         .player = []() -> std::optional<Entities::RaceLink::PlayerView> {

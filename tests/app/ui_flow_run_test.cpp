@@ -13,6 +13,7 @@
 #include "game/racers/managers/characters_manager.h"
 #include "game/ui/screens/screens.h"
 #include "game/world/managers/levels_manager.h"
+#include "support/disk_writes.h"
 #include "support/game_run.h"
 
 namespace {
@@ -29,7 +30,8 @@ TEST(UIFlowRun, OneRaceGoesFromTheLoadingScreenThroughTheFinishPanelToTheNextMen
         std::filesystem::temp_directory_path() / ("tavrin-uiflow-run-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::vector<std::string> log;
-    int balanceAtFinish = -1, payoutAtFinish = -1, coinsAfter = -1, savedCoins = -1, levelAfter = 0;
+    int balanceInFlight = -1, balanceAtFinish = -1, savedAtFinish = -1, levelAtFinish = -1,
+        payoutAtFinish = -1, coinsAfter = -1, savedCoins = -1, levelAfter = 0;
 
     Tavrin::Handler<std::string_view, std::string_view> onScreen;
     auto loaded = Tavrin::Events::ApplicationLoaded.Add([&] {
@@ -39,8 +41,15 @@ TEST(UIFlowRun, OneRaceGoesFromTheLoadingScreenThroughTheFinishPanelToTheNextMen
                     "screen " + std::string(screen) + (popup == "null" ? "" : " + " + std::string(popup));
                 if (!log.empty() && log.back() == entry) return;
                 log.push_back(entry);
+                if (screen == "Jetpack") balanceInFlight = CurrencyManager::Get();
                 if (screen == "Finish") {
                     balanceAtFinish = CurrencyManager::Get();
+                    // What a kill or a closed window at the panel would leave for the next start.
+                    const tavrin::test::SavedInts disk =
+                        tavrin::test::SavedOnDisk({std::string(CurrencyManager::currencyStorageKey),
+                                                   std::string(LevelsManager::levelStorageKey)});
+                    savedAtFinish = disk.at(std::string(CurrencyManager::currencyStorageKey));
+                    levelAtFinish = disk.at(std::string(LevelsManager::levelStorageKey));
                     payoutAtFinish = CurrencyManager::GetLevelPayout(
                         CharactersManager::GetCurrentPlayerCurrencyMultiplier());
                 }
@@ -72,7 +81,12 @@ TEST(UIFlowRun, OneRaceGoesFromTheLoadingScreenThroughTheFinishPanelToTheNextMen
                                              "screen Menu + DailyRewards", "screen Game", "screen Jetpack",
                                              "screen Finish", "curtain 1", "reset", "screen Menu"}));
     ASSERT_GT(payoutAtFinish, 0) << "the shipped first level has coins to collect";
-    EXPECT_EQ(coinsAfter - balanceAtFinish, payoutAtFinish);
+    // The won level's coins are paid and saved as the level is counted, before the panel shows;
+    // the collect shows them flying in and adds nothing more.
+    EXPECT_EQ(balanceAtFinish - balanceInFlight, payoutAtFinish);
+    EXPECT_EQ(levelAtFinish, 2);
+    EXPECT_EQ(savedAtFinish, balanceAtFinish) << "on disk with the counted level";
+    EXPECT_EQ(coinsAfter, balanceAtFinish);
     EXPECT_EQ(savedCoins, coinsAfter) << "the pay-out is saved";
     EXPECT_EQ(levelAfter, 2);
     std::filesystem::remove_all(data);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "framework/core/reset_registry.h"
 #include "framework/core/saturating.h"
@@ -14,6 +15,7 @@
 #include "framework/managers/storage_manager.h"
 #include "game/events.h"
 #include "game/progression/economy/particles_currency.h"
+#include "game/progression/race_facts.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -27,6 +29,8 @@ struct State {
     bool initialized = false;
     int value = 0;
     int valueDuringLevel = 0;
+    bool levelFinished = false;    // the level's coins are counted: later pick-ups are not its
+    std::optional<int> levelPaid;  // what the won level paid when it was counted, not yet shown
     Tavrin::Entities::Ref<Tavrin::Entities::Node> finishPoint;
 };
 
@@ -36,20 +40,38 @@ State& Data() {
 }
 
 void OnPreReset() {
-    Data().valueDuringLevel = 0;
+    State& s = Data();
+    s.valueDuringLevel = 0;
+    s.levelFinished = false;
+    s.levelPaid.reset();
 }
 
-void OnLevelFinished(int) {
+// A won level's coins are the player's once the level is counted: they are paid with it, in the
+// level's write, and the finish panel's collect only shows them flying in. Closing the game at the
+// panel keeps them.
+void OnLevelSucceed(int, int) {
+    State& s = Data();
+    const int payout = CurrencyManager::Payout(s.valueDuringLevel, Progression::PlayerCurrencyMultiplier());
+    s.value = SaturatingAdd(s.value, payout);
+    s.levelPaid = payout;
     CurrencyManager::Save();
 }
 
+void OnLevelFinished(int) {
+    Data().levelFinished = true;
+    CurrencyManager::Save();
+}
+
+// Coins picked up once the level is over (by bots still on the track) are no part of what the
+// finish panel shows and pays.
 void OnCoinCollected(Entities::Coin*) {
-    CurrencyManager::AddDuringLevel(1);
+    if (!Data().levelFinished) CurrencyManager::AddDuringLevel(1);
 }
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(kName, {Subscriptions::On(Events::PreReset, &OnPreReset),
                                           Subscriptions::On(Events::CoinCollected, &OnCoinCollected),
+                                          Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
                                           Subscriptions::On(Events::LevelFinished, &OnLevelFinished)});
     return handlers;
 }
@@ -102,6 +124,23 @@ void CurrencyManager::AddWithAnimation(int v, Tavrin::Entities::Node& targetNode
     EnsureInitialized();
     Data().value = SaturatingAdd(Data().value, v);
     Save();
+    Fly(targetNode);
+}
+
+void CurrencyManager::CollectLevelPayout(float multiplier, Tavrin::Entities::Node& targetNode) {
+    EnsureInitialized();
+    State& s = Data();
+    if (s.levelPaid) {
+        const int paid = *s.levelPaid;
+        s.levelPaid = 0;  // shown once
+        if (paid > 0) Fly(targetNode);
+        return;
+    }
+    const int payout = GetLevelPayout(multiplier);
+    if (payout > 0) AddWithAnimation(payout, targetNode);
+}
+
+void CurrencyManager::Fly(Tavrin::Entities::Node& targetNode) {
     Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     Tavrin::Pool* pool = Tavrin::Managers::PoolsManager::Find(typeid(Entities::ParticlesCurrency));
     if (!canvas || !pool) {

@@ -29,6 +29,10 @@ class CurrencyManager {
     // Balance + v and Save at once; a coin flight starts at targetNode and CurrencyChanged comes
     // when it reaches currencyParticlesFinishPoint. Without a flight to take, it comes at once.
     static void AddWithAnimation(int v, Tavrin::Entities::Node& targetNode);
+    // The finish panel's collect. A won level paid its coins when it was counted (LevelSucceed, in
+    // the level's write): their flight is shown now, once, and CurrencyChanged comes when it
+    // lands. A lost level pays its coins at `multiplier` now, with AddWithAnimation.
+    static void CollectLevelPayout(float multiplier, Tavrin::Entities::Node& targetNode);
     static void AddDuringLevel(int v);
     // Writes the balance under "values.currency" and flushes the store.
     static void Save();
@@ -44,6 +48,10 @@ class CurrencyManager {
     // The canvas point coin flights fly to; null until the currency panel sets it.
     static Tavrin::Entities::Node* currencyParticlesFinishPoint();
     static void SetCurrencyParticlesFinishPoint(Tavrin::Entities::Node* point);
+
+  private:
+    // A coin flight from targetNode to the counter; CurrencyChanged when it lands.
+    static void Fly(Tavrin::Entities::Node& targetNode);
 };
 
 }  // namespace Tavrin::Application::Managers

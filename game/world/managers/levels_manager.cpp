@@ -117,11 +117,16 @@ void LevelsManager::PerformLevelSucceed() {
     State& s = Get();
     s.isCurrentLevelSucceed = true;
     s.isCurrentLevelFinished = true;
-    s.currentSavedLevelIndex = NextLevelNumber(s.currentSavedLevelIndex);
-    Save();
     const int index = s.currentLevelIndex;
-    Events::LevelSucceed.Call(index, 0);
-    Events::LevelFinished.Call(index);
+    {
+        // The counted level and what its handlers save with it (the level's coins among them)
+        // reach the disk in one write.
+        Tavrin::Managers::StorageManager::Transaction counted;
+        s.currentSavedLevelIndex = NextLevelNumber(s.currentSavedLevelIndex);
+        Save();
+        Events::LevelSucceed.Call(index, 0);
+        Events::LevelFinished.Call(index);
+    }
     StatesManager::ChangeGlobalState<Controllers::GlobalStateMachine::Finish>();
     if (index == SettingsManager::settings().rateLevel) Publisher::EnableAggressivePromotion();
 }

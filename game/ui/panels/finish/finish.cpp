@@ -236,8 +236,7 @@ void Finish::ReleasePress() {
 }
 
 void Finish::CollectCurrency() {
-    const int payout = CurrencyManager::GetLevelPayout(Facts().currencyMultiplier());
-    if (payout > 0) CurrencyManager::AddWithAnimation(payout, CoinsTarget(*this));
+    CurrencyManager::CollectLevelPayout(Facts().currencyMultiplier(), CoinsTarget(*this));
 }
 
 void Finish::Close() {
