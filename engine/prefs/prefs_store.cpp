@@ -306,6 +306,11 @@ bool PrefsStore::Has(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool PrefsStore::HasString(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
 void PrefsStore::Remove(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }

@@ -65,6 +65,8 @@ class PrefsStore {
     void SetString(std::string_view key, std::string_view value);
     // Whether the key holds a value of any type.
     bool Has(std::string_view key) const;
+    // Whether the key holds a string (asking is not a mismatch).
+    bool HasString(std::string_view key) const;
     void Remove(std::string_view key);
     // Removes every key (memory only, like every change until Save).
     void Clear();

@@ -7,6 +7,7 @@
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
 #include "framework/core/reset_registry.h"
+#include "framework/core/saturating.h"
 #include "framework/core/subscriptions.h"
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
@@ -52,13 +53,23 @@ void ChangeState(State state) {
     Events::RewardStateChanged.Call();
 }
 
+std::int64_t Now() {
+    return Times::NowMilliseconds() / 1000;
+}
+
 bool LoadData(std::string_view text, std::string_view source, RewardsManager::RewardsData& into) {
+    RewardsManager::RewardsData read;
     try {
-        engine::data::ReadYaml(text, into, source);
+        engine::data::ReadYaml(text, read, source);
     } catch (const std::exception& e) {
         spdlog::error("Rewards: <b>{}</b> is unreadable: {}", source, e.what());
         return false;
     }
+    if (const std::optional<std::string> fault = RewardsManager::CheckRanges(read)) {
+        spdlog::error("Rewards: <b>{}</b> is refused: {}", source, *fault);
+        return false;
+    }
+    into = std::move(read);
     return true;
 }
 
@@ -83,8 +94,8 @@ void OnApplicationLoaded() {
     RewardsManager::SetCurrentIndex(-1);
     RewardsManager::SetCurrentCircle(0);
     RewardsManager::SetRewardsReceived(true);
-    RewardsManager::SetNextRewardTime(Times::NowSeconds() + data.timeDelayWhenFirstLaunch -
-                                      data.timeBetweenSteps);
+    RewardsManager::SetNextRewardTime(
+        SaturatingInt(Now() + data.timeDelayWhenFirstLaunch - data.timeBetweenSteps));
     RewardsManager::Save();
 }
 
@@ -97,8 +108,8 @@ void OnRemoteParametersReceived(std::string text) {
         return;
     }
     if (!container.rewardsData.isRemote) return;
-    if (container.rewardsData.stepValues.empty()) {
-        spdlog::error("Rewards: remote parameters without steps are ignored");
+    if (const std::optional<std::string> fault = RewardsManager::CheckRanges(container.rewardsData)) {
+        spdlog::error("Rewards: remote parameters refused, the current ones stay: {}", *fault);
         return;
     }
     Current().data = std::move(container.rewardsData);
@@ -158,6 +169,46 @@ RewardsManager::RewardsDataContainer::Fields() {
     return table;
 }
 
+std::span<const RewardsManager::FieldRange> RewardsManager::Ranges() {
+    // A step interval of zero or less would fall due every frame and save each time; coins beyond
+    // these would make the balance meaningless.
+    constexpr std::int64_t kYear = 365 * 86400;
+    static constexpr FieldRange kRanges[] = {{"timeBetweenSteps", 60, kYear},
+                                             {"timeDelayWhenFirstLaunch", 0, kYear},
+                                             {"levelsCompletesAutoShow", 0, 9999},
+                                             {"defaultStepRewardCurrency", 0, 100'000},
+                                             {"stepValues", 1, 365},
+                                             {"stepValues[].stepRewardCurrency", 0, 100'000}};
+    return kRanges;
+}
+
+std::optional<std::string> RewardsManager::CheckRanges(const RewardsData& data) {
+    const auto outside = [](std::string_view field, std::string_view key,
+                            std::int64_t value) -> std::optional<std::string> {
+        for (const FieldRange& range : Ranges())
+            if (range.field == field && (value < range.min || value > range.max))
+                return std::string(key) + " " + std::to_string(value) + " is outside " +
+                       std::to_string(range.min) + " to " + std::to_string(range.max);
+        return std::nullopt;
+    };
+    const std::pair<std::string_view, std::int64_t> values[] = {
+        {"timeBetweenSteps", data.timeBetweenSteps},
+        {"timeDelayWhenFirstLaunch", data.timeDelayWhenFirstLaunch},
+        {"levelsCompletesAutoShow", data.levelsCompletesAutoShow},
+        {"defaultStepRewardCurrency", data.defaultStepRewardCurrency}};
+    for (const auto& [field, value] : values)
+        if (std::optional<std::string> problem = outside(field, field, value)) return problem;
+    if (std::optional<std::string> problem = outside("stepValues", "the count of stepValues",
+                                                     static_cast<std::int64_t>(data.stepValues.size())))
+        return problem;
+    for (std::size_t i = 0; i < data.stepValues.size(); ++i)
+        if (std::optional<std::string> problem = outside(
+                "stepValues[].stepRewardCurrency", "stepValues[" + std::to_string(i) + "].stepRewardCurrency",
+                data.stepValues[i].stepRewardCurrency))
+            return problem;
+    return std::nullopt;
+}
+
 void RewardsManager::EnsureInitialized() {
     RewardsState& current = Current();
     if (current.started) return;
@@ -166,10 +217,8 @@ void RewardsManager::EnsureInitialized() {
     const std::optional<std::string> text = ResourceText::Read(resourcePath);
     if (!text)
         spdlog::error("Rewards: no configuration at <b>{}</b>; daily rewards stay off", resourcePath);
-    else
-        LoadData(*text, resourcePath, current.data);
-    if (text && current.data.stepValues.empty())
-        spdlog::error("Rewards: <b>{}</b> has no steps; daily rewards stay off", resourcePath);
+    else if (!LoadData(*text, resourcePath, current.data))
+        spdlog::error("Rewards: daily rewards stay off");
     Handlers().Subscribe();
 }
 
@@ -205,9 +254,9 @@ const RewardsManager::StepValue& RewardsManager::GetCurrentStepValue() {
     return GetStepValues(GetCurrentIndex());
 }
 
-int RewardsManager::GetNextStepTime() {
+std::int64_t RewardsManager::GetNextStepTime() {
     EnsureInitialized();
-    return StorageManager::GetInt(latestTimeStorageKey) + Current().data.timeBetweenSteps;
+    return std::int64_t{StorageManager::GetInt(latestTimeStorageKey)} + Current().data.timeBetweenSteps;
 }
 
 bool RewardsManager::IsAutoShowAvailable() {
@@ -257,29 +306,45 @@ bool RewardsManager::IsCurrentStepRewardReceived() {
 void RewardsManager::CheckStep() {
     RewardsState& current = Current();
     if (!current.initialized || StepCount() == 0) return;
-    const int now = Times::NowSeconds();
-    if (now - StorageManager::GetInt(latestTimeStorageKey) < current.data.timeBetweenSteps) return;
+    const RewardsData& data = current.data;
+    const std::int64_t now = Now();
+    const std::int64_t stored = StorageManager::GetInt(latestTimeStorageKey);
+    // Before the first step the time stands a first launch's delay ahead of an interval ago.
+    const std::int64_t latest =
+        now + (current.index < 0 ? std::max(0, data.timeDelayWhenFirstLaunch - data.timeBetweenSteps) : 0);
+    if (stored > latest) {
+        spdlog::warn("Rewards: the saved time is {} s ahead of the clock; it counts as now", stored - latest);
+        SetNextRewardTime(SaturatingInt(latest));
+        Save();
+        return;
+    }
+    if (now - stored < data.timeBetweenSteps) return;
     const bool received = IsCurrentStepRewardReceived();
-    if (current.data.shouldResetWhenStepMissed && !received) {
+    if (data.shouldResetWhenStepMissed && !received) {
         SetRewardsReceived(false);
         SetCurrentIndex(0);
         SetCurrentCircle(0);
-        SetNextRewardTime(now);
+        SetNextRewardTime(SaturatingInt(now));
         Save();
         ChangeState(State::Available);
         return;
     }
-    if (received) {
-        SetCurrentIndex(current.index + 1);
-        if (current.index >= StepCount()) {
-            SetCurrentIndex(0);
-            SetCurrentCircle(current.circle + 1);
+    {
+        // The next step and its unclaimed flag in one write: a kill between the two would skip a
+        // step at the next start.
+        StorageManager::Transaction step;
+        if (received) {
+            SetCurrentIndex(current.index + 1);
+            if (current.index >= StepCount()) {
+                SetCurrentIndex(0);
+                SetCurrentCircle(SaturatingAdd(current.circle, 1));
+            }
+            Save();
         }
+        SetRewardsReceived(false);
+        SetNextRewardTime(SaturatingInt(now));
         Save();
     }
-    SetRewardsReceived(false);
-    SetNextRewardTime(now);
-    Save();
     ChangeState(State::Available);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +43,20 @@ class RewardsManager {
     };
     enum class State { None = 0, Waiting = 1, Available = 2 };
 
+    // The sane range of a number of the configuration; "stepValues[].stepRewardCurrency" is
+    // every step's.
+    struct FieldRange {
+        std::string_view field;
+        std::int64_t min, max;
+    };
+    static std::span<const FieldRange> Ranges();
+    // The first value of data outside its range (or no steps), named with its key; nothing when
+    // every value is sane.
+    static std::optional<std::string> CheckRanges(const RewardsData& data);
+
     // Loads the configuration and subscribes its handlers on first use. A missing or malformed
-    // configuration, or one without steps, is logged and leaves the timer idle.
+    // configuration, or one without steps or with a value out of range, is logged and leaves the
+    // timer idle.
     static void EnsureInitialized();
     // The empty hook of the phase after the first scene, so the initializer runs there at the latest.
     static void DirectorRuntimeTypeLoadMethod() { EnsureInitialized(); }
@@ -55,7 +70,7 @@ class RewardsManager {
     static const StepValue& GetStepValues(int stepIndex);
     static const StepValue& GetCurrentStepValue();
     // The second (local clock) at which the next step falls due.
-    static int GetNextStepTime();
+    static std::int64_t GetNextStepTime();
     static bool IsAutoShowAvailable();
     // Claims the current step; only in Available, else throws Tavrin::Exception.
     static void ReceiveReward();
@@ -69,7 +84,8 @@ class RewardsManager {
     static bool IsPreviousSavesExists();
     static bool IsCurrentStepRewardReceived();
 
-    // The step check run on every Update and PostReset.
+    // The step check run on every Update and PostReset. A saved time ahead of the clock (the clock
+    // was set back since) counts as now and is saved so, with a warning.
     static void CheckStep();
 };
 

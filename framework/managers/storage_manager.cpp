@@ -114,6 +114,10 @@ bool StorageManager::HasKey(std::string_view key) {
     return store().Has(key);
 }
 
+bool StorageManager::HasString(std::string_view key) {
+    return store().HasString(key);
+}
+
 void StorageManager::Remove(std::string_view key) {
     store().Remove(key);
 }

@@ -45,6 +45,8 @@ class StorageManager {
     static void IncreaseInt(std::string_view key, int value);
     static void DecreaseInt(std::string_view key, int value);
     static bool HasKey(std::string_view key);
+    // Whether the key holds a string; asking logs nothing, where a GetString of an integer does.
+    static bool HasString(std::string_view key);
     static void Remove(std::string_view key);
     // Deletes every key and writes the empty store at once.
     static void Clear();

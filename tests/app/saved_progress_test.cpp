@@ -13,6 +13,7 @@
 #include "game/progression/missions/missions_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "support/game_run.h"
+#include "support/logged_lines.h"
 #include "support/race_content.h"
 
 namespace {
@@ -124,4 +125,24 @@ TEST(SavedProgress, WhatARaceAMissionAChestAndAnUpgradeGaveSurvivesAKillAndIsNot
         EXPECT_EQ(restarted, kill.progress) << "killed after " << kill.after;
     }
     fs::remove_all(content.root);
+}
+
+// The game started twice on one data folder reads back every value it saved as it wrote it: the
+// second start logs no mismatched preference and copies no save aside.
+TEST(SavedProgress, ASecondStartReadsTheSaveWithoutAMismatch) {
+    const fs::path data = fs::temp_directory_path() / ("tavrin-second-start-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    testing::internal::CaptureStdout();
+    const int first = tavrin::test::RunGame(TAVRIN_ASSET_DIR, data, 0, [] {});
+    const tavrin::test::LoggedLines log;
+    const int second = tavrin::test::RunGame(TAVRIN_ASSET_DIR, data, 0, [] {});
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(first, 0);
+    ASSERT_EQ(second, 0);
+    const auto mismatches = log.With("preference");
+    EXPECT_TRUE(mismatches.empty()) << mismatches.front();
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.json.mismatch"))
+            << entry.path().filename();
+    fs::remove_all(data);
 }

@@ -2,7 +2,6 @@
 
 // A whole headless game run in this process, with a look at the game at one reset.
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include "app/startup.h"
 #include "framework/core/events.h"
+#include "framework/core/times.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -28,16 +28,18 @@ inline void WriteSave(const std::filesystem::path& data,
     prefs << "}}";
 }
 
-// The preferences of a save whose first daily reward is not due for years: a run that counts
-// coins or times its races does not stop in the menu to claim it.
+// The preferences of a save whose first daily reward is a day away: a run that counts coins or
+// times its races does not stop in the menu to claim it.
 inline std::vector<std::pair<std::string, int>> NoDailyRewardDue() {
-    return {{"rewards.time", 2'000'000'000}, {"rewards.index", -1}};
+    return {{"rewards.time", static_cast<int>(Tavrin::Times::NowMilliseconds() / 1000)},
+            {"rewards.index", -1}};
 }
 
 // A save whose first menu opens bare: no daily reward due and the day's missions already shown.
 inline std::vector<std::pair<std::string, int>> QuietMenu() {
     auto values = NoDailyRewardDue();
-    values.emplace_back("missionsAutoShowTimestamp", static_cast<int>(std::time(nullptr)));
+    values.emplace_back("missionsAutoShowTimestamp",
+                        static_cast<int>(Tavrin::Times::NowMilliseconds() / 1000));
     return values;
 }
 

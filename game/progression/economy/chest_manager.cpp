@@ -63,7 +63,7 @@ void OnRemoteParametersReceived(std::string text) {
         return;
     }
     if (!container.chestData.isRemote) return;
-    if (const std::optional<std::string> fault = ChestManager::CheckShape(container.chestData)) {
+    if (const std::optional<std::string> fault = ChestManager::CheckTables(container.chestData)) {
         spdlog::error("Chests: remote tables refused, the authored ones stay: {}", *fault);
         return;
     }
@@ -98,7 +98,7 @@ ChestData LoadTables() {
     } catch (const std::exception& e) {
         throw Exception("Chests: \"" + path + "\" is unreadable: " + e.what());
     }
-    if (const std::optional<std::string> fault = ChestManager::CheckShape(data))
+    if (const std::optional<std::string> fault = ChestManager::CheckTables(data))
         throw Exception("Chests: \"" + path + "\": " + *fault);
     return data;
 }
@@ -154,6 +154,32 @@ std::optional<std::string> ChestManager::CheckShape(const ChestData& data) {
                        std::to_string(turns[turn].size()) + " steps, not " + std::to_string(steps);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ChestManager::CheckRanges(const ChestData& data) {
+    const auto outside = [](std::string what, std::size_t value, std::size_t min, std::size_t max) {
+        return what + " " + std::to_string(value) + " is outside " + std::to_string(min) + " to " +
+               std::to_string(max);
+    };
+    if (data.types.size() < turnsPlayed || data.types.size() > maxTurns)
+        return outside("the count of turns", data.types.size(), turnsPlayed, maxTurns);
+    if (data.currencies.size() > maxVisits)
+        return outside("the count of visits", data.currencies.size(), 1, maxVisits);
+    for (std::size_t show = 0; show < data.currencies.size(); ++show)
+        for (std::size_t turn = 0; turn < data.currencies[show].size(); ++turn)
+            for (std::size_t step = 0; step < data.currencies[show][turn].size(); ++step) {
+                const int coins = data.currencies[show][turn][step];
+                if (coins < 0 || coins > maxChestCoins)
+                    return "currencies[" + std::to_string(show) + "][" + std::to_string(turn) + "][" +
+                           std::to_string(step) + "] " + std::to_string(coins) + " is outside 0 to " +
+                           std::to_string(maxChestCoins);
+            }
+    return std::nullopt;
+}
+
+std::optional<std::string> ChestManager::CheckTables(const ChestData& data) {
+    if (std::optional<std::string> fault = CheckShape(data)) return fault;
+    return CheckRanges(data);
 }
 
 void ChestManager::EnsureInitialized() {

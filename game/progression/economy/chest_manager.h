@@ -57,6 +57,17 @@ class ChestManager {
     // What is wrong with the tables' shape (every turn with 3 steps, every visit with a coin row
     // per turn); nothing when they are sound.
     static std::optional<std::string> CheckShape(const ChestData& data);
+    // Coins a chest may pay, and how many turns and visits the tables may hold.
+    static constexpr int maxChestCoins = 100'000;
+    static constexpr int turnsPlayed = maxChestsCount / stepsPerTurn;
+    static constexpr int maxTurns = 10;
+    static constexpr int maxVisits = 1000;
+    // What is outside its range in tables of a sound shape (fewer turns than a visit plays, more
+    // turns or visits than the limits, coins below 0 or above maxChestCoins), naming the first
+    // place; nothing when every value is sane.
+    static std::optional<std::string> CheckRanges(const ChestData& data);
+    // The shape, then the ranges.
+    static std::optional<std::string> CheckTables(const ChestData& data);
 
     static bool IsAvailable();  // more than 2 keys
     static void AddKeys(int v);

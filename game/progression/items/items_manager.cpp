@@ -1,5 +1,6 @@
 #include "game/progression/items/items_manager.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "framework/core/collections.h"
@@ -57,8 +58,9 @@ T& Target(Items::GroupWithUnlockProgress<T>& group, const char* message) {
     return *target;
 }
 
-int Wrap(int value, int count) {
-    const int r = value % count;
+// In 64 bits: the counters come from the save and may be anything.
+int Wrap(std::int64_t value, int count) {
+    const auto r = static_cast<int>(value % count);
     return r < 0 ? r + count : r;
 }
 
@@ -241,8 +243,9 @@ GliderSkin* ItemsManager::GetNextMissionGlider() {
     const MissionCountersSource source = Get().missionCounters;
     const MissionCircleCounters counters = source != nullptr ? source() : MissionCircleCounters{};
     // One step behind the circle counter, less the circles passed, wrapped into the locked list.
-    const int position = Wrap(counters.missionsCircleCounter - counters.passMissionCirclesCounter - 1,
-                              static_cast<int>(locked.size()));
+    const int position =
+        Wrap(std::int64_t{counters.missionsCircleCounter} - counters.passMissionCirclesCounter - 1,
+             static_cast<int>(locked.size()));
     return static_cast<GliderSkin*>(locked[static_cast<std::size_t>(position)]);
 }
 

@@ -7,11 +7,14 @@
 #include <string>
 #include <utility>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/assets/asset_store.h"
 #include "framework/core/collections.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
 #include "framework/core/reset_registry.h"
+#include "framework/core/saturating.h"
 #include "framework/core/subscriptions.h"
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
@@ -61,13 +64,36 @@ void WriteTime(std::string_view key, std::int64_t seconds) {
         StorageManager::SetString(key, std::to_string(seconds));
 }
 
+// Read as it was written: an integer, or decimal text past 32 bits.
 std::int64_t ReadTime(std::string_view key, std::int64_t fallback) {
+    if (!StorageManager::HasString(key)) return StorageManager::GetInt(key, SaturatingInt(fallback));
     const std::string text = StorageManager::GetString(key);
     std::int64_t seconds = 0;
-    if (!text.empty() && std::from_chars(text.data(), text.data() + text.size(), seconds).ec == std::errc{})
-        return seconds;
-    if (!StorageManager::HasKey(key)) return fallback;
-    return StorageManager::GetInt(key, static_cast<int>(fallback));
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error == std::errc{} && end == text.data() + text.size()) return seconds;
+    spdlog::warn("Missions: the saved time \"{}\" is \"{}\", not a number of seconds; using {}", key, text,
+                 fallback);
+    return fallback;
+}
+
+// A time saved ahead of the clock (the clock was set back since) counts as now, and is saved so:
+// else the cycle, or the popup's next showing, would wait for the clock to catch up. True when
+// it changed.
+bool ClampToNow(std::int64_t& time, std::string_view key) {
+    const std::int64_t now = Now();
+    if (time <= now) return false;
+    spdlog::warn("Missions: the saved time \"{}\" is {} s ahead of the clock; it counts as now", key,
+                 time - now);
+    time = now;
+    return true;
+}
+
+// Both saved times ahead of the clock brought back to it, and saved when one was.
+void ClampFutureTimes() {
+    State& s = Get();
+    const bool created = ClampToNow(s.lastMissionsCreateTime, MissionsManager::missionsCreateTimeStorageKey);
+    const bool shown = ClampToNow(s.autoShowTimestamp, MissionsManager::autoShowTimestampStorageKey);
+    if (created || shown) MissionsManager::Save();
 }
 
 void OnUpdate() {
@@ -253,6 +279,7 @@ void MissionsManager::EnsureInitialized() {
         s.autoShowTimestamp = ReadTime(autoShowTimestampStorageKey, -timeBetweenAutoShows);
         RestoreActiveMissions();
         if (s.activeMissions.empty()) CreateNewActiveMissionsList();
+        ClampFutureTimes();
     } catch (...) {
         // Nothing half-loaded stays listening.
         for (auto& [type, mission] : s.allMissions) mission->Unsubscribe();
@@ -334,7 +361,8 @@ std::int64_t MissionsManager::GetNextMissionsTime() {
 void MissionsManager::CreateNewActiveMissionsList() {
     EnsureInitialized();
     State& s = Get();
-    if (IsAllActiveMissionsCompleted() && IsMasterMissionsCompleted()) s.passMissionCirclesCounter += 1;
+    if (IsAllActiveMissionsCompleted() && IsMasterMissionsCompleted())
+        s.passMissionCirclesCounter = SaturatingAdd(s.passMissionCirclesCounter, 1);
     for (BaseMission* mission : s.loadOrder)
         if (mission != s.activeMasterMission || !mission->IsMissionReady()) mission->ResetMission();
     s.activeMissions.clear();
@@ -347,13 +375,14 @@ void MissionsManager::CreateNewActiveMissionsList() {
         s.activeMissions.push_back(&mission);
     }
     ActivateMasterMission();
-    s.missionsCircleCounter += 1;
+    s.missionsCircleCounter = SaturatingAdd(s.missionsCircleCounter, 1);
     RestartTimer();
     Events::ActiveMissionsListReset.Call();
 }
 
 void MissionsManager::CheckCycle() {
     EnsureInitialized();
+    ClampFutureTimes();
     const MissionsConfig& config = *Get().missionConfig;
     if (GetElapsedTime() < config.cycleUpdateTime) return;
     if (config.shouldResetWhenNotAllCompleted || IsAllActiveMissionsCompleted())

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <string>
+
 #include "engine/native/main_thread_queue.h"
 #include "framework/core/exception.h"
 #include "framework/core/times.h"
@@ -7,6 +11,8 @@
 #include "framework/managers/rewards_manager.h"
 #include "framework/services/service_test.h"
 #include "support/allocation_counter.h"
+#include "support/logged_lines.h"
+#include "support/saved_times.h"
 
 namespace Tavrin::Managers {
 namespace {
@@ -177,14 +183,119 @@ TEST_F(RewardsTest, AStoredIndexBeyondAShorterListIsWrapped) {
 TEST_F(RewardsTest, RemoteConfigurationReplacesOnlyWhenMarkedRemote) {
     Configure(false, 0);
     Launch();
-    Events::RemoteParametersReceived.Call(R"({"rewardsData": {"isRemote": false, "timeBetweenSteps": 5}})");
+    Events::RemoteParametersReceived.Call(
+        R"({"rewardsData": {"isRemote": false, "timeBetweenSteps": 3600}})");
     EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, kDay);
     Events::RemoteParametersReceived.Call(
-        R"({"rewardsData": {"isRemote": true, "timeBetweenSteps": 5, "stepValues": [{"stepRewardCurrency": 9}]}})");
-    EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, 5);
+        R"({"rewardsData": {"isRemote": true, "timeBetweenSteps": 3600, "stepValues": [{"stepRewardCurrency": 9}]}})");
+    EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, 3600);
     EXPECT_EQ(RewardsManager::GetCurrentStepValue().stepRewardCurrency, 9);
     Events::RemoteParametersReceived.Call("{not json");
-    EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, 5);
+    EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, 3600);
+}
+
+// A remote configuration with a value out of its range is refused whole, with the key in the log,
+// and the one in use stays; the edges of each range are taken.
+TEST_F(RewardsTest, RemoteValuesOutOfTheirRangeAreRefusedAndTheShippedConfigurationStays) {
+    struct Case {
+        const char* fields;  // beside a valid interval and one step, unless they name them
+        const char* key;     // in the logged refusal; null: accepted
+    } const cases[] = {
+        {R"("timeBetweenSteps": 0)", "timeBetweenSteps"},
+        {R"("timeBetweenSteps": -1)", "timeBetweenSteps"},
+        {R"("timeBetweenSteps": 59)", "timeBetweenSteps"},
+        {R"("timeBetweenSteps": 60)", nullptr},
+        {R"("timeBetweenSteps": 31536001)", "timeBetweenSteps"},
+        {R"("timeDelayWhenFirstLaunch": -5)", "timeDelayWhenFirstLaunch"},
+        {R"("levelsCompletesAutoShow": -1)", "levelsCompletesAutoShow"},
+        {R"("defaultStepRewardCurrency": 2147483647)", "defaultStepRewardCurrency"},
+        {R"("stepValues": [{"stepRewardCurrency": 2147483647}])", "stepValues[0].stepRewardCurrency"},
+        {R"("stepValues": [{"stepRewardCurrency": 5}, {"stepRewardCurrency": -100000}])",
+         "stepValues[1].stepRewardCurrency"},
+        {R"("stepValues": [{"stepRewardCurrency": 100000}, {"stepRewardCurrency": 0}])", nullptr},
+        {R"("stepValues": [])", "stepValues"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        tavrin::test::ResetGame();
+        StorageManager::SetFolder(folder.string());
+        Configure(false, 0);
+        Launch();
+        std::string fields = c.fields;
+        if (fields.find("timeBetweenSteps") == std::string::npos) fields += R"(, "timeBetweenSteps": 3600)";
+        if (fields.find("stepValues") == std::string::npos)
+            fields += R"(, "stepValues": [{"stepRewardCurrency": 9}])";
+        const tavrin::test::LoggedLines log(spdlog::level::err);
+        Events::RemoteParametersReceived.Call(R"({"rewardsData": {"isRemote": true, )" + fields + "}}");
+        const auto refusals = log.With("refused");
+        if (c.key == nullptr) {
+            EXPECT_TRUE(refusals.empty()) << refusals.front();
+            EXPECT_NE(RewardsManager::GetRewardsData().timeBetweenSteps, kDay) << "taken";
+            continue;
+        }
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0].find(c.key), std::string::npos) << refusals[0];
+        EXPECT_EQ(RewardsManager::GetRewardsData().timeBetweenSteps, kDay) << "the shipped one stays";
+        EXPECT_EQ(RewardsManager::GetRewardsData().stepValues.size(), 4u);
+    }
+}
+
+using tavrin::test::SavedTimeCase;
+
+// A saved time far back falls due at once; one ahead of the clock (set back since the save) counts
+// as now: saved so, with a warning, and the claimed step's successor comes an interval later.
+class RewardsClockTest : public RewardsTest, public ::testing::WithParamInterface<SavedTimeCase> {};
+
+TEST_P(RewardsClockTest, ASavedTimeFarBackFallsDueAndOneAheadOfTheClockCountsAsNow) {
+    const SavedTimeCase& c = GetParam();
+    Configure(false, 0);
+    Saved(static_cast<int>(c.saved), 2, 0, true);
+    const tavrin::test::LoggedLines log;
+    Launch();
+    EXPECT_EQ(log.With("ahead of the clock").size(), c.ahead ? 1u : 0u);
+    EXPECT_EQ(Stored("rewards.time"), kStart);
+    if (!c.ahead) {
+        EXPECT_EQ(RewardsManager::GetState(), State::Available);
+        EXPECT_EQ(RewardsManager::GetCurrentIndex(), 3);
+        return;
+    }
+    EXPECT_EQ(RewardsManager::GetState(), State::Waiting);
+    EXPECT_EQ(RewardsManager::GetNextStepTime(), kStart + kDay);
+    At(kDay - 1);
+    EXPECT_EQ(RewardsManager::GetState(), State::Waiting);
+    At(kDay);
+    EXPECT_EQ(RewardsManager::GetState(), State::Available);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 3);
+    EXPECT_EQ(log.With("ahead of the clock").size(), 1u) << "warned once";
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedTimes, RewardsClockTest,
+                         ::testing::ValuesIn(tavrin::test::SavedTimesAround(kStart)),
+                         tavrin::test::SavedTimeName);
+
+// A circle count saved at its top stays there when the list starts over, rather than wrapping to
+// the most negative count.
+TEST_F(RewardsTest, ACircleCountAtItsTopStaysThereWhenTheListStartsOver) {
+    Configure(false, 0);
+    Saved(kStart, 3, INT_MAX, true);
+    Launch();
+    At(kDay);
+    EXPECT_EQ(RewardsManager::GetCurrentIndex(), 0);
+    EXPECT_EQ(RewardsManager::GetCurrentCircle(), INT_MAX);
+    EXPECT_EQ(Stored("rewards.circle"), INT_MAX);
+}
+
+// A first launch whose delay is longer than an interval saves a time ahead of the clock on
+// purpose; it is not taken for a clock set back.
+TEST_F(RewardsTest, AFirstLaunchDelayLongerThanAnIntervalIsNoClockSetBack) {
+    Configure(false, 2 * kDay);
+    const tavrin::test::LoggedLines log;
+    Launch();
+    At(2 * kDay - 1);
+    EXPECT_EQ(RewardsManager::GetState(), State::None);
+    At(2 * kDay);
+    EXPECT_EQ(RewardsManager::GetState(), State::Available);
+    EXPECT_TRUE(log.With("ahead of the clock").empty());
 }
 
 TEST_F(RewardsTest, AutoShowFollowsTheLastSucceededLevel) {

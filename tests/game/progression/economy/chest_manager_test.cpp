@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/progression/economy/economy_fixture.h"
 #include "game/progression/items/groups.h"
 #include "game/progression/items/items_manager.h"
+#include "support/logged_lines.h"
 
 namespace {
 
@@ -239,62 +241,95 @@ TEST_F(ChestTest, EntryIsSavedAtOnceSoAKillInTheRoomKeepsTheVisitAndTheDroppedKe
     EXPECT_EQ(ChestManager::GetCurrentShowCount(), 0);
 }
 
-TEST_F(ChestTest, RemoteTablesReplaceTheAuthoredOnesOnlyWhenMarkedRemoteAndWholeInShape) {
+// A remote text of three Best turns whose first chest pays `first` and every other 7 coins.
+std::string RemoteTables(const std::string& first, bool remote = true) {
+    return "chestData: {isRemote: " + std::string(remote ? "true" : "false") +
+           ", types: [[Best, Best, Best], [Best, Best, Best], [Best, Best, Best]],"
+           " currencies: [[[" +
+           first + ", 7, 7], [7, 7, 7], [7, 7, 7]]]}";
+}
+
+TEST_F(ChestTest, RemoteTablesReplaceTheAuthoredOnesOnlyWhenMarkedRemoteWholeInShapeAndInRange) {
     struct Case {
         const char* name;
         std::string text;
-        bool replaced;
+        std::optional<int> first;  // the remote first chest's coins, when the tables are taken
+        bool logged;               // an error says why they are not
     } const cases[] = {
-        {"remote tables",
-         "chestData: {isRemote: true, types: [[Best, Best, Best]], currencies: [[[7, 7, 7]]]}", true},
-        {"not marked remote",
-         "chestData: {isRemote: false, types: [[Best, Best, Best]], currencies: [[[7, 7, 7]]]}", false},
-        {"no chestData", "rewardsData: {isRemote: true}", false},
-        {"unreadable", "chestData: [1, 2", false},
+        {"remote tables", RemoteTables("8"), 8, false},
+        {"not marked remote", RemoteTables("8", false), std::nullopt, false},
+        {"no chestData", "rewardsData: {isRemote: true}", std::nullopt, false},
+        {"unreadable", "chestData: [1, 2", std::nullopt, true},
         {"an unknown chest type",
-         "chestData: {isRemote: true, types: [[Gold, Best, Best]], currencies: [[[7, 7, 7]]]}", false},
+         "chestData: {isRemote: true, types: [[Gold, Best, Best]], currencies: [[[7, 7, 7]]]}", std::nullopt,
+         true},
         {"a step missing", "chestData: {isRemote: true, types: [[Best, Best]], currencies: [[[7, 7]]]}",
-         false},
+         std::nullopt, true},
         {"a visit without a turn",
          "chestData: {isRemote: true, types: [[Best, Best, Best], [Best, Best, Best]],"
          " currencies: [[[7, 7, 7]]]}",
-         false},
-        {"no visits", "chestData: {isRemote: true, types: [[Best, Best, Best]], currencies: []}", false},
+         std::nullopt, true},
+        {"no visits", "chestData: {isRemote: true, types: [[Best, Best, Best]], currencies: []}",
+         std::nullopt, true},
+        {"fewer turns than a visit plays",
+         "chestData: {isRemote: true, types: [[Best, Best, Best]], currencies: [[[7, 7, 7]]]}", std::nullopt,
+         true},
+        {"a chest of -100000 coins", RemoteTables("-100000"), std::nullopt, true},
+        {"a chest of int max coins", RemoteTables("2147483647"), std::nullopt, true},
+        {"a chest at the top of the range", RemoteTables("100000"), 100000, false},
+        {"a chest of nothing", RemoteTables("0"), 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         StorageManager::Remove(ChestManager::showsStorageKey);
         ChestManager::EnsureInitialized();
+        const tavrin::test::LoggedLines log(spdlog::level::err);
         Tavrin::Events::RemoteParametersReceived.Call(c.text);
-        const ChestManager::ChestData& data = ChestManager::GetChestData();
-        EXPECT_EQ(data.types.size(), c.replaced ? 1u : 3u);
-        EXPECT_EQ(data.currencies.size(), c.replaced ? 1u : 3u);
+        EXPECT_EQ(ChestManager::GetChestData().currencies.size(), c.first ? 1u : 3u);
+        EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
         ChestManager::UIStateChestEnter();
-        const int coins = ChestManager::GetCurrentChestCurrency();
-        if (c.replaced)
-            EXPECT_EQ(coins, 7);
-        else
-            EXPECT_LT(coins, 100) << "the authored first visit pays";
+        std::vector<int> coins = ChestManager::GetCurrentTurnCurrencies();
+        std::sort(coins.begin(), coins.end());
+        if (c.first) {
+            std::vector<int> remote{*c.first, 7, 7};
+            std::sort(remote.begin(), remote.end());
+            EXPECT_EQ(coins, remote);
+        } else {
+            EXPECT_LT(coins.back(), 100) << "the authored first visit pays";
+        }
     }
 }
 
-class BadChestTablesTest : public ChestTest {
-  public:
-    TavrinTests::Files Content() override {
-        return {{"Settings/settings.chest.yaml",
-                 "types: [[Regular, Regular, Best], [Regular, Regular, Best]]\ncurrencies: [[[1, 2, 3]]]\n"}};
-    }
-};
-
-TEST_F(BadChestTablesTest, AuthoredTablesOfTheWrongShapeFailNamingTheFileAndTheRow) {
-    try {
-        ChestManager::EnsureInitialized();
-        ADD_FAILURE() << "tables with a visit short of a turn were accepted";
-    } catch (const Tavrin::Exception& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("Settings/settings.chest"), std::string::npos) << message;
-        EXPECT_NE(message.find("currencies[0]"), std::string::npos) << message;
+// Authored tables of the wrong shape or with a value out of range stop the start, naming the file
+// and the place.
+TEST_F(ChestTest, BadAuthoredTablesFailNamingTheFileAndThePlace) {
+    std::string negative = kTables;
+    negative.replace(negative.find("[111, 112, 113]"), 15, "[111, -5, 113]");
+    struct Case {
+        const char* name;
+        std::string tables;
+        const char* place;
+    } const cases[] = {
+        {"a visit short of a turn",
+         "types: [[Regular, Regular, Best], [Regular, Regular, Best]]\ncurrencies: [[[1, 2, 3]]]\n",
+         "currencies[0]"},
+        {"a chest of -5 coins", negative, "currencies[1][1][1] -5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        folder_.reset();
+        folder_ = std::make_unique<TavrinTests::AssetFolder>(
+            TavrinTests::Files{{"Settings/settings.chest.yaml", c.tables}});
+        try {
+            ChestManager::EnsureInitialized();
+            ADD_FAILURE() << "the tables were accepted";
+        } catch (const Tavrin::Exception& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("Settings/settings.chest"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.place), std::string::npos) << message;
+        }
     }
 }
 

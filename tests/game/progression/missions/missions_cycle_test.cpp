@@ -81,7 +81,7 @@ TEST_F(MissionsCycleTest, TheTimerEndsTheCycleAsTheResetFlagAndTheClaimsSay) {
         {"at the end, reset on, unclaimed", true, false, 86400, true},
         {"at the end, reset off, unclaimed", false, false, 86400, false},
         {"at the end, reset off, all claimed", false, true, 86400, true},
-        {"a clock set back", true, false, -5000, false},
+        {"a clock set back: the cycle starts again now", true, false, -5000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +98,8 @@ TEST_F(MissionsCycleTest, TheTimerEndsTheCycleAsTheResetFlagAndTheClaimsSay) {
         const bool due = c.elapsed >= 86400;
         EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), c.newList ? 2 : 1);
         EXPECT_EQ(ActiveNames(), c.newList ? NamesAt({3, 4, 5}) : NamesAt({0, 1, 2}));
-        EXPECT_EQ(MissionsManager::GetNextMissionsTime(), (due ? now : 1'700'000'000) + 86400);
+        const bool restarted = due || c.elapsed < 0;
+        EXPECT_EQ(MissionsManager::GetNextMissionsTime(), (restarted ? now : 1'700'000'000) + 86400);
         // A replaced mission leaves the cycle with its value; a kept one keeps what it reached.
         for (const BaseMission* mission : first) {
             const MissionState kept = c.claimAll ? MissionState::Completed : MissionState::Ready;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
+#include "engine/prefs/prefs_store.h"
 #include "framework/core/events.h"
 #include "game/progression/items/items_manager.h"
 #include "game/progression/items/skins.h"
 #include "game/progression/missions/mission_types.h"
 #include "game/progression/missions/missions_fixture.h"
+#include "support/logged_lines.h"
+#include "support/saved_times.h"
 
 namespace {
 
@@ -112,6 +116,85 @@ TEST_F(MissionsStorageTest, TheGliderMasterGivesTheNextMissionGliderAndShowsIt) 
     MissionsManager::CreateNewActiveMissionsList();
     EXPECT_NE(dynamic_cast<CompleteMissionsWithCoinReward*>(MissionsManager::activeMasterMission()), nullptr);
     EXPECT_EQ(master->GetMissionState(), MissionState::None);
+}
+
+using tavrin::test::SavedTimeCase;
+
+// The cycle's start and the popup's last showing saved against a clock at `now`: far back, a new
+// list comes at once and the popup is due; ahead of the clock (set back since the save), both count
+// as now, are saved so with a warning, and the cycle ends a day later.
+class MissionsClockTest : public MissionsTest, public ::testing::WithParamInterface<SavedTimeCase> {};
+
+TEST_P(MissionsClockTest, ASavedTimeFarBackEndsTheCycleAndOneAheadOfTheClockCountsAsNow) {
+    const SavedTimeCase& c = GetParam();
+    const std::int64_t start = now;
+    Start();
+    StorageManager::SetInt(MissionsManager::missionsCreateTimeStorageKey, static_cast<int>(c.saved));
+    StorageManager::SetInt(MissionsManager::autoShowTimestampStorageKey, static_cast<int>(c.saved));
+    ASSERT_TRUE(StorageManager::Save());
+    const tavrin::test::LoggedLines log;
+    Relaunch();
+    Tavrin::Events::Update.Call();
+    EXPECT_EQ(log.With("ahead of the clock").size(), c.ahead ? 2u : 0u) << "the start and the showing";
+    EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), c.ahead ? 1 : 2);
+    EXPECT_EQ(MissionsManager::GetNextMissionsTime(), start + 86400);
+    EXPECT_EQ(MissionsManager::IsAutoShowNeeded(), !c.ahead);
+    // Saved as now: the next start neither warns nor waits for the old time.
+    Relaunch();
+    Tavrin::Events::Update.Call();
+    EXPECT_EQ(StorageManager::GetInt(MissionsManager::missionsCreateTimeStorageKey), start);
+    EXPECT_EQ(log.With("ahead of the clock").size(), c.ahead ? 2u : 0u);
+    now = start + 86400;
+    Tavrin::Events::Update.Call();
+    EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), c.ahead ? 2 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedTimes, MissionsClockTest,
+                         ::testing::ValuesIn(tavrin::test::SavedTimesAround(1'700'000'000)),
+                         tavrin::test::SavedTimeName);
+
+// Times are read back as the game writes them (an integer, or text past 32 bits): a restart
+// logs no mismatch and copies no save aside.
+TEST_F(MissionsStorageTest, ARestartReadsTheSavedTimesWithoutAMismatch) {
+    for (const std::int64_t start : {std::int64_t{1'700'000'000}, std::int64_t{4'102'444'800}}) {
+        SCOPED_TRACE(start);
+        Fresh();
+        now = start;
+        Start();
+        MissionsManager::RegisterAutoShow();
+        const tavrin::test::LoggedLines log;
+        Relaunch();
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        EXPECT_TRUE(StorageManager::store().mismatchCopy().empty());
+        EXPECT_EQ(MissionsManager::GetElapsedTime(), 0);
+        EXPECT_FALSE(MissionsManager::IsAutoShowNeeded());
+    }
+}
+
+// Cycle counters saved at their top stay there at the next list rather than wrapping round, and
+// the next mission glider is still one of the locked ones.
+TEST_F(MissionsStorageTest, CycleCountersAtTheirTopStayThere) {
+    MissionsTest::Content content;
+    content.missionGliders = 2;
+    StorageManager::SetInt(MissionsManager::missionsCircleCounterStorageKey, INT_MAX);
+    StorageManager::SetInt(MissionsManager::passMissionCirclesCounterStorageKey, INT_MIN);
+    Start(content);
+    EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), INT_MAX);
+    EXPECT_NE(ItemsManager::GetNextMissionGlider(), nullptr);
+    for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
+        mission->UpdateValue(mission->GetReachValue());
+        mission->CompleteMission();
+    }
+    MissionsManager::activeMasterMission()->CompleteMission();
+    // A passed cycle at the top of the pass counter.
+    StorageManager::SetInt(MissionsManager::passMissionCirclesCounterStorageKey, INT_MAX);
+    ASSERT_TRUE(StorageManager::Save());
+    Relaunch();
+    ASSERT_TRUE(MissionsManager::IsAllActiveMissionsCompleted() &&
+                MissionsManager::IsMasterMissionsCompleted());
+    MissionsManager::CreateNewActiveMissionsList();
+    EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), INT_MAX);
+    EXPECT_EQ(MissionsManager::GetPassMissionCircles(), INT_MAX);
 }
 
 }  // namespace
