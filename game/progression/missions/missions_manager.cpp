@@ -134,8 +134,6 @@ ItemsManager::MissionCircleCounters Counters() {
 
 void ActivateMasterMission() {
     State& s = Get();
-    // A master won but not yet claimed keeps its reward across the new list.
-    if (s.activeMasterMission && s.activeMasterMission->IsMissionReady()) return;
     // A mission glider still to win is the master's reward, else coins.
     s.activeMasterMission =
         ItemsManager::GetNextMissionGlider() != nullptr
@@ -233,6 +231,22 @@ void RestoreActiveMissions() {
             s.activeMissions.push_back(mission);
 }
 
+// A master Ready while its cycle's missions are not all claimed was carried into this cycle by an
+// earlier build; it starts over with the cycle, counting what the cycle's missions have reached.
+void RestartCarriedMaster() {
+    State& s = Get();
+    MasterMission* master = s.activeMasterMission;
+    if (!master || !master->IsMissionReady() || MissionsManager::IsAllActiveMissionsCompleted()) return;
+    spdlog::warn("Missions: the master mission was won in an earlier cycle; it starts over with this one");
+    master->ResetMission();
+    master->ActivateMission();
+    const auto reached =
+        std::count_if(s.activeMissions.begin(), s.activeMissions.end(),
+                      [](const BaseMission* m) { return m->IsMissionReady() || m->IsMissionCompleted(); });
+    if (reached > 0) master->UpdateValue(static_cast<float>(reached));
+    MissionsManager::Save();
+}
+
 void RestartTimer() {
     Get().lastMissionsCreateTime = Now();
     MissionsManager::Save();
@@ -279,6 +293,7 @@ void MissionsManager::EnsureInitialized() {
         s.autoShowTimestamp = ReadTime(autoShowTimestampStorageKey, -timeBetweenAutoShows);
         RestoreActiveMissions();
         if (s.activeMissions.empty()) CreateNewActiveMissionsList();
+        RestartCarriedMaster();
         ClampFutureTimes();
     } catch (...) {
         // Nothing half-loaded stays listening.
@@ -363,8 +378,9 @@ void MissionsManager::CreateNewActiveMissionsList() {
     State& s = Get();
     if (IsAllActiveMissionsCompleted() && IsMasterMissionsCompleted())
         s.passMissionCirclesCounter = SaturatingAdd(s.passMissionCirclesCounter, 1);
-    for (BaseMission* mission : s.loadOrder)
-        if (mission != s.activeMasterMission || !mission->IsMissionReady()) mission->ResetMission();
+    // Every mission leaves with its cycle, the master too, claimed or not: a new cycle has a master
+    // of its own, and a reward is claimed in the cycle that showed it.
+    for (BaseMission* mission : s.loadOrder) mission->ResetMission();
     s.activeMissions.clear();
     const auto& entries = s.missionsSequence->missionSequence;
     const int count = s.missionConfig->activeMissionsCount;

@@ -57,9 +57,9 @@ class MissionsManager {
     // The second the cycle ends at.
     static std::int64_t GetNextMissionsTime();
 
-    // Ends the cycle at once: every mission leaves it, the next window of the sequence joins,
-    // the master is chosen, the timer restarts and the store is flushed. A master that is Ready
-    // stays claimable across it.
+    // Ends the cycle at once: every mission leaves it (the master too, claimed or not), the next
+    // window of the sequence joins, the master is chosen and starts afresh, the timer restarts and
+    // the store is flushed.
     static void CreateNewActiveMissionsList();
     // The cycle check run every frame.
     static void CheckCycle();

@@ -145,26 +145,38 @@ TEST_F(MissionsCycleTest, TheMasterCountsReadyMissionsAndIsReadyOnlyOnceAllAreCl
     EXPECT_EQ(master->GetCurrentValue(), 0);
 }
 
-TEST_F(MissionsCycleTest, AMasterWonButUnclaimedSurvivesANewListAndPaysOnce) {
+// Every cycle has a master of its own: one won and left unclaimed leaves with its cycle, and one
+// claimed does not stay Completed over the next cycle, whose master is won and paid afresh.
+TEST_F(MissionsCycleTest, EachCycleHasItsOwnMasterWonOrClaimedInIt) {
     Start();
     auto* master = MissionsManager::activeMasterMission();
     ReachAll(true);
     ASSERT_EQ(master->GetMissionState(), MissionState::Ready);
-
-    MissionsManager::CreateNewActiveMissionsList();
-    EXPECT_EQ(MissionsManager::activeMasterMission(), master);
-    EXPECT_EQ(master->GetMissionState(), MissionState::Ready);
-    // ... and across a restart.
-    Relaunch();
-    EXPECT_EQ(MissionsManager::activeMasterMission(), master);
-    EXPECT_EQ(master->GetMissionState(), MissionState::Ready);
-
     const int coins = CurrencyManager::Get();
+
+    now += 86400;
+    Tavrin::Events::Update.Call();
+    ASSERT_EQ(MissionsManager::GetCurrentMissionsCircle(), 2);
+    EXPECT_EQ(MissionsManager::activeMasterMission(), master);
+    EXPECT_EQ(master->GetMissionState(), MissionState::InProgress) << "the won master left with its day";
+    EXPECT_EQ(master->GetCurrentValue(), 0);
+    Relaunch();
+    master = MissionsManager::activeMasterMission();
+    EXPECT_EQ(master->GetMissionState(), MissionState::InProgress);
     master->CompleteMission();
-    EXPECT_EQ(CurrencyManager::Get(), coins + 2000);
-    // The new cycle's claims cannot make the claimed master claimable again.
+    EXPECT_EQ(CurrencyManager::Get(), coins) << "nothing to claim";
+
     ReachAll(true);
-    EXPECT_EQ(master->GetMissionState(), MissionState::Completed);
+    ASSERT_EQ(master->GetMissionState(), MissionState::Ready);
+    master->CompleteMission();
+    EXPECT_EQ(CurrencyManager::Get(), coins + 300 + 2000);
+
+    now += 86400;
+    Tavrin::Events::Update.Call();
+    EXPECT_EQ(MissionsManager::GetPassMissionCircles(), 1);
+    EXPECT_EQ(master->GetMissionState(), MissionState::InProgress) << "a claimed master starts over too";
+    ReachAll(true);
+    EXPECT_EQ(master->GetMissionState(), MissionState::Ready);
 }
 
 TEST_F(MissionsCycleTest, ValuesClampAtTheTargetAndOnlyAMissionInProgressCounts) {

@@ -120,6 +120,65 @@ TEST_F(MissionsStorageTest, TheGliderMasterGivesTheNextMissionGliderAndShowsIt) 
 
 using tavrin::test::SavedTimeCase;
 
+// The glider master's claim gives the glider its row shows: one won and left unclaimed when the
+// day ends is not swapped for the next day's glider; the new day's master is won again, and its
+// claim gives the glider it shows then.
+TEST_F(MissionsStorageTest, TheGliderMastersClaimGivesTheGliderShownInItsCycle) {
+    MissionsTest::Content content;
+    content.reachValue = 1;
+    content.missionGliders = 3;
+    Start(content);
+    auto* master = dynamic_cast<CompleteMissionsWithNewSkinReward*>(MissionsManager::activeMasterMission());
+    ASSERT_NE(master, nullptr);
+    const auto winAll = [] {
+        for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
+            mission->UpdateValue(1);
+            mission->CompleteMission();
+        }
+    };
+    winAll();
+    ASSERT_TRUE(master->IsMissionReady());
+    const Tavrin::Application::Items::GliderSkin* first = master->GetReward();
+
+    now += 86400;
+    Tavrin::Events::Update.Call();
+    EXPECT_FALSE(master->IsMissionReady()) << "yesterday's offer does not turn into today's glider";
+    master->CompleteMission();
+    EXPECT_EQ(ItemsManager::GetMissionsLockedGlidersCount(), 3) << "nothing given without a win";
+
+    const Tavrin::Application::Items::GliderSkin* shown = master->GetReward();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, first) << "the new day offers its own glider";
+    winAll();
+    ASSERT_TRUE(master->IsMissionReady());
+    EXPECT_EQ(master->GetReward(), shown);
+    master->CompleteMission();
+    EXPECT_TRUE(shown->IsUnlocked());
+    EXPECT_EQ(&ItemsManager::GetSelectedGliderSkin(), shown);
+    EXPECT_EQ(master->GetReward(), shown) << "the claimed row shows what it gave";
+}
+
+// A save of an earlier build whose won master was carried into the next cycle: at the start the
+// master starts over with this cycle, counting its missions, so a ready mission is not left
+// beside a claimable master (which would let the popup close over it).
+TEST_F(MissionsStorageTest, AMasterCarriedIntoANewCycleStartsOverWithIt) {
+    Start();
+    BaseMission& reached = *MissionsManager::GetActiveMissions().front();
+    reached.UpdateValue(reached.GetReachValue());
+    auto* master = MissionsManager::activeMasterMission();
+    StorageManager::SetInt(master->currentStateKey(), static_cast<int>(MissionState::Ready));
+    ASSERT_TRUE(StorageManager::Save());
+    const tavrin::test::LoggedLines log;
+    Relaunch();
+    master = MissionsManager::activeMasterMission();
+    EXPECT_EQ(master->GetMissionState(), MissionState::InProgress);
+    EXPECT_EQ(master->GetCurrentValue(), 1) << "the cycle's ready mission counts";
+    EXPECT_TRUE(MissionsManager::IsAnyMissionReady());
+    EXPECT_EQ(log.With("earlier cycle").size(), 1u);
+    Relaunch();
+    EXPECT_EQ(MissionsManager::activeMasterMission()->GetMissionState(), MissionState::InProgress) << "saved";
+}
+
 // The cycle's start and the popup's last showing saved against a clock at `now`: far back, a new
 // list comes at once and the popup is due; ahead of the clock (set back since the save), both count
 // as now, are saved so with a warning, and the cycle ends a day later.

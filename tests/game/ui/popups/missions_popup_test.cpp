@@ -148,15 +148,13 @@ TEST_F(MissionsPopupTest, ClosingWaitsForTheClaimUnlessTheMasterIsReady) {
     const Case cases[] = {
         {"nothing to claim", false, false, true},
         {"a mission to claim", true, false, false},
-        {"a mission to claim beside a ready master", true, true, true},
+        {"a ready master, whose glider comes with an ad", false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         if (c.masterReady) {
             ClaimAll();
-            // A ready master stays claimable over the next day's missions.
-            MissionsManager::CreateNewActiveMissionsList();
             ASSERT_TRUE(MissionsManager::activeMasterMission()->IsMissionReady());
         }
         if (c.missionReady) Mission(0).FinishMission();
