@@ -12,14 +12,17 @@ void Input::BeginFrame() {
     keys_ = 0;
 }
 
-void Input::PushPointer(PointerEvent::Type type, glm::vec2 position) {
+void Input::PushPointer(PointerEvent::Type type, glm::vec2 position, int finger) {
+    const bool down = type == PointerEvent::Type::Down;
+    if (!multiTouch_ && finger != finger_ && !(down && !held_)) return;
+    if (down) finger_ = finger;
     position_ = position;
-    if (type == PointerEvent::Type::Down) held_ = down_ = true;
+    if (down) held_ = down_ = true;
     if (type == PointerEvent::Type::Up) {
         held_ = false;
         up_ = true;
     }
-    events_.push_back({type, position});
+    events_.push_back({type, position, finger});
 }
 
 void Input::PushKey(Key key) {
@@ -30,6 +33,8 @@ void Input::ResetForTests() {
     BeginFrame();
     held_ = false;
     position_ = {};
+    multiTouch_ = true;
+    finger_ = 0;
 }
 
 }  // namespace engine

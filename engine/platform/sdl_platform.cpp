@@ -16,6 +16,8 @@ bool SdlPlatform::DisplayAvailable() {
 }
 
 SdlPlatform::SdlPlatform(const WindowDef& def) {
+    // Touches come as fingers of their own; a copy as mouse events would count them twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -96,20 +98,36 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
                 out.push_back({PlatformEvent::Type::Quit});
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseHeld_ = true;
                     Input::PushPointer(PointerEvent::Type::Down, toScreen(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseHeld_ = false;
                     Input::PushPointer(PointerEvent::Type::Up, toScreen(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                Input::PushPointer(PointerEvent::Type::Move, toScreen(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::PushPointer(PointerEvent::Type::Move, toScreen(e.motion.x, e.motion.y));
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const bool down = e.type == SDL_FINGERDOWN, up = e.type == SDL_FINGERUP;
+                const int finger = FingerOf(e.tfinger.fingerId, down, up);
+                if (finger == 0) break;  // more fingers than we number
+                // Finger positions are fractions of the window.
+                const glm::vec2 at(e.tfinger.x * static_cast<float>(dw),
+                                   static_cast<float>(dh) - e.tfinger.y * static_cast<float>(dh));
+                Input::PushPointer(down ? PointerEvent::Type::Down
+                                   : up ? PointerEvent::Type::Up
+                                        : PointerEvent::Type::Move,
+                                   at, finger);
+                break;
+            }
             case SDL_KEYDOWN:
                 if (!e.key.repeat) Input::PushKey(MapKey(e.key.keysym.sym));
                 break;
@@ -145,7 +163,24 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
     }
 }
 
+int SdlPlatform::FingerOf(std::int64_t touchFinger, bool down, bool up) {
+    for (std::size_t slot = 0; slot < fingers_.size(); ++slot) {
+        if (fingers_[slot] != touchFinger) continue;
+        if (up) fingers_[slot].reset();
+        return static_cast<int>(slot) + 1;
+    }
+    if (!down) return 0;
+    for (std::size_t slot = 0; slot < fingers_.size(); ++slot) {
+        if (fingers_[slot]) continue;
+        fingers_[slot] = touchFinger;
+        return static_cast<int>(slot) + 1;
+    }
+    return 0;
+}
+
 void SdlPlatform::Present() {
+    // Held before the swap, so frames reach the screen a whole period apart.
+    pacer_.EndFrame(FrameRate::target());
     SDL_GL_SwapWindow(window_);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/core/frame_pacer.h"
 #include "engine/core/platform.h"
 
 struct SDL_Window;
@@ -16,7 +20,8 @@ struct WindowDef {
     bool vsync = true;
 };
 
-// A desktop window with an OpenGL 3.3 core context; the mouse stands in for the finger.
+// A desktop window with an OpenGL 3.3 core context; the mouse stands in for the finger, and a
+// touch screen's fingers come as themselves. Frames are shown no faster than FrameRate::target().
 class SdlPlatform : public Platform {
   public:
     // Throws std::runtime_error with SDL's reason when no window or context can be had.
@@ -34,9 +39,14 @@ class SdlPlatform : public Platform {
     static bool DisplayAvailable();
 
   private:
+    // The finger number (1 up) of a touch screen's finger id, given out while it is down.
+    int FingerOf(std::int64_t touchFinger, bool down, bool up);
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool mouseHeld_ = false;
+    FramePacer pacer_;
+    std::array<std::optional<std::int64_t>, 10> fingers_{};
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/frame_pacer.h"
+#include "engine/core/input.h"
 #include "engine/core/load_phases.h"
 #include "framework/core/exception.h"
 #include "framework/core/reset_registry.h"
@@ -52,8 +54,8 @@ Loaded Load() {
         }
     }
     loaded.settings = Yaml::DeserializeFile<Settings::Settings>(SettingsManager::configurationFilePath);
-    // Multi-touch and the frame rate are the platform's here: the mouse is the only finger and the
-    // desktop loop is paced by the display.
+    engine::Input::SetMultiTouchEnabled(false);
+    engine::FrameRate::SetTarget(SettingsManager::kTargetFrameRate);
     return loaded;
 }
 

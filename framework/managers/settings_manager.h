@@ -19,6 +19,8 @@ class SettingsManager {
   public:
     static constexpr std::string_view configurationFilePath = "Settings/settings";
     static constexpr std::string_view settingsFolder = "Settings";
+    // Loading also turns multi-touch off and asks the platform for this many frames a second.
+    static constexpr int kTargetFrameRate = 60;
 
     // Loads everything on first call. Fails, and stays unloaded, on a missing or malformed file,
     // two assets of one name or two of one class.

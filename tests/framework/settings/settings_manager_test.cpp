@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_pacer.h"
+#include "engine/core/input.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
 #include "framework/core/yaml.h"
@@ -106,6 +108,21 @@ TEST_F(SettingsManagerTest, AssetsAreServedByNameAndExactClassNextToTheFramework
     EXPECT_EQ(SettingsManager::GetServicesLeaderboardID(1), "board.weekly");
     EXPECT_THROW(SettingsManager::GetServicesLeaderboardID(2), Tavrin::Exception);
     EXPECT_THROW(SettingsManager::GetServicesLeaderboardID(-1), Tavrin::Exception);
+}
+
+// Loading the settings is also where the game tells the platform it takes one finger at a time
+// and wants sixty frames a second; until then the platform's defaults stand.
+TEST_F(SettingsManagerTest, LoadingTurnsMultiTouchOffAndAsksForSixtyFrames) {
+    engine::Input::ResetForTests();
+    engine::FrameRate::ResetForTests();
+    EXPECT_TRUE(engine::Input::multiTouchEnabled());
+    EXPECT_EQ(engine::FrameRate::target(), engine::FrameRate::kPlatformDefault);
+    TavrinTests::AssetFolder folder(GameFiles());
+    SettingsManager::EnsureInitialized();
+    EXPECT_FALSE(engine::Input::multiTouchEnabled());
+    EXPECT_EQ(engine::FrameRate::target(), 60);
+    engine::Input::ResetForTests();
+    engine::FrameRate::ResetForTests();
 }
 
 struct ConfigurationCase {
