@@ -21,14 +21,6 @@ using tavrin::test::MissionsTest;
 
 using MissionsCycleTest = MissionsTest;
 
-// Every active mission to its target, and claimed when `claim` says so.
-void ReachAll(bool claim) {
-    for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
-        mission->UpdateValue(mission->GetReachValue());
-        if (claim) mission->CompleteMission();
-    }
-}
-
 TEST_F(MissionsCycleTest, TheFirstRunCreatesTheFirstWindowAtOnce) {
     int listResets = 0;
     auto onList = Tavrin::Application::Events::ActiveMissionsListReset.Add([&] { ++listResets; });

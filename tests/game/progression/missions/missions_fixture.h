@@ -160,6 +160,14 @@ class MissionsTest : public ::testing::Test {
         StartManagers();
     }
 
+    // Every active mission to its target, and claimed when `claim` says so.
+    static void ReachAll(bool claim) {
+        for (auto* mission : Tavrin::Application::Managers::MissionsManager::GetActiveMissions()) {
+            mission->UpdateValue(mission->GetReachValue());
+            if (claim) mission->CompleteMission();
+        }
+    }
+
     // The file names of the active regular missions, in activation order.
     static std::vector<std::string> ActiveNames() {
         std::vector<std::string> names;

@@ -94,10 +94,7 @@ TEST_F(MissionsStorageTest, TheGliderMasterGivesTheNextMissionGliderAndShowsIt) 
     Tavrin::Application::Items::GliderSkin* next = master->GetReward();
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->IsUnlocked());
-    for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
-        mission->UpdateValue(1);
-        mission->CompleteMission();
-    }
+    ReachAll(true);
     ASSERT_TRUE(master->IsMissionReady());
     master->CompleteMission();
     EXPECT_TRUE(master->IsMissionCompleted());
@@ -108,17 +105,12 @@ TEST_F(MissionsStorageTest, TheGliderMasterGivesTheNextMissionGliderAndShowsIt) 
 
     // With the last mission glider won, the next list pays coins instead.
     MissionsManager::CreateNewActiveMissionsList();
-    for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
-        mission->UpdateValue(1);
-        mission->CompleteMission();
-    }
+    ReachAll(true);
     MissionsManager::activeMasterMission()->CompleteMission();
     MissionsManager::CreateNewActiveMissionsList();
     EXPECT_NE(dynamic_cast<CompleteMissionsWithCoinReward*>(MissionsManager::activeMasterMission()), nullptr);
     EXPECT_EQ(master->GetMissionState(), MissionState::None);
 }
-
-using tavrin::test::SavedTimeCase;
 
 // The glider master's claim gives the glider its row shows: one won and left unclaimed when the
 // day ends is not swapped for the next day's glider; the new day's master is won again, and its
@@ -130,13 +122,7 @@ TEST_F(MissionsStorageTest, TheGliderMastersClaimGivesTheGliderShownInItsCycle) 
     Start(content);
     auto* master = dynamic_cast<CompleteMissionsWithNewSkinReward*>(MissionsManager::activeMasterMission());
     ASSERT_NE(master, nullptr);
-    const auto winAll = [] {
-        for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
-            mission->UpdateValue(1);
-            mission->CompleteMission();
-        }
-    };
-    winAll();
+    ReachAll(true);
     ASSERT_TRUE(master->IsMissionReady());
     const Tavrin::Application::Items::GliderSkin* first = master->GetReward();
 
@@ -149,7 +135,7 @@ TEST_F(MissionsStorageTest, TheGliderMastersClaimGivesTheGliderShownInItsCycle) 
     const Tavrin::Application::Items::GliderSkin* shown = master->GetReward();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, first) << "the new day offers its own glider";
-    winAll();
+    ReachAll(true);
     ASSERT_TRUE(master->IsMissionReady());
     EXPECT_EQ(master->GetReward(), shown);
     master->CompleteMission();
@@ -178,6 +164,8 @@ TEST_F(MissionsStorageTest, AMasterCarriedIntoANewCycleStartsOverWithIt) {
     Relaunch();
     EXPECT_EQ(MissionsManager::activeMasterMission()->GetMissionState(), MissionState::InProgress) << "saved";
 }
+
+using tavrin::test::SavedTimeCase;
 
 // The cycle's start and the popup's last showing saved against a clock at `now`: far back, a new
 // list comes at once and the popup is due; ahead of the clock (set back since the save), both count
@@ -240,10 +228,7 @@ TEST_F(MissionsStorageTest, CycleCountersAtTheirTopStayThere) {
     Start(content);
     EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), INT_MAX);
     EXPECT_NE(ItemsManager::GetNextMissionGlider(), nullptr);
-    for (BaseMission* mission : MissionsManager::GetActiveMissions()) {
-        mission->UpdateValue(mission->GetReachValue());
-        mission->CompleteMission();
-    }
+    ReachAll(true);
     MissionsManager::activeMasterMission()->CompleteMission();
     // A passed cycle at the top of the pass counter.
     StorageManager::SetInt(MissionsManager::passMissionCirclesCounterStorageKey, INT_MAX);
