@@ -63,6 +63,13 @@ void BaseUnlock::OnCancelButtonPressed() {
     Close();
 }
 
+bool BaseUnlock::OnBackPressed() {
+    // An offer whose show test failed was never seen: it only leaves the stack.
+    if (!object().activeInHierarchy()) return BasePopup::OnBackPressed();
+    OnCancelButtonPressed();
+    return true;
+}
+
 void BaseUnlock::OnStartShowing() {
     BasePopup::OnStartShowing();
     pressed_ = false;

@@ -34,6 +34,9 @@ class BaseUnlock : public BasePopup {
     virtual void UnlockItem() = 0;
     // The popup may offer the free unlock at all.
     virtual bool IsFreeSkinUnlockAvailable() { return true; }
+    // Back on an offer declines it, as cancel does: closing it without an answer would leave the
+    // target waiting and whatever waits on the offer (the finish panel's buttons) with it.
+    bool OnBackPressed() override;
 
     Tavrin::Entities::Button* freeButton() const { return freeButton_; }
     Tavrin::Entities::Button* cancelButton() const { return cancelButton_; }

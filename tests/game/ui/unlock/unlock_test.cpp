@@ -1,4 +1,5 @@
 #include "app/autoplay_buttons.h"
+#include "framework/controllers/back_button.h"
 #include "game/ui/unlock/unlock_fixture.h"
 
 namespace {
@@ -179,6 +180,75 @@ TEST_F(UnlockTest, TheParachuteOfferIsNeverFreeAndItsDeclineOnAParachuteStartRes
             EXPECT_TRUE(customResets.empty());
             EXPECT_EQ(popup(), "null");
         }
+    }
+}
+
+// Back on an offer is its decline, free offer or paid, at any moment of its showing: the target
+// is rejected and the finish panel's buttons come, where a bare close left them waiting for good.
+TEST_F(UnlockTest, BackOnAFinishOfferDeclinesItAndTheButtonsCome) {
+    struct Case {
+        const char* name;
+        bool glider;
+        bool freeUnlock;
+        float after;  // seconds after the offer opened
+    };
+    const Case cases[] = {
+        {"a free glider", true, true, 1.f},
+        {"a paid glider, before its decline shows", true, false, 0.5f},
+        {"a paid jetpack", false, false, 3.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freeUnlock = c.freeUnlock;
+        Restart();
+        if (c.glider)
+            SetProgress<Items::GliderSkin>(0.5f, 1.f);
+        else
+            SetProgress<Items::JetPackSkin>(0.5f, 1.f);
+        const auto targetIndex = [&] {
+            return c.glider ? Group<Items::GliderSkin>().GetCurrentUnlockedSkinIndex()
+                            : Group<Items::JetPackSkin>().GetCurrentUnlockedSkinIndex();
+        };
+        const auto unlocked = [&](int index) {
+            return c.glider ? Group<Items::GliderSkin>().GetItem(index).IsUnlocked()
+                            : Group<Items::JetPackSkin>().GetItem(index).IsUnlocked();
+        };
+        const int target = targetIndex();
+        PlayToFinish();
+        const std::string offer = c.glider ? "UnlockGlider" : "UnlockJetpack";
+        for (float t = 0.f; t < 5.f && popup() != offer; t += 0.1f) Step(0.1f);
+        ASSERT_EQ(popup(), offer);
+        Step(c.after);
+        EXPECT_TRUE(Tavrin::Controllers::BackButton::Press());
+        EXPECT_EQ(popup(), "null");
+        EXPECT_FALSE(unlocked(target));
+        EXPECT_NE(targetIndex(), target) << "declined: the next target";
+        Step(1.f);
+        EXPECT_TRUE(Tappable("finish.succeed/buttons/currency"));
+        EXPECT_FALSE(Tavrin::Controllers::BackButton::Press()) << "nothing more to go back from";
+    }
+}
+
+// Back on the parachute offer before a level declines it as its cancel does: on a level that starts
+// on the parachute the game resets, otherwise the menu is back.
+TEST_F(UnlockTest, BackOnTheParachuteOfferDeclinesIt) {
+    for (const bool parachuteStart : {true, false}) {
+        SCOPED_TRACE(parachuteStart);
+        Restart();
+        StartOn(parachuteStart ? Settings::CharacterVehicleType::Parachute
+                               : Settings::CharacterVehicleType::Glider);
+        auto& parachutes = Group<Items::ParachuteSkin>();
+        const int target = parachutes.GetCurrentUnlockedSkinIndex();
+        FakeGame::parachuteDue = true;
+        Managers::StatesManager::globalStateMachine().Init<Phases::Menu>();
+        ASSERT_EQ(popup(), "UnlockParachute");
+        Step(1.f);
+        EXPECT_TRUE(Tavrin::Controllers::BackButton::Press());
+        EXPECT_FALSE(parachutes.GetItem(target).IsUnlocked());
+        EXPECT_NE(parachutes.GetCurrentUnlockedSkinIndex(), target);
+        EXPECT_EQ(customResets, parachuteStart ? std::vector<float>{0.f} : std::vector<float>{});
+        EXPECT_EQ(popup(), parachuteStart ? "UnlockParachute" : "null")
+            << "a reset takes it down, not a close";
     }
 }
 
