@@ -213,10 +213,13 @@ void Store::ShowInPreview(const Items::SimpleItem* item, const glm::vec4& tint) 
 
 void Store::HideStore() {
     Hide();
-    // The racers are rebuilt wearing what was chosen.
+    // The racers are rebuilt wearing what was chosen. The reset's menu entry picks the screen and
+    // any popup due then (the day's missions, a parachute offer): switching to the menu after it
+    // would close that popup unseen. Only a reset that left no screen needs the menu.
     Tavrin::Events::RequestReset();
-    if (Tavrin::Controllers::BaseUIStateMachine::HasInstance())
-        Tavrin::Controllers::BaseUIStateMachine::GetInstance().ChangeScreen("Menu");
+    if (!Tavrin::Controllers::BaseUIStateMachine::HasInstance()) return;
+    auto& machine = Tavrin::Controllers::BaseUIStateMachine::GetInstance();
+    if (machine.currentState() == nullptr) machine.ChangeScreen("Menu");
 }
 
 void Store::OnStartShowing() {

@@ -83,6 +83,12 @@ void Missions::OnDestroy() {
 void Missions::OnStartShowing() {
     ButtonsPopup::OnStartShowing();
     CreateElements();
+}
+
+void Missions::OnFinishShowing() {
+    ButtonsPopup::OnFinishShowing();
+    // The day's showing counts once the popup has been seen: one closed while it came in (the
+    // menu it opened over switched away) is still due.
     ManageAutoShow();
 }
 

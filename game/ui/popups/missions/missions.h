@@ -54,6 +54,7 @@ class Missions : public ButtonsPopup {
 
   protected:
     void OnStartShowing() override;
+    void OnFinishShowing() override;
     void OnStartHiding() override;
     void OnFinishHiding() override;
 

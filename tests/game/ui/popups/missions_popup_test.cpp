@@ -139,6 +139,20 @@ TEST_F(MissionsPopupTest, RowsFollowTheMissionsOfTheDay) {
     EXPECT_TRUE(Tavrin::Managers::PoolsManager::GetPoolsActiveElements<BaseMissionsElement>().empty());
 }
 
+// The day's showing counts once the popup has come in: one closed while it was still coming (the
+// screen under it changed) is due again at the next menu entry.
+TEST_F(MissionsPopupTest, TheDaysShowingCountsOnlyOnceThePopupIsShown) {
+    ASSERT_TRUE(MissionsManager::IsAutoShowNeeded());
+    machine().ShowPopup("Missions");
+    Step(0.1f);
+    machine().ChangeScreen("Menu");
+    Step(0.6f);
+    ASSERT_EQ(popup(), "null");
+    EXPECT_TRUE(MissionsManager::IsAutoShowNeeded()) << "closed before it was seen";
+    Open();
+    EXPECT_FALSE(MissionsManager::IsAutoShowNeeded());
+}
+
 TEST_F(MissionsPopupTest, ClosingWaitsForTheClaimUnlessTheMasterIsReady) {
     struct Case {
         const char* name;

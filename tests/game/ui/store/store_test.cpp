@@ -30,6 +30,7 @@ using Tavrin::Application::Entities::GroupSettings;
 using Tavrin::Application::Managers::ItemsManager;
 using Tavrin::Application::Screens::Store;
 using State = StoreElementStates;
+using tavrin::test::FakeGame;
 
 // A group of `count` skins named "<group>.<i>", the first `owned` of them owned.
 template <class G>
@@ -394,6 +395,38 @@ TEST_F(StoreTest, TappingTheSelectedSkinClosesTheStoreThroughAReset) {
         EXPECT_FALSE(store().isCreated());
         EXPECT_EQ(GroupNamed("Gliders").GetSelectedItemIndex(), 0);
         EXPECT_FALSE(Tavrin::Controllers::BackButton::Press()) << "a closed store no longer answers the key";
+    }
+}
+
+// The reset that closes the store enters the menu as every reset does, and what that entry shows
+// stays: the day's missions, the daily reward or a parachute offer due then, or the new location's
+// notice. Switching to the menu afterwards closed the popup before it was seen.
+TEST_F(StoreTest, ClosingTheStoreLeavesWhatTheMenuEntryShows) {
+    struct Case {
+        const char* name;
+        bool* due;
+        const char* screen;
+        const char* popup;
+    };
+    const Case cases[] = {
+        {"nothing due", nullptr, "Menu", "null"},
+        {"the day's missions", &FakeGame::missionsDue, "Menu", "Missions"},
+        {"the daily reward", &FakeGame::rewardsDue, "Menu", "DailyRewards"},
+        {"a parachute offer", &FakeGame::parachuteDue, "Menu", "UnlockParachute"},
+        {"a new location", &FakeGame::locationUnlocked, "NewLocationNotification", "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        OpenStore();
+        ASSERT_EQ(screen(), "Store");
+        FakeGame::notificationEnabled = true;
+        if (c.due) *c.due = true;
+        Tap("store/viewBG/returnButton");
+        EXPECT_EQ(screen(), c.screen);
+        EXPECT_EQ(popup(), c.popup);
+        Step(0.5f);
+        EXPECT_EQ(popup(), c.popup) << "still up once the store has gone";
     }
 }
 
