@@ -7,6 +7,8 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/platform.h"
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
 #include "framework/core/events.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
@@ -90,6 +92,21 @@ TEST_F(ControlTest, TheFirstPressInTheMenuStartsTheRaceAfterPointerDown) {
     Tavrin::Events::ButtonDown -= buttonTokens[0];
     Tavrin::Events::ButtonUp -= buttonTokens[1];
     Tavrin::Events::ButtonClicked -= buttonTokens[2];
+}
+
+// The surface is a button, whose press tints its image: the tint must keep it clear, or the first
+// press of a race whitens the whole view behind the interface.
+TEST_F(ControlTest, APressAndItsReleaseLeaveTheSurfaceClear) {
+    const auto* image = control->object().GetComponent<engine::ui::Image>();
+    ASSERT_NE(image, nullptr);
+    for (const engine::PointerEvent& event : {Down(10, 10), Up(10, 10)}) {
+        Frame({event});
+        for (int i = 0; i < 20; ++i) {
+            engine::Time::BeginFrame(0.02f);
+            world.RunUpdate();
+        }
+        EXPECT_EQ(image->color.a, 0.f);
+    }
 }
 
 TEST_F(ControlTest, APressOutsideTheMenuChangesNoPhase) {

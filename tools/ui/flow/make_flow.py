@@ -193,9 +193,12 @@ def reset_button():
 
 def control():
     """The race's touch surface: an invisible button over the whole canvas, behind everything. It
-    raises the game's pointer events and none of the button events, so a race press is no click."""
-    return obj("Control", FULL, [image([1, 1, 1, 0], raycast=True),
-                                 entity("Tavrin.Application.Entities.Control", disableStaticHandlers=True)])
+    raises the game's pointer events and none of the button events, so a race press is no click;
+    its press tint is as clear as its image, or a press would whiten the race."""
+    clear = [1, 1, 1, 0]
+    return obj("Control", FULL, [image(clear, raycast=True),
+                                 entity("Tavrin.Application.Entities.Control", disableStaticHandlers=True,
+                                        normalColor=clear, pressedColor=clear)])
 
 
 def data_names():
