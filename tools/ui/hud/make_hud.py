@@ -142,10 +142,12 @@ def characters_positions():
 
 
 def character_position():
-    """A canvas of its own, drawn by the race camera into its picture, on the racers' layer."""
+    """A canvas of its own, drawn by the race camera into its picture, on the racers' layer; its
+    group's alpha hides the label while the racer is out of sight."""
     return ui("character.position", [
         {"type": "engine.ui.Canvas", "values": {
             "renderMode": "ScreenSpaceCamera", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}},
+        {"type": "engine.ui.CanvasGroup", "values": {"alpha": 1}},
         {"type": "Tavrin.Application.Entities.CharacterPosition"},
     ], [
         ui("label", [rect(pivot=(0.5, 0), position=(0, 70), size=(130, 64)), image(PANEL)], [

@@ -5,10 +5,16 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/entities/camera.h"
 #include "framework/entities/text.h"
+#include "framework/managers/camera_manager.h"
 #include "game/racers/character/character_fixture.h"
 
 namespace {
@@ -41,9 +47,12 @@ class CharacterPositionTest : public CharacterTest {
     CharacterPosition& Label(Character& racer) {
         engine::SceneObject* root = engine::SceneObject::Create("character.position");
         root->SetActive(false);
-        root->AddComponent<engine::ui::Canvas>();
+        root->AddComponent<engine::ui::Canvas>().referenceResolution = {1080, 1920};
         engine::SceneObject* rect = engine::SceneObject::Create("label", root);
-        rect->AddComponent<engine::ui::RectTransform>();
+        auto& box = rect->AddComponent<engine::ui::RectTransform>();
+        box.pivot = {0.5f, 0.f};
+        box.anchoredPosition = {0.f, 70.f};
+        box.sizeDelta = {130.f, 64.f};
         engine::SceneObject* text = engine::SceneObject::Create("text", rect);
         text->AddComponent<engine::ui::RectTransform>();
         text->AddComponent<engine::ui::Text>();
@@ -124,6 +133,57 @@ TEST_F(CharacterPositionTest, ABotJoiningARunningRaceShowsAtOnceAndALabelGivenBa
     label.Activate();
     early.Lose();
     EXPECT_TRUE(Shown(label)) << "no longer called by the racer's states";
+}
+
+// Labels over a race seen by a camera at the origin looking down +z on a 540×960 screen: only a
+// racer in sight has its label drawn, and of two labels that would overlap the nearer racer's.
+TEST_F(CharacterPositionTest, ALabelIsDrawnOnlyOverARacerInSightAndNeverOverANearerOnesLabel) {
+    engine::render::RenderSystem::SetScreenSize({540, 960});
+    engine::SceneObject* eye = engine::SceneObject::Create("camera.main");
+    eye->AddComponent<engine::render::Camera>().fieldOfView = 60.f;
+    Tavrin::Managers::CameraManager::SetCameras(&eye->AddComponent<Tavrin::Entities::Camera>(), nullptr);
+    // A hill on the ground layer between the camera and one racer.
+    engine::SceneObject* hill = engine::SceneObject::Create("hill");
+    hill->SetLayer(8);
+    hill->transform().SetPosition({-4.5f, 0.f, 30.f});
+    hill->AddComponent<engine::physics::BoxCollider>().SetSize({3.f, 6.f, 2.f});
+
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead in view", {0.f, 0.f, 30.f}, true},
+        {"beside it", {6.f, 0.f, 30.f}, true},
+        {"farther, just behind the first on the screen", {0.f, 0.3f, 60.f}, false},
+        {"behind the camera", {0.f, 0.f, -10.f}, false},
+        {"out of the view", {60.f, 0.f, 30.f}, false},
+        {"too far to read", {-20.f, 0.f, 150.f}, false},
+        {"behind the hill", {-6.f, 0.f, 40.f}, false},
+    };
+    std::vector<TestRacer*> racers;
+    for (std::size_t i = 0; i < std::size(cases); ++i) racers.push_back(&AtTheStart());
+    std::vector<CharacterPosition*> labels;
+    for (TestRacer* racer : racers) labels.push_back(&Label(*racer));
+    EnterPhase("Game");
+    Advance(3.1f);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        racers[i]->transform().SetPosition(cases[i].at);
+        ASSERT_TRUE(Shown(*labels[i])) << cases[i].name;
+    }
+    engine::Time::BeginFrame(1.f / 60.f);
+    world.RunLateUpdate();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(labels[i]->isDrawn(), cases[i].drawn) << cases[i].name;
+
+    // The nearer racer falls out of sight: the one behind it shows again.
+    racers[0]->transform().SetPosition({0.f, 0.f, -5.f});
+    engine::Time::BeginFrame(1.f / 60.f);
+    world.RunLateUpdate();
+    EXPECT_FALSE(labels[0]->isDrawn());
+    EXPECT_TRUE(labels[2]->isDrawn());
+    EnterPhase("Menu");
 }
 
 }  // namespace
