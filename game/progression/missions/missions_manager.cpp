@@ -223,28 +223,73 @@ void LoadMissions() {
     }
 }
 
-// The missions of the current cycle back from the store, in load order.
-void RestoreActiveMissions() {
+// The missions of the current cycle back from the store, in load order. A save holding more than
+// a cycle does keeps those of the cycle's window first; the others leave the cycle. True when some
+// left it.
+bool RestoreActiveMissions() {
     State& s = Get();
+    std::vector<BaseMission*> active;
     for (BaseMission* mission : s.loadOrder)
         if (!dynamic_cast<MasterMission*>(mission) && mission->IsMissionActivated())
-            s.activeMissions.push_back(mission);
+            active.push_back(mission);
+    const int count = s.missionConfig->activeMissionsCount;
+    const bool trimmed = active.size() > static_cast<std::size_t>(count);
+    if (trimmed) {
+        spdlog::warn("Missions: the save holds {} missions in the cycle, which holds {}; the others leave it",
+                     active.size(), count);
+        const auto& entries = s.missionsSequence->missionSequence;
+        const int circle = std::max(s.missionsCircleCounter, 1) - 1;
+        std::vector<const BaseMission*> window;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t index = SequenceIndex(circle, count, i, entries.size());
+            window.push_back(&LoadedMissionOf(entries[index], index));
+        }
+        std::stable_partition(active.begin(), active.end(), [&](const BaseMission* mission) {
+            return std::find(window.begin(), window.end(), mission) != window.end();
+        });
+        for (auto left = active.begin() + count; left != active.end(); ++left) (*left)->ResetMission();
+        active.resize(static_cast<std::size_t>(count));
+        const auto loaded = [&](const BaseMission* mission) {
+            return std::find(s.loadOrder.begin(), s.loadOrder.end(), mission) - s.loadOrder.begin();
+        };
+        std::sort(active.begin(), active.end(),
+                  [&](const BaseMission* a, const BaseMission* b) { return loaded(a) < loaded(b); });
+    }
+    s.activeMissions = std::move(active);
+    return trimmed;
 }
 
-// A master Ready while its cycle's missions are not all claimed was carried into this cycle by an
-// earlier build; it starts over with the cycle, counting what the cycle's missions have reached.
-void RestartCarriedMaster() {
+// The master read back against its cycle: one Ready while the cycle's missions are not all claimed
+// was carried over from an older cycle by an earlier build and starts over with this one; one in
+// progress counts what the cycle's missions have reached, and is won when they are all claimed.
+void ReconcileMaster() {
     State& s = Get();
     MasterMission* master = s.activeMasterMission;
-    if (!master || !master->IsMissionReady() || MissionsManager::IsAllActiveMissionsCompleted()) return;
-    spdlog::warn("Missions: the master mission was won in an earlier cycle; it starts over with this one");
-    master->ResetMission();
-    master->ActivateMission();
-    const auto reached =
+    if (!master) return;
+    bool changed = false;
+    if (master->IsMissionReady() && !MissionsManager::IsAllActiveMissionsCompleted()) {
+        spdlog::warn(
+            "Missions: the master mission was won in an earlier cycle; it starts over with this one");
+        master->ResetMission();
+        master->ActivateMission();
+        changed = true;
+    }
+    if (master->GetMissionState() != MissionState::InProgress) {
+        if (changed) MissionsManager::Save();
+        return;
+    }
+    const auto reached = static_cast<float>(
         std::count_if(s.activeMissions.begin(), s.activeMissions.end(),
-                      [](const BaseMission* m) { return m->IsMissionReady() || m->IsMissionCompleted(); });
-    if (reached > 0) master->UpdateValue(static_cast<float>(reached));
-    MissionsManager::Save();
+                      [](const BaseMission* m) { return m->IsMissionReady() || m->IsMissionCompleted(); }));
+    if (reached > master->GetCurrentValue()) {
+        master->UpdateValue(reached - master->GetCurrentValue());
+        changed = true;
+    }
+    if (master->IsFinishMissionAvailable()) {
+        master->FinishMission();
+        changed = true;
+    }
+    if (changed) MissionsManager::Save();
 }
 
 void RestartTimer() {
@@ -291,9 +336,9 @@ void MissionsManager::EnsureInitialized() {
             }
         if (!s.activeMasterMission) ActivateMasterMission();
         s.autoShowTimestamp = ReadTime(autoShowTimestampStorageKey, -timeBetweenAutoShows);
-        RestoreActiveMissions();
+        if (RestoreActiveMissions()) Save();
         if (s.activeMissions.empty()) CreateNewActiveMissionsList();
-        RestartCarriedMaster();
+        ReconcileMaster();
         ClampFutureTimes();
     } catch (...) {
         // Nothing half-loaded stays listening.

@@ -141,11 +141,19 @@ void Missions::CreateElements() {
 
 void Missions::LayOutRows() {
     if (!rows_) return;
+    const auto rows = PoolsManager::GetPoolsActiveElements<BaseMissionsElement>();
+    float column = 0.f;
+    for (const BaseMissionsElement* row : rows) column += row->GetHeight();
+    if (rows.size() > 1) column += kRowSpacing * static_cast<float>(rows.size() - 1);
+    // More rows than "rows" holds (a config of more missions) are drawn smaller, so every claim
+    // stays on the body and within reach.
+    const float scale = column > rows_->GetHeight() && column > 0.f ? rows_->GetHeight() / column : 1.f;
     float y = rows_->GetLocalPositionY() + rows_->GetHeight() * 0.5f;
-    for (BaseMissionsElement* row : PoolsManager::GetPoolsActiveElements<BaseMissionsElement>()) {
-        const float height = row->GetHeight();
+    for (BaseMissionsElement* row : rows) {
+        const float height = row->GetHeight() * scale;
+        row->SetScale(scale);
         row->SetLocalPosition(rows_->GetLocalPositionX(), y - height * 0.5f, 0.f);
-        y -= height + kRowSpacing;
+        y -= height + kRowSpacing * scale;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/prefs_store.h"
 #include "framework/core/events.h"
@@ -144,25 +145,84 @@ TEST_F(MissionsStorageTest, TheGliderMastersClaimGivesTheGliderShownInItsCycle) 
     EXPECT_EQ(master->GetReward(), shown) << "the claimed row shows what it gave";
 }
 
-// A save of an earlier build whose won master was carried into the next cycle: at the start the
-// master starts over with this cycle, counting its missions, so a ready mission is not left
-// beside a claimable master (which would let the popup close over it).
-TEST_F(MissionsStorageTest, AMasterCarriedIntoANewCycleStartsOverWithIt) {
+// The master read back against its cycle's missions: one won in an earlier cycle (carried over by
+// an earlier build) starts over, so a ready mission is not left beside a claimable master that
+// would let the popup close over it; one whose count fell behind its missions counts them, and is
+// won once they are all claimed.
+TEST_F(MissionsStorageTest, TheMasterIsReadBackAgainstItsCyclesMissions) {
+    struct Case {
+        const char* name;
+        MissionState saved;  // the master's
+        std::vector<MissionState> missions;
+        MissionState master;
+        float value;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {"won in an earlier cycle",
+         MissionState::Ready,
+         {MissionState::Ready, MissionState::InProgress, MissionState::InProgress},
+         MissionState::InProgress,
+         1,
+         1},
+        {"behind its ready missions",
+         MissionState::InProgress,
+         {MissionState::Ready, MissionState::Ready, MissionState::Completed},
+         MissionState::InProgress,
+         3,
+         0},
+        {"every mission claimed",
+         MissionState::InProgress,
+         {MissionState::Completed, MissionState::Completed, MissionState::Completed},
+         MissionState::Ready,
+         3,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Start();
+        const std::vector<BaseMission*> missions = MissionsManager::GetActiveMissions();
+        for (std::size_t i = 0; i < missions.size(); ++i) {
+            StorageManager::SetInt(missions[i]->currentStateKey(), static_cast<int>(c.missions[i]));
+            StorageManager::SetFloat(missions[i]->currentValueKey(), missions[i]->GetReachValue());
+        }
+        const BaseMission* master = MissionsManager::activeMasterMission();
+        StorageManager::SetInt(master->currentStateKey(), static_cast<int>(c.saved));
+        StorageManager::SetFloat(master->currentValueKey(), 0.f);
+        ASSERT_TRUE(StorageManager::Save());
+        const tavrin::test::LoggedLines log;
+        Relaunch();
+        master = MissionsManager::activeMasterMission();
+        EXPECT_EQ(master->GetMissionState(), c.master);
+        EXPECT_EQ(master->GetCurrentValue(), c.value);
+        EXPECT_EQ(log.With("earlier cycle").size(), c.warnings);
+        Relaunch();
+        EXPECT_EQ(MissionsManager::activeMasterMission()->GetMissionState(), c.master) << "saved so";
+    }
+}
+
+// A save with every mission of the game ready (or in the cycle at all) holds more than a cycle
+// does: the cycle's own window stays, ready as saved, and the others leave it, so the popup never
+// lists more rows than a day has.
+TEST_F(MissionsStorageTest, ASaveWithMoreMissionsThanACycleKeepsTheCyclesOwn) {
     Start();
-    BaseMission& reached = *MissionsManager::GetActiveMissions().front();
-    reached.UpdateValue(reached.GetReachValue());
-    auto* master = MissionsManager::activeMasterMission();
-    StorageManager::SetInt(master->currentStateKey(), static_cast<int>(MissionState::Ready));
+    for (const auto& [file, type] : tavrin::test::RegularMissions()) {
+        const std::string key = "Tavrin.Application.Managers." + type;
+        StorageManager::SetInt(key + "_state", static_cast<int>(MissionState::Ready));
+        StorageManager::SetFloat(key + "_value", 3.f);
+    }
     ASSERT_TRUE(StorageManager::Save());
     const tavrin::test::LoggedLines log;
     Relaunch();
-    master = MissionsManager::activeMasterMission();
-    EXPECT_EQ(master->GetMissionState(), MissionState::InProgress);
-    EXPECT_EQ(master->GetCurrentValue(), 1) << "the cycle's ready mission counts";
-    EXPECT_TRUE(MissionsManager::IsAnyMissionReady());
-    EXPECT_EQ(log.With("earlier cycle").size(), 1u);
+    EXPECT_EQ(ActiveNames(), NamesAt({0, 1, 2}));
+    for (const BaseMission* mission : MissionsManager::GetActiveMissions())
+        EXPECT_TRUE(mission->IsMissionReady()) << mission->GetDescription();
+    EXPECT_EQ(MissionsManager::GetMission<HitDrums>().GetMissionState(), MissionState::None);
+    EXPECT_EQ(log.With("which holds 3").size(), 1u);
     Relaunch();
-    EXPECT_EQ(MissionsManager::activeMasterMission()->GetMissionState(), MissionState::InProgress) << "saved";
+    EXPECT_EQ(ActiveNames(), NamesAt({0, 1, 2})) << "saved so";
+    EXPECT_EQ(log.With("which holds 3").size(), 1u);
 }
 
 using tavrin::test::SavedTimeCase;

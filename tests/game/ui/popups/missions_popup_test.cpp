@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controllers/back_button.h"
 #include "framework/core/director.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
@@ -51,6 +52,11 @@ class MissionsPopupTest : public tavrin::test::FlowScene {
         Tavrin::Application::Items::RegisterDataAssets();
         Tavrin::Application::Progression::RegisterMissionAssets();
         Tavrin::Directors::Director::CreateInstance();
+        // A config of more missions a day, on the store's one copy of the asset.
+        if (activeMissions > 0)
+            std::dynamic_pointer_cast<Tavrin::Application::Managers::MissionsConfig>(
+                Tavrin::DataAssets::Load(MissionsManager::pathToConfig))
+                ->activeMissionsCount = activeMissions;
         MissionsManager::EnsureInitialized();
         AddPresentationsAndStart([](const auto& prefab) {
             const std::string kind = prefab->EntityClass();
@@ -109,7 +115,53 @@ class MissionsPopupTest : public tavrin::test::FlowScene {
     std::string TextOf(std::string_view path) const {
         return Find(path)->GetComponent<Tavrin::Entities::Text>()->GetText();
     }
+    // The object's corners on the screen: bottom left, top right.
+    std::pair<glm::vec2, glm::vec2> ScreenRect(std::string_view path) const {
+        glm::vec3 corners[4];
+        Find(path)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+        return {glm::vec2(corners[0]), glm::vec2(corners[2])};
+    }
+
+    // Set before SetUp: missions a day, 0 for the shipped config.
+    int activeMissions = 0;
 };
+
+class MissionsPopupLongDayTest : public MissionsPopupTest {
+  protected:
+    void SetUp() override {
+        activeMissions = 5;
+        MissionsPopupTest::SetUp();
+    }
+};
+
+// A day of five missions, every one ready: the rows are drawn smaller to fit the body, each claim
+// is on the screen and takes its tap, the back key waits like the close button, and once all are
+// claimed the popup closes by either.
+TEST_F(MissionsPopupLongDayTest, EveryRowOfALongDayFitsAndItsClaimsLeadToTheClose) {
+    ASSERT_EQ(MissionsManager::GetActiveMissions().size(), 5u);
+    for (BaseMission* mission : MissionsManager::GetActiveMissions()) mission->FinishMission();
+    Open();
+    Step(2.5f);
+    const auto [low, high] = ScreenRect(std::string(kPopup) + "/foreground/rows");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto [bottom, top] = ScreenRect(RowPath(i));
+        EXPECT_GE(bottom.y, low.y - 0.5f) << "within the body";
+        EXPECT_LE(top.y, high.y + 0.5f);
+        ASSERT_EQ(Row(i)->state(), MissionsElementState::Claim);
+    }
+    EXPECT_FALSE(Tavrin::Controllers::BackButton::Press()) << "not while a claim waits";
+    EXPECT_EQ(popup(), "Missions");
+    for (int i = 0; i < 5; ++i) {
+        Tap(RowPath(i) + "/claim/claim");
+        EXPECT_TRUE(Mission(i).IsMissionCompleted()) << "row " << i << " took its tap";
+    }
+    Step(1.f);
+    EXPECT_TRUE(Tappable(std::string(kPopup) + "/foreground/close"));
+    EXPECT_TRUE(Tavrin::Controllers::BackButton::Press());
+    Step(0.5f);
+    EXPECT_EQ(popup(), "null");
+}
 
 TEST_F(MissionsPopupTest, RowsFollowTheMissionsOfTheDay) {
     const std::size_t count = MissionsManager::GetActiveMissions().size();
