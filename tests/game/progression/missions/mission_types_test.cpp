@@ -109,13 +109,17 @@ TEST_F(MissionTypesTest, EachTypeCountsItsEventWithItsAmountAndFilter) {
         Fresh();
         racePosition = 1;
         trackPosition = 0;
+        // Every type in the day's cycle.
         MissionsTest::Content content;
+        for (const auto& missions : {tavrin::test::RegularMissions(), tavrin::test::OtherMissions()})
+            for (const auto& [file, type] : missions) content.sequence.push_back(file);
+        content.activeMissionsCount = static_cast<int>(content.sequence.size());
         content.reachValue = 100000;
         content.missionGliders = 2;
         Start(content);
         PlayLevelOf1300();
         BaseMission& mission = MissionsManager::GetMission(c.type);
-        if (!mission.IsMissionActivated()) mission.ActivateMission();
+        ASSERT_TRUE(mission.IsMissionActivated());
         // Counted once after a restart, which listens again from the stored state.
         MissionsManager::Save();
         Relaunch();
