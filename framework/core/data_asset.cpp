@@ -115,6 +115,7 @@ void DataAssets::RegisterLoader(engine::assets::AssetStore& store) {
                         throw Exception("the file " + file + " names the unknown type \"" + *type + "\"");
                     asset = registration->create();
                     registration->read(*asset, root, context);
+                    asset->CheckRead(root, context);
                     asset->typeName_ = registration->typeName;
                 });
             asset->name_ = AssetName(path);

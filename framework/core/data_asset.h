@@ -34,6 +34,12 @@ class DataAsset {
 
     // Runs when the asset has been loaded; may run again if the asset is enabled again.
     virtual void OnEnable() {}
+    // Runs on the file's own text once its fields are read, before OnEnable: the place to refuse
+    // a value the file gives (a field the file leaves out is not in root). Fails through context.
+    virtual void CheckRead(const engine::data::Node& root, engine::data::ReadContext& context) const {
+        (void)root;
+        (void)context;
+    }
 
     // Overwrites the fields that the text names, through the field table of the asset's
     // registered class. All or nothing: on an engine::data::DataError nothing has changed.

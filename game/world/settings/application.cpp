@@ -1,5 +1,6 @@
 #include "game/world/settings/application.h"
 
+#include <charconv>
 #include <vector>
 
 #include <fmt/format.h>
@@ -63,51 +64,88 @@ const engine::data::FieldTable<Application>& Application::Fields() {
 }
 
 std::span<const Application::FieldRange> Application::Ranges() {
-    // Speeds and counts that would stall a race (zero speed, negative bots) or flood it (a huge
-    // field of bots) are outside.
-    static constexpr FieldRange kRanges[] = {{"rateLevel", 1, 10},
-                                             {"cameraSettingsType", 1, 100},
-                                             {"additionalBotsCount", 0, 30},
-                                             {"lastBotSpawnDistanceBeforeFinish", 0, 9999},
-                                             {"botSpeedModification", 0.1, 2},
-                                             {"botSpawnDistance", 0, 9999},
-                                             {"startBotCount", 0, 30},
-                                             {"gliderSettings.characterGravity", 0, 1000},
-                                             {"gliderSettings.characterDefaultSpeed", 0.1, 1000},
-                                             {"driverSettings.characterGravity", 0, 1000},
-                                             {"driverSettings.characterDefaultSpeed", 0.1, 1000},
-                                             {"parachuteSettings.characterGravity", 0, 1000},
-                                             {"parachuteSettings.characterDefaultSpeed", 0.1, 1000},
-                                             {"finishSettings.characterGravity", 0, 1000},
-                                             {"finishSettings.characterDefaultSpeed", 0.1, 1000},
-                                             {"driverSkinIndex", 0, 99},
-                                             {"baseSpeedMod.defaultMaxValue", 0.1, 10},
-                                             {"baseSpeedMod.defaultMinValue", 0.1, 10},
-                                             {"levelPackIndex", 1, 999},
-                                             {"gliderUnlockProgressPerFinish", 0, 1},
-                                             {"jetpackUnlockProgressPerFinish", 0, 1},
-                                             {"upgradesAvailableAfterLevel", 0, 9999},
-                                             {"succeedFinishCurrencyButtonEvery", 1, 10},
-                                             {"jetpackEnterTime", 0, 60},
-                                             {"explosionLoseTime", 0, 60},
-                                             {"rocketCooldown", 0, 600},
-                                             {"rocketAvailableAfterLevel", 0, 9999}};
-    return kRanges;
+    // Speeds, times and counts that would stall a race (zero speed, negative bots) or flood it (a
+    // huge field of bots, a boost without end) are outside. Every number of the record has one.
+    struct Own {
+        const char* field;
+        double min, max;
+    };
+    static constexpr Own kMechanic[] = {{"characterGravity", 0, 1000},
+                                        {"characterUpPower", 0, 1000},
+                                        {"characterDefaultSpeed", 0.1, 1000},
+                                        {"characterMaxFallSpeed", 0, 1000},
+                                        {"characterMaxUpSpeed", 0, 1000}};
+    static constexpr Own kSpeedModification[] = {{"defaultMaxValue", 0.1, 10},
+                                                 {"defaultMinValue", 0.1, 10},
+                                                 {"acceleration", 0, 100},
+                                                 {"deacceleration", 0, 100}};
+    static const std::vector<FieldRange> ranges = [] {
+        std::vector<FieldRange> all;
+        const auto add = [&](std::string field, double min, double max) {
+            all.push_back({std::move(field), min, max});
+        };
+        const auto addRecord = [&](const char* record, std::span<const Own> fields) {
+            for (const Own& own : fields) add(std::string(record) + "." + own.field, own.min, own.max);
+        };
+        add("rateLevel", 1, 10);
+        add("cameraSettingsType", 1, 100);
+        add("additionalBotsCount", 0, 30);
+        add("lastBotSpawnDistanceBeforeFinish", 0, 9999);
+        add("botSpeedModification", 0.1, 2);
+        add("botSpawnDistance", 0, 9999);
+        add("startBotCount", 0, 30);
+        for (const char* mechanic :
+             {"gliderSettings", "driverSettings", "parachuteSettings", "finishSettings"})
+            addRecord(mechanic, kMechanic);
+        // Sideways, up and forward: the flight leaves forwards.
+        add("jetpackStartVelocity.0", -1000, 1000);
+        add("jetpackStartVelocity.1", -1000, 1000);
+        add("jetpackStartVelocity.2", 0, 1000);
+        add("driverSkinIndex", 0, 99);
+        for (const char* modification : {"baseSpeedMod", "boostSpeedMod", "rideSpeedMod", "fallSpeedModGame",
+                                         "fallSpeedModFinish", "controlSpeedMod", "stuckSpeedMod"})
+            addRecord(modification, kSpeedModification);
+        add("levelPackIndex", 1, 999);
+        add("gliderUnlockProgressPerFinish", 0, 1);
+        add("jetpackUnlockProgressPerFinish", 0, 1);
+        add("upgradesAvailableAfterLevel", 0, 9999);
+        add("succeedFinishCurrencyButtonEvery", 1, 10);
+        add("jetpackEnterTime", 0, 60);
+        add("explosionLoseTime", 0, 60);
+        add("rocketCooldown", 0, 600);
+        add("rocketAvailableAfterLevel", 0, 9999);
+        add("jetpackFogStart", 0, 10000);
+        add("jetpackFogEnd", 0, 10000);
+        // The bend grows with the square of the distance: a tenth folds the track out of sight.
+        add("jetpackCurvaturePower", 0, 0.1);
+        return all;
+    }();
+    return ranges;
 }
 
 namespace {
 
-// {"a": {"b": value}} for the path "a.b", one line.
-std::string PathPayload(std::string_view path, double value) {
-    std::string open, close;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = path.find('.', start);
-        open += "{\"" + std::string(path.substr(start, dot - start)) + "\": ";
-        close += "}";
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
+// The one-key payload that puts value back at path ({"a": {"b": value}} for "a.b"), now being the
+// record as it stands: a list on the way (a vector) is written whole with only that element changed.
+std::string PathPayload(const engine::data::Node& now, std::string_view path, double value) {
+    const std::size_t dot = path.find('.');
+    const std::string_view head = path.substr(0, dot);
+    const std::string_view rest = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    const auto inner = [&](const engine::data::Node& member) {
+        return rest.empty() ? engine::data::ToJson(value, -1) : PathPayload(member, rest, value);
+    };
+    if (now.kind() == engine::data::Node::Kind::List) {
+        std::string list;
+        now.ForEachElement([&](std::size_t at, const engine::data::Node& element) {
+            list += at == 0 ? "[" : ", ";
+            list += std::to_string(at) == head ? inner(element)
+                                               : engine::data::ToJson(element.AsDouble().value_or(0.0), -1);
+        });
+        return list + "]";
     }
-    return open + engine::data::ToJson(value, -1) + close;
+    std::string member;
+    now.VisitMember(head, [&](const engine::data::Node& node) { member = inner(node); });
+    return "{\"" + std::string(head) + "\": " + member + "}";
 }
 
 std::optional<std::string> OutOfRange(double value, const Application::FieldRange& range) {
@@ -119,9 +157,20 @@ std::optional<std::string> OutOfRange(double value, const Application::FieldRang
 
 std::optional<double> Application::NumberAt(const engine::data::Node& root, std::string_view path) {
     const std::size_t dot = path.find('.');
+    const std::string_view head = path.substr(0, dot);
     std::optional<double> number;
-    root.VisitMember(path.substr(0, dot), [&](const engine::data::Node& member) {
+    const auto read = [&](const engine::data::Node& member) {
         number = dot == std::string_view::npos ? member.AsDouble() : NumberAt(member, path.substr(dot + 1));
+    };
+    if (root.kind() != engine::data::Node::Kind::List) {
+        root.VisitMember(head, read);
+        return number;
+    }
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(head.data(), head.data() + head.size(), index);
+    if (error != std::errc() || end != head.data() + head.size()) return std::nullopt;
+    root.ForEachElement([&](std::size_t at, const engine::data::Node& element) {
+        if (at == index) read(element);
     });
     return number;
 }
@@ -135,25 +184,22 @@ std::optional<std::string> Application::CheckRange(double value, const FieldRang
     return std::nullopt;
 }
 
-void Application::OnEnable() {
-    engine::data::ParseJson(engine::data::ToJson(*this, -1), path(),
-                            [&](const engine::data::Node& root, engine::data::ReadContext&) {
-                                for (const FieldRange& range : Ranges()) {
-                                    const std::optional<double> value = NumberAt(root, range.field);
-                                    if (!value || *value == 0.0) continue;
-                                    if (std::optional<std::string> outside = OutOfRange(*value, range))
-                                        throw engine::data::DataError(path(), std::string(range.field),
-                                                                      *outside);
-                                }
-                            });
-    Tavrin::Settings::Application::Application::OnEnable();
+void Application::CheckRead(const engine::data::Node& root, engine::data::ReadContext& context) const {
+    for (const FieldRange& range : Ranges()) {
+        const std::optional<double> value = NumberAt(root, range.field);
+        if (!value) continue;
+        if (std::optional<std::string> outside = OutOfRange(*value, range)) {
+            context.PushKey(range.field);
+            context.Fail(*outside);
+        }
+    }
 }
 
 void Application::ApplyRemoteParameters(const std::string& parameters) {
     const std::string before = engine::data::ToJson(*this, -1);
     Tavrin::Settings::Application::Application::ApplyRemoteParameters(parameters);
     // Only the values the payload changed are checked: an old value is not the payload's fault.
-    std::vector<std::string> restore;
+    std::vector<std::pair<const FieldRange*, double>> restore;
     engine::data::ParseJson(before, "", [&](const engine::data::Node& old, engine::data::ReadContext&) {
         engine::data::ParseJson(engine::data::ToJson(*this, -1), "",
                                 [&](const engine::data::Node& now, engine::data::ReadContext&) {
@@ -165,13 +211,21 @@ void Application::ApplyRemoteParameters(const std::string& parameters) {
                                             spdlog::error(
                                                 "Remote parameters: {} {}; it keeps its current value",
                                                 range.field, *problem);
-                                            restore.push_back(PathPayload(range.field, *was));
+                                            restore.emplace_back(&range, *was);
                                         }
                                     }
                                 });
     });
-    // Each refused value goes back through the same reader, as its own one-key payload.
-    for (const std::string& payload : restore) engine::data::ReadJson(payload, *this, "remote parameters");
+    // Each refused value goes back through the same reader, as its own one-key payload written
+    // against the record as it then stands (two refused elements of one vector both go back).
+    for (const auto& [range, was] : restore) {
+        std::string payload;
+        engine::data::ParseJson(engine::data::ToJson(*this, -1), "",
+                                [&](const engine::data::Node& now, engine::data::ReadContext&) {
+                                    payload = PathPayload(now, range->field, was);
+                                });
+        engine::data::ReadJson(payload, *this, "remote parameters");
+    }
 }
 
 std::span<const std::string_view> Application::RemoteFields() {

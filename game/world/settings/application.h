@@ -22,7 +22,7 @@ class Application : public Tavrin::Settings::Application::Application {
     // The sane range of a numeric field; nested fields are named by a dotted path
     // ("gliderSettings.characterDefaultSpeed").
     struct FieldRange {
-        std::string_view field;
+        std::string field;
         double min, max;
     };
 
@@ -92,14 +92,16 @@ class Application : public Tavrin::Settings::Application::Application {
     static const engine::data::FieldTable<Application>& Fields();
     // The fields with a range, in field order. A remote value outside its range is refused.
     static std::span<const FieldRange> Ranges();
-    // The number at a dotted path of a record written as a node; nullopt when there is none.
+    // The number at a dotted path of a record written as a node ("jetpackStartVelocity.1" for a
+    // list's element); nullopt when there is none.
     static std::optional<double> NumberAt(const engine::data::Node& root, std::string_view path);
     // The 25 fields meant to be tuned remotely (any field may be overwritten).
     static std::span<const std::string_view> RemoteFields();
 
-    // Rejects a loaded record with a value outside its range, naming the key. A field the file
-    // leaves out keeps its unset zero and is not checked here (the content test wants every field).
-    void OnEnable() override;
+    // Rejects a loaded file with a value outside its range, zero included, naming the key. A field
+    // the file leaves out keeps its unset zero and is not checked here (the content test wants
+    // every field).
+    void CheckRead(const engine::data::Node& root, engine::data::ReadContext& context) const override;
 
   protected:
     // Refuses, field by field, remote values outside their ranges (and a camera type with no camera

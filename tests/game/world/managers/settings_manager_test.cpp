@@ -72,6 +72,8 @@ TEST_P(RemoteRangeTest, RefusesTheValueAndKeepsTheCurrentOne) {
     settings.startBotCount = 4;
     settings.botSpeedModification = 0.9f;
     settings.gliderSettings.characterDefaultSpeed = 20.f;
+    settings.boostSpeedMod.defaultMaxValue = 1.6f;
+    settings.jetpackStartVelocity = {0.f, 12.f, 32.f};
     const auto before = settings;
     bool laterListenerRan = false;
     const auto later =
@@ -88,6 +90,8 @@ TEST_P(RemoteRangeTest, RefusesTheValueAndKeepsTheCurrentOne) {
     EXPECT_EQ(settings.botSpeedModification, before.botSpeedModification);
     EXPECT_EQ(settings.gliderSettings.characterDefaultSpeed, before.gliderSettings.characterDefaultSpeed);
     EXPECT_EQ(settings.controlType, before.controlType);
+    EXPECT_EQ(settings.boostSpeedMod.defaultMaxValue, before.boostSpeedMod.defaultMaxValue);
+    EXPECT_EQ(settings.jetpackStartVelocity, before.jetpackStartVelocity);
     EXPECT_NO_THROW(SettingsManager::camera());
 }
 
@@ -101,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteCase{"camera_without_asset", R"("cameraSettingsType": 99)", true},
                       RemoteCase{"camera_out_of_range", R"("cameraSettingsType": -5)", true},
                       RemoteCase{"unlisted_enum_number", R"("controlType": 99)", false},
-                      RemoteCase{"number_overflow", R"("additionalBotsCount": 1e400)", false}),
+                      RemoteCase{"number_overflow", R"("additionalBotsCount": 1e400)", false},
+                      RemoteCase{"endless_boost", R"("boostSpeedMod": {"defaultMaxValue": 1e38})", true},
+                      RemoteCase{"flight_backwards", R"("jetpackStartVelocity": [0, -2000, -32])", true}),
     [](const ::testing::TestParamInfo<RemoteCase>& param) { return param.param.label; });
 
 TEST_F(GameSettingsManagerTest, ARefusedNestedValueLeavesItsSiblingsApplied) {
@@ -153,7 +159,17 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(kApplication) + R"("driverSettings": {"characterDefaultSpeed": -3}})",
                     "driverSettings.characterDefaultSpeed"},
         ShippedCase{"bot_flood", std::string(kApplication) + R"("additionalBotsCount": 100000000})",
-                    "additionalBotsCount"}),
+                    "additionalBotsCount"},
+        ShippedCase{"standing_glider",
+                    std::string(kApplication) + R"("gliderSettings": {"characterDefaultSpeed": 0}})",
+                    "gliderSettings.characterDefaultSpeed"},
+        ShippedCase{"no_rate_level", std::string(kApplication) + R"("rateLevel": 0})", "rateLevel"},
+        ShippedCase{"endless_boost",
+                    std::string(kApplication) + R"("boostSpeedMod": {"defaultMaxValue": 1e38}})",
+                    "boostSpeedMod.defaultMaxValue"},
+        ShippedCase{"flight_backwards",
+                    std::string(kApplication) + R"("jetpackStartVelocity": [0, 12, -32]})",
+                    "jetpackStartVelocity.2"}),
     [](const ::testing::TestParamInfo<ShippedCase>& param) { return param.param.label; });
 
 }  // namespace

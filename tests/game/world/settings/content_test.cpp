@@ -72,6 +72,58 @@ class KeyPaths final : public engine::data::Writer {
     int lists_ = 0;
 };
 
+// The dotted paths of every number a record writes, a list's elements by index
+// ("jetpackStartVelocity.2").
+class NumberPaths final : public engine::data::Writer {
+  public:
+    std::set<std::string> paths;
+
+    void BeginMap() override {
+        Enter();
+        maps_.push_back(true);
+    }
+    void Key(std::string_view key) override { key_ = std::string(key); }
+    void EndMap() override { Leave(); }
+    void BeginList(bool) override {
+        Enter();
+        maps_.push_back(false);
+        key_ = "0";
+    }
+    void EndList() override { Leave(); }
+    void Null() override { Next(); }
+    void Bool(bool) override { Next(); }
+    void Int(std::int64_t) override { Number(); }
+    void Number(double) override { Number(); }
+    void String(std::string_view) override { Next(); }
+
+  private:
+    void Number() {
+        std::string path;
+        for (const std::string& part : path_) path += part + ".";
+        paths.insert(path + key_);
+        Next();
+    }
+    void Enter() {
+        if (!maps_.empty()) path_.push_back(key_);
+    }
+    void Leave() {
+        maps_.pop_back();
+        if (!maps_.empty()) {
+            key_ = path_.back();
+            path_.pop_back();
+            Next();
+        }
+    }
+    // After a value: a list moves on to its next index.
+    void Next() {
+        if (!maps_.empty() && !maps_.back()) key_ = std::to_string(std::stoul(key_) + 1);
+    }
+
+    std::vector<std::string> path_;
+    std::string key_;
+    std::vector<bool> maps_;  // per open container: a map, or a list
+};
+
 bool Has(const engine::data::Node& node, const std::vector<std::string>& path, std::size_t at = 0) {
     if (at == path.size()) return true;
     bool found = false;
@@ -174,6 +226,17 @@ TEST_F(ContentTest, TheShippedSettingsAreCompleteAndInRange) {
             << path << ": a mechanic whose vertical limits span nothing";
     }
     EXPECT_LT(settings->jetpackFogStart, settings->jetpackFogEnd) << path << ": jetpackFogStart";
+    // A number without a range is one a file (or a remote payload) can set to anything.
+    NumberPaths numbers;
+    engine::data::Codec<S::Application>::Write(*settings, numbers);
+    std::set<std::string> ranged;
+    for (const S::Application::FieldRange& range : S::Application::Ranges())
+        ranged.insert(std::string(range.field));
+    EXPECT_GT(numbers.paths.size(), 70u) << "the walk reaches the nested records and the vector";
+    for (const std::string& number : numbers.paths)
+        EXPECT_TRUE(ranged.contains(number)) << number << " has no range";
+    for (const std::string& field : ranged)
+        EXPECT_TRUE(numbers.paths.contains(field)) << field << " is no field";
     EXPECT_EQ(S::Application::RemoteFields().size(), 25u);
 
     EXPECT_TRUE(Load<S::Music>("Settings/settings.music"));
