@@ -3,8 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "bindings/android/android_bindings.h"
 #include "bindings/publisher/publisher_bindings.h"
@@ -14,6 +13,7 @@
 #include "engine/data/data.h"
 #include "engine/device/device.h"
 #include "engine/native/desktop_bridge.h"
+#include "engine/prefs/regular_file.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "framework/core/converter.h"
@@ -28,6 +28,8 @@ namespace app {
 namespace {
 
 constexpr const char* kSecretsFile = "service.secrets.yaml";
+// Three keys fit in far less; a larger file is not one a person wrote.
+constexpr std::size_t kMaxSecretsBytes = 64 * 1024;
 
 struct SecretsRecord {
     std::string apiToken;
@@ -51,11 +53,17 @@ void OverrideFromEnvironment(std::string& value, const char* name) {
 ServiceSecrets ReadServiceSecrets(const std::filesystem::path& dataFolder) {
     SecretsRecord record;
     const std::filesystem::path file = dataFolder / kSecretsFile;
-    if (std::ifstream in{file}) {
-        std::stringstream text;
-        text << in.rdbuf();
+    std::error_code missing;
+    std::string text;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+        // No file is no error: the services go on without keys.
+    } else if (std::optional<std::string> problem =
+                   engine::prefs::ReadRegularFile(file, kMaxSecretsBytes, text)) {
+        spdlog::error("Service secrets: {} is unusable ({}); the services go on without its keys",
+                      file.string(), *problem);
+    } else {
         try {
-            engine::data::ReadYaml(text.str(), record, kSecretsFile);
+            engine::data::ReadYaml(text, record, kSecretsFile);
         } catch (const std::exception&) {
             // The reason may quote the text, and the text is secret.
             record = {};

@@ -19,7 +19,8 @@ struct ServiceSecrets {
 
 // "service.secrets.yaml" in the data folder (keys apiToken, tenjinKey, applovinKey), each value
 // replaced by the environment's TAVRIN_API_TOKEN, TAVRIN_TENJIN_KEY or TAVRIN_APPLOVIN_KEY when
-// set. A missing file is no error; an unreadable one is logged by name only, never its values.
+// set. A missing file is no error; one that is not a regular file (a FIFO, a device), is over
+// 64 KiB or does not parse is logged by name only, never its values, and gives no keys.
 ServiceSecrets ReadServiceSecrets(const std::filesystem::path& dataFolder);
 
 // Hands the connections and the secrets to the bindings: the store host, the maker's ids and

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <csignal>
 
+#include <unistd.h>
+
 #include "engine/core/assert.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
@@ -12,13 +14,31 @@
 namespace engine {
 namespace {
 std::atomic<bool> g_signalQuit{false};
-// The first signal asks the loop to quit at the end of its frame; a second one, sent because the
-// first went unheard (a step that blocks), ends the process the default way.
+// Set while a loop runs its frames: only then is there someone to hear the first signal.
+std::atomic<bool> g_framesRunning{false};
+volatile std::sig_atomic_t g_quitSignal = SIGTERM;
+// How long a heard signal waits for the loop to end its frame before the process ends anyway.
+constexpr unsigned kQuitGraceSeconds = 5;
+
+extern "C" void EndTheDefaultWay(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+extern "C" void OnQuitGraceOver(int) {
+    EndTheDefaultWay(g_quitSignal);
+}
+
+// While frames run, the first signal asks the loop to quit at the end of its frame, and a frame
+// that blocks (so the question goes unheard) ends the process once the grace is over; a second
+// signal ends it at once. Outside the frames (the load phases of start-up, the shutdown) nothing
+// would hear the question, so the signal ends the process the default way: a stalled start-up
+// stops at the first SIGTERM. Saves are atomic, so ending anywhere leaves a whole save.
 extern "C" void OnQuitSignal(int signal) {
-    if (g_signalQuit.exchange(true)) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
+    if (!g_framesRunning.load() || g_signalQuit.exchange(true)) EndTheDefaultWay(signal);
+    g_quitSignal = signal;
+    std::signal(SIGALRM, OnQuitGraceOver);
+    ::alarm(kQuitGraceSeconds);
 }
 }  // namespace
 
@@ -164,9 +184,19 @@ void MainLoop::RunFrame() {
 
 std::int64_t MainLoop::Run() {
     std::int64_t frames = 0;
-    while (!quitRequested() && (settings_.maxFrames == 0 || frames < settings_.maxFrames)) {
-        RunFrame();
-        ++frames;
+    {
+        struct FramesRunning {
+            FramesRunning() { g_framesRunning = true; }
+            // The frames ended: a grace still running is for a frame that did not block.
+            ~FramesRunning() {
+                g_framesRunning = false;
+                ::alarm(0);
+            }
+        } running;
+        while (!quitRequested() && (settings_.maxFrames == 0 || frames < settings_.maxFrames)) {
+            RunFrame();
+            ++frames;
+        }
     }
     world_.BroadcastQuit();
     return frames;

@@ -85,7 +85,9 @@ class MainLoop {
     void RestartFixedSteps() { accumulator_ = 0.0; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const;
-    // Ctrl-C and SIGTERM ask the running loop to quit through the normal notification.
+    // Ctrl-C and SIGTERM ask the running loop to quit through the normal notification; one that
+    // comes while no loop runs its frames (start-up's load phases), or whose frame blocks for more
+    // than a few seconds, ends the process the default way.
     static void InstallSignalHandlers();
 
     Platform& platform() { return platform_; }

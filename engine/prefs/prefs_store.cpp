@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +20,7 @@
 
 #include "engine/data/float_format.h"
 #include "engine/data/nesting.h"
+#include "engine/prefs/regular_file.h"
 
 namespace engine::prefs {
 namespace fs = std::filesystem;
@@ -105,38 +105,6 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-// Reads path whole when it is a regular file of at most kMaxFileBytes; otherwise says why not. A
-// FIFO or a device in its place must neither block the start nor fill memory.
-std::optional<std::string> ReadRegularFile(const fs::path& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::string("it cannot be opened: ") + std::strerror(errno);
-    struct stat info {};
-    std::optional<std::string> problem;
-    if (::fstat(fd, &info) != 0) {
-        problem = std::string("it cannot be examined: ") + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = "it is not a regular file";
-    } else if (info.st_size > PrefsStore::kMaxFileBytes) {
-        problem = "it is larger than " + std::to_string(PrefsStore::kMaxFileBytes) + " bytes";
-    } else {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                problem = std::string("it cannot be read: ") + std::strerror(errno);
-                break;
-            }
-            if (got == 0) break;  // shrank while reading: parse what is there
-            done += static_cast<std::size_t>(got);
-        }
-        text.resize(done);
-    }
-    ::close(fd);
-    return problem;
-}
-
 std::string UtcStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -183,7 +151,8 @@ void PrefsStore::Load() {
         return;
     }
     std::string text;
-    if (std::optional<std::string> problem = ReadRegularFile(file_, text)) return MoveAside(*problem);
+    if (std::optional<std::string> problem = ReadRegularFile(file_, kMaxFileBytes, text))
+        return MoveAside(*problem);
     if (text.empty()) return MoveAside("it is empty");
     if (engine::data::NestedDeeperThan(text, engine::data::kMaxNestingDepth))
         return MoveAside("it is nested too deeply");

@@ -2,9 +2,16 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -78,6 +85,47 @@ TEST(ServiceWiring, SecretsComeFromTheDataFolderAndTheEnvironmentWinsButAreNever
     EXPECT_EQ(broken.apiToken, "");
     EXPECT_NE(log.str().find("service.secrets.yaml"), std::string::npos) << log.str();
     EXPECT_EQ(log.str().find("sekrit"), std::string::npos) << log.str();
+    std::filesystem::remove_all(data);
+}
+
+// A secrets file that is not a plain small file gives no keys, says so by name, and neither blocks
+// the start (a FIFO nobody writes) nor fills memory (a link to an endless device).
+TEST(ServiceWiring, AHostileSecretsFileIsPassedOverWithoutBlockingOrFlooding) {
+    const auto data = Folder("tavrin-app-hostile-secrets");
+    const auto file = data / "service.secrets.yaml";
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"a folder", [&] { std::filesystem::create_directory(file); }},
+        {"an oversized file",
+         [&] {
+             Write(file, "apiToken: big\n");
+             std::filesystem::resize_file(file, 64 * 1024 + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(file);
+        c.make();
+        std::ostringstream log;
+        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+        spdlog::default_logger()->sinks().push_back(sink);
+        auto read = std::async(std::launch::async, [&] { return app::ReadServiceSecrets(data); });
+        const bool returned = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!returned) {
+            ADD_FAILURE() << "the read still waits after 10 s";
+            // A writer that comes and goes lets a blocked reader see the end of the FIFO.
+            ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        const app::ServiceSecrets secrets = read.get();
+        spdlog::default_logger()->sinks().pop_back();
+        EXPECT_EQ(secrets.apiToken, "");
+        EXPECT_NE(log.str().find("service.secrets.yaml"), std::string::npos) << log.str();
+    }
     std::filesystem::remove_all(data);
 }
 
