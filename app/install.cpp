@@ -74,11 +74,13 @@ void InstallPlatform(Session& s) {
         engine::device::SetPersistentDataFolder(options.dataDir);
     }
     // A screenshot plays on a scratch save and leaves the real one alone.
+    const std::filesystem::path dataFolder = engine::prefs::DataFolder(options.dataDir);
+    std::string noLock;
     if (options.screenshot.empty()) {
-        const std::filesystem::path folder = engine::prefs::DataFolder(options.dataDir);
-        std::string error;
-        s.dataLock = engine::prefs::FolderLock::Acquire(folder, error);
-        if (!s.dataLock) throw std::runtime_error(error + "; this copy exits and leaves the save alone");
+        engine::prefs::FolderLock::Refusal refusal{};
+        s.dataLock = engine::prefs::FolderLock::Acquire(dataFolder, noLock, &refusal);
+        if (!s.dataLock && refusal == engine::prefs::FolderLock::Refusal::HeldByAnotherCopy)
+            throw std::runtime_error(noLock + "; this copy exits and leaves the save alone");
     }
 
     s.assetFolder = options.assetDir.empty() ? AssetFolder() : std::filesystem::path(options.assetDir);
@@ -89,6 +91,8 @@ void InstallPlatform(Session& s) {
     engine::fx::RegisterAssetLoaders(assets);
     Tavrin::Templates::Template::RegisterLoader(assets);
     s.world.emplace();
+    if (options.screenshot.empty())
+        s.saveGuard.emplace(dataFolder, s.dataLock ? &*s.dataLock : nullptr, noLock);
     s.platform = MakePlatform(s.headless);
 }
 

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/race_capture.h"
 #include "app/race_watchdog.h"
+#include "app/save_guard.h"
 #include "app/screenshot_scene.h"
 #include "app/track_screenshot.h"
 #include "engine/assets/asset_store.h"
@@ -39,6 +40,8 @@ struct Session {
 
     std::optional<engine::assets::AssetStore> assets;
     std::optional<engine::World> world;
+    // Refuses the saves this copy may not make and tells the player when progress is not kept.
+    std::optional<SaveGuard> saveGuard;
     std::unique_ptr<engine::Platform> platform;
     engine::LoopSettings settings;
     std::optional<engine::MainLoop> loop;

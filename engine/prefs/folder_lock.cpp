@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,32 +11,48 @@
 
 namespace engine::prefs {
 
-std::optional<FolderLock> FolderLock::Acquire(const std::filesystem::path& folder, std::string& error) {
+std::optional<FolderLock> FolderLock::Acquire(const std::filesystem::path& folder, std::string& error,
+                                              Refusal* refusal) {
+    const auto refuse = [&](Refusal why, std::string text) {
+        error = std::move(text);
+        if (refusal != nullptr) *refusal = why;
+        return std::nullopt;
+    };
     std::error_code created;
     std::filesystem::create_directories(folder, created);
-    const std::filesystem::path file = folder / kFileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot open " + file.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(Refusal::Unavailable, "cannot open " + folder.string() + ": " + std::strerror(errno));
     int locked;
     do {
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        error = errno == EWOULDBLOCK ? "another copy of the game is using " + folder.string()
-                                     : "cannot lock " + file.string() + ": " + std::strerror(errno);
+        const int why = errno;
         ::close(fd);
-        return std::nullopt;
+        if (why == EWOULDBLOCK)
+            return refuse(Refusal::HeldByAnotherCopy, "another copy of the game is using " + folder.string());
+        return refuse(Refusal::Unavailable, "cannot lock " + folder.string() + ": " + std::strerror(why));
     }
-    return FolderLock(fd);
+    return FolderLock(fd, folder);
+}
+
+std::optional<std::string> FolderLock::Lost() const {
+    struct stat held {
+    }, now{};
+    if (fd_ < 0 || ::fstat(fd_, &held) != 0) return "the lock on " + folder_.string() + " is gone";
+    if (::stat(folder_.c_str(), &now) != 0)
+        return "the data folder " + folder_.string() + " was removed while the game ran";
+    if (now.st_dev != held.st_dev || now.st_ino != held.st_ino)
+        return "the data folder " + folder_.string() + " was replaced while the game ran";
+    return std::nullopt;
 }
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
+        folder_ = std::move(other.folder_);
     }
     return *this;
 }

@@ -293,7 +293,46 @@ SaveResult PrefsStore::Fail(std::string error) const {
     return SaveResult{false, std::move(error)};
 }
 
+namespace {
+
+PrefsStore::SaveGate& Gate() {
+    static PrefsStore::SaveGate gate;
+    return gate;
+}
+
+PrefsStore::SaveObserver& Observer() {
+    static PrefsStore::SaveObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+void PrefsStore::SetSaveGate(SaveGate gate) {
+    Gate() = std::move(gate);
+}
+
+void PrefsStore::SetSaveObserver(SaveObserver observer) {
+    Observer() = std::move(observer);
+}
+
 SaveResult PrefsStore::Save() {
+    SaveResult result;
+    if (std::optional<std::string> refused = Gate() ? Gate()(folder_) : std::nullopt) {
+        crashAt_.reset();
+        // The same refusal at every save is said once.
+        if (*refused != lastRefusal_)
+            spdlog::error("saving preferences to {} is refused: {}", file_.string(), *refused);
+        lastRefusal_ = *refused;
+        result = SaveResult{false, std::move(*refused)};
+    } else {
+        lastRefusal_.clear();
+        result = Write();
+    }
+    if (Observer()) Observer()(result);
+    return result;
+}
+
+SaveResult PrefsStore::Write() {
     std::optional<CrashPoint> crash = std::exchange(crashAt_, std::nullopt);
     if (protectFile_)
         return Fail("the existing file could not be read or moved aside, so it is not replaced");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,6 +76,14 @@ class PrefsStore {
     // ---- Disk -------------------------------------------------------------------------------
     // Writes the whole store atomically. Failures are logged and returned, never thrown.
     SaveResult Save();
+    // Process-wide, asked before every save: nullopt lets it write, a reason refuses it (a copy
+    // that holds no lock on its folder, or lost it, must not write there). Empty: every save may.
+    using SaveGate = std::function<std::optional<std::string>(const std::filesystem::path& folder)>;
+    static void SetSaveGate(SaveGate gate);
+    // Process-wide, told the outcome of every save, refused ones included, so the player can be
+    // shown that progress is not kept.
+    using SaveObserver = std::function<void(const SaveResult& result)>;
+    static void SetSaveObserver(SaveObserver observer);
     const std::filesystem::path& folder() const { return folder_; }
     const std::filesystem::path& file() const { return file_; }
     // Where opening moved a bad file; empty when it did not.
@@ -91,6 +100,7 @@ class PrefsStore {
     using Value = std::variant<std::int32_t, float, std::string>;
 
     void Load();
+    SaveResult Write();
     void MoveAside(const std::string& reason);
     SaveResult Fail(std::string error) const;
     template <class T>
@@ -109,6 +119,7 @@ class PrefsStore {
     // Set when a file exists that could neither be read nor moved aside: Save must not replace it.
     bool protectFile_ = false;
     std::optional<CrashPoint> crashAt_;
+    std::string lastRefusal_;  // the gate's last reason, said once
     // Where the file was copied on the first type mismatch; empty until then.
     mutable std::filesystem::path mismatchCopy_;
     std::map<std::string, Value, std::less<>> values_;  // ordered, so saved files diff cleanly

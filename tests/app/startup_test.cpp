@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -6,10 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/save_notice.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "engine/native/desktop_publisher_sdk.h"
 #include "engine/prefs/folder_lock.h"
@@ -104,6 +111,41 @@ TEST(Startup, ASecondCopyOnTheSameDataFolderRefusesToStart) {
     EXPECT_FALSE(std::filesystem::exists(data / engine::prefs::PrefsStore::kFileName));
     tavrin::test::EndGameRun();
     std::filesystem::remove_all(data);
+}
+
+// A data folder this copy cannot lock (here one that cannot even be made) does not stop the game: it
+// plays on, saves nothing, and says so in the log and on screen, at the start and after the race.
+TEST(Startup, ADataFolderThatCannotBeLockedPlaysOnSavingNothingAndSaysSo) {
+    const std::string data = "/proc/tavrin-no-data-" + std::to_string(::getpid());
+    std::ostringstream log;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+    spdlog::default_logger()->sinks().push_back(sink);
+    app::Session* session = nullptr;
+    std::vector<std::string> notices;  // what the notice said at each reset, when shown
+    auto reset = Tavrin::Events::PostReset.Add([&] {
+        const app::SaveNotice& notice = session->saveGuard->notice();
+        notices.push_back(notice.shown() ? notice.text() : "");
+    });
+    app::Options options;
+    options.headless = true;
+    options.races = 1;
+    options.dataDir = data;
+    options.assetDir = TAVRIN_ASSET_DIR;
+    testing::internal::CaptureStdout();
+    const int exitCode = app::Run(options, [&](app::Session& s) { session = &s; });
+    const std::string out = testing::internal::GetCapturedStdout();
+    Tavrin::Events::PostReset -= reset;
+    spdlog::default_logger()->sinks().pop_back();
+    EXPECT_EQ(exitCode, 0) << log.str();
+    EXPECT_NE(out.find("race 1: "), std::string::npos) << out;
+    EXPECT_NE(log.str().find("saves no progress"), std::string::npos) << log.str();
+    ASSERT_EQ(notices.size(), 2u) << "the first reset and the one after the race";
+    for (const std::string& notice : notices) {
+        EXPECT_NE(notice.find("NOT BEING SAVED"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(data), std::string::npos) << notice;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data));
+    tavrin::test::EndGameRun();
 }
 
 // Pictures asked for but impossible to write fail the run before it plays, rather than exiting well.

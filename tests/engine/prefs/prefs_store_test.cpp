@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -421,9 +422,80 @@ TEST_F(PrefsStoreTest, TheFolderLockIsExclusiveUntilReleased) {
 }
 
 TEST_F(PrefsStoreTest, AFolderLockThatCannotBeTakenSaysWhy) {
+    using engine::prefs::FolderLock;
     std::string error;
-    EXPECT_FALSE(engine::prefs::FolderLock::Acquire("/proc/tavrin-no-such-folder", error));
+    FolderLock::Refusal refusal = FolderLock::Refusal::HeldByAnotherCopy;
+    EXPECT_FALSE(FolderLock::Acquire("/proc/tavrin-no-such-folder", error, &refusal));
     EXPECT_NE(error.find("tavrin-no-such-folder"), std::string::npos) << error;
+    EXPECT_EQ(refusal, FolderLock::Refusal::Unavailable);
+    std::optional<FolderLock> first = FolderLock::Acquire(folder_, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_FALSE(FolderLock::Acquire(folder_, error, &refusal));
+    EXPECT_EQ(refusal, FolderLock::Refusal::HeldByAnotherCopy);
+}
+
+// Nothing inside the folder holds the lock, so emptying the folder under a running copy (its save,
+// any file a lock could live in) lets no second copy in.
+TEST_F(PrefsStoreTest, EmptyingTheFolderUnderTheHolderLetsNoSecondCopyIn) {
+    using engine::prefs::FolderLock;
+    std::string error;
+    std::optional<FolderLock> first = FolderLock::Acquire(folder_, error);
+    ASSERT_TRUE(first) << error;
+    {
+        PrefsStore store(folder_);
+        ASSERT_TRUE(store.Save());
+    }
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    FolderLock::Refusal refusal = FolderLock::Refusal::Unavailable;
+    EXPECT_FALSE(FolderLock::Acquire(folder_, error, &refusal)) << "a second copy got in";
+    EXPECT_EQ(refusal, FolderLock::Refusal::HeldByAnotherCopy);
+    EXPECT_FALSE(first->Lost());
+}
+
+// A folder moved away or removed from under the holder is no longer the one it locked: a save there
+// could meet a second copy's, so the lock says it is lost, and why.
+TEST_F(PrefsStoreTest, ALockKnowsWhenItsFolderIsReplacedOrRemoved) {
+    using engine::prefs::FolderLock;
+    std::string error;
+    std::optional<FolderLock> lock = FolderLock::Acquire(folder_, error);
+    ASSERT_TRUE(lock) << error;
+    const fs::path moved = folder_.string() + ".moved";
+    fs::rename(folder_, moved);
+    fs::create_directories(folder_);
+    ASSERT_TRUE(lock->Lost());
+    EXPECT_NE(lock->Lost()->find("replaced"), std::string::npos) << *lock->Lost();
+    fs::remove_all(folder_);
+    ASSERT_TRUE(lock->Lost());
+    EXPECT_NE(lock->Lost()->find("removed"), std::string::npos) << *lock->Lost();
+    fs::rename(moved, folder_);
+    EXPECT_FALSE(lock->Lost()) << "the locked folder is back in its place";
+}
+
+// The process-wide gate refuses a save before anything is written, and the observer hears every
+// outcome, refused or written.
+TEST_F(PrefsStoreTest, AGateRefusesSavesBeforeWritingAndTheObserverHearsEachOutcome) {
+    std::vector<std::string> heard;
+    PrefsStore::SetSaveObserver(
+        [&](const engine::prefs::SaveResult& r) { heard.push_back(r.ok ? "ok" : r.error); });
+    bool refuse = true;
+    PrefsStore::SetSaveGate([&](const fs::path& folder) -> std::optional<std::string> {
+        EXPECT_EQ(folder, folder_);
+        if (refuse) return "no lock";
+        return std::nullopt;
+    });
+    PrefsStore store(folder_);
+    store.SetInt("coins", 5);
+    const engine::prefs::SaveResult refused = store.Save();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, "no lock");
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_NE(Log().find("no lock"), std::string::npos) << Log();
+    refuse = false;
+    EXPECT_TRUE(store.Save());
+    PrefsStore::SetSaveGate(nullptr);
+    PrefsStore::SetSaveObserver(nullptr);
+    EXPECT_EQ(PrefsStore(folder_).GetInt("coins"), 5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"no lock", "ok"}));
 }
 
 TEST_F(PrefsStoreTest, CreatesAMissingDataFolder) {
