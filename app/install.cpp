@@ -79,8 +79,9 @@ void InstallPlatform(Session& s) {
     if (options.screenshot.empty()) {
         engine::prefs::FolderLock::Refusal refusal{};
         s.dataLock = engine::prefs::FolderLock::Acquire(dataFolder, noLock, &refusal);
+        // Refused once the window is up, so a player who started a second copy sees why it ends.
         if (!s.dataLock && refusal == engine::prefs::FolderLock::Refusal::HeldByAnotherCopy)
-            throw std::runtime_error(noLock + "; this copy exits and leaves the save alone");
+            s.refusal = noLock + "; this copy exits and leaves the save alone";
     }
 
     s.assetFolder = options.assetDir.empty() ? AssetFolder() : std::filesystem::path(options.assetDir);
@@ -91,7 +92,7 @@ void InstallPlatform(Session& s) {
     engine::fx::RegisterAssetLoaders(assets);
     Tavrin::Templates::Template::RegisterLoader(assets);
     s.world.emplace();
-    if (options.screenshot.empty())
+    if (options.screenshot.empty() && s.refusal.empty())
         s.saveGuard.emplace(dataFolder, s.dataLock ? &*s.dataLock : nullptr, noLock);
     s.platform = MakePlatform(s.headless);
 }
@@ -166,6 +167,7 @@ void Install(Session& session) {
     InstallPlatform(session);
     InstallLoop(session);
     InstallEngineModules(session);
+    if (!session.refusal.empty()) throw std::runtime_error(session.refusal);
     InstallAppHooks(session);
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/autoplay.h"
 #include "app/options.h"
@@ -37,6 +38,8 @@ struct Session {
     std::filesystem::path assetFolder;
     // Held for the whole run, so a second copy on the same save folder refuses to start.
     std::optional<engine::prefs::FolderLock> dataLock;
+    // Why this copy must not play (another copy holds the save); empty when it may.
+    std::string refusal;
 
     std::optional<engine::assets::AssetStore> assets;
     std::optional<engine::World> world;

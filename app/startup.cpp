@@ -5,6 +5,7 @@
 #include "app/install.h"
 #include "app/play.h"
 #include "app/service_wiring.h"
+#include "app/startup_failure_screen.h"
 #include "app/startup_progress.h"
 
 #include <iostream>
@@ -71,15 +72,13 @@ struct RaceStartReport {
     ~RaceStartReport() { Tavrin::Application::Events::LevelStarted -= handler; }
 };
 
-}  // namespace
-
-int Run(const Options& options) {
-    return Run(options, nullptr);
+// A player at a window sees what stopped the start-up there, not only in a terminal.
+bool InWindow(const Session& s) {
+    return s.platform && s.platform->hasWindow() && s.renderer && s.renderer->available();
 }
 
-int Run(const Options& options, const std::function<void(Session&)>& installed) {
-    SetUpConsoleLog(options.logLevel);
-    Session session(options);
+int RunSession(Session& session, const std::function<void(Session&)>& installed) {
+    const Options& options = session.options;
     Install(session);
     if (installed) installed(session);
     RegisterStartup();
@@ -96,7 +95,29 @@ int Run(const Options& options, const std::function<void(Session&)>& installed) 
         engine::Random::InitState(session.seed ^
                                   (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(level + 1)));
     })};
-    return Play(session);
+    const int exitCode = Play(session);
+    if (const std::string& failure = Tavrin::Directors::Director::StartupFailure();
+        !failure.empty() && InWindow(session))
+        ShowStartupFailure(*session.platform, failure);
+    return exitCode;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    return Run(options, nullptr);
+}
+
+int Run(const Options& options, const std::function<void(Session&)>& installed) {
+    SetUpConsoleLog(options.logLevel);
+    Session session(options);
+    try {
+        return RunSession(session, installed);
+    } catch (const std::exception& e) {
+        // Logged by whoever catches it; the window shows it first.
+        if (InWindow(session)) ShowStartupFailure(*session.platform, e.what());
+        throw;
+    }
 }
 
 }  // namespace app
