@@ -14,6 +14,7 @@
 #include "engine/native/main_thread_queue.h"
 #include "engine/native/native_message.h"
 #include "scripted_overlay.h"
+#include "support/case_folder.h"
 
 namespace engine::native {
 namespace {
@@ -34,9 +35,7 @@ class Recorder : public Component, public MessageReceiver {
 class StandInTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("tavrin-native-" + std::to_string(::getpid()) + "-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = tavrin::test::CaseFolder("tavrin-native");
         fs::remove_all(folder);
         device::SetPersistentDataFolder(folder);
         MainThreadQueue::ClearForTests();

@@ -12,6 +12,7 @@
 #include "engine/render/mesh_file.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "support/case_folder.h"
 
 namespace engine::render {
 namespace {
@@ -22,9 +23,7 @@ namespace fs = std::filesystem;
 class RenderAssets : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("render_assets_" + std::to_string(::getpid()) + "_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = tavrin::test::CaseFolder("render_assets");
         fs::remove_all(root);
         fs::create_directories(root / "Textures");
         Bitmap image(4, 2, {10, 20, 30, 255});

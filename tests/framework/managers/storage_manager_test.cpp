@@ -7,6 +7,7 @@
 
 #include "engine/prefs/prefs_store.h"
 #include "framework/managers/storage_manager.h"
+#include "support/case_folder.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ namespace fs = std::filesystem;
 class StorageManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("tavrin-storage-" + std::to_string(::getpid()) + "-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = tavrin::test::CaseFolder("tavrin-storage");
         fs::remove_all(folder);
         StorageManager::ResetForTests();
         StorageManager::SetFolder(folder.string());

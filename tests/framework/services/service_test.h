@@ -15,6 +15,7 @@
 #include "framework/managers/storage_manager.h"
 #include "framework/services/resource_text.h"
 #include "framework/services/service_settings.h"
+#include "support/case_folder.h"
 #include "support/reset_game.h"
 
 namespace Tavrin::Testing {
@@ -44,10 +45,9 @@ class EventLog {
 class ServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tavrin-services-" + std::to_string(::getpid()) + "-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                  "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = tavrin::test::CaseFolder(
+            "tavrin-services-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()));
         std::filesystem::remove_all(folder);
         tavrin::test::ResetGame();
         Managers::StorageManager::SetFolder(folder.string());

@@ -47,6 +47,7 @@
 #include "game/ui/previews/registration.h"
 #include "game/world/settings/registration.h"
 #include "serializer/startup.h"
+#include "support/case_folder.h"
 #include "support/reset_game.h"
 
 namespace tavrin::test {
@@ -97,9 +98,7 @@ class FlowScene : public ::testing::Test {
     using Phases = Tavrin::Application::Controllers::GlobalStateMachine;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tavrin-uiflow-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = tavrin::test::CaseFolder("tavrin-uiflow");
         if (!keepSavedProgress) std::filesystem::remove_all(folder);
         world.reset();
         world.emplace();
