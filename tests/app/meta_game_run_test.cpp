@@ -10,10 +10,13 @@
 #include "game/progression/items/base_group.h"
 #include "game/progression/items/items_manager.h"
 #include "support/game_run.h"
+#include "support/race_content.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+// Units of every level of the run's pack: long enough to pass the keys of a level's first stretch.
+constexpr float kShortLevel = 350.f;
 using Tavrin::Application::Managers::ChestManager;
 using Tavrin::Application::Managers::CurrencyManager;
 using Tavrin::Application::Managers::ItemsManager;
@@ -44,18 +47,17 @@ struct Holdings {
 // them: skins unlocked, missions claimed, chests opened, the day's reward. A second start-up of
 // the game reads all of it back.
 TEST(MetaGameRun, ThirtyRacesTakeWhatTheGameOffersAndASecondStartReadsItBack) {
-    const fs::path data = fs::temp_directory_path() / ("tavrin-meta-run-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    // What thirty races add up to, not the tracks: the shipped game with short levels.
+    const auto content = tavrin::test::MakeShortLevelPack("meta-run", TAVRIN_ASSET_DIR, kShortLevel);
+    const fs::path data = content.data();
+    const fs::path freshData = content.root / "fresh";
     Holdings played, fresh;
     testing::internal::CaptureStdout();
     ASSERT_EQ(tavrin::test::RunGame(
-                  TAVRIN_ASSET_DIR, data, 30, [&] { played = Holdings::Now(); }, 1),
+                  content.assets(), data, 30, [&] { played = Holdings::Now(); }, 1),
               0);
     const std::string output = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(tavrin::test::RunGame(TAVRIN_ASSET_DIR, fs::temp_directory_path() / "tavrin-meta-fresh", 0,
-                                    [&] { fresh = Holdings::Now(); }),
-              0);
-    fs::remove_all(fs::temp_directory_path() / "tavrin-meta-fresh");
+    ASSERT_EQ(tavrin::test::RunGame(content.assets(), freshData, 0, [&] { fresh = Holdings::Now(); }), 0);
 
     SCOPED_TRACE(output.substr(output.find("summary: ")));
     EXPECT_GT(played.skins, fresh.skins) << "skins were unlocked";
@@ -68,9 +70,9 @@ TEST(MetaGameRun, ThirtyRacesTakeWhatTheGameOffersAndASecondStartReadsItBack) {
     EXPECT_EQ(tavrin::test::SummaryCount(output, "coins"), played.coins);
 
     Holdings read;
-    ASSERT_EQ(tavrin::test::RunGame(TAVRIN_ASSET_DIR, data, 0, [&] { read = Holdings::Now(); }), 0);
+    ASSERT_EQ(tavrin::test::RunGame(content.assets(), data, 0, [&] { read = Holdings::Now(); }), 0);
     EXPECT_EQ(read, played) << "a second start-up reads the meta-game back as it was left";
-    fs::remove_all(data);
+    fs::remove_all(content.root);
 }
 
 }  // namespace

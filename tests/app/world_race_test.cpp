@@ -28,6 +28,7 @@
 #include "game/world/managers/levels_manager.h"
 #include "game/world/settings/character_types.h"
 #include "support/game_run.h"
+#include "support/long_races.h"
 #include "support/race_content.h"
 #include "support/reset_game.h"
 
@@ -148,6 +149,7 @@ TEST(WorldRace, OnTheShippedLevelsThePlayerTakesCoinsAndLandsOnADrum) {
 // Twenty autoplay first races on the shipped content, each from a fresh save with its own seed:
 // the drums the jetpack lands on differ from race to race.
 TEST(WorldRace, AcrossSeedsThePlayerLandsOnDifferentDrums) {
+    TAVRIN_LONG_RACES_RUN_ALONE_IN_RELEASE();
     std::set<double> landed;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         const auto [exitCode, out] = PlayShippedRaces("tavrin-world-seeds", seed, 1);
@@ -163,6 +165,7 @@ TEST(WorldRace, AcrossSeedsThePlayerLandsOnDifferentDrums) {
 // never sinks below the floor of its block, where it would glide on under the track, be counted in
 // the race order, and never land.
 TEST(WorldRace, OnEveryShippedLevelNoRacerSinksBelowTheTrack) {
+    TAVRIN_LONG_RACES_RUN_ALONE_IN_RELEASE();
     using Tavrin::Application::Managers::CharactersManager;
     using Tavrin::Application::Managers::GenerationManager;
     using Tavrin::Application::Managers::LevelsManager;

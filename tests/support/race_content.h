@@ -1,7 +1,7 @@
 #pragma once
 
-// Content for whole-race runs: a copy of the shipped assets with the first level cut short and the
-// tutorial off, so a race with bots takes seconds, plus a fresh save folder. Tests and benchmarks
+// Content for whole-race runs: a copy of the shipped assets with the first level (or every level)
+// cut short, so a race with bots takes seconds, plus a fresh save folder. Tests and benchmarks
 // change the game settings further through `edit`.
 
 #include <filesystem>
@@ -49,6 +49,28 @@ inline RaceContent MakeRaceContent(const std::string& name, const std::filesyste
         settings["isTutorialEnabled"] = false;
         if (edit) edit(settings);
     });
+    fs::create_directories(content.root / "data");
+    return content;
+}
+
+// A copy of the shipped assets whose every level, the tutorial's too, is `levelDistance` long: the
+// whole game as shipped, its levels, locations, progression and interface, in races of seconds,
+// for runs whose point is what many races add up to rather than the tracks themselves.
+inline RaceContent MakeShortLevelPack(const std::string& name, const std::filesystem::path& from,
+                                      float levelDistance) {
+    namespace fs = std::filesystem;
+    RaceContent content{fs::temp_directory_path() /
+                        ("tavrin-short-" + name + "-" + std::to_string(::getpid()))};
+    fs::remove_all(content.root);
+    fs::create_directories(content.root);
+    fs::copy(from, content.root / "assets", fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(content.root / "assets/Locations")) {
+        if (entry.path().extension() != ".json") continue;
+        RewriteJson(entry.path(), [&](nlohmann::json& record) {
+            if (record.value("type", "") == "Tavrin.Application.Settings.Level")
+                record["distance"] = levelDistance;
+        });
+    }
     fs::create_directories(content.root / "data");
     return content;
 }
