@@ -273,6 +273,15 @@ void RewardsManager::ReceiveReward() {
     Save();
 }
 
+void RewardsManager::ReceiveReward(const std::function<void()>& giveReward) {
+    EnsureInitialized();
+    if (Current().state != State::Available)
+        throw Exception("Can't receive reward when state of RewardsManager is not State.Available 😓");
+    StorageManager::Transaction claim;
+    giveReward();
+    ReceiveReward();
+}
+
 void RewardsManager::SetNextRewardTime(int seconds) {
     StorageManager::SetInt(latestTimeStorageKey, seconds);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,6 +75,10 @@ class RewardsManager {
     static bool IsAutoShowAvailable();
     // Claims the current step; only in Available, else throws Tavrin::Exception.
     static void ReceiveReward();
+    // A claim with its reward, as the daily popup makes it: giveReward (the step's coins or
+    // glider) and the claim reach the disk in one write, so a kill can neither pay the step again
+    // at the next start nor lose it. Outside Available it throws before giving anything.
+    static void ReceiveReward(const std::function<void()>& giveReward);
 
     // Writes without saving.
     static void SetNextRewardTime(int seconds);

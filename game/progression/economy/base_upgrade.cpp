@@ -4,6 +4,7 @@
 
 #include "framework/managers/storage_manager.h"
 #include "game/events.h"
+#include "game/progression/economy/currency_manager.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -22,6 +23,16 @@ void BaseUpgrade::Upgrade() {
     Save();
     StorageManager::Save();
     Events::UpgradeUpgraded.Call(this);
+}
+
+bool BaseUpgrade::Purchase() {
+    const int cost = GetCurrentUpgradeCost();
+    if (CurrencyManager::Get() < cost) return false;
+    StorageManager::Transaction purchase;
+    CurrencyManager::Remove(cost);
+    CurrencyManager::Save();
+    Upgrade();
+    return true;
 }
 
 std::string BaseUpgrade::currentLevelKey() const {

@@ -35,9 +35,13 @@ class BaseUpgrade : public Tavrin::DataAsset {
     int GetUpgradeCost(int level) const { return CalculateCost(SaturatingSub(level, 1)); }
     float GetCurrentUpgradeValue() const { return GetUpgradeValue(currentLevel); }
     float GetUpgradeValue(int level) const { return CalculateValue(SaturatingSub(level, 1)); }
-    // One level up, saved and flushed, then UpgradeUpgraded. Takes no coins: a purchase takes
-    // them and calls this inside one storage transaction, so both reach the disk together.
+    // One level up, saved and flushed, then UpgradeUpgraded. Takes no coins (a free or rewarded
+    // upgrade).
     void Upgrade();
+    // The paid upgrade: when the balance covers the current cost, the cost is taken and the level
+    // goes up, both in one write, so a kill leaves the coins and the level together. False (and
+    // nothing changed) when the balance is short.
+    bool Purchase();
 
     // The full type name followed by "currentLevel".
     std::string currentLevelKey() const;

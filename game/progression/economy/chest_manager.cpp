@@ -16,6 +16,7 @@
 #include "framework/managers/storage_manager.h"
 #include "framework/services/resource_text.h"
 #include "game/events.h"
+#include "game/progression/economy/currency_manager.h"
 #include "game/progression/items/items_manager.h"
 
 namespace Tavrin::Application::Managers {
@@ -236,6 +237,17 @@ ChestManager::ChestType ChestManager::OpenChest() {
     }
     Events::ChestOpened.Call();
     return type;
+}
+
+ChestManager::ChestInfo ChestManager::OpenChestAndPay() {
+    StorageManager::Transaction opening;
+    ChestInfo opened = GetCurrentChestInfo();
+    if (opened.chestType == ChestType::Best && IsBaseBestRewardAvailable())
+        opened.currency = 0;
+    else
+        CurrencyManager::Add(opened.currency);
+    OpenChest();
+    return opened;
 }
 
 ChestManager::ChestType ChestManager::GetCurrentChestType() {

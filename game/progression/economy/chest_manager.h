@@ -77,6 +77,10 @@ class ChestManager {
     // Spends a key and advances the step; a Best chest unlocks the next driver skin while one is
     // locked. Raises BestChestOpened (Best only) and ChestOpened; returns the type opened.
     static ChestType OpenChest();
+    // An opening as the room makes it, in one write: the chest's coins paid (a Best chest with a
+    // driver skin still locked gives the skin instead, and pays nothing), then OpenChest, so a kill
+    // leaves the spent key and the prize together. Returns what was opened and paid.
+    static ChestInfo OpenChestAndPay();
 
     static ChestType GetCurrentChestType();
     static int GetCurrentChestCurrency();

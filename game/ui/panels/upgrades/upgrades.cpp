@@ -248,6 +248,10 @@ void UpgradesElement::Upgrade() {
     Managers::BaseUpgrade* sold = upgrade();
     if (sold == nullptr) return;
     sold->Upgrade();
+    ShowUpgraded();
+}
+
+void UpgradesElement::ShowUpgraded() {
     Refresh();
     if (!textProgressNext) return;
     Tavrin::Entities::Text& gain = *textProgressNext;
@@ -381,17 +385,12 @@ void UpgradesElement::Normal::OnEnter(State* previousState) {
 void UpgradesElement::Normal::OnActionRequested() {
     Managers::BaseUpgrade* sold = host ? host->upgrade() : nullptr;
     if (sold == nullptr) return;
-    const int cost = sold->GetCurrentUpgradeCost();
     // The balance may have moved since the state was chosen; never buy into debt.
-    if (CurrencyManager::Get() < cost) {
+    if (!sold->Purchase()) {
         host->RefreshState();
         return;
     }
-    // The lower balance and the new level in one write: a kill between them would lose the coins.
-    StorageManager::Transaction purchase;
-    CurrencyManager::Remove(cost);
-    CurrencyManager::Save();
-    host->Upgrade();
+    host->ShowUpgraded();
     Play(host->particleSystemNormal);
     Play(host->particleSystemConfetti);
     Play(host->particleSystemGlow);

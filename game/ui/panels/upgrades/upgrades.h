@@ -106,6 +106,8 @@ class UpgradesElement : public Tavrin::Entities::Node {
     std::string freeStateKey() const;
 
   private:
+    // After a level up: texts and state refreshed, and the gain label's entrance replayed.
+    void ShowUpgraded();
     friend class Free;
     friend class Normal;
     friend class Incentivized;

@@ -18,7 +18,6 @@
 #include "framework/entities/text.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/managers/rewards_manager.h"
-#include "framework/managers/storage_manager.h"
 #include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
@@ -336,12 +335,9 @@ bool DailyRewardsElement::IsRewardAvailable() const {
 }
 
 void DailyRewardsElement::ReceiveReward() {
-    // The step's reward and its claim flag reach the disk in one write: a kill between two would
-    // pay the step again at the next start, or lose it.
+    // The step's reward and its claim flag reach the disk in one write.
     if (!IsRewardAvailable()) return;
-    Tavrin::Managers::StorageManager::Transaction claim;
-    OnRewardReceive();
-    RewardsManager::ReceiveReward();
+    RewardsManager::ReceiveReward([this] { OnRewardReceive(); });
 }
 
 void DailyRewardsElementCurrency::OnRewardReceive() {

@@ -10,11 +10,9 @@
 #include "framework/core/director.h"
 #include "framework/core/exception.h"
 #include "framework/entities/text.h"
-#include "framework/managers/storage_manager.h"
 #include "framework/services/advertising.h"
 #include "game/events.h"
 #include "game/progression/economy/chest_manager.h"
-#include "game/progression/economy/currency_manager.h"
 #include "game/progression/items/items_manager.h"
 #include "game/racers/managers/ads_manager.h"
 #include "game/ui/controllers/ui_tweens.h"
@@ -128,9 +126,8 @@ void ChestElementContainerOpenWithCurrency::Awake() {
 void ChestElementContainerOpenWithCurrency::OnEnable() {
     ChestElementContainer::OnEnable();
     if (element == nullptr || !Live()) return;
-    const int coins = element->openedCurrency;
-    if (text != nullptr) text->SetText(std::to_string(coins));
-    if (element->TakePayout()) Managers::CurrencyManager::Add(coins);
+    // Shows what the opening pays; the chest manager pays it with the key.
+    if (text != nullptr) text->SetText(std::to_string(element->openedCurrency));
     StopTweens();
     SetScale(0.f);
     Sequence({Delay(0.8f), Scale(0.5f, 1.f).SetEase(Ease::InOutSine)});
@@ -198,7 +195,6 @@ void ChestElement::OnEnable() {
                             static_cast<Node*>(containerOpenWithItem)})
         container->Deactivate();
     runningContainer = nullptr;
-    payoutPending_ = false;
     if (previewHolder != nullptr) previewHolder->Deactivate();
     states().Init("Close");
     if (preview != nullptr) {
@@ -222,19 +218,11 @@ void ChestElement::OnEnable() {
               })});
 }
 
-bool ChestElement::TakePayout() {
-    const bool pending = payoutPending_;
-    payoutPending_ = false;
-    return pending;
-}
-
 void ChestElement::OnAction() {
     // Only a closed chest opens; an opened one stays as it is.
     if (currentStateName() != "Close") return;
     Chest* model = GetChestModel();
     if (ChestManager::HaveKeys()) {
-        // The spent key and what the chest gives reach the disk in one write.
-        Tavrin::Managers::StorageManager::Transaction opening;
         if (model != nullptr) {
             model->Stop();
             model->Play(Chest::clipUnlock);
@@ -245,16 +233,15 @@ void ChestElement::OnAction() {
             if (previewHolder != nullptr) previewHolder->Activate();
             states().ChangeState("OpenWithItem");
         } else {
-            // Read before the opening advances the step; paid once, when the coins show.
+            // Read before the opening advances the step.
             openedCurrency = ChestManager::GetCurrentChestCurrency();
-            payoutPending_ = true;
             if (type == ChestManager::ChestType::Best && previewHolder != nullptr) previewHolder->Activate();
             states().ChangeState(type == ChestManager::ChestType::Best ? "OpenWithCurrencyBest"
                                                                        : "OpenWithCurrency");
-            // A container that could not show yet pays now, with the key it costs.
-            if (TakePayout()) Managers::CurrencyManager::Add(openedCurrency);
         }
-        ChestManager::OpenChest();
+        // The slot shows the chest before the opening advances the step; the opening pays it and
+        // spends the key in one write.
+        ChestManager::OpenChestAndPay();
     } else if (model != nullptr) {
         model->Play(Chest::clipNotUnlockable);
     }

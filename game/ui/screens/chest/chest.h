@@ -100,8 +100,6 @@ class ChestElement : public Tavrin::Entities::Node {
 
     // A tap on the closed chest: opens it with a key, else shakes it.
     virtual void OnAction();
-    // True once after each opening with coins: the coin container pays then.
-    bool TakePayout();
 
     void Awake() override;
     void OnEnable() override;
@@ -111,7 +109,6 @@ class ChestElement : public Tavrin::Entities::Node {
     void SwitchContainer(ChestElementContainer* next);
 
     std::unique_ptr<Machine> states_;
-    bool payoutPending_ = false;
 };
 
 class ChestElement::Close : public ChestElementState {
