@@ -72,13 +72,17 @@ class ItemsGroup : public BaseGroup {
     }
     // Only the event: the item keeps its state.
     void RejectItem(int index) override { Events::ItemRejected.Call(DataOf(GetItem(index))); }
-    // The lock state is the caller's business. Other groups of the same item type drop theirs.
+    // The lock state is the caller's business. Other groups of the same item type drop theirs,
+    // in the same write: a kill between two would leave two skins of one kind worn.
     void SelectItem(int index) override {
         T& item = GetItem(index);
-        selectedItemIndex = index;
-        Save();
         const ItemData data = DataOf(item);
-        NotifySelectedChanged(data);
+        {
+            ::Tavrin::Managers::StorageManager::Transaction selection;
+            selectedItemIndex = index;
+            Save();
+            NotifySelectedChanged(data);
+        }
         Events::ItemSelected.Call(data);
     }
     void UnselectItem() override {

@@ -6,6 +6,7 @@
 
 #include "framework/core/exception.h"
 #include "game/progression/items/items_fixture.h"
+#include "support/disk_writes.h"
 
 namespace {
 
@@ -240,6 +241,33 @@ TEST_F(ItemGroupsTest, OneSelectionPerItemTypeAcrossGroups) {
         EXPECT_EQ(error.what(), "Selected item " + Tavrin::TypeName(typeid(GliderSkin)) + " not found");
     }
     EXPECT_EQ(&ItemsManager::GetSelectedJetpackSkin(), &jetpacks->items[0]);
+}
+
+// A selection and the other groups' cleared ones are one write: a kill can leave the old glider
+// worn or the new one, never two gliders worn at once.
+TEST_F(ItemGroupsTest, ASelectionAcrossGroupsReachesTheDiskInOneWrite) {
+    auto gliders = MakeGroup<GliderSkinsGroup>("G", 3, 2);
+    auto daily = MakeGroup<DailyGliderSkinsGroup>("Daily", 2, 1);
+    Start({gliders, daily});
+    gliders->SelectItem(1);
+    const std::vector<std::string> keys = {"GCurrentIndex", "DailyCurrentIndex"};
+    struct Step {
+        DailyGliderSkinsGroup* daily;  // the group that selects: the daily one, else the store's
+        int index;
+        int worn, dailyWorn;
+    };
+    for (const Step& step : {Step{daily.get(), 0, -1, 0}, Step{nullptr, 1, 1, -1}}) {
+        SCOPED_TRACE(step.daily ? "a daily glider" : "a store glider");
+        ASSERT_TRUE(StorageManager::Save());
+        const tavrin::test::SavedInts before = tavrin::test::SavedOnDisk(keys);
+        tavrin::test::DiskWrites writes(keys);
+        if (step.daily)
+            step.daily->SelectItem(step.index);
+        else
+            gliders->SelectItem(step.index);
+        writes.ExpectAllOrNothing(before,
+                                  {{"GCurrentIndex", step.worn}, {"DailyCurrentIndex", step.dailyWorn}});
+    }
 }
 
 TEST_F(ItemGroupsTest, UnlockingAnOwnedItemRaisesTheEventAgainAndRejectingChangesNothing) {
