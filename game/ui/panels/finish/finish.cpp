@@ -9,6 +9,7 @@
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/entities/button.h"
 #include "framework/entities/text.h"
+#include "framework/managers/storage_manager.h"
 #include "framework/services/advertising.h"
 #include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
@@ -266,8 +267,12 @@ void Finish::OnCurrencyButtonPressed() {
 void Finish::PayRewarded() {
     // A collect or cancel tapped while the video played has paid already.
     if (!TakePress()) return;
-    CurrencyManager::AddWithAnimation(static_cast<int>(kRewardedExtraCoins), CoinsTarget(*this));
-    CollectCurrency();
+    {
+        // The bonus and the level's coins (a lost level pays them now) in one write.
+        Tavrin::Managers::StorageManager::Transaction payout;
+        CurrencyManager::AddWithAnimation(static_cast<int>(kRewardedExtraCoins), CoinsTarget(*this));
+        CollectCurrency();
+    }
     Close();
 }
 

@@ -6,6 +6,7 @@
 #include "framework/entities/presentation.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "support/disk_writes.h"
 
 namespace {
 
@@ -144,9 +145,15 @@ TEST_F(FinishPanelTest, TheRewardedOfferPaysFiveHundredMoreOnlyWhenWatched) {
         << "and leaves the buttons";
 
     rewardedAnswer = true;
+    // The bonus and the level's coins are one write: a kill keeps both or neither.
+    const std::vector<std::string> keys = {std::string(CurrencyManager::currencyStorageKey)};
+    ASSERT_TRUE(Tavrin::Managers::StorageManager::Save());
+    const tavrin::test::SavedInts saved = tavrin::test::SavedOnDisk(keys);
+    tavrin::test::DiskWrites writes(keys);
     Tap(ButtonPath(false, "currency"));
     EXPECT_EQ(CurrencyManager::Get() - before, 503);
     EXPECT_EQ(customResets, std::vector<float>{1.f});
+    writes.ExpectAllOrNothing(saved, {{keys[0], before + 503}});
 }
 
 TEST_F(FinishPanelTest, TheChestRoomOpensAndTheRegularButtonsComeASecondLater) {
