@@ -1,6 +1,8 @@
 #include "framework/managers/rewards_manager.h"
 
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/data/data.h"
@@ -79,7 +81,8 @@ void OnApplicationLoaded() {
     if (StepCount() == 0) return;
     if (RewardsManager::IsPreviousSavesExists()) {
         current.index = StorageManager::GetInt(RewardsManager::latestIndexStorageKey, 0);
-        current.circle = StorageManager::GetInt(RewardsManager::latestCircleStorageKey, 0);
+        // A count of finished circles is never below zero.
+        current.circle = std::max(0, StorageManager::GetInt(RewardsManager::latestCircleStorageKey, 0));
         current.level = StorageManager::GetInt(RewardsManager::latestLevelStorageKey, 0);
         // Relaunched before the first step fell due: still no step to show, as on the first launch.
         if (current.index < 0) {

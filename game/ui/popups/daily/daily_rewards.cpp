@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -70,7 +71,8 @@ Builder::DataController Builder::DataController::Make(std::span<const int> stepV
     DataController data;
     const int gliderSteps =
         static_cast<int>(std::count_if(stepValues.begin(), stepValues.end(), [](int v) { return v < 1; }));
-    const int base = circle * gliderSteps;
+    // In 64 bits: a circle count at the top of its range times the glider steps.
+    const std::int64_t base = std::int64_t{circle} * gliderSteps;
     int gliders = 0;
     Row open{};
     int filled = 0;
@@ -84,7 +86,8 @@ Builder::DataController Builder::DataController::Make(std::span<const int> stepV
         if (v < 1) {
             if (base + gliders < gliderCount) {
                 close();
-                data.rows.push_back(Row{CellData{RewardType::Item, base + gliders}, std::nullopt});
+                data.rows.push_back(
+                    Row{CellData{RewardType::Item, static_cast<int>(base + gliders)}, std::nullopt});
                 ++gliders;
                 continue;
             }

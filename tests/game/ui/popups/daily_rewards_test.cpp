@@ -1,5 +1,6 @@
 #include "game/ui/popups/daily/daily_rewards.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -208,6 +209,8 @@ TEST_F(DailyRewardsTest, GridFollowsTheStepsAndTheGlidersLeft) {
         {"gliders used up", {50, 100, 200, 0}, 4, {"C 50, C 100", "C 200, C 70"}},
         {"lone third cell is wide", {50, 0, 100}, 0, {"L 50", "G 0", "W 100"}},
         {"second circle offers the next glider", {50, 0, 100}, 3, {"L 50", "G 3", "W 100"}},
+        {"a circle count at its top", {50, 0, 100, 0}, INT_MAX, {"C 50, C 70", "C 100, C 70"}},
+        {"a negative saved circle is the first", {50, 0, 100}, -3, {"L 50", "G 0", "W 100"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
