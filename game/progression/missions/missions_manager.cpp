@@ -160,7 +160,8 @@ BaseMission& LoadedMissionOf(const Settings::AssetRef<BaseMission>& entry, std::
     } catch (const std::exception& error) {
         throw Exception(where() + " names no mission: " + error.what());
     }
-    const auto found = Get().allMissions.find(typeid(*asset));
+    const DataAsset& named = *asset;
+    const auto found = Get().allMissions.find(typeid(named));
     if (found == Get().allMissions.end())
         throw Exception(where() + " is of a class with no mission loaded from " +
                         std::string(MissionsManager::pathToMissions) + ".");
@@ -213,7 +214,8 @@ void LoadMissions() {
         auto mission = std::dynamic_pointer_cast<BaseMission>(asset);
         if (!mission) continue;
         CheckMission(*mission);
-        const auto [place, added] = s.allMissions.emplace(typeid(*mission), mission);
+        const BaseMission& loaded = *mission;
+        const auto [place, added] = s.allMissions.emplace(typeid(loaded), mission);
         if (!added)
             throw Exception(Describe(*mission) + ": a second mission of the class " + mission->typeName() +
                             " (the first is " + Describe(*place->second) + ").");

@@ -130,6 +130,8 @@ class Character : public Element {
     virtual void Grounded();
     virtual void Boosted();
     virtual void Finish();
+    // The race event above shares its name with the tween builder's step; both stay callable.
+    using Tavrin::Entities::Tweener::Finish;
     virtual void Lose();
     virtual void StartControlling();
     virtual void StopControlling();

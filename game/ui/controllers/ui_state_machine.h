@@ -60,7 +60,7 @@ class UIStateMachine : public Tavrin::Controllers::BaseUIStateMachine {
     void RunFinishStep(std::uint32_t generation, FinishStep step);
     void ShowFinish(bool withMissions);
     void CancelPendingFinish();
-    void OnPreReset();
+    void OnPreReset() override;
 
     engine::tween::Sequence pendingFinish_;
     // Bumped by every reset and every new finish entry: a timer of an older one does nothing.

@@ -69,6 +69,8 @@ class IncentivizedButton : public Tavrin::Entities::Button {
     virtual bool IsIncentivizedAvailable();
     // The "no" wobble, then ButtonFailed.
     virtual void Shake();
+    // The tween builder's shakes keep their name beside it.
+    using Tavrin::Entities::Tweener::Shake;
 
     void OnEnable() override;
 

@@ -89,6 +89,8 @@ class ButtonRocket : public Tavrin::Entities::Button {
     virtual std::string_view GetActualState();
     // The "no" wobble, then ButtonFailed.
     virtual void Shake();
+    // The tween builder's shakes keep their name beside it.
+    using Tavrin::Entities::Tweener::Shake;
 
     void Awake() override;
     void OnEnable() override;

@@ -95,11 +95,11 @@ void BaseStoreTab::Initialize() {
     initialized_ = true;
     FindChildren();
     resultWidth = storeScroll != nullptr ? storeScroll->GetWidth() : 0.f;
-    Subscribe(true);
+    ListenToControls(true);
     LoadData();
 }
 
-void BaseStoreTab::Subscribe(bool on) {
+void BaseStoreTab::ListenToControls(bool on) {
     const auto apply = [on](Delegate<>& delegate, const Handler<>& handler) {
         if (on)
             delegate += handler;
@@ -117,7 +117,7 @@ void BaseStoreTab::Subscribe(bool on) {
 }
 
 void BaseStoreTab::OnDestroy() {
-    if (initialized_) Subscribe(false);
+    if (initialized_) ListenToControls(false);
     initialized_ = false;
     Node::OnDestroy();
 }

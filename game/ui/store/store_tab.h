@@ -109,7 +109,7 @@ class BaseStoreTab : public Tavrin::Entities::Node {
   private:
     // The group of that setting; null (logged) when its name is unknown.
     BaseGroup* GroupOf(std::size_t setting) const;
-    void Subscribe(bool on);
+    void ListenToControls(bool on);
     void OnLeftClicked() { OnSwitchPageButtonClicked(-1); }
     void OnRightClicked() { OnSwitchPageButtonClicked(1); }
 

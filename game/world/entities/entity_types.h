@@ -24,6 +24,16 @@ void Concrete(const char* name, const char* base) {
     Templates::ComponentTypes::Register<T>(Full(name), Full(base));
 }
 
+// A class whose template values are read into its own Values record. The record's existence is
+// asked first, so a class without one is simply not such a class.
+template <class T>
+concept AppliesValues = requires {
+    typename T::Values;
+}
+&&requires(T& t, const typename T::Values& v) {
+    t.ApplyValues(v);
+};
+
 // A class templates can only name through a derived one; it is listed so base lookups walk
 // through it.
 template <class T>
@@ -36,7 +46,7 @@ void Abstract(const char* name, const char* base) {
     entry.add = [full = entry.fullName](engine::SceneObject&) -> engine::Component& {
         throw Exception("component class " + full + " is abstract and cannot be added");
     };
-    if constexpr (requires(T & t, const typename T::Values& v) { t.ApplyValues(v); }) {
+    if constexpr (AppliesValues<T>) {
         entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
                         engine::SceneObject& /*root*/) {
             typename T::Values values{};

@@ -218,11 +218,11 @@ void Application::ApplyRemoteParameters(const std::string& parameters) {
     });
     // Each refused value goes back through the same reader, as its own one-key payload written
     // against the record as it then stands (two refused elements of one vector both go back).
-    for (const auto& [range, was] : restore) {
+    for (const auto& refused : restore) {
         std::string payload;
         engine::data::ParseJson(engine::data::ToJson(*this, -1), "",
                                 [&](const engine::data::Node& now, engine::data::ReadContext&) {
-                                    payload = PathPayload(now, range->field, was);
+                                    payload = PathPayload(now, refused.first->field, refused.second);
                                 });
         engine::data::ReadJson(payload, *this, "remote parameters");
     }

@@ -47,7 +47,7 @@ class BaseUnlockElement : public Tavrin::Entities::Node, public IUnlockableEleme
     void Deactivate() override { Tavrin::Entities::Node::Deactivate(); }
 
     // The fill and the whole-number percentage of `progress` (0..1).
-    void SetProgress(float progress);
+    void SetProgress(float progress) override;
     float shownProgress() const { return shown_; }
 
   protected:
