@@ -59,11 +59,9 @@ UIStateMachine::UIStateMachine() : BaseUIStateMachine({kScreens, kPopups, StateT
          StateMethod{"GlobalStateGameEnter", Handler<>::Of<&Machine::GlobalStateGameEnter>(this)},
          StateMethod{"GlobalStateJetpackEnter", Handler<>::Of<&Machine::GlobalStateJetpackEnter>(this)},
          StateMethod{"GlobalStateFinishEnter", Handler<>::Of<&Machine::GlobalStateFinishEnter>(this)}});
-    Events::PreReset += Handler<>::Of<&Machine::OnPreReset>(this);
 }
 
 UIStateMachine::~UIStateMachine() {
-    Events::PreReset -= Handler<>::Of<&Machine::OnPreReset>(this);
     CancelPendingFinish();
     // The phase machine keeps the handlers in its states; they must not outlive this machine.
     if (BaseGlobalStateMachine::HasInstance()) {
@@ -182,6 +180,7 @@ void UIStateMachine::CancelPendingFinish() {
 }
 
 void UIStateMachine::OnPreReset() {
+    BaseUIStateMachine::OnPreReset();
     CancelPendingFinish();
 }
 

@@ -60,6 +60,7 @@ class UIStateMachine : public Tavrin::Controllers::BaseUIStateMachine {
     void RunFinishStep(std::uint32_t generation, FinishStep step);
     void ShowFinish(bool withMissions);
     void CancelPendingFinish();
+    // The base's reset (no screen, no popup), and no finish left waiting.
     void OnPreReset() override;
 
     engine::tween::Sequence pendingFinish_;

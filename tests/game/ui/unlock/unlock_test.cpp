@@ -176,6 +176,15 @@ TEST_F(UnlockTest, TheParachuteOfferIsNeverFreeAndItsDeclineOnAParachuteStartRes
         if (c.resets) {
             EXPECT_EQ(customResets, std::vector<float>{0.f});
             EXPECT_EQ(popup(), "UnlockParachute") << "the reset takes it down, not a close";
+            // The reset from the menu leaves both machines without a state, so the menu entry
+            // after it shows the menu screen again, title and play hint with it.
+            FakeGame::parachuteDue = false;
+            Tavrin::Events::RequestReset();
+            StatesManager::globalStateMachine().Init<Phases::Menu>();
+            Step(0.5f);
+            EXPECT_EQ(popup(), "null");
+            EXPECT_TRUE(Active("menu/title")) << "the menu screen is up";
+            EXPECT_TRUE(Active("menu/hintBack/hint"));
         } else {
             EXPECT_TRUE(customResets.empty());
             EXPECT_EQ(popup(), "null");
