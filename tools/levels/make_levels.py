@@ -190,7 +190,9 @@ def camera():
         "jetpackFly": pose([0.0, 5.0, -12.0], [9.0, 0.0, 0.0], 1.2),
         "loseGlider": pose([0.0, 6.0, -10.0], [30.0, 0.0, 0.0], 1.0),
         "loseDriver": pose([0.0, 4.0, -7.0], [25.0, 0.0, 0.0], 1.0),
-        "finish": pose([3.0, 2.0, 6.0], [10.0, -150.0, 0.0], 1.5)})
+        # The landing from close behind and a little to one side, the racer on its drum and the
+        # drum's number over it: the move there from the flight's pose never crosses the racer.
+        "finish": pose([1.5, 6.0, -9.0], [24.0, -8.0, 0.0], 1.5)})
 
 
 def blocks(vehicle, distance, seed, tutorial=False):

@@ -1,6 +1,7 @@
 #include "game/racers/camera/camera_main.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -100,7 +101,7 @@ void CameraMain::JetpackFly::Update() {
     const float t =
         std::clamp((player.height - lerpFinishHeight) / (lerpStartHeight - lerpFinishHeight), 0.f, 1.f);
     currentCameraPlayerLerpFactor =
-        glm::mix(jetpackFinishCameraPlayerLerpFactor, jetpackCameraPlayerLerpFactor, t);
+        glm::mix(jetpackLandingCameraPlayerLerpFactor, jetpackCameraPlayerLerpFactor, t);
 }
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
@@ -330,6 +331,12 @@ void CameraMain::FollowTarget(const PlayerView& racer, float dt) {
     LerpLocalPosition(target, currentCameraPlayerLerpFactor * (dt * 60.f));
 }
 
+void CameraMain::KeepInCorridor() {
+    const float x = cameraBackground_->GetPositionX();
+    const float excess = std::abs(x) - sceneryCorridorHalfWidth;
+    if (excess > 0.f) SetLocalPositionX(GetLocalPositionX() - std::copysign(excess, x));
+}
+
 void CameraMain::UpdateBackground() {
     engine::render::Camera* camera = GetCamera();
     if (camera == nullptr) return;
@@ -370,6 +377,7 @@ void CameraMain::LateUpdate() {
     PlayerView player;
     if (!GetPlayer(player)) return;
     FollowTarget(player, engine::Time::deltaTime());
+    KeepInCorridor();
     if (racing) UpdateFov(player, fovInterpolationFactor);
 }
 

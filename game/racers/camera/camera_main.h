@@ -65,6 +65,12 @@ class CameraMain : public Tavrin::Entities::Camera {
     static constexpr glm::vec3 defaultCameraPlayerLerpFactor{0.2f, 0.1f, 0.2f};
     static constexpr glm::vec3 jetpackCameraPlayerLerpFactor{0.6f, 1.f, 1.f};
     static constexpr glm::vec3 jetpackFinishCameraPlayerLerpFactor{0.6f, 0.f, 0.f};
+    // A low jetpack flight is still followed forward and down, a little behind, so its landing
+    // stays in view; a stop there would leave the racer to fly off into the distance.
+    static constexpr glm::vec3 jetpackLandingCameraPlayerLerpFactor{0.6f, 0.3f, 0.3f};
+    // Half the width of the corridor the camera keeps to: the scenery beside the track stands
+    // clear of |x| < 12, and the jetpack steering may take the racer to 14 either side.
+    static constexpr float sceneryCorridorHalfWidth = 11.f;
     // Paths of the template's child objects below the root.
     static constexpr std::string_view cameraChild = "camera";
     static constexpr std::string_view cameraBackgroundParentChild = "camera/background.parent";
@@ -137,6 +143,8 @@ class CameraMain : public Tavrin::Entities::Camera {
     // Moves the root towards the racer per axis by the follow factor × dt × 60; in the jetpack
     // state it leans into the steering and tilts the inner node's parent.
     virtual void FollowTarget(const PlayerView& racer, float dt);
+    // Moves the root sideways as far as the rendering camera stands outside the scenery corridor.
+    void KeepInCorridor();
     // The inner camera's background = the current location's fog colour.
     virtual void UpdateBackground();
     // The wind animator's parameters from the player.

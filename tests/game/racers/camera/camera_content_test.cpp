@@ -99,6 +99,23 @@ TEST_F(CameraContent, TheShippedPosesShowTheRacerLowOnTheScreenAndTheTrackAhead)
         EXPECT_GT(ahead.y, onScreen.y + 0.15f) << "looking down the track";
         EXPECT_LT(ahead.y, 0.9f);
     }
+    // The landing from behind and above: the move there from the flight's pose never crosses the
+    // racer, and the racer and its drum's number (4 above the drum) are in view.
+    {
+        SCOPED_TRACE("finish");
+        const CameraMain::CameraParameters& pose = poses->finish;
+        EXPECT_LT(pose.position.z, 0.f) << "behind";
+        EXPECT_LT(poses->jetpackFly.position.z, 0.f);
+        camera->SetCameraParameters(pose);
+        for (const glm::vec3& point : {racer, racer + glm::vec3(0.f, 5.f, 0.f)}) {
+            const glm::vec3 onScreen = Viewport(point, 60.f);
+            EXPECT_GT(onScreen.z, 0.f);
+            EXPECT_GT(onScreen.x, 0.1f);
+            EXPECT_LT(onScreen.x, 0.9f);
+            EXPECT_GT(onScreen.y, 0.1f);
+            EXPECT_LT(onScreen.y, 0.9f);
+        }
+    }
     // The landing drums lie ahead of and below the flight.
     for (const Case& c : {Case{"jetpack prepare", poses->jetpackPrepare, 60.f},
                           Case{"jetpack flight", poses->jetpackFly, 60.f}}) {

@@ -17,6 +17,7 @@
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
 #include "framework/templates/ui_component_types.h"
+#include "game/events.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/camera/camera_main.h"
@@ -138,6 +139,18 @@ class CameraTest : public LevelsTest {
     template <class Phase>
     static void EnterPhase() {
         Tavrin::Application::Managers::StatesManager::ChangeGlobalState<Phase>();
+    }
+
+    // A glider race into the jetpack phase, past its slow-motion entry, and the flight's start with
+    // the stand-in in its jetpack state at that height.
+    void StartJetpackFlight(float height) {
+        standIn.vehicleType = Tavrin::Application::Entities::CharacterVehicleType::Glider;
+        EnterPhase<Tavrin::Application::Controllers::GlobalStateMachine::Game>();
+        EnterPhase<Tavrin::Application::Controllers::GlobalStateMachine::Jetpack>();
+        Run(kJetpackEnterTime + 0.05f);
+        standIn.isJetpackState = true;
+        standIn.height = height;
+        Tavrin::Application::Events::PlayerJetpackStarted.Call();
     }
 
     glm::vec3 InnerPosition() const { return camera->cameraBackground()->GetLocalPosition(); }

@@ -82,6 +82,45 @@ TEST_F(CameraFollow, TheJetpackSteeringLeansTheFollowAndTiltsTheInnerNode) {
     EXPECT_NEAR(tilt.z, 0.2f, 1e-3f);
 }
 
+// A flight that stays low all the way: the camera keeps up with it and ends behind the landing,
+// however far the racer flew.
+TEST_F(CameraFollow, ALowJetpackFlightIsFollowedToItsLanding) {
+    StartJetpackFlight(3.f);
+    standIn.position = camera->GetLocalPosition();
+    constexpr float kSpeed = 50.f;  // units a second, as the flight goes
+    for (int frame = 0; frame < 150; ++frame) {
+        standIn.position.z += kSpeed / 60.f;
+        Run(1.f / 60.f, 1.f / 60.f);
+        ASSERT_LT(standIn.position.z - camera->GetLocalPositionZ(), 6.f) << "frame " << frame;
+    }
+    standIn.isJetpackState = false;
+    standIn.height = 0.f;
+    standIn.passedFinish = true;
+    Tavrin::Application::Managers::LevelsManager::PerformLevelSucceed();
+    EnterPhase<Phases::Finish>();
+    Run(1.f);
+    EXPECT_LT(glm::distance(camera->GetLocalPosition(), standIn.position), 0.5f) << "at the landing";
+}
+
+// However far the jetpack steers and whatever the pose, the camera keeps out of the scenery
+// beside the track; near the middle it follows the racer freely.
+TEST_F(CameraFollow, TheCameraKeepsToTheCorridorBetweenTheSceneryBesideTheTrack) {
+    standIn.vehicleType = CharacterVehicleType::Glider;
+    EnterPhase<Phases::Game>();
+    CameraMain::currentCameraPlayerLerpFactor = glm::vec3(1.f);
+    camera->cameraBackground()->SetLocalPosition({4.f, 3.f, -8.f});
+    struct Case {
+        float playerX;
+        float cameraX;  // the rendering camera's world x
+    };
+    for (const Case& c : {Case{0.f, 4.f}, Case{6.f, 10.f}, Case{14.f, 11.f}, Case{-14.f, -10.f}}) {
+        SCOPED_TRACE(c.playerX);
+        standIn.position = {c.playerX, 5.f, 100.f};
+        LateFrame(*camera, 1.f / 60.f);
+        EXPECT_NEAR(camera->cameraBackground()->GetPositionX(), c.cameraX, 1e-3f);
+    }
+}
+
 TEST_F(CameraFollow, TheFieldOfViewWidensWithSpeedUpToItsLimit) {
     standIn.vehicleType = CharacterVehicleType::Glider;
     EnterPhase<Phases::Game>();

@@ -139,13 +139,7 @@ TEST_F(CameraStages, PoseTweensIgnoreTheSlowMotionWhileTheJetpackFollowBlendStre
 }
 
 TEST_F(CameraStages, TheJetpackFlightKicksTheViewThenFollowsByThePlayersHeight) {
-    standIn.vehicleType = CharacterVehicleType::Glider;
-    EnterPhase<Phases::Game>();
-    EnterPhase<Phases::Jetpack>();
-    Run(kJetpackEnterTime + 0.05f);
-    standIn.isJetpackState = true;
-    standIn.height = 0.f;
-    GameEvents::Events::PlayerJetpackStarted.Call();
+    StartJetpackFlight(0.f);
     EXPECT_EQ(camera->currentStateName(), "JetpackFly");
     Run(0.2f);
     EXPECT_NEAR(CameraMain::currentFovModification, 10.f, 0.6f);
@@ -161,9 +155,9 @@ TEST_F(CameraStages, TheJetpackFlightKicksTheViewThenFollowsByThePlayersHeight) 
     };
     for (const Case& c :
          {Case{30.f, CameraMain::jetpackCameraPlayerLerpFactor},
-          Case{20.f, CameraMain::jetpackCameraPlayerLerpFactor}, Case{13.5f, {0.6f, 0.5f, 0.5f}},
-          Case{7.f, CameraMain::jetpackFinishCameraPlayerLerpFactor},
-          Case{0.f, CameraMain::jetpackFinishCameraPlayerLerpFactor}}) {
+          Case{20.f, CameraMain::jetpackCameraPlayerLerpFactor}, Case{13.5f, {0.6f, 0.65f, 0.65f}},
+          Case{7.f, CameraMain::jetpackLandingCameraPlayerLerpFactor},
+          Case{0.f, CameraMain::jetpackLandingCameraPlayerLerpFactor}}) {
         SCOPED_TRACE(c.height);
         standIn.height = c.height;
         Run(0.01f);
