@@ -130,6 +130,7 @@ class SpriteRendererSerializer
 class TextMeshSerializer : public SerializerOf<TextMeshSerializer, engine::render::TextMesh> {
   public:
     static constexpr const char* kKey = "TextMesh";
+    static constexpr bool kAuthored = true;
     std::string text;
     std::string fontPath;
     int fontSize = 0;

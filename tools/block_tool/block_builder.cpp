@@ -60,7 +60,9 @@ void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer,
             ResourcesManager::Load<engine::render::Material>(std::string(BlockBuilder::kMaterialFolder) +
                                                              "/" + piece.material));
     }
-    if (piece.solid || piece.trigger)
+    if (piece.sphere)
+        object.AddComponent<engine::physics::SphereCollider>().SetTrigger(piece.trigger);
+    else if (piece.solid || piece.trigger)
         object.AddComponent<engine::physics::BoxCollider>().SetTrigger(piece.trigger);
     if (piece.body > 0.f) object.AddComponent<engine::physics::RigidBody>().SetMass(piece.body);
     for (const std::string& name : piece.objects) {

@@ -117,8 +117,8 @@ nlohmann::ordered_json ToJson(const YAML::Node& node, const Where& where) {
 PieceSpec ReadPiece(const YAML::Node& node, const Where& where, std::size_t index,
                     const std::set<std::string>& materials) {
     ExpectMap(node, where,
-              {"name", "shape", "at", "size", "turn", "material", "solid", "trigger", "body", "active",
-               "object", "values", "children"});
+              {"name", "shape", "at", "size", "turn", "material", "solid", "trigger", "collider", "body",
+               "active", "object", "values", "children"});
     PieceSpec piece;
     piece.name = node["name"] ? Text(node["name"], where.Key("name")) : "piece." + std::to_string(index);
     if (const YAML::Node object = node["object"]) {
@@ -160,6 +160,13 @@ PieceSpec ReadPiece(const YAML::Node& node, const Where& where, std::size_t inde
     if (node["trigger"]) piece.trigger = Flag(node["trigger"], where.Key("trigger"));
     if (piece.solid && piece.trigger)
         where.Key("trigger").Fail(node["trigger"], "a piece is solid or a trigger");
+    if (const YAML::Node collider = node["collider"]) {
+        const std::string kind = Text(collider, where.Key("collider"));
+        if (kind != "box" && kind != "sphere") where.Key("collider").Fail(collider, "expected box or sphere");
+        if (!piece.solid && !piece.trigger)
+            where.Key("collider").Fail(collider, "a collider needs the piece to be solid or a trigger");
+        piece.sphere = kind == "sphere";
+    }
     if (node["body"]) {
         piece.body = Number(node["body"], where.Key("body"));
         if (piece.body <= 0.f) where.Key("body").Fail(node["body"], "a body's mass must be above 0");

@@ -32,6 +32,9 @@ struct PieceSpec {
     glm::vec3 turn{0.f};   // local Euler angles in degrees, applied z, then x, then y
     bool solid = false;    // a box collider of the shape's unit size, so the scale sizes it
     bool trigger = false;  // the same box collider as a trigger: racers pass through and touch it
+    // The solid's or trigger's collider is a sphere of the shape's unit diameter (the largest axis
+    // of the scale sizes it) rather than a box.
+    bool sphere = false;
     // A rigid body of the given mass (kg), so the physics moves the object once it is a free body;
     // 0: none.
     float body = 0.f;

@@ -19,6 +19,7 @@ TEST(BlockDescription, ReadsBlocksWithDefaultsChildrenAndSharedEntries) {
     generation: [0, -2, 12]
     pieces:
       - {shape: Cube, at: [0, -0.5, 20], material: floor, solid: true}
+      - {name: zone, object: Coin, at: [0, 1, 5], trigger: true, collider: sphere}
       - name: arch
         shape: Cylinder
         at: [0, 4, 10]
@@ -38,17 +39,20 @@ TEST(BlockDescription, ReadsBlocksWithDefaultsChildrenAndSharedEntries) {
     EXPECT_EQ(block.length, 40.f);
     EXPECT_EQ(block.zone, glm::vec2(-5, 30));
     EXPECT_EQ(block.generation, glm::vec3(0, -2, 12));
-    ASSERT_EQ(block.pieces.size(), 2u);
+    ASSERT_EQ(block.pieces.size(), 3u);
     EXPECT_EQ(block.pieces[0].name, "piece.0");
     EXPECT_EQ(block.pieces[0].size, glm::vec3(1.f));
     EXPECT_EQ(block.pieces[0].turn, glm::vec3(0.f));
     EXPECT_TRUE(block.pieces[0].solid);
-    EXPECT_FALSE(block.pieces[1].solid);
-    EXPECT_EQ(block.pieces[1].turn, glm::vec3(0, 90, 0));
-    ASSERT_EQ(block.pieces[1].children.size(), 1u);
-    EXPECT_EQ(block.pieces[1].children[0].name, "cap");
+    EXPECT_FALSE(block.pieces[0].sphere) << "a box unless asked";
+    EXPECT_TRUE(block.pieces[1].trigger);
+    EXPECT_TRUE(block.pieces[1].sphere);
+    EXPECT_FALSE(block.pieces[2].solid);
+    EXPECT_EQ(block.pieces[2].turn, glm::vec3(0, 90, 0));
+    ASSERT_EQ(block.pieces[2].children.size(), 1u);
+    EXPECT_EQ(block.pieces[2].children[0].name, "cap");
     EXPECT_EQ(description.blocks[1].key, "Jetpack/Canyon/finish.a");
-    EXPECT_EQ(description.blocks[1].pieces.size(), 2u) << "the alias shares the whole block";
+    EXPECT_EQ(description.blocks[1].pieces.size(), 3u) << "the alias shares the whole block";
     EXPECT_FALSE(BlockDescription::Parse(
                      std::string(kMaterials) + "blocks:\n  Track/b: {length: 1, zone: [0, 1], pieces: []}\n",
                      "blocks.yaml")
@@ -68,7 +72,12 @@ TEST(BlockDescription, AFaultNamesTheFileTheLineTheBlockAndTheKey) {
     } cases[] = {
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, sold: true}\n",
          "blocks.yaml:8: block Track/a, pieces[0].sold: unknown key (expected one of name, shape, at, size, "
-         "turn, material, solid, trigger, body, active, object, values, children)"},
+         "turn, material, solid, trigger, collider, body, active, object, values, children)"},
+        {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, collider: sphere}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].collider: a collider needs the piece to be solid or a "
+         "trigger"},
+        {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, solid: true, collider: ball}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].collider: expected box or sphere"},
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, body: 1}\n",
          "blocks.yaml:8: block Track/a, pieces[0].body: a body needs the piece to be solid or a trigger"},
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, solid: true, body: 0}\n",

@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "framework/core/exception.h"
+#include "framework/entities/text.h"
 #include "framework/managers/pools_manager.h"
+#include "game/world/entities/contact.h"
+#include "game/world/entities/drum.h"
 #include "game/world/generation/active_zone.h"
 #include "game/world/generation/blocks_controller.h"
 #include "game/world/generation/generation_fixture.h"
@@ -178,6 +183,32 @@ TEST_F(Generation, FinishBlocksFollowTheLevelEndCycling) {
     main.Generate();
     jetpack.Generate();
     EXPECT_EQ(finish.elements()[0].block->transform().position().z, 90.f);
+}
+
+// Wherever a flight down the middle of the finish comes down, the landing's cast nearly always finds
+// a drum, and it is the drum the racer stands on, its multiplier shown on its label.
+TEST_F(Generation, TheFinishBlocksLayADrumUnderAlmostEveryLandingDownTheMiddle) {
+    using Tavrin::Application::Entities::Contact;
+    using Tavrin::Application::Entities::Drum;
+    engine::Layers::SetName(9, "Interactable");  // the stored blocks' layer of world objects
+    SetUpLevel(LoadAll({"Start/start.run"}));    // 50 long: the finish starts at 50
+    main.Generate();
+    jetpack.Generate();
+    engine::physics::SyncTransforms();
+    int landings = 0, onDrum = 0;
+    for (float z = 60.f; z < 400.f; z += 0.5f) {
+        ++landings;
+        engine::physics::RaycastHit hit;
+        const Drum* drum = Contact::CastLandingDrum({0.f, 0.52f, z}, hit);
+        if (drum == nullptr) continue;
+        ++onDrum;
+        const glm::vec3 centre = drum->GetPosition();
+        EXPECT_LT(glm::length(glm::vec2(centre.x, centre.z - z)), 6.f + 1e-3f)
+            << "at " << z << ": on its top";
+        ASSERT_NE(drum->text, nullptr);
+        EXPECT_EQ(drum->text->GetValue(), fmt::format("{:.1f}", drum->multiplier));
+    }
+    EXPECT_GT(onDrum, landings * 4 / 5) << onDrum << " of " << landings;
 }
 
 TEST_F(Generation, ClosestBlockFloorAndCeiling) {
