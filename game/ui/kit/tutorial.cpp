@@ -32,19 +32,46 @@ bool PlayerFliesTheGlider() {
 
 // ---- Tutorial ------------------------------------------------------------------------------------
 
+namespace {
+
+Tavrin::Entities::Node* NodeOn(engine::SceneObject* child) {
+    if (child == nullptr) return nullptr;
+    auto* node = child->GetComponent<Tavrin::Entities::Node>();
+    return node != nullptr ? node : &child->AddComponent<Tavrin::Entities::Node>();
+}
+
+}  // namespace
+
 void Tutorial::Awake() {
     RulePanel::Awake();
-    engine::SceneObject* child = object().FindChild(kHandChild);
-    if (child == nullptr)
+    raceHand_ = NodeOn(object().FindChild(kHandChild));
+    if (raceHand_ == nullptr)
         throw Exception("tutorial panel \"" + object().name() + "\" has no child object \"" +
                         std::string(kHandChild) + "\"");
-    hand = child->GetComponent<Tavrin::Entities::Node>();
-    if (hand == nullptr) hand = &child->AddComponent<Tavrin::Entities::Node>();
+    hand = raceHand_;
+    jetpackHand_ = NodeOn(object().FindChild(kJetpackHandChild));
+    raceCaption_ = object().FindChild(kCaptionChild);
+    jetpackCaption_ = object().FindChild(kJetpackCaptionChild);
 }
 
 void Tutorial::Start() {
     RulePanel::Start();
-    handStartPosition = hand->GetLocalPosition();
+    raceHandStart_ = raceHand_->GetLocalPosition();
+    if (jetpackHand_ != nullptr) jetpackHandStart_ = jetpackHand_->GetLocalPosition();
+    handStartPosition = hand == jetpackHand_ ? jetpackHandStart_ : raceHandStart_;
+}
+
+void Tutorial::UseJetpackLayout(bool jetpack) {
+    if (jetpackHand_ == nullptr) return;
+    // Each hand goes back to where it rests, so the next bob starts there.
+    hand->StopTweens();
+    hand->SetLocalPosition(handStartPosition);
+    hand = jetpack ? jetpackHand_ : raceHand_;
+    handStartPosition = jetpack ? jetpackHandStart_ : raceHandStart_;
+    raceHand_->object().SetActive(!jetpack);
+    jetpackHand_->object().SetActive(jetpack);
+    if (raceCaption_ != nullptr) raceCaption_->SetActive(!jetpack);
+    if (jetpackCaption_ != nullptr) jetpackCaption_->SetActive(jetpack);
 }
 
 void Tutorial::FadeHint(float to, float time) {
@@ -118,6 +145,7 @@ void TutorialGame::Subscribe() {
     Events::PointerDown += Bind<&TutorialGame::OnPointerDown>(this);
     Events::PointerUp += Bind<&TutorialGame::OnPointerUp>(this);
     Events::PlayerMechanicTransitionStarted += Bind<&TutorialGame::OnPlayerMechanicTransitionStarted>(this);
+    Events::PowerBarSet += Bind<&TutorialGame::OnPowerBarTaken>(this);
 }
 
 void TutorialGame::Unsubscribe() {
@@ -127,6 +155,7 @@ void TutorialGame::Unsubscribe() {
     Events::PointerDown -= Bind<&TutorialGame::OnPointerDown>(this);
     Events::PointerUp -= Bind<&TutorialGame::OnPointerUp>(this);
     Events::PlayerMechanicTransitionStarted -= Bind<&TutorialGame::OnPlayerMechanicTransitionStarted>(this);
+    Events::PowerBarSet -= Bind<&TutorialGame::OnPowerBarTaken>(this);
 }
 
 std::vector<Attributes::StateMethod> TutorialGame::UIStateMethods() {
@@ -143,7 +172,7 @@ void TutorialGame::StartTimer() {
     if (timerSequence.IsActive()) timerSequence.Kill();
     timerSequence = {};
     // A hidden panel waits for nothing: its next show starts the timer again.
-    if (!isCreated()) return;
+    if (!isCreated() || powerTaken_) return;
     timerSequence = Sequence({Delay(GetTimerDelay(), [this] {
         timerSequence = {};
         ShowTutorial();
@@ -152,6 +181,8 @@ void TutorialGame::StartTimer() {
 
 void TutorialGame::OnStartShowing() {
     Tutorial::OnStartShowing();
+    powerTaken_ = false;
+    UseJetpackLayout(Managers::StatesManager::IsUiStatePreFinish());
     HideTutorial(true);
     if (!Entities::Control::isPointerDown) StartTimer();
 }
@@ -171,7 +202,16 @@ void TutorialGame::OnPointerUp() {
     StartTimer();
 }
 
+void TutorialGame::OnPowerBarTaken() {
+    if (timerSequence.IsActive()) timerSequence.Kill();
+    timerSequence = {};
+    powerTaken_ = true;
+    HideTutorial(false);
+}
+
 void TutorialGame::UIStateJetpackEnter() {
+    powerTaken_ = false;
+    UseJetpackLayout(true);
     StartTimer();
     HideTutorial(true);
 }

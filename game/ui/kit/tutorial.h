@@ -16,11 +16,18 @@ namespace Tavrin::Application::Panels {
 
 // A hint panel with an animated hand that shows how to steer. The panel's canvas group fades the
 // hint in and out; the panel itself stays shown while the hint is invisible. Template child: "hand".
+// A hint that stays up into the jetpack stage may carry a second hand, "hand.jetpack", placed by
+// the power bar, and the captions "caption" (the race's) and "caption.jetpack" (the power bar's):
+// each stage shows its own.
 class Tutorial : public Kit::RulePanel {
   public:
     static constexpr std::string_view kHandChild = "hand";
+    static constexpr std::string_view kJetpackHandChild = "hand.jetpack";
+    static constexpr std::string_view kCaptionChild = "caption";
+    static constexpr std::string_view kJetpackCaptionChild = "caption.jetpack";
     static constexpr float kFadeTime = 0.2f;  // seconds
 
+    // The hand in use: the race's, or the jetpack stage's when that layout is on.
     Tavrin::Entities::Node* hand = nullptr;
     glm::vec3 handStartPosition{0.f};
 
@@ -30,15 +37,23 @@ class Tutorial : public Kit::RulePanel {
     virtual void StartHandAnimation();
     // The hint becomes invisible, at once or over kFadeTime.
     virtual void HideTutorial(bool instant);
+    // The jetpack stage's hand and caption, or the race's; nothing without a jetpack hand.
+    void UseJetpackLayout(bool jetpack);
 
     void Awake() override;
-    // The first start hides the panel, then notes where the hand rests.
+    // The first start hides the panel, then notes where the hands rest.
     void Start() override;
 
   private:
     void FadeHint(float to, float time);
 
     Tavrin::Entities::TweenSequence fade_;
+    Tavrin::Entities::Node* raceHand_ = nullptr;
+    Tavrin::Entities::Node* jetpackHand_ = nullptr;
+    engine::SceneObject* raceCaption_ = nullptr;
+    engine::SceneObject* jetpackCaption_ = nullptr;
+    glm::vec3 raceHandStart_{0.f};
+    glm::vec3 jetpackHandStart_{0.f};
 };
 
 // In the menu, when the level starts on the glider.
@@ -72,8 +87,12 @@ class TutorialGame : public Tutorial {
     virtual void OnPlayerMechanicTransitionStarted() { ShowOrHideByRules(); }
     virtual void OnPointerDown();
     virtual void OnPointerUp();
+    // The power bar took its tap (on the bar, not the race's surface): the hint has had its say
+    // for this stage and stays hidden.
+    virtual void OnPowerBarTaken();
     virtual float GetTimerDelay();
-    // Replaces the pending timer by one that shows the hint after GetTimerDelay().
+    // Replaces the pending timer by one that shows the hint after GetTimerDelay(); none once the
+    // power bar has taken its tap.
     void StartTimer();
 
     bool IsShowAvailable() override;
@@ -87,6 +106,7 @@ class TutorialGame : public Tutorial {
 
   private:
     bool subscribed_ = false;
+    bool powerTaken_ = false;
 };
 
 // On the tutorial level: the hand shows a second after the panel and stays, whatever the touches.
@@ -114,6 +134,7 @@ class TutorialJetpack : public TutorialGame {
     void UIStateJetpackEnter() override {}
     void OnPointerDown() override {}
     void OnPointerUp() override {}
+    void OnPowerBarTaken() override {}
     void StartHandAnimation() override;
     bool IsShowAvailable() override;
     void Subscribe() override;

@@ -22,6 +22,7 @@ DATA = PANELS + "/data"
 WHITE = [1, 1, 1, 1]
 INK = [0.13, 0.14, 0.2, 1]
 PANEL = [0.12, 0.14, 0.22, 0.78]
+PANEL_PRESSED = [0.22, 0.25, 0.36, 0.85]
 BAR_BACK = [0.05, 0.06, 0.1, 0.85]
 BAR_FILL = [0.36, 0.82, 0.33, 1]
 ZONE_LOW = [0.9, 0.3, 0.25, 1]
@@ -54,14 +55,14 @@ def node():
     return {"type": "Tavrin.Entities.Node"}
 
 
-def label(size, template, font_size, color=WHITE, position=(0, 0), layer="UI"):
-    """A text entity filled from its template; bold DejaVu Sans."""
+def label(size, template, font_size, color=WHITE, position=(0, 0), layer="UI", shown=""):
+    """A text entity filled from its template, showing `shown` until then; bold DejaVu Sans."""
     return {
         "name": "text", "layer": layer,
         "components": [
             rect(position=position, size=size),
             {"type": "engine.ui.Text", "values": {
-                "text": "", "fontSize": font_size, "alignment": "MiddleCenter", "bold": True,
+                "text": shown, "fontSize": font_size, "alignment": "MiddleCenter", "bold": True,
                 "wrap": False, "color": color, "raycastTarget": False}},
             {"type": "Tavrin.Entities.Text", "values": {"parameter": template}},
         ],
@@ -119,9 +120,10 @@ def power_background():
         for i, color in enumerate(zones)
     ]
     children.append(ui("action", [rect(pivot=(0.5, 0), position=(0, -80), size=(18, 170)), image(INK), node()]))
+    # The button tints its own image: normal is the panel's colour, pressed a lighter one.
     return ui("background", [
         rect((0.5, 0), (0.5, 0.5), (0, 520), (720, 180)), image(PANEL, raycast=True), node(),
-        {"type": "Tavrin.Entities.Button", "values": {"pressedColor": [0.85, 0.85, 0.85, 1]}},
+        {"type": "Tavrin.Entities.Button", "values": {"normalColor": PANEL, "pressedColor": PANEL_PRESSED}},
     ], children)
 
 
@@ -130,10 +132,11 @@ def power():
 
 
 def power_start():
-    press = ui("press", [rect((0.5, 0), position=(0, 700), size=(600, 100)), {"type": "engine.ui.CanvasGroup"},
-                         node()], [label((600, 100), "PRESS", 64)])
-    hint = ui("hint", [rect((0.5, 0), position=(0, 340), size=(600, 80)), node()],
-              [label((600, 80), "TAP IN THE GREEN", 40)])
+    # Above the bar: the hint's hand waits under it in the jetpack stage.
+    press = ui("press", [rect((0.5, 0), position=(0, 850), size=(600, 100)), {"type": "engine.ui.CanvasGroup"},
+                         node()], [label((600, 100), "PRESS", 64, shown="PRESS")])
+    hint = ui("hint", [rect((0.5, 0), position=(0, 700), size=(760, 110)), image(PANEL), node()],
+              [label((760, 110), "TAP IN THE GREEN", 56, shown="TAP IN THE GREEN")])
     return panel("power.start", "PowerStart", 20, [power_background(), press, hint], hiding=POWER_HIDE)
 
 

@@ -48,24 +48,49 @@ def panel_root(name, kind, order, children, shown=0.2, hidden=0.2, touchable=Fal
     return w.node(name, [w.fill(), group, w.entity(NS + kind, values)], children)
 
 
-def hand(position):
-    return w.node("hand", [w.rect(position=position, size=HAND_SIZE, pivot=(0.39, 0.97)),
+# The power bar of the jetpack stage (tools/ui/hud): its centre and height, from the canvas centre.
+POWER_BAR_Y = 520 - 960
+POWER_BAR_HEIGHT = 180
+# In the jetpack stage the hand waits just under the power bar, pointing up at the needle's foot, so
+# it never hides the needle upright; the caption sits above the bar and says what the bar wants.
+JETPACK_HAND_AT = (0, POWER_BAR_Y - POWER_BAR_HEIGHT / 2 - 10)
+JETPACK_CAPTION_AT = (0, POWER_BAR_Y + POWER_BAR_HEIGHT / 2 + 98)
+JETPACK_CAPTION = "TAP IN THE GREEN"
+
+
+def hand(position, name="hand", active=True):
+    record = w.node(name, [w.rect(position=position, size=HAND_SIZE, pivot=(0.39, 0.97)),
                            w.image("hand", raycast=False), w.entity()])
+    if not active:
+        record["active"] = False
+    return record
 
 
-def caption(position):
-    """The control's name in a dark bubble: "HOLD TO FLY" when steered by holding, else empty."""
-    return w.node("caption", [w.rect(position=position, size=(760, 136)), w.image("label_bubble", INK_BUBBLE,
-                                                                                    raycast=False), w.entity()], [
-        w.node("text", [w.fill(), *w.text("", 72)[:1],
-                        w.component("Tavrin.Application.Entities.TutorialText", {"parameter": "{0}"})]),
+def caption(position, name="caption", text=None, active=True):
+    """A caption in a dark bubble. Without a text it names the control: "HOLD TO FLY" when steered
+    by holding, else empty."""
+    if text is None:
+        label = [*w.text("", 72)[:1], w.component("Tavrin.Application.Entities.TutorialText", {"parameter": "{0}"})]
+    else:
+        label = w.text(text, 72)
+    record = w.node(name, [w.rect(position=position, size=(760, 136)),
+                           w.image("label_bubble", INK_BUBBLE, raycast=False), w.entity()], [
+        w.node("text", [w.fill(), *label]),
     ])
+    if not active:
+        record["active"] = False
+    return record
 
 
-def tutorial(name, kind, hand_at, with_caption=True):
+def tutorial(name, kind, hand_at, with_caption=True, jetpack_hand=False, jetpack_caption=False):
+    """A hint; one that stays up into the jetpack stage carries that stage's hand and caption too."""
     children = [hand(hand_at)]
     if with_caption:
         children.append(caption((0, hand_at[1] - HAND_SIZE[1] - 110)))
+    if jetpack_hand:
+        children.append(hand(JETPACK_HAND_AT, "hand.jetpack", active=False))
+    if jetpack_caption:
+        children.append(caption(JETPACK_CAPTION_AT, "caption.jetpack", JETPACK_CAPTION, active=False))
     return panel_root(name, kind, TUTORIAL_ORDER, children)
 
 
@@ -90,8 +115,11 @@ def rocket_panel():
 def outputs():
     files = {
         PANELS + "/tutorial.menu.prefab": tutorial("tutorial.menu", "TutorialMenu", (0, -10)),
-        PANELS + "/tutorial.game.prefab": tutorial("tutorial.game", "TutorialGame", (0, -360)),
-        PANELS + "/tutorial.game.start.prefab": tutorial("tutorial.game.start", "TutorialGameStart", (0, -360)),
+        PANELS + "/tutorial.game.prefab": tutorial("tutorial.game", "TutorialGame", (0, -360),
+                                                   jetpack_hand=True, jetpack_caption=True),
+        # The tutorial's power bar carries its own "TAP IN THE GREEN".
+        PANELS + "/tutorial.game.start.prefab": tutorial("tutorial.game.start", "TutorialGameStart", (0, -360),
+                                                         jetpack_hand=True),
         PANELS + "/tutorial.jetpack.prefab": tutorial("tutorial.jetpack", "TutorialJetpack", (120, -420),
                                                       with_caption=False),
         PANELS + "/rocket.prefab": rocket_panel(),

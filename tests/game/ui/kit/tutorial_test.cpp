@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/entities/text.h"
 #include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/racers/control.h"
 #include "game/ui/kit/tutorial.h"
+#include "game/ui/panels/hud/power.h"
+#include "game/ui/panels/hud/registration.h"
 #include "kit_panel_fixture.h"
 
 namespace {
@@ -117,6 +121,72 @@ TEST_F(TutorialTest, TheJetpackStageHidesTheIdleHintAndShowsItASecondLater) {
     EXPECT_EQ(Alpha(hint), 0.f);
     Run(0.4f);
     EXPECT_NEAR(Alpha(hint), 1.f, 1e-3f);
+}
+
+// A screen rectangle (min x, min y, max x, max y) of a UI object, in canvas units.
+glm::vec4 ScreenRect(const engine::SceneObject& object) {
+    glm::vec3 corners[4];
+    object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+    return {std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
+            std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
+}
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+// Over the power bar the race's hint would tell the wrong thing in the wrong place: the hint of
+// the jetpack stage has its own hand, under the bar and clear of the needle upright, and its own
+// caption, and the tap on the bar puts it away for the rest of the stage. The next race has the
+// race's hint back.
+TEST_F(TutorialTest, TheJetpackStageHintPointsAtThePowerBarWithoutHidingItsNeedle) {
+    Game::Panels::RegisterHudTypes();
+    auto& bar = Panel<Panels::Power>("power");
+    auto& hint = Hint<Panels::TutorialGame>("tutorial.game");
+    engine::SceneObject* raceCaption = hint.object().FindChild("caption");
+    engine::SceneObject* jetpackCaption = hint.object().FindChild("caption.jetpack");
+    ASSERT_NE(raceCaption, nullptr);
+    ASSERT_NE(jetpackCaption, nullptr);
+    GliderRace();
+    Run(0.1f);
+    EXPECT_EQ(hint.hand->object().name(), "hand");
+    EXPECT_TRUE(raceCaption->activeSelf());
+    EXPECT_FALSE(jetpackCaption->activeSelf());
+
+    machine.ChangeScreen("Jetpack");
+    bar.Show();
+    Run(1.3f);
+    ASSERT_NEAR(Alpha(hint), 1.f, 1e-3f);
+    EXPECT_EQ(hint.hand->object().name(), "hand.jetpack");
+    EXPECT_FALSE(hint.object().FindChild("hand")->activeSelf());
+    EXPECT_FALSE(raceCaption->activeSelf());
+    ASSERT_TRUE(jetpackCaption->activeInHierarchy());
+    EXPECT_EQ(jetpackCaption->FindChild("text")->GetComponent<Tavrin::Entities::Text>()->GetValue(),
+              "TAP IN THE GREEN");
+    bar.action->SetLocalRotationZ(0.f);
+    const glm::vec4 needle = ScreenRect(bar.action->object());
+    const glm::vec4 barRect = ScreenRect(bar.background->object());
+    for (int i = 0; i < 40; ++i) {  // a whole bob
+        Run(0.01f);
+        EXPECT_FALSE(Overlap(ScreenRect(hint.hand->object()), needle)) << "the upright needle shows";
+    }
+    EXPECT_FALSE(Overlap(ScreenRect(*jetpackCaption), barRect));
+    EXPECT_LT(ScreenRect(hint.hand->object()).w, barRect.y + 25.f) << "under the bar";
+
+    Game::Events::PowerBarSet.Call();
+    Run(0.3f);
+    EXPECT_EQ(Alpha(hint), 0.f) << "the bar took the tap";
+    Press(kTouch);
+    Release(kTouch);
+    Run(2.f);
+    EXPECT_EQ(Alpha(hint), 0.f) << "nothing to tap any more";
+
+    GliderRace();
+    Run(0.1f);
+    EXPECT_EQ(hint.hand->object().name(), "hand");
+    EXPECT_TRUE(raceCaption->activeSelf());
+    EXPECT_FALSE(jetpackCaption->activeSelf());
+    Run(4.5f);
+    EXPECT_NEAR(Alpha(hint), 1.f, 1e-3f) << "the race's idle hint works again";
 }
 
 TEST_F(TutorialTest, ShowingTheHintAgainDoesNotMakeTheHandBobFarther) {

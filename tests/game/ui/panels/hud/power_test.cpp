@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "game/events.h"
 #include "game/ui/panels/hud/hud_fixture.h"
 #include "game/ui/panels/hud/power_reading.h"
@@ -129,11 +131,17 @@ TEST_F(PowerTest, TheTutorialBarTakesAPressOnlyNearUprightAndSpringsItsHintOther
     settings().isTutorialEnabled = true;
     auto& start = static_cast<PowerStart&>(Shown("power.start"));
     EXPECT_NEAR(start.hint->GetScaleX(), 1.f, 1e-3f);
+    for (const auto& [node, text] :
+         {std::pair{start.hint, "TAP IN THE GREEN"}, std::pair{start.press, "PRESS"}})
+        EXPECT_EQ(node->object().FindChild("text")->GetComponent<engine::ui::Text>()->text, text);
+    auto* scale = start.background->GetComponent<engine::ui::Graphic>();
+    const glm::vec4 colour = scale->color;
     TapAt(13.f);  // power 0.675
     EXPECT_FALSE(start.isHideAnimationRunning());
     EXPECT_NEAR(start.hint->GetScaleX(), PowerStart::hintPunchScale, 1e-3f) << "the hint springs";
     Advance(PowerStart::hintPunchTime + 0.05f);
     EXPECT_NEAR(start.hint->GetScaleX(), 1.f, 1e-3f);
+    EXPECT_EQ(scale->color, colour) << "the pressed look goes back to the bar's own colour";
     TapAt(-11.f);  // power 0.725
     EXPECT_TRUE(start.isHideAnimationRunning());
     Advance(Power::shrinkTime + 0.05f);
