@@ -13,6 +13,7 @@
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
 #include "game/progression/items/items_manager.h"
+#include "support/long_races.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -31,6 +32,7 @@ std::string Showing() {
 // its own buttons, so every race still ends. The save brings the day's missions, the daily reward,
 // a full glider and jetpack bar with the free unlock spent, and the keys for the chest room.
 TEST(BackKeyRun, EscOnEachScreenAndPopupLeavesAWayOnAndEveryRaceEnds) {
+    TAVRIN_LONG_RACES_RUN_ALONE_IN_RELEASE();
     const fs::path data = fs::temp_directory_path() / ("tavrin-back-key-run-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
