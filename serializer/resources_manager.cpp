@@ -38,7 +38,7 @@ const std::shared_ptr<void>& Remember(const std::shared_ptr<void>& asset, std::s
 }  // namespace
 
 std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::string_view typeName,
-                                                   LoadFn plain, LoadFn sub) {
+                                                   LoadFn plain) {
     if (path.empty()) return nullptr;
     ResetRegistry::Register("Tavrin.Serialization.ResourcesManager", &ResourcesManager::ClearForTests);
     const std::size_t separator = path.rfind(kSubAssetSeparator);
@@ -48,23 +48,31 @@ std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::s
     const std::string key = std::string(path.substr(separator + 1)) + "_" + std::string(typeName);
     auto& loaded = LoadedObjects();
     auto it = loaded.find(container);
-    if (it == loaded.end()) it = loaded.emplace(std::string(container), Container{}).first;
-    if (auto found = it->second.find(key); found != it->second.end()) return Remember(found->second, path);
-    std::shared_ptr<void> asset;
-    try {
-        asset = sub(path);
-    } catch (const std::exception& error) {
-        throw Exception("The given key '" + key + "' was not present in " + std::string(container) + ": " +
-                        error.what());
+    if (it == loaded.end()) {
+        Container assets;
+        try {
+            for (engine::assets::SubAsset& sub : engine::assets::AssetStore::Main().LoadContainer(container))
+                assets.emplace(sub.name + "_" + ShortTypeName(sub.type.name()), std::move(sub.asset));
+        } catch (const std::exception& error) {
+            throw Exception("The given key '" + key + "' was not present in " + std::string(container) +
+                            ": " + error.what());
+        }
+        it = loaded.emplace(std::string(container), std::move(assets)).first;
     }
-    it->second.emplace(key, asset);
-    return Remember(asset, path);
+    const auto found = it->second.find(key);
+    if (found == it->second.end())
+        throw Exception("The given key '" + key + "' was not present in " + std::string(container));
+    return Remember(found->second, path);
 }
 
 std::string ResourcesManager::ShortTypeName(const std::type_info& type) {
+    return ShortTypeName(type.name());
+}
+
+std::string ResourcesManager::ShortTypeName(const char* mangledName) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
+    char* demangled = abi::__cxa_demangle(mangledName, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangledName;
     std::free(demangled);
     if (std::size_t colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;

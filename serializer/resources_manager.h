@@ -11,23 +11,21 @@
 namespace Tavrin::Serialization {
 
 // Loads the assets that serializer path fields name, through the main asset store. A path with '%'
-// names a sub-asset ("Models/Blocks/shapes%Cube"); sub-assets are kept per container under
-// "<name>_<type>", so each is read once per process and found only under its own type.
+// names a sub-asset ("Models/Blocks/shapes%Cube"); the first such path of a container loads every
+// sub-asset it holds, kept per container under "<name>_<type>", so a container is read once per
+// process and a sub-asset is found only under its own type.
 class ResourcesManager {
   public:
     static constexpr char kSubAssetSeparator = '%';
 
     // Empty path: null. A plain path: the store's asset, null when no file answers it. A sub-asset
-    // path: the cached or newly loaded sub-asset; one its container lacks is a key-not-found error.
+    // path: the sub-asset from its container's whole load; one its container lacks, or a container
+    // that cannot be loaded, is a key-not-found error.
     template <class T>
     static std::shared_ptr<T> Load(std::string_view path) {
-        return std::static_pointer_cast<T>(LoadErased(
-            path, ShortTypeName(typeid(T)),
-            [](std::string_view p) -> std::shared_ptr<void> {
+        return std::static_pointer_cast<T>(
+            LoadErased(path, ShortTypeName(typeid(T)), [](std::string_view p) -> std::shared_ptr<void> {
                 return engine::assets::AssetStore::Main().TryLoad<T>(p);
-            },
-            [](std::string_view p) -> std::shared_ptr<void> {
-                return engine::assets::AssetStore::Main().Load<T>(p);
             }));
     }
 
@@ -46,9 +44,9 @@ class ResourcesManager {
 
   private:
     using LoadFn = std::shared_ptr<void> (*)(std::string_view);
-    static std::shared_ptr<void> LoadErased(std::string_view path, std::string_view typeName, LoadFn plain,
-                                            LoadFn sub);
+    static std::shared_ptr<void> LoadErased(std::string_view path, std::string_view typeName, LoadFn plain);
     static std::string ShortTypeName(const std::type_info& type);
+    static std::string ShortTypeName(const char* mangledName);
     static std::string PathOfErased(const void* asset, std::string_view typeName);
 };
 

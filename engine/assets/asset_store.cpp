@@ -84,7 +84,41 @@ void AssetStore::RegisterErased(std::type_index type, std::string typeName,
                                 std::vector<std::string> extensions,
                                 std::function<std::shared_ptr<void>(const AssetSource&)> load) {
     ENGINE_ASSERT(loaders_.count(type) == 0, "a loader for this asset type is already registered");
-    loaders_.emplace(type, LoaderEntry{std::move(typeName), std::move(extensions), std::move(load)});
+    loaders_.emplace(type, LoaderEntry{std::move(typeName), std::move(extensions), std::move(load), {}});
+}
+
+void AssetStore::RegisterNamesErased(std::type_index type, SubAssetNames names) {
+    auto loader = loaders_.find(type);
+    ENGINE_ASSERT(loader != loaders_.end(), "sub-asset names are registered after the type's loader");
+    loader->second.subAssetNames = std::move(names);
+}
+
+std::vector<SubAsset> AssetStore::LoadContainer(std::string_view container) {
+    const AssetPath parsed = AssetPath::Parse(container);
+    if (parsed.hasSubAsset()) throw AssetError(std::string(container), "a container path names no sub-asset");
+    const Entry* entry = Resolve(parsed.container, container);
+    if (entry == nullptr) throw AssetError(std::string(container), MissingReason());
+    std::vector<SubAsset> held;
+    for (const auto& [type, loader] : loaders_) {
+        if (!loader.subAssetNames) continue;
+        const std::vector<std::string>& extensions = loader.extensions;
+        if (!extensions.empty() &&
+            std::find(extensions.begin(), extensions.end(), entry->extension) == extensions.end())
+            continue;
+        std::vector<std::string> names;
+        try {
+            names = loader.subAssetNames(AssetSource(*this, parsed, entry->file, entry->extension));
+        } catch (const AssetError&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw AssetError(std::string(container), "malformed " + loader.typeName + ": " + error.what());
+        }
+        for (std::string& name : names) {
+            std::shared_ptr<void> asset = LoadErased(type, parsed.container + '%' + name, true);
+            held.push_back(SubAsset{std::move(name), type, std::move(asset)});
+        }
+    }
+    return held;
 }
 
 std::string AssetStore::MissingReason() const {

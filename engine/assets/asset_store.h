@@ -52,6 +52,15 @@ class AssetSource {
 // the path; a loader that cannot answer a sub-asset name throws too.
 template <class T>
 using Loader = std::function<std::shared_ptr<T>(const AssetSource&)>;
+// The names of the sub-assets of T a file holds (the meshes of a model, the sprites of an atlas).
+using SubAssetNames = std::function<std::vector<std::string>(const AssetSource&)>;
+
+// One asset a container file holds: its name after '%', its type and the loaded asset.
+struct SubAsset {
+    std::string name;
+    std::type_index type;
+    std::shared_ptr<void> asset;
+};
 
 class AssetStore {
   public:
@@ -86,6 +95,12 @@ class AssetStore {
     bool HasLoader() const {
         return loaders_.count(typeid(T)) != 0;
     }
+    // Tells the store which sub-assets of T a file of T's extensions holds, for LoadContainer.
+    // T's loader is registered first.
+    template <class T>
+    void RegisterSubAssetNames(SubAssetNames names) {
+        RegisterNamesErased(typeid(T), std::move(names));
+    }
 
     // ---- Lookup ---------------------------------------------------------------------------
     // Whether a file answers the path (the container for a sub-asset path). Throws AssetError for
@@ -108,6 +123,10 @@ class AssetStore {
     std::shared_ptr<T> TryLoad(std::string_view path) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path, false));
     }
+    // Every sub-asset the file at container holds, of every type whose names are registered, each
+    // loaded and cached as Load<T>("container%name") would; a type's sub-assets in the order its
+    // names come. Throws AssetError when no file answers or one of them cannot be loaded.
+    std::vector<SubAsset> LoadContainer(std::string_view container);
     // Every asset of type T in folder and its sub-folders (files of T's extensions), by path.
     template <class T>
     std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
@@ -133,10 +152,12 @@ class AssetStore {
         std::string typeName;
         std::vector<std::string> extensions;
         std::function<std::shared_ptr<void>(const AssetSource&)> load;
+        SubAssetNames subAssetNames;  // empty: the type's files hold no named sub-assets
     };
 
     void RegisterErased(std::type_index type, std::string typeName, std::vector<std::string> extensions,
                         std::function<std::shared_ptr<void>(const AssetSource&)> load);
+    void RegisterNamesErased(std::type_index type, SubAssetNames names);
     std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path, bool required);
     std::vector<std::string> ListOfType(std::type_index type, std::string_view folder) const;
     // The index entry of a checked container path, null when absent; throws on duplicates.

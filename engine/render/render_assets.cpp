@@ -1,6 +1,9 @@
 #include "engine/render/render_assets.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -185,6 +188,31 @@ std::shared_ptr<Mesh> LoadMesh(const assets::AssetSource& source) {
     Fail("meshes", "no mesh named " + name);
 }
 
+// The named meshes of a model file, each once, in file order.
+std::vector<std::string> MeshNames(const assets::AssetSource& source) {
+    json doc = Parse(source);
+    const json& meshes = Need(doc, "", "meshes");
+    if (!meshes.is_array()) Fail("meshes", "expected a list");
+    std::vector<std::string> names;
+    for (const json& mesh : meshes) {
+        const std::string name = mesh.is_object() ? mesh.value("name", std::string()) : std::string();
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The sprites of an atlas; a plain image holds none by name.
+std::vector<std::string> SpriteNames(const assets::AssetSource& source) {
+    if (source.extension() != "atlas") return {};
+    json doc = Parse(source);
+    const json& sprites = Need(doc, "", "sprites");
+    if (!sprites.is_object()) Fail("sprites", "expected an object");
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : sprites.items()) names.push_back(name);
+    return names;
+}
+
 std::shared_ptr<Font> LoadFont(const assets::AssetSource& source) {
     std::string error;
     auto font = Font::Load(source.file().string(), {}, &error);
@@ -199,6 +227,8 @@ void RegisterRenderLoaders(assets::AssetStore& store) {
     store.RegisterLoader<Sprite>("Sprite", {"png", "atlas"}, LoadSprite);
     store.RegisterLoader<Material>("Material", {"mat"}, LoadMaterial);
     store.RegisterLoader<Mesh>("Mesh", {"mesh"}, LoadMesh);
+    store.RegisterSubAssetNames<Sprite>(SpriteNames);
+    store.RegisterSubAssetNames<Mesh>(MeshNames);
     store.RegisterLoader<Font>("Font", {"ttf"}, LoadFont);
 }
 

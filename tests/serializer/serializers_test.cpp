@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,15 +151,37 @@ TEST_F(SerializersTest, FailuresOfARecord) {
     }
 }
 
-TEST_F(SerializersTest, SubAssetsAreLoadedOncePerContainerAndOnlyUnderTheirOwnType) {
+// The first sub-asset asked of a container loads everything it holds, once: with the file gone
+// its other sub-asset is still there. Each is found only under its own type.
+TEST_F(SerializersTest, AContainerLoadsWholeOnItsFirstSubAssetAndOnlyOnce) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("tavrin-serializer-container-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Models");
+    fs::copy_file(store.FileOf("Models/parts"), folder / "Models/parts.mesh");
+    engine::assets::AssetStore copy(folder);
+    engine::render::RegisterRenderLoaders(copy);
+    struct MainStore {
+        engine::assets::AssetStore& restore;
+        ~MainStore() { engine::assets::AssetStore::SetMain(&restore); }
+    } back{store};
+    engine::assets::AssetStore::SetMain(&copy);
+
     auto cube = ResourcesManager::Load<engine::render::Mesh>("Models/parts%Cube");
     ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(ResourcesManager::LoadedCount("Models/parts"), 2u) << "Cube and Tri at once";
+    fs::remove_all(folder);
+    const auto tri = ResourcesManager::Load<engine::render::Mesh>("Models/parts%Tri");
+    ASSERT_NE(tri, nullptr) << "read with Cube";
+    EXPECT_EQ(tri->name(), "Tri");
+    EXPECT_EQ(tri, copy.Load<engine::render::Mesh>("Models/parts%Tri")) << "the store's own cache has it";
     EXPECT_EQ(ResourcesManager::Load<engine::render::Mesh>("Models/parts%Cube"), cube);
-    EXPECT_EQ(ResourcesManager::LoadedCount("Models/parts"), 1u);
-    EXPECT_NE(ResourcesManager::Load<engine::render::Mesh>("Models/parts%Tri"), nullptr);
     EXPECT_EQ(ResourcesManager::LoadedCount("Models/parts"), 2u);
+
     EXPECT_THROW(ResourcesManager::Load<engine::render::Mesh>("Models/parts%Wheel"), Tavrin::Exception);
     EXPECT_THROW(ResourcesManager::Load<engine::render::Material>("Models/parts%Cube"), Tavrin::Exception);
+    EXPECT_THROW(ResourcesManager::Load<engine::render::Mesh>("Models/none%Cube"), Tavrin::Exception);
     EXPECT_EQ(ResourcesManager::Load<engine::render::Mesh>(""), nullptr);
     EXPECT_EQ(ResourcesManager::Load<engine::render::Mesh>("Models/none"), nullptr)
         << "a plain path may name nothing";

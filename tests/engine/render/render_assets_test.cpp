@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/assets/asset_store.h"
 #include "engine/render/material.h"
@@ -125,6 +127,32 @@ TEST_F(RenderAssets, MeshContainerGivesNamedMeshesWithSubMeshes) {
     EXPECT_EQ(body->subMeshes()[1].indexStart, 3u);
     EXPECT_NEAR(body->vertices()[0].normal.z, -1.f, 1e-5f) << "normals worked out from clockwise faces";
     EXPECT_EQ(s.Load<Mesh>("Models/glider%Wing")->vertices().size(), 3u);
+}
+
+// A container held whole: a model's named meshes and an atlas's sprites, each the very asset a
+// path to it loads; an image holds nothing by name, and a container that is not there is named.
+TEST_F(RenderAssets, AContainerGivesEverySubAssetItHolds) {
+    Write("Models/glider.mesh", R"({"meshes": [
+        {"name": "Body", "positions": [0,0,0, 0,1,0, 1,0,0], "subMeshes": [{"indices": [0,1,2]}]},
+        {"name": "Wing", "positions": [0,0,0, 0,1,0, 1,0,0], "subMeshes": [{"indices": [0,1,2]}]}]})");
+    Write("UI/icons.atlas", R"({"texture": "Textures/grid",
+        "sprites": {"coin": {"rect": [0, 0, 2, 2]}, "key": {"rect": [2, 0, 2, 2]}}})");
+    auto& s = Store();
+    auto describe = [&s](std::string_view container) {
+        std::vector<std::string> held;
+        for (const assets::SubAsset& sub : s.LoadContainer(container)) {
+            const std::string path = std::string(container) + "%" + sub.name;
+            const bool same = sub.type == typeid(Mesh)     ? sub.asset == s.Load<Mesh>(path)
+                              : sub.type == typeid(Sprite) ? sub.asset == s.Load<Sprite>(path)
+                                                           : false;
+            held.push_back(sub.name + (same ? "" : " (not the loaded one)"));
+        }
+        return held;
+    };
+    EXPECT_EQ(describe("Models/glider"), (std::vector<std::string>{"Body", "Wing"}));
+    EXPECT_EQ(describe("UI/icons"), (std::vector<std::string>{"coin", "key"}));
+    EXPECT_TRUE(describe("Textures/grid").empty());
+    EXPECT_THROW(s.LoadContainer("Models/none"), assets::AssetError);
 }
 
 TEST_F(RenderAssets, AtlasSpriteHasItsRectAndPivot) {
