@@ -46,17 +46,40 @@ MaskElementData WriteElement(engine::SceneObject& root, engine::SceneObject& obj
     return element;
 }
 
-void WriteTree(engine::SceneObject& root, engine::SceneObject& object, std::vector<MaskElementData>& out) {
-    out.push_back(WriteElement(root, object));
-    for (int i = 0; i < object.childCount(); ++i) WriteTree(root, *object.GetChild(i), out);
+PoolableElementData WriteEntity(engine::SceneObject& root, engine::SceneObject& object,
+                                const std::string& type) {
+    PoolableElementData element;
+    element.pathToRootTransform = TransformHelper::GetChildPath(root.transform(), object.transform());
+    if (object.childCount() > 0 || object.components().size() > 0)
+        throw Exception(Describe(element.pathToRootTransform, object) +
+                        ": a pooled entity's stand-in carries nothing of its own");
+    element.typeName = type;
+    element.transformData.Serialize({&object, nullptr});
+    return element;
+}
+
+void WriteTree(engine::SceneObject& root, engine::SceneObject& object,
+               const BlockWriter::PooledEntities& entities, SerializedBlockData& block) {
+    if (auto entity = entities.find(&object); entity != entities.end()) {
+        block.poolableElementsData.push_back(WriteEntity(root, object, entity->second));
+        return;
+    }
+    block.maskElementsData.push_back(WriteElement(root, object));
+    for (int i = 0; i < object.childCount(); ++i) WriteTree(root, *object.GetChild(i), entities, block);
 }
 
 }  // namespace
 
 std::shared_ptr<SerializedBlockData> BlockWriter::FromTree(engine::SceneObject& root, const glm::vec4& size) {
+    return FromTree(root, size, {});
+}
+
+std::shared_ptr<SerializedBlockData> BlockWriter::FromTree(engine::SceneObject& root, const glm::vec4& size,
+                                                           const PooledEntities& entities) {
+    if (entities.count(&root)) throw Exception("A block's root is a bare object, not a pooled entity");
     auto block = std::make_shared<SerializedBlockData>();
     block->size = size;
-    WriteTree(root, root, block->maskElementsData);
+    WriteTree(root, root, entities, *block);
     return block;
 }
 

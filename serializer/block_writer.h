@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,12 @@ class BlockWriter {
     // size is stored as given (z: the block's length). A component outside the configured
     // serialization types, or one its record cannot read back, fails naming the object's path.
     static std::shared_ptr<SerializedBlockData> FromTree(engine::SceneObject& root, const glm::vec4& size);
+    // The same, with the objects named in `entities` stored as pooled entities of the class given
+    // (full class name): their placement only, as the pool's element is laid with its template's
+    // values (isValuesSaved false). Such an object stands in for the entity and has no children.
+    using PooledEntities = std::map<const engine::SceneObject*, std::string>;
+    static std::shared_ptr<SerializedBlockData> FromTree(engine::SceneObject& root, const glm::vec4& size,
+                                                         const PooledEntities& entities);
     // The block's file text, as the data manager loads it.
     static std::string ToText(const SerializedBlockData& block);
 };

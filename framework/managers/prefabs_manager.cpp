@@ -83,7 +83,8 @@ void PrefabsManager::RegisterPoolTemplates() {
     for (const TemplatePtr& prefab : GetPrefabs<Entities::Node>()) {
         const Templates::ComponentTypes::Entry* entry =
             Templates::ComponentTypes::Find(prefab->EntityClass());
-        if (!entry->poolable) continue;
+        // A class whose pool is registered already keeps that one.
+        if (!entry->poolable || PoolsManager::IsRegistered(entry->fullName)) continue;
         PoolsManager::RegisterTemplate({entry->fullName, [prefab] {
                                             engine::SceneObject* root = prefab->Build();
                                             return root->GetComponent<Entities::Node>();

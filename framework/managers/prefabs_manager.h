@@ -62,7 +62,8 @@ class PrefabsManager {
     }
     static const std::vector<Entities::Node*>& instances();
     // Hands every template of a poolable class to the pools, in the store's order; each pool
-    // element is a fresh inactive build of its template.
+    // element is a fresh inactive build of its template. A class whose pool is registered already
+    // is left as it is.
     static void RegisterPoolTemplates();
     // Runs RegisterPoolTemplates once the first scene has loaded, before start-up reaches the pools.
     static void RegisterLoadPhase();

@@ -48,8 +48,20 @@ int InteractableLayer() {
     return layer;
 }
 
+using PooledEntities = Tavrin::Serialization::BlockWriter::PooledEntities;
+
+void BuildEntity(engine::SceneObject& parent, const PieceSpec& piece, PooledEntities& entities) {
+    const auto* type = Tavrin::Templates::ComponentTypes::Find(piece.entity);
+    if (!type || !type->poolable)
+        throw std::runtime_error("piece " + piece.name + ": no pooled entity class is named " + piece.entity);
+    engine::SceneObject& standIn = Place(&parent, piece.name, piece.at, piece.size, piece.turn, 0);
+    standIn.SetActive(piece.active);
+    entities[&standIn] = type->fullName;
+}
+
 void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer,
-                std::vector<PendingObject>& objects) {
+                std::vector<PendingObject>& objects, PooledEntities& entities) {
+    if (!piece.entity.empty()) return BuildEntity(parent, piece, entities);
     engine::SceneObject& object = Place(&parent, piece.name, piece.at, piece.size, piece.turn,
                                         piece.objects.empty() ? layer : InteractableLayer());
     if (!piece.shape.empty()) {
@@ -71,7 +83,7 @@ void BuildPiece(engine::SceneObject& parent, const PieceSpec& piece, int layer,
             throw std::runtime_error("piece " + piece.name + ": no world object class is named " + name);
         objects.push_back({&piece, name, &object, &type->add(object)});
     }
-    for (const PieceSpec& child : piece.children) BuildPiece(object, child, layer, objects);
+    for (const PieceSpec& child : piece.children) BuildPiece(object, child, layer, objects, entities);
     object.SetActive(piece.active);
 }
 
@@ -134,11 +146,16 @@ glm::vec4 BlockBuilder::SizeOf(const BlockSpec& block) {
 }
 
 engine::SceneObject& BlockBuilder::Build(const BlockSpec& block, int layer) {
+    PooledEntities entities;
+    return Build(block, layer, entities);
+}
+
+engine::SceneObject& BlockBuilder::Build(const BlockSpec& block, int layer, PooledEntities& entities) {
     const std::string rootName = block.key.substr(block.key.rfind('/') + 1);
     engine::SceneObject& root =
         Place(nullptr, rootName, glm::vec3(0.f), glm::vec3(1.f), glm::vec3(0.f), layer);
     std::vector<PendingObject> objects;
-    for (const PieceSpec& piece : block.pieces) BuildPiece(root, piece, layer, objects);
+    for (const PieceSpec& piece : block.pieces) BuildPiece(root, piece, layer, objects, entities);
     for (const PendingObject& pending : objects) ApplyValues(root, pending);
 
     const float height = block.zone.y - block.zone.x;

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/scene_object.h"
+#include "serializer/block_writer.h"
 #include "tools/block_tool/block_description.h"
 
 namespace block_tool {
@@ -27,6 +28,10 @@ class BlockBuilder {
     // child, the generation marker on the root when the block has one; every object on `layer`. The caller
     // destroys the tree.
     static engine::SceneObject& Build(const BlockSpec& block, int layer);
+    // The same; the stand-ins of the block's pooled entities (empty objects on the layer Default,
+    // where effects draw) are added to `entities` with their class's full name.
+    static engine::SceneObject& Build(const BlockSpec& block, int layer,
+                                      Tavrin::Serialization::BlockWriter::PooledEntities& entities);
     // The stored extent: zone width, zone height, length, 0.
     static glm::vec4 SizeOf(const BlockSpec& block);
     // Euler degrees applied z, then x, then y.

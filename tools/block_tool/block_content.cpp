@@ -139,10 +139,11 @@ ContentFiles BlockContent::Generate(const BlockDescription& description, const s
     engine::World world;
     std::map<std::string, int> poolSizes;  // mask text → most bare objects of that mask in one block
     for (const BlockSpec& block : description.blocks) {
-        engine::SceneObject& root = BlockBuilder::Build(block, layer);
+        BlockWriter::PooledEntities entities;
+        engine::SceneObject& root = BlockBuilder::Build(block, layer, entities);
         std::shared_ptr<SerializedBlockData> data;
         try {
-            data = BlockWriter::FromTree(root, BlockBuilder::SizeOf(block));
+            data = BlockWriter::FromTree(root, BlockBuilder::SizeOf(block), entities);
         } catch (const std::exception& error) {
             throw std::runtime_error("block " + block.key + ": " + error.what());
         }

@@ -118,9 +118,15 @@ PieceSpec ReadPiece(const YAML::Node& node, const Where& where, std::size_t inde
                     const std::set<std::string>& materials) {
     ExpectMap(node, where,
               {"name", "shape", "at", "size", "turn", "material", "solid", "trigger", "collider", "body",
-               "active", "object", "values", "children"});
+               "active", "object", "values", "children", "entity"});
     PieceSpec piece;
     piece.name = node["name"] ? Text(node["name"], where.Key("name")) : "piece." + std::to_string(index);
+    if (const YAML::Node entity = node["entity"]) {
+        piece.entity = Text(entity, where.Key("entity"));
+        for (const char* key :
+             {"shape", "material", "solid", "trigger", "collider", "body", "object", "values", "children"})
+            if (node[key]) where.Key(key).Fail(node[key], "a pooled entity comes as its template makes it");
+    }
     if (const YAML::Node object = node["object"]) {
         if (object.IsSequence()) {
             for (std::size_t i = 0; i < object.size(); ++i)
@@ -134,8 +140,8 @@ PieceSpec ReadPiece(const YAML::Node& node, const Where& where, std::size_t inde
         if (!values.IsMap()) where.Key("values").Fail(values, "expected a map of the record's keys");
         piece.values = ToJson(values, where.Key("values")).dump();
     }
-    // Only a world object may go without a shape (an invisible trigger, a label).
-    if (node["shape"] || piece.objects.empty()) {
+    // Only a world object or a pooled entity may go without a shape (an invisible trigger, a label).
+    if (node["shape"] || (piece.objects.empty() && piece.entity.empty())) {
         piece.shape = Text(Required(node, "shape", where), where.Key("shape"));
         if (!ShapeMeshes::Has(piece.shape))
             where.Key("shape").Fail(

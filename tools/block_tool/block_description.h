@@ -45,6 +45,9 @@ struct PieceSpec {
     // The records' own keys as JSON object text, each record taking the keys it has; a string
     // "./a/b" names the object at that name path below this piece, stored as an in-block reference.
     std::string values;
+    // A pooled entity class ("AsianLight"): the block takes one from its pool when laid, as its
+    // template makes it, and places it here. Such a piece has a place, a name and active only.
+    std::string entity;
     std::vector<PieceSpec> children;
 };
 

@@ -47,13 +47,13 @@ FADE = (1, 1, 1, 0)  # end colour multiplier: fade out
 def system(seed, duration=1.0, looping=False, lifetime=(0.5, 0.8), speed=(2, 4), size=(0.3, 0.5),
            colours=(WHITE,), burst=0, rate=0.0, per_distance=0.0, shape="Sphere", radius=0.5,
            cone=25.0, box=(1, 1, 1), gravity=0.0, drag=0.0, world=False, end_size=1.0, spin=(0.0, 0.0),
-           most=64):
+           most=64, on_awake=False):
     """One particle system's values: a burst of `burst` at the start and/or `rate` per second."""
     settings = {
         "duration": duration, "looping": looping, "startLifetime": list(lifetime),
         "startSpeed": list(speed), "startSize": list(size), "angularVelocity": list(spin),
         "startColor": [list(c) for c in colours], "gravityModifier": gravity, "drag": drag,
-        "simulationSpace": "World" if world else "Local", "playOnAwake": False,
+        "simulationSpace": "World" if world else "Local", "playOnAwake": on_awake,
         "maxParticles": most, "rateOverTime": rate, "rateOverDistance": per_distance,
         "bursts": [{"time": 0, "count": burst}] if burst else [], "shape": shape, "radius": radius,
         "coneAngle": cone, "boxSize": list(box), "endSizeMultiplier": end_size, "endColorMultiplier": list(FADE),
@@ -156,9 +156,10 @@ def effects():
     kind("AsianAerostatParticles", "asian.aerostat",
          system(52, duration=2.0, looping=True, colours=(RED, GOLD), rate=5, speed=(0.4, 1.0),
                 size=(0.3, 0.5), lifetime=(1.0, 1.6), gravity=-0.1, end_size=0.3))
+    # A light glows from the moment it is placed: blocks lay it from its pool as it is.
     kind("AsianLight", "asian.light",
          system(54, duration=2.0, looping=True, colours=((1.0, 0.8, 0.45, 0.6),), burst=2, rate=3, speed=(0, 0.2),
-                size=(1.2, 1.6), lifetime=(0.8, 1.2), radius=0.2, end_size=1.3))
+                size=(1.2, 1.6), lifetime=(0.8, 1.2), radius=0.2, end_size=1.3, on_awake=True))
     kind("ParticlesCartoonPropellerRotationEffect", "cartoon.propeller",
          system(56, duration=1.0, looping=True, colours=((1, 1, 1, 0.6),), rate=16, speed=(0.5, 1.0),
                 size=(0.2, 0.3), lifetime=(0.2, 0.3), shape="Sphere", radius=1.0, spin=(720, 720)))

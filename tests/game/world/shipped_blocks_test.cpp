@@ -2,17 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/layers.h"
+#include "engine/fx/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
 #include "framework/core/data_asset.h"
 #include "framework/managers/pools_manager.h"
 #include "game/layers.h"
+#include "game/world/entities/particles_kinds.h"
 #include "game/world/shipped_world.h"
 #include "serializer/managers/masked_pools_manager.h"
 #include "serializer/markers/custom_block_active_zone.h"
@@ -49,6 +52,31 @@ TEST_F(ShippedBlocks, EveryBlockPreparesAndAssemblesWithAnActiveZone) {
         EXPECT_NE(live.root()->object().GetComponentInChildren<CustomBlockActiveZone>(true), nullptr);
         live.Dispose();
     }
+}
+
+// The key block's two lights come from their pool as their template makes them, glowing as soon
+// as they are laid, and go back with the block.
+TEST_F(ShippedBlocks, TheKeyBlockLaysItsLightsFromTheirPool) {
+    using Tavrin::Application::Entities::AsianLight;
+    auto block =
+        std::dynamic_pointer_cast<SerializedBlockData>(Tavrin::DataAssets::Load("Data/Blocks/Track/key"));
+    ASSERT_NE(block, nullptr);
+    block->Initialize();
+    Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
+    PoolableBlock& live = PoolableBlock::Create({0, 0, 250}, *block);
+    ASSERT_EQ(live.nodePoolElements().size(), 2u);
+    for (Tavrin::Entities::Node* light : live.nodePoolElements()) {
+        ASSERT_NE(dynamic_cast<AsianLight*>(light), nullptr);
+        EXPECT_TRUE(light->isCreated());
+        EXPECT_EQ(light->object().parent(), &live.root()->object());
+        EXPECT_NEAR(std::abs(light->transform().position().x), 3.f, 1e-4f);
+        EXPECT_NEAR(light->transform().position().z, 280.f, 1e-4f);
+        EXPECT_TRUE(light->GetComponent<engine::fx::ParticleSystem>()->isPlaying());
+    }
+    auto& pool = Tavrin::Managers::PoolsManager::GetPool<AsianLight>();
+    EXPECT_EQ(pool.count(), 2);
+    live.Dispose();
+    EXPECT_EQ(pool.count(), 0);
 }
 
 // Every stored key is one its record reads, so a hand-edited block cannot carry a key that is ignored.

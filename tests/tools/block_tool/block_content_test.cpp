@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +108,41 @@ TEST(BlockContent, MakesEveryFileWithZonesAndPoolsFromTheLiveTrees) {
                                                  {"\u0107", 12},
                                                  {"\u0109\u0100\u0120", 12},
                                                  {"\u010F", 24}}));
+}
+
+// An entity piece is stored as a pooled entity of its class by its placement alone: the block lays
+// the pool's element as its template makes it, so no values and no bare object of its own.
+TEST(BlockContent, AnEntityPieceIsStoredAsAPooledEntityByItsPlacement) {
+    constexpr const char* kWithEntity = R"(materials:
+  floor: [0.62, 0.78, 0.95, 1]
+blocks:
+  Track/lit:
+    length: 30
+    zone: [0, 20]
+    pieces:
+      - {name: floor, shape: Cube, at: [0, -0.5, 15], size: [12, 1, 30], material: floor, solid: true}
+      - {name: light, entity: AsianLight, at: [2, 1, 3], size: [2, 2, 2], turn: [0, 90, 0], active: false}
+)";
+    StagingFolder staging;
+    const ContentFiles files =
+        BlockContent::Generate(BlockDescription::Parse(kWithEntity, "test.yaml"), staging.path(), 8);
+    const nlohmann::json block = nlohmann::json::parse(files.at("Data/Blocks/Track/lit.json"));
+    std::vector<std::string> bare;
+    for (const auto& e : block["maskElementsData"]) bare.push_back(e["pathToRootTransform"].dump());
+    EXPECT_EQ(bare, (std::vector<std::string>{"[-1]", "[0]", "[2]"})) << "root, floor, zone";
+    ASSERT_EQ(block["poolableElementsData"].size(), 1u);
+    const nlohmann::json& light = block["poolableElementsData"][0];
+    EXPECT_EQ(light["pathToRootTransform"], nlohmann::json::parse("[1]"));
+    EXPECT_EQ(light["typeName"], "Tavrin.Application.Entities.AsianLight");
+    EXPECT_EQ(light["isValuesSaved"], false);
+    EXPECT_TRUE(light["mainElementsValues"].empty());
+    const nlohmann::json& placed = light["transformData"];
+    EXPECT_EQ(placed["name"], "light");
+    EXPECT_EQ(placed["localPosition"], nlohmann::json::parse("[2, 1, 3]"));
+    EXPECT_EQ(placed["localScale"], nlohmann::json::parse("[2, 2, 2]"));
+    EXPECT_NEAR(placed["localRotation"][1].get<double>(), std::sqrt(0.5), 1e-6);
+    EXPECT_EQ(placed["isEnabled"], false);
+    EXPECT_EQ(placed["layer"], 0) << "Default, where effects draw";
 }
 
 TEST(ContentSync, ReportsAndMendsOnlyWhatDiffersInTheToolsFolders) {

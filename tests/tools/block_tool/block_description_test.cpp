@@ -72,7 +72,7 @@ TEST(BlockDescription, AFaultNamesTheFileTheLineTheBlockAndTheKey) {
     } cases[] = {
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, sold: true}\n",
          "blocks.yaml:8: block Track/a, pieces[0].sold: unknown key (expected one of name, shape, at, size, "
-         "turn, material, solid, trigger, collider, body, active, object, values, children)"},
+         "turn, material, solid, trigger, collider, body, active, object, values, children, entity)"},
         {head + good + "      - {shape: Cube, at: [0, 0, 0], material: floor, collider: sphere}\n",
          "blocks.yaml:8: block Track/a, pieces[0].collider: a collider needs the piece to be solid or a "
          "trigger"},
@@ -90,6 +90,10 @@ TEST(BlockDescription, AFaultNamesTheFileTheLineTheBlockAndTheKey) {
          "blocks.yaml:8: block Track/a, pieces[0].material: a piece without a shape has no material"},
         {head + good + "      - {object: Coin, at: [0, 0, 0], values: [1, 2]}\n",
          "blocks.yaml:8: block Track/a, pieces[0].values: expected a map of the record's keys"},
+        {head + good + "      - {entity: AsianLight, shape: Cube, at: [0, 0, 0], material: floor}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].shape: a pooled entity comes as its template makes it"},
+        {head + good + "      - {entity: AsianLight, at: [0, 0, 0], values: {playOnAwake: true}}\n",
+         "blocks.yaml:8: block Track/a, pieces[0].values: a pooled entity comes as its template makes it"},
         {head + "    zone: [0, 30]\n    pieces: []\n", "blocks.yaml:5: block Track/a: missing key length"},
         {head + "    length: -1\n    zone: [0, 30]\n    pieces: []\n",
          "blocks.yaml:5: block Track/a, length: the length must be above 0"},

@@ -265,6 +265,10 @@ TEST(WorldRecords, ABadObjectOrReferenceFailsNamingThePiece) {
          "piece odd: no world object class is named Unknown"},
         {"      - {name: drum, object: Drum, at: [0, 0, 0], values: {text: ./label}}\n",
          "piece drum: nothing below it is named label"},
+        {"      - {name: lamp, entity: Coin, at: [0, 0, 0]}\n",
+         "piece lamp: no pooled entity class is named Coin"},
+        {"      - {name: lamp, entity: Lantern, at: [0, 0, 0]}\n",
+         "piece lamp: no pooled entity class is named Lantern"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);

@@ -119,7 +119,9 @@ TEST_F(ParticlesTest, EveryKindComesFromItsOwnPoolWithAQuietSystemOfItsOwnSeed) 
         auto& effect = dynamic_cast<Particles&>(pool->Create());
         auto* system = effect.GetComponent<engine::fx::ParticleSystem>();
         ASSERT_NE(system, nullptr);
-        EXPECT_FALSE(system->isPlaying()) << "nothing plays before Play";
+        // A light glows as soon as it is laid (the blocks lay it from its pool as it is); every
+        // other kind waits for its Play.
+        EXPECT_EQ(system->isPlaying(), kind.type == typeid(Entities::AsianLight));
         EXPECT_FALSE(system->useAutoRandomSeed) << "its numbers must not come from the race's stream";
         seeds.push_back(system->randomSeed);
         effect.Play(true);
