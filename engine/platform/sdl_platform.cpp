@@ -26,7 +26,10 @@ SdlPlatform::SdlPlatform(const WindowDef& def) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (def.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // Hidden until its first frame is drawn: a window mapped before it has one shows blank through
+    // the load phases.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                   (def.resizable ? SDL_WINDOW_RESIZABLE : 0);
     window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.size.x,
                                def.size.y, flags);
     if (!window_) {
@@ -181,6 +184,10 @@ int SdlPlatform::FingerOf(std::int64_t touchFinger, bool down, bool up) {
 void SdlPlatform::Present() {
     // Held before the swap, so frames reach the screen a whole period apart.
     pacer_.EndFrame(FrameRate::target());
+    if (!shown_) {
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
     SDL_GL_SwapWindow(window_);
 }
 

@@ -45,6 +45,7 @@ class SdlPlatform : public Platform {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool mouseHeld_ = false;
+    bool shown_ = false;  // the window is shown with its first frame
     FramePacer pacer_;
     std::array<std::optional<std::int64_t>, 10> fingers_{};
 };
