@@ -32,8 +32,8 @@ engine::HookTable FrameHooks() {
         // After the tweens, so particles and sound follow what the tweens moved this frame.
         {Stage::Effects, {"fx.particles", "audio"}},
         {Stage::Render, {"render"}},
-        // Writes the picture the frame drew.
-        {Stage::EndOfFrame, {"app.raceCapture.write"}},
+        // Writes the picture the frame drew, then times the frame that is over.
+        {Stage::EndOfFrame, {"app.raceCapture.write", "app.frameBudget"}},
     };
 }
 

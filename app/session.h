@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/frame_budget.h"
 #include "app/options.h"
+#include "app/play_log.h"
 #include "app/race_capture.h"
 #include "app/race_watchdog.h"
 #include "app/save_guard.h"
@@ -54,6 +56,8 @@ struct Session {
     std::optional<TrackScreenshot> screenshot;
     std::unique_ptr<RaceCapture> capture;
     std::unique_ptr<RaceWatchdog> watchdog;
+    std::unique_ptr<PlayLog> playLog;
+    std::unique_ptr<FrameBudget> frameBudget;
 
     bool started = false;  // the director's walk has reached the first scene
 };

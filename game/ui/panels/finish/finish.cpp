@@ -1,5 +1,7 @@
 #include "game/ui/panels/finish/finish.h"
 
+#include <spdlog/spdlog.h>
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -129,6 +131,7 @@ void Finish::OnStartShowing() {
     const int place = Facts().playerPosition();
     if (textPosition_) textPosition_->SetText(std::to_string(place));
     if (textPositionPrefix_) textPositionPrefix_->SetText(Tools::GetRacePositionPrefix(place));
+    spdlog::debug("finish panel: shows place {}", place);
     if (background_) {
         background_->SetFade(0.f);
         background_->Sequence(

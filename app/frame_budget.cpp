@@ -1,0 +1,39 @@
+#include "app/frame_budget.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/main_loop.h"
+#include "engine/core/platform.h"
+#include "framework/core/director.h"
+
+namespace app {
+
+FrameBudget::FrameBudget(engine::MainLoop& loop) : loop_(loop) {
+    loop.AddHook(engine::Stage::EndOfFrame, "app.frameBudget", [this] { Step(); });
+}
+
+FrameBudget::~FrameBudget() {
+    spdlog::debug("frames: {} shown, {} over the budget of {:.0f} ms, the slowest {:.1f} ms (frame {})",
+                  frames_, over_, kBudgetSeconds * 1000.0, slowest_ * 1000.0, slowestFrame_);
+}
+
+void FrameBudget::Step() {
+    const double now = loop_.platform().Seconds();
+    ++frames_;
+    if (last_ >= 0.0) {
+        const double took = now - last_;
+        if (took > slowest_) {
+            slowest_ = took;
+            slowestFrame_ = frames_;
+        }
+        if (took > kBudgetSeconds) {
+            ++over_;
+            spdlog::debug("frames: frame {} took {:.1f} ms, over the budget of {:.0f} ms{}", frames_,
+                          took * 1000.0, kBudgetSeconds * 1000.0,
+                          Tavrin::Directors::Director::IsApplicationStarted() ? "" : " (loading)");
+        }
+    }
+    last_ = now;
+}
+
+}  // namespace app
