@@ -13,11 +13,14 @@ FrameBudget::FrameBudget(engine::MainLoop& loop) : loop_(loop) {
 }
 
 FrameBudget::~FrameBudget() {
+    if (frames_ == 0) return;
     spdlog::debug("frames: {} shown, {} over the budget of {:.0f} ms, the slowest {:.1f} ms (frame {})",
                   frames_, over_, kBudgetSeconds * 1000.0, slowest_ * 1000.0, slowestFrame_);
 }
 
 void FrameBudget::Step() {
+    // Headless frames run as fast as they can; only a window's frames keep to the clock.
+    if (!loop_.platform().hasWindow()) return;
     const double now = loop_.platform().Seconds();
     ++frames_;
     if (last_ >= 0.0) {

@@ -8,8 +8,8 @@ class MainLoop;
 
 namespace app {
 
-// Times the frames a window shows by the wall clock, present to present. A frame over the budget
-// is a hitch the player sees: each is logged (debug) with how long it took and what the game was
+// Times the frames a window shows by the wall clock, present to present (headless, nothing). A frame over the
+// budget is a hitch the player sees: each is logged (debug) with how long it took and what the game was
 // doing, and the run's count and slowest frame are logged when it ends.
 class FrameBudget {
   public:

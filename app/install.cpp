@@ -160,8 +160,7 @@ void InstallAppHooks(Session& s) {
     if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
     s.watchdog = std::make_unique<RaceWatchdog>(loop);
     s.playLog = std::make_unique<PlayLog>();
-    // Headless frames run as fast as they can; only a window's frames keep to the clock.
-    if (s.platform->hasWindow()) s.frameBudget = std::make_unique<FrameBudget>(loop);
+    s.frameBudget = std::make_unique<FrameBudget>(loop);
 }
 
 }  // namespace
