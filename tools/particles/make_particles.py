@@ -7,7 +7,9 @@ files by hand. It writes:
   Prefabs/Particles/<effect>.prefab   one object template per particle kind (each kind gets its
                                       own pool from its template)
   Prefabs/Particles/currency.flight.prefab  the coin flight to the currency counter (canvas units)
-  Materials/Particles/particle.mat    the material their quads are drawn with
+  Materials/Particles/particle.mat    the material their quads are drawn with: a round, soft dot
+  Textures/Particles/soft_dot.png     that dot, white, its alpha falling off towards the rim
+  Materials/Particles/paper.mat       flat quads, for confetti and torn pieces
   Animations/Particles/plane.loop.anim  the loop a decorative plane flies
   Animations/Finish/flag.raise.anim     the new-record flag going up its pole
 
@@ -18,8 +20,11 @@ numbers from the race's random stream.
 import pathlib
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+TOOLS = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(TOOLS))
+sys.path.insert(0, str(TOOLS / "ui" / "kit"))
 import content_files  # noqa: E402
+from make_kit import write_png  # noqa: E402
 
 NS = "Tavrin.Application.Entities."
 
@@ -47,7 +52,7 @@ FADE = (1, 1, 1, 0)  # end colour multiplier: fade out
 def system(seed, duration=1.0, looping=False, lifetime=(0.5, 0.8), speed=(2, 4), size=(0.3, 0.5),
            colours=(WHITE,), burst=0, rate=0.0, per_distance=0.0, shape="Sphere", radius=0.5,
            cone=25.0, box=(1, 1, 1), gravity=0.0, drag=0.0, world=False, end_size=1.0, spin=(0.0, 0.0),
-           most=64, on_awake=False):
+           most=64, on_awake=False, material=None):
     """One particle system's values: a burst of `burst` at the start and/or `rate` per second."""
     settings = {
         "duration": duration, "looping": looping, "startLifetime": list(lifetime),
@@ -60,7 +65,7 @@ def system(seed, duration=1.0, looping=False, lifetime=(0.5, 0.8), speed=(2, 4),
     }
     return [{"type": "engine.fx.ParticleSystem",
              "values": {"useAutoRandomSeed": False, "randomSeed": seed, "settings": settings}},
-            {"type": "engine.render.ParticleSystemRenderer", "values": {"sharedMaterialPath": MATERIAL}}]
+            {"type": "engine.render.ParticleSystemRenderer", "values": {"sharedMaterialPath": material or MATERIAL}}]
 
 
 def child(name, components, position=(0, 0, 0), rotation=(0, 0, 0), children=(), scale=(1, 1, 1)):
@@ -77,27 +82,27 @@ def burst(seed, colours, count=16, speed=(3, 6), size=(0.3, 0.5), **more):
 
 def explosion(seed, fire, smoke=SMOKE, size=1.0):
     """An orange flash with grey smoke rising after it."""
-    flash = burst(seed, fire, count=24, speed=(4 * size, 9 * size), size=(0.6 * size, 1.1 * size),
+    flash = burst(seed, fire, count=24, speed=(4 * size, 9 * size), size=(0.5 * size, 0.9 * size),
                   lifetime=(0.3, 0.6), drag=2.0, end_size=0.4)
     cloud = system(seed + 1, colours=(smoke,), burst=12, speed=(1 * size, 2.5 * size), lifetime=(1.0, 1.8),
-                   size=(1.0 * size, 1.8 * size), gravity=-0.05, drag=1.0, end_size=2.0)
+                   size=(0.7 * size, 1.3 * size), gravity=-0.05, drag=1.0, end_size=1.8)
     return flash, [child("smoke", cloud)]
 
 
 def confetti(seed, colours, count=40):
     """Paper pieces of the given colours, falling and turning."""
     return burst(seed, colours, count=count, speed=(5, 10), size=(0.2, 0.35), lifetime=(1.2, 2.0),
-                 gravity=0.4, drag=1.5, spin=(-360, 360))
+                 gravity=0.4, drag=1.5, spin=(-360, 360), material=PAPER)
 
 
 def trail(seed, fire, smoke, size=1.0):
     """Fire behind a moving object: puffs left in the world as it goes."""
     flame = system(seed, duration=1.0, looping=True, colours=fire, rate=20, per_distance=2.0, world=True,
-                   lifetime=(0.3, 0.5), speed=(0.2, 0.6), size=(0.5 * size, 0.8 * size), radius=0.3,
+                   lifetime=(0.3, 0.5), speed=(0.2, 0.6), size=(0.35 * size, 0.6 * size), radius=0.3,
                    end_size=0.3)
     puff = system(seed + 1, duration=1.0, looping=True, colours=(smoke,), rate=8, per_distance=0.8,
-                  world=True, lifetime=(0.8, 1.4), speed=(0.3, 0.8), size=(0.6 * size, 1.0 * size),
-                  radius=0.3, gravity=-0.05, end_size=2.5)
+                  world=True, lifetime=(0.8, 1.4), speed=(0.3, 0.8), size=(0.45 * size, 0.8 * size),
+                  radius=0.3, gravity=-0.05, end_size=2.0)
     return flame, [child("smoke", puff)]
 
 
@@ -131,7 +136,8 @@ def effects():
                radius=1.5, drag=2.0, end_size=1.6))
     flame, smoke = trail(18, (ORANGE, FLAME), SMOKE)
     kind("ParticlesFireTrail", "fire.trail", flame, smoke)
-    flame, smoke = trail(20, (ORANGE, RED), DARK_SMOKE, size=1.4)
+    # A wreck's trail, about the racer's size: the camera follows it from behind.
+    flame, smoke = trail(20, (ORANGE, RED), DARK_SMOKE, size=1.1)
     kind("ParticlesDeathFireTrail", "death.fire.trail", flame, smoke)
     for cls, name, seed, fire, size in (
             ("ParticlesMineExplosion", "mine.explosion", 30, (ORANGE, FLAME), 1.0),
@@ -152,7 +158,7 @@ def effects():
                                    lifetime=(0.4, 0.7), end_size=1.8))])
     kind("ParticlesRopePieces", "rope.pieces",
          burst(50, (ROPE,), count=12, speed=(2, 5), size=(0.15, 0.3), lifetime=(1.0, 1.6), gravity=1.0,
-               spin=(-180, 180)))
+               spin=(-180, 180), material=PAPER))
     kind("AsianAerostatParticles", "asian.aerostat",
          system(52, duration=2.0, looping=True, colours=(RED, GOLD), rate=5, speed=(0.4, 1.0),
                 size=(0.3, 0.5), lifetime=(1.0, 1.6), gravity=-0.1, end_size=0.3))
@@ -165,7 +171,7 @@ def effects():
                 size=(0.2, 0.3), lifetime=(0.2, 0.3), shape="Sphere", radius=1.0, spin=(720, 720)))
     # A small plane flying one loop on a pivot, its smoke left behind in the world as a ring.
     plane_smoke = system(58, duration=1.0, looping=True, colours=(WHITE,), rate=20, per_distance=1.0,
-                         world=True, lifetime=(1.5, 2.0), speed=(0, 0.2), size=(1.2, 1.6), radius=0.1,
+                         world=True, lifetime=(1.5, 2.0), speed=(0, 0.2), size=(1.5, 2.0), radius=0.1,
                          end_size=2.0, most=128)
     plane = child("plane", [{"type": "engine.render.MeshFilter",
                              "values": {"sharedMeshPath": "Models/Blocks/shapes%Cube"}},
@@ -179,9 +185,28 @@ def effects():
     return kinds
 
 
-# The quads' material: vertex colours as they are (a renderer's record without a material would
-# leave it with none).
+# The quads' materials: vertex colours over the soft dot, or over nothing for paper (a renderer's
+# record without a material would leave it with none).
 MATERIAL = "Materials/Particles/particle"
+PAPER = "Materials/Particles/paper"
+DOT = "Textures/Particles/soft_dot"
+DOT_SIZE = 64
+
+
+def soft_dot():
+    """White, with an alpha that is full at the centre and eases to nothing at the rim, so a puff
+    reads as a round blob rather than a tile; the outermost pixels stay clear for the filtering."""
+    rows = []
+    half = DOT_SIZE / 2
+    for y in range(DOT_SIZE):
+        row = bytearray()
+        for x in range(DOT_SIZE):
+            r = min(1.0, ((x + 0.5 - half) ** 2 + (y + 0.5 - half) ** 2) ** 0.5 / (half - 1))
+            alpha = (1 - r * r) ** 1.5
+            row += bytes((255, 255, 255, round(255 * alpha)))
+        rows.append(bytes(row))
+    return write_png(DOT_SIZE, DOT_SIZE, rows)
+
 PLANE_LOOP = "Animations/Particles/plane.loop"
 FLAG_RAISE = "Animations/Finish/flag.raise"
 
@@ -221,7 +246,9 @@ def outputs():
     for cls, (name, components, children) in effects().items():
         files["Prefabs/Particles/" + name + ".prefab"] = template(cls, name, components, children)
     files["Prefabs/Particles/currency.flight.prefab"] = currency_flight()
-    files[MATERIAL + ".mat"] = {"shader": "Tavrin/Sprite", "properties": {}}
+    files[MATERIAL + ".mat"] = {"shader": "Tavrin/Sprite", "properties": {"_BaseMap": DOT}}
+    files[DOT + ".png"] = soft_dot()
+    files[PAPER + ".mat"] = {"shader": "Tavrin/Sprite", "properties": {}}
     for path, clip in CLIPS.items():
         files[path + ".anim"] = clip
     return files

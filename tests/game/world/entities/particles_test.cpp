@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/epsilon.hpp>
@@ -17,6 +19,9 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/managers/prefabs_manager.h"
@@ -135,6 +140,44 @@ TEST_F(ParticlesTest, EveryKindComesFromItsOwnPoolWithAQuietSystemOfItsOwnSeed) 
     }
     std::sort(seeds.begin(), seeds.end());
     EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end()) << "each kind its own seed";
+}
+
+TEST_F(ParticlesTest, PuffsAreSoftRoundDotsAndTheEffectsARacerCarriesStayAboutItsSize) {
+    // What a racer wears (burning, boosted): the camera follows it from just behind.
+    const std::vector<std::type_index> carried = {typeid(Entities::ParticlesDeathFireTrail),
+                                                  typeid(Entities::ParticlesFireTrail),
+                                                  typeid(Entities::ParticlesVehicleBubble)};
+    constexpr float kRiderHeight = 2.f;
+    for (const Kind& kind : AllKinds()) {
+        SCOPED_TRACE(kind.name);
+        auto& effect = dynamic_cast<Particles&>(PoolOf(kind.type).Create());
+        std::vector<engine::render::ParticleSystemRenderer*> renderers;
+        effect.object().GetComponentsInChildren(renderers, true);
+        ASSERT_FALSE(renderers.empty());
+        for (const auto* renderer : renderers) {
+            const auto* system = renderer->object().GetComponent<engine::fx::ParticleSystem>();
+            const engine::fx::ParticleSettings& settings = system->settings();
+            // Pieces of paper or rope turn as they fall, and may be square; puffs do not turn.
+            const bool pieces = settings.angularVelocity.max != settings.angularVelocity.min;
+            const auto& dot = renderer->sharedMaterial()->mainTexture();
+            if (pieces) continue;
+            ASSERT_NE(dot, nullptr) << renderer->object().name() << ": a flat square";
+            const engine::render::Bitmap& pixels = dot->pixels();
+            const int w = pixels.width(), h = pixels.height();
+            ASSERT_GT(w, 8);
+            EXPECT_EQ(pixels.GetPixel(w / 2, h / 2).a, 255) << "solid at the centre";
+            for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, 0}})
+                EXPECT_EQ(pixels.GetPixel(x, y).a, 0) << "clear at the rim and the corners";
+            const int halfway = pixels.GetPixel(w / 2 + w / 4, h / 2).a;
+            EXPECT_GT(halfway, 40) << "soft: fading between centre and rim";
+            EXPECT_LT(halfway, 230);
+            if (std::find(carried.begin(), carried.end(), kind.type) != carried.end()) {
+                EXPECT_LE(settings.startSize.max * std::max(1.f, settings.endSizeMultiplier), kRiderHeight)
+                    << renderer->object().name() << ": a puff bigger than the racer hides it";
+            }
+        }
+        effect.Dispose();
+    }
 }
 
 TEST_F(ParticlesTest, EveryPoolHoldsItsRaceShareUpFrontAndHandsItOutWithoutMakingMore) {
