@@ -8,7 +8,7 @@ lane and part materials.
     python3 tools/racers/make_racers.py --check    # fails when a written file would change
 
 Everything is built from a few simple shapes so a race reads at a glance: a rounded rider, a flat
-wide glider, a dome canopy and a box jetpack with two flames. The rider's rig is the rider tool's
+wide glider, a dome canopy and a jetpack of two tanks with a flame under each. The rider's rig is the rider tool's
 (tools/rider), placed below the racer's rider beside the posed mesh the skins also dress. The output is deterministic (no randomness, rounded
 numbers), so a regenerated tree only differs where this file changed.
 """
@@ -54,8 +54,10 @@ FLASH_MATERIAL = ("BoundsHit", {"shader": "Tavrin/Sprite", "properties": {"_Base
 # on foot (rider at (0, -1.3, 1.2)) it stands on the ground the racer keeps 0.52 above.
 RIDER_SEAT = [0, -0.1, 0]
 VEHICLE_PARENT = [0, 0, 0]
-JETPACK_PARENT = [0, 1.55, -0.4]
 PARACHUTE_PARENT = [0, 2.9, 1.2]
+# The jetpack hangs below the rider, not the racer: the rider moves between seats (on a glider, on
+# foot, lowered for the finish flight) and the pack stays on its back, its top under the neck.
+JETPACK_PARENT = [0, 1.68, -0.5]
 
 # The racer's own body: moved by its velocity each physics step, never by gravity or torque. The
 # collider starts in the glider shape; the racer switches shapes with its vehicle.
@@ -123,7 +125,7 @@ class MeshBuilder:
                 self.triangle(lower[i], upper[i], upper[i + 1])
                 self.triangle(lower[i], upper[i + 1], lower[i + 1])
 
-    def capsule(self, radius, bottom, top, centre=(0, 0, 0), steps=6):
+    def capsule(self, radius, bottom, top, centre=(0, 0, 0), steps=6, sides=20):
         profile = []
         for i in range(steps + 1):  # lower cap, from the pole up to the equator
             a = -math.pi / 2 + (math.pi / 2) * i / steps
@@ -131,7 +133,7 @@ class MeshBuilder:
         for i in range(steps + 1):  # upper cap
             a = (math.pi / 2) * i / steps
             profile.append((radius * math.cos(a), top - radius + radius * math.sin(a), math.cos(a), math.sin(a)))
-        self.lathe(profile, centre)
+        self.lathe(profile, centre, sides)
 
     def sphere(self, radius, centre, steps=10):
         profile = []
@@ -163,6 +165,9 @@ class MeshBuilder:
                 "subMeshes": [{"name": "main", "indices": self.indices}]}
 
 
+JETPACK_TANKS = (-0.13, 0.13)
+
+
 def meshes():
     glider = MeshBuilder("Glider")
     glider.box((3.6, 0.1, 1.2), (0, 0.7, -0.6))  # the wing
@@ -172,10 +177,12 @@ def meshes():
     canopy.dome(1.6, 0.8, (0, 0, 0))
     flash = MeshBuilder("Flash")
     flash.disc(0.1, 24)
+    # Two rounded tanks on a flat back plate, a nozzle under each; the plate's front faces the rider.
     jetpack = MeshBuilder("Jetpack")
-    jetpack.box((0.6, 0.75, 0.3), (0, 0, 0))
-    for x in (-0.18, 0.18):
-        jetpack.lathe([(0.1, -0.55, 1, 0), (0.1, -0.3, 1, 0)], (x, 0, -0.05), sides=12)
+    jetpack.box((0.46, 0.5, 0.1), (0, 0, 0.09))
+    for x in JETPACK_TANKS:
+        jetpack.capsule(0.12, -0.3, 0.3, (x, 0, -0.03), steps=3, sides=12)
+        jetpack.lathe([(0.06, -0.42, 0.9, -0.4), (0.09, -0.3, 0.9, -0.4)], (x, 0, -0.03), sides=12)
     return [glider.asset(), canopy.asset(), jetpack.asset(), flash.asset()]
 
 
@@ -248,9 +255,9 @@ def racer(name, entity_class):
         "children": [
             {"name": "driver", "position": RIDER_SEAT,
              "components": [component("Tavrin.Application.Entities.Driver")],
-             "children": [rider_static(), rider_rig()]},  # the rig at RIG_PATH
+             # The rig at RIG_PATH; the jetpack's seat after it, so the rig's paths stay.
+             "children": [rider_static(), rider_rig(), {"name": "jetpack.parent", "position": JETPACK_PARENT}]},
             {"name": "vehicle.parent", "position": VEHICLE_PARENT},
-            {"name": "jetpack.parent", "position": JETPACK_PARENT},
             {"name": "parachute.parent", "position": PARACHUTE_PARENT}]}
 
 
@@ -268,14 +275,14 @@ def flame(name, x, seed):
                 "rateOverTime": 40, "rateOverDistance": 0.0, "bursts": [], "shape": "Cone", "radius": 0.05,
                 "coneAngle": 8.0, "boxSize": [1, 1, 1], "endSizeMultiplier": 0.2,
                 "endColorMultiplier": [1, 0.4, 0.3, 0]}
-    return {"name": name, "position": [x, -0.55, -0.05], "rotation": [90, 0, 0], "components": [
+    return {"name": name, "position": [x, -0.42, -0.03], "rotation": [90, 0, 0], "components": [
         component("engine.fx.ParticleSystem", {"useAutoRandomSeed": False, "randomSeed": seed,
                                                "settings": settings}),
         component("engine.render.ParticleSystemRenderer", {"sharedMaterialPath": "Materials/Particles/particle"})]}
 
 
 def jetpack_flames():
-    return [flame("jetpack.flame.l", -0.18, 41), flame("jetpack.flame.r", 0.18, 42)]
+    return [flame("jetpack.flame.l", JETPACK_TANKS[0], 41), flame("jetpack.flame.r", JETPACK_TANKS[1], 42)]
 
 
 def glider_physics(template):

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -13,12 +14,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/templates/object_template.h"
 #include "game/racers/character/bot.h"
+#include "game/racers/character/character_states.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/field_fixture.h"
+#include "game/racers/template_children.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -122,6 +125,52 @@ TEST_F(FieldContent, GlidersSeatTheRider) {
         const auto* glider = Build(path).GetComponent<E::Glider>();
         ASSERT_NE(glider, nullptr);
         EXPECT_NE(glider->driverPosition, glm::vec3(0.f)) << "the seat was read from the template";
+    }
+}
+
+// The racer's box of a mesh below it (the racer stands at the origin unturned).
+std::pair<glm::vec3, glm::vec3> BoundsInRacer(const engine::SceneObject& shape) {
+    const auto& mesh = shape.GetComponent<engine::render::MeshFilter>()->sharedMesh();
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? mesh->boundsMax().x : mesh->boundsMin().x,
+                              (corner & 2) ? mesh->boundsMax().y : mesh->boundsMin().y,
+                              (corner & 4) ? mesh->boundsMax().z : mesh->boundsMin().z);
+        const glm::vec3 p = shape.transform().TransformPoint(local);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return {low, high};
+}
+
+TEST_F(FieldContent, TheJetpackStaysOnTheRidersBackInEverySeat) {
+    using E::FindChildByName;
+    engine::SceneObject& racer = Build("player");
+    // Mounted as a racer mounts it; the racer's tree takes it down with itself.
+    engine::SceneObject* jetpack = Load("Jetpacks/jetpack.default")->Build();
+    jetpack->SetParent(FindChildByName(racer, "jetpack.parent"), false);
+    const glm::vec3 gliderSeat = Build("Gliders/glider.default").GetComponent<E::Glider>()->driverPosition;
+    engine::SceneObject& driver = *FindChildByName(racer, "driver");
+    const engine::SceneObject& body = *FindChildByName(*jetpack, "body");
+    const engine::SceneObject& head = *FindChildByName(racer, "Head");
+    const engine::SceneObject& hips = *FindChildByName(racer, "Hips");
+    const engine::SceneObject& spine = *FindChildByName(racer, "Spine");
+
+    const std::pair<const char*, glm::vec3> seats[] = {
+        {"on a glider", gliderSeat},
+        {"on foot", E::Character::MechanicTransition::driverWithoutVehiclePos},
+        {"in the finish flight", E::Driver::kFinishedPosition},
+    };
+    for (const auto& [seat, position] : seats) {
+        SCOPED_TRACE(seat);
+        driver.transform().SetLocalPosition(position);
+        const auto [low, high] = BoundsInRacer(body);
+        const glm::vec3 neck = head.transform().position();
+        EXPECT_LT(high.y, neck.y) << "the pack ends below the rider's neck, clear of the head";
+        EXPECT_GT((low.y + high.y) / 2, hips.transform().position().y) << "at the rider's back, not its legs";
+        EXPECT_LT(high.z, spine.transform().position().z) << "behind the rider";
+        EXPECT_GT(low.z, spine.transform().position().z - 1.f) << "on its back, not floating off it";
+        EXPECT_LT(glm::abs(low.x + high.x), 0.01f) << "centred";
     }
 }
 
