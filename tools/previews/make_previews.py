@@ -6,7 +6,8 @@
 
 The rig hangs far below the play area. Its camera sees only the "ModelsRenderer" layer, on which a
 model sits just for its own render, and clears to transparent so the interface shows through
-around the model. Every parent turns a degree a frame; the skins' placements move it and the model.
+around the model. Every parent turns a degree a frame about its own upright axis; the skins'
+placements move it and the model.
 """
 
 import pathlib
@@ -20,6 +21,10 @@ RIG = "Prefabs/UI/Previews/RendererHelper.prefab"
 KINDS = ("glider", "jetpack", "parachute", "chest", "driver")
 RIG_POSITION = [0, -1000, 0]
 CAMERA_DISTANCE = 5
+# A parent's rest tilt towards the camera (Euler angles). A glider is flat: spun about an upright
+# axis at eye level it turns edge-on twice a turn and reads as a stick, so it spins on a turntable
+# leant back, which keeps the top of its wing in view the whole way round.
+TILTS = {"glider": [-35, 0, 0]}
 
 
 def rig():
@@ -33,8 +38,8 @@ def rig():
                 "cullingMask": ["ModelsRenderer"]}},
         ],
     }
-    parents = [{"name": kind, "components": [{"type": "Tavrin.Application.Entities.RendererParent"}]}
-               for kind in KINDS]
+    parents = [{"name": kind, "rotation": TILTS.get(kind, [0, 0, 0]),
+                "components": [{"type": "Tavrin.Application.Entities.RendererParent"}]} for kind in KINDS]
     return {
         "name": "RendererHelper",
         "position": RIG_POSITION,

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/layers.h"
 #include "engine/fx/animator.h"
@@ -239,22 +241,69 @@ TEST_F(Previews, EveryKindHangsUnderItsOwnSpinningParentAtItsPlacement) {
         {"parachute", Manager::RenderUnlock<ParachuteSkin>(texture, parachute), parents.parachute},
         {"driver", Manager::RenderUnlock<DriverSkin>(texture, driver), parents.driver},
     };
+    // A parent may rest leant over; it spins about its own upright axis from there.
+    std::vector<glm::quat> rest;
+    for (const Case& c : cases) rest.push_back(c.parent->object().transform().localRotation());
     constexpr int kFrames = 30;
     for (int i = 0; i < kFrames; ++i) Frame();
 
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.kind);
         engine::SceneObject& model = c.renderer->GetElement()->object();
         EXPECT_EQ(model.parent(), &c.parent->object());
         EXPECT_EQ(c.parent->object().transform().localPosition(), at.position);
         EXPECT_NEAR(glm::length(model.transform().localEulerAngles() - at.rotation), 0.f, 1e-3f);
         EXPECT_EQ(model.transform().localScale(), glm::vec3(0.8f));
-        const glm::quat spin = c.parent->object().transform().localRotation();
+        const glm::quat spin = glm::inverse(rest[i]) * c.parent->object().transform().localRotation();
         EXPECT_NEAR(glm::degrees(glm::angle(spin)), kFrames * RendererParent::degreesPerFrame, 1e-2f);
         EXPECT_NEAR(std::abs(glm::axis(spin).y), 1.f, 1e-4f) << "about its vertical axis";
     }
     EXPECT_EQ(cases[1].renderer->GetElement()->object().transform().localPosition(), glm::vec3(0, 0, -0.2f))
         << "the jetpack sits back on its parent";
+}
+
+TEST_F(Previews, EveryShippedGliderShowsTheTopOfItsWingAllTheWayRound) {
+    wantsGl = false;
+    Start();
+    Tavrin::Entities::Node& turntable = *Manager::helper().parents.glider;
+    const engine::Transform& camera = Manager::camera()->object().transform();
+    int placements = 0;
+    for (const char* file : {"Items/gliders", "Items/gliders.daily", "Items/gliders.mission"}) {
+        std::ifstream in(store.FileOf(file));
+        const nlohmann::json group = nlohmann::json::parse(in);
+        for (const nlohmann::json& item : group.at("items"))
+            for (const char* screen : {"locationOnUnlockScreen", "locationOnDailyScreen",
+                                       "locationOnMissionsScreen", "locationOnStorePreview"}) {
+                SCOPED_TRACE(std::string(file) + " " + item.at("name").get<std::string>() + " " + screen);
+                const nlohmann::json& at = item.at(screen);
+                const Location location{{at["position"][0], at["position"][1], at["position"][2]},
+                                        {at["rotation"][0], at["rotation"][1], at["rotation"][2]},
+                                        at["scale"]};
+                const GliderSkin skin = MakeSkin<GliderSkin>(item.at("name"), item.at("prefab"), location);
+                const auto renderer =
+                    Manager::RenderUnlock<GliderSkin>(engine::render::RenderTexture::Create(8, 8, 16), skin);
+                engine::SceneObject& model = renderer->GetElement()->object();
+                renderer->LocateElement();
+                const glm::quat rest = turntable.object().transform().localRotation();
+                // The worst of a whole turn, a few degrees at a time.
+                float leastLean = 90.f;
+                for (int degrees = 0; degrees < 360; degrees += 5) {
+                    turntable.object().transform().SetLocalRotation(
+                        rest * glm::angleAxis(glm::radians(float(degrees)), glm::vec3(0, 1, 0)));
+                    const glm::vec3 wingUp = model.transform().up();
+                    const glm::vec3 toCamera =
+                        glm::normalize(camera.position() - model.transform().position());
+                    leastLean =
+                        std::min(leastLean, glm::degrees(std::asin(std::abs(glm::dot(wingUp, toCamera)))));
+                }
+                turntable.object().transform().SetLocalRotation(rest);
+                renderer->Reset();
+                ++placements;
+                EXPECT_GT(leastLean, 20.f) << "the wing never turns edge-on to the camera";
+            }
+    }
+    EXPECT_GT(placements, 0);
 }
 
 TEST_F(Previews, TheRiderPreviewWearsTheSkinsLookAndDancesForAChestSkin) {
