@@ -87,8 +87,9 @@ function(tavrin_library name)
   endif()
 endfunction()
 
-# Tests and benchmarks look inside the libraries they exercise: they see every library's own
-# headers. Call once every library exists.
+# Tests, benchmarks and the content tools that run the game's own code (tools/icon_tool) look
+# inside the libraries they use: they see every library's own headers. Call once every library
+# exists.
 function(tavrin_sees_internals target)
   get_property(views GLOBAL PROPERTY TAVRIN_OWN_VIEWS)
   target_include_directories(${target} PRIVATE ${views})

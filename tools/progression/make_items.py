@@ -6,7 +6,8 @@ per glider, jetpack and parachute skin, and one mesh per rider skin.
     python3 tools/progression/make_items.py --check    # fails when a written file would change
 
 Every first item of a progress group is the racers' own default template, so a new player looks as
-before. The other skins differ in colour (vehicles) or silhouette (riders), which is all a preview
+before. Each skin names its store picture in the "UI/items" atlas; after a change here, run
+tavrin-icon-tool (tools/icon_tool) to draw them again. The other skins differ in colour (vehicles) or silhouette (riders), which is all a preview
 or a race needs to tell them apart; a rider skin's animated look is the rider tool's of its name. Output is deterministic.
 """
 
@@ -26,6 +27,8 @@ MATERIALS = "Materials/Items"
 RIDER_MESHES = "Models/Items/riders"
 # The rider tool's skinned looks, one per rider skin under the same name.
 ANIMATED_RIDER_MESHES = "Models/Characters/rider"
+# The atlas of the skins' store pictures.
+ICONS = "UI/items"
 
 # The racers' tool owns the base shapes; the skins reuse its meshes and its mesh builder.
 _spec = importlib.util.spec_from_file_location("make_racers", ROOT / "tools/racers/make_racers.py")
@@ -118,7 +121,9 @@ def group(type_name, group_name, items, default_count, tag=None):
            "defaultCount": default_count}
     if tag is not None:
         out["unlockIncentivizedTag"] = tag
-    out["items"] = items
+    # Every skin's store picture, by group and name: the icon tool (tools/icon_tool) draws them.
+    out["items"] = [{"name": item["name"], "icon": f"{ICONS}%{group_name}.{item['name']}",
+                     **{key: value for key, value in item.items() if key != "name"}} for item in items]
     return out
 
 

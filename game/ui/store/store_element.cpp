@@ -155,6 +155,7 @@ void StoreElement::FindParts() {
     if (partsFound_) return;
     partsFound_ = true;
     randomSelect = ChildEntity(*this, "randomSelect");
+    nameLabel = ChildEntity<Tavrin::Entities::Text>(*this, "name");
     avatars.clear();
     for (const char* path : {"deactivated/avatar", "activated/avatar", "selected/avatar"})
         if (Tavrin::Entities::Node* avatar = ChildEntity(*this, path)) avatars.push_back(avatar);
@@ -171,6 +172,7 @@ void StoreElement::OnDeactivatedClicked() {
 
 void StoreElement::UpdateCellTexture() {
     FindParts();
+    if (nameLabel != nullptr) nameLabel->SetValue(linkedItem != nullptr ? linkedItem->name : std::string());
     const auto* skin = dynamic_cast<const BaseSkinWithUnlockProgress*>(linkedItem);
     if (skin == nullptr) {
         if (linkedItem != nullptr)

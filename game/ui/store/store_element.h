@@ -6,6 +6,7 @@
 #include "framework/core/item_data.h"
 #include "framework/entities/button.h"
 #include "framework/entities/i_poolable.h"
+#include "framework/entities/text.h"
 
 namespace Tavrin::Application::Items {
 
@@ -54,7 +55,8 @@ class BaseStoreElement : public Tavrin::Entities::Button, public Tavrin::Entitie
     bool subscribed_ = false;
 };
 
-// The shipped cell: the skin's icon on every look, and a flash for a random pick.
+// The shipped cell: the skin's icon on every look with its name under it, and a flash for a
+// random pick.
 class StoreElement : public BaseStoreElement {
   public:
     static constexpr float kFlashTime = 0.2f;
@@ -62,6 +64,8 @@ class StoreElement : public BaseStoreElement {
 
     Tavrin::Entities::Node* randomSelect = nullptr;
     std::vector<Tavrin::Entities::Node*> avatars;
+    // The child "name"; a template without one shows no name.
+    Tavrin::Entities::Text* nameLabel = nullptr;
 
     void OnDeactivatedClicked() override;
     void UpdateCellTexture() override;

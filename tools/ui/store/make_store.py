@@ -33,20 +33,23 @@ BACKDROP = [0.05, 0.07, 0.12, 0.8]
 # Over the menu's panels, under the reset curtain.
 ORDER = 40
 WIDTH = 1080  # a page is as wide as the screen, so the pages beside it stay out of sight
-SCROLL_Y = -440
+SCROLL_Y = -470
 PAGE_HEIGHT = 660  # three rows of cells 220 apart, the first 130 below the top
 CELL = 200
 
 # Tab by tab: its node, its button (an icon sprite or a name), and its groups in page order with the
-# caption of their pages.
+# caption of their pages and how their skins are won (skins have no price).
 TABS = [
     ("gliders", {"icon": w.sprite("icon_glider")},
-     [("Gliders", "GLIDERS"), ("DailyGliders", "DAILY GLIDERS"), ("MissionGliders", "MISSION GLIDERS")]),
-    ("jetpacks", {"icon": w.sprite("icon_jetpack")}, [("Jetpacks", "JETPACKS")]),
-    ("parachutes", {"icon": w.sprite("icon_parachute")}, [("Parachutes", "PARACHUTES")]),
+     [("Gliders", "GLIDERS", "WIN RACES TO UNLOCK"), ("DailyGliders", "DAILY GLIDERS", "FROM DAILY REWARDS"),
+      ("MissionGliders", "MISSION GLIDERS", "COMPLETE ALL MISSIONS")]),
+    ("jetpacks", {"icon": w.sprite("icon_jetpack")}, [("Jetpacks", "JETPACKS", "WIN RACES TO UNLOCK")]),
+    ("parachutes", {"icon": w.sprite("icon_parachute")},
+     [("Parachutes", "PARACHUTES", "OFFERED AFTER A WIN")]),
     # Riders are earned from chests one at a time: the owned ones come first.
-    ("riders", {"tabName": "RIDERS"}, [("Drivers", "RIDERS")], True),
+    ("riders", {"tabName": "RIDERS"}, [("Drivers", "RIDERS", "FOUND IN BEST CHESTS")], True),
 ]
+WAY_COLOUR = [0.36, 0.41, 0.6, 1]
 COLUMNS, ROWS = 3, 3
 
 
@@ -73,10 +76,12 @@ def inactive(record):
 
 
 def cell_look(name, tile, avatar_colour, badge=None, active=True):
+    # The skin's picture over its name (the cell puts both in); the star stands in for a skin
+    # without a picture.
     children = [w.node("tile", [w.fill(), w.image(tile, raycast=True), w.entity()]),
-                w.icon("avatar", "star", position=(0, 8), size=120, colour=avatar_colour)]
+                w.icon("avatar", "star", position=(0, 20), size=150, colour=avatar_colour)]
     if badge:
-        children.append(w.icon("badge", badge, position=(66, 66), size=64))
+        children.append(w.icon("badge", badge, position=(68, 68), size=60))
     record = w.container(name, children)
     return record if active else inactive(record)
 
@@ -84,9 +89,11 @@ def cell_look(name, tile, avatar_colour, badge=None, active=True):
 def cell():
     settings = {"pressedColor": [0.86, 0.86, 0.86, 1], "contentOffset": [0, -6, 0]}
     return w.node("store.cell", [w.rect(size=(CELL, CELL)), w.entity(ITEMS + "StoreElement", settings)], [
-        cell_look("deactivated", "button_grey", [0.1, 0.1, 0.1, 0.6], "icon_lock"),
+        # A locked skin is shown dimmed, not as a silhouette: skins of one shape differ by colour.
+        cell_look("deactivated", "button_grey", [0.78, 0.78, 0.84, 1], "icon_lock"),
         cell_look("activated", "button_blue", w.WHITE, active=False),
         cell_look("selected", "button_green", w.WHITE, "icon_check", active=False),
+        w.number("name", (0, -66), (CELL - 12, 40), "", 30, w.WHITE),
         w.node("randomSelect", [w.fill(), w.image("glow", [1, 1, 1, 0], raycast=False), w.entity()]),
     ])
 
@@ -131,13 +138,14 @@ def arrow(name, x):
 
 def tab(name, button, groups, unlocked_first=False, sizes=None):
     settings, panels = [], []
-    for group, caption in groups:
+    for group, caption, way in groups:
         settings.append({"linkedGroup": group, "horizontalItemsCount": COLUMNS, "verticalItemsCount": ROWS,
                          "showLocked": True, "showUnlockedFirst": unlocked_first})
         for _ in range(pages_of(sizes[group])):
-            # Behind its page's cells, with the group's caption over them.
+            # Behind its page's cells, with the group's caption and way to win them over them.
             panels.append(w.panel(f"panel{len(panels)}", (0, SCROLL_Y + 20), (760, 760), kind=ITEMS + "BaseStorePanel",
-                                  children=[w.number("caption", (0, 330), (700, 80), caption, 48, INK)]))
+                                  children=[w.number("caption", (0, 348), (700, 60), caption, 44, INK),
+                                            w.number("way", (0, 302), (700, 40), way, 30, WAY_COLOUR)]))
     kind = "BaseStoreTabWithIcon" if "icon" in button else "BaseStoreTabWithName"
     return w.node(name, [w.fill(), w.entity(ITEMS + kind, dict({"groupSettings": settings}, **button))], [
         w.node("panels", [w.fill(), w.entity()], panels),
@@ -167,7 +175,7 @@ def store():
         w.node("tabButtons", [w.rect((0, 60), (1000, 140)),
                               w.entity(ITEMS + "StoreTabButtonsPanel", {"buttonsIndent": 240})]),
         w.node("tabs", [w.fill(), w.entity()], tabs),
-        w.node("pointers", [w.rect((0, -810), (600, 40)),
+        w.node("pointers", [w.rect((0, -855), (600, 40)),
                             w.entity(ITEMS + "StorePagePointersPanel", {"pointersIndent": 60})]),
     ])
     values = {"orderInParent": ORDER, "showingAnimationTime": 0.4, "hidingAnimationTime": 0.3}

@@ -4,12 +4,16 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_store.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "framework/managers/storage_manager.h"
 #include "game/progression/items/groups.h"
 #include "game/progression/items/items_manager.h"
@@ -33,6 +37,7 @@ class ItemsContentTest : public ::testing::Test {
         std::filesystem::remove_all(save_);
         Tavrin::Managers::StorageManager::SetFolder(save_.string());
         engine::assets::AssetStore::SetMain(&store_);
+        engine::render::RegisterRenderLoaders(store_);
         Tavrin::Application::Settings::RegisterDataAssets();
         RegisterDataAssets();
         ItemsManager::EnsureInitialized();
@@ -120,6 +125,34 @@ TEST_F(ItemsContentTest, EverySkinHasALookOfItsOwnThatTheAssetsHold) {
         }
     }
     EXPECT_EQ(looks.size(), skins) << "two skins share a look";
+}
+
+TEST_F(ItemsContentTest, EveryStoreItemHasAPictureOfItsOwn) {
+    std::set<std::string> icons;
+    std::set<std::tuple<float, float>> places;
+    for (const auto& group : ItemsManager::GetAllGroups())
+        for (SimpleItem* item : group->GetAllItems()) {
+            SCOPED_TRACE(group->GetGroupName() + " " + item->name);
+            const auto* skin = dynamic_cast<BaseSkinWithUnlockProgress*>(item);
+            ASSERT_NE(skin, nullptr) << "the store lists skins";
+            ASSERT_FALSE(skin->icon.empty());
+            EXPECT_TRUE(icons.insert(skin->icon).second) << "two skins share a picture";
+            std::shared_ptr<engine::render::Sprite> sprite;
+            ASSERT_NO_THROW(sprite = store_.Load<engine::render::Sprite>(skin->icon)) << skin->icon;
+            const glm::vec4 rect = sprite->rect();
+            EXPECT_TRUE(places.emplace(rect.x, rect.y).second) << "two pictures in one place";
+            EXPECT_GE(rect.z, 96.f) << "big enough for its cell";
+            // Drawn: a fair share of the picture is the model, the rest clear around it.
+            const engine::render::Bitmap& pixels = sprite->texture()->pixels();
+            int covered = 0;
+            for (int y = int(rect.y); y < int(rect.y + rect.w); ++y)
+                for (int x = int(rect.x); x < int(rect.x + rect.z); ++x)
+                    covered += pixels.GetPixel(x, y).a > 128;
+            const float share = covered / (rect.z * rect.w);
+            EXPECT_GT(share, 0.08f);
+            EXPECT_LT(share, 0.8f);
+        }
+    EXPECT_FALSE(icons.empty());
 }
 
 }  // namespace

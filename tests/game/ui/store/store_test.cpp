@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
@@ -109,10 +110,12 @@ class StoreTest : public tavrin::test::FlowScene {
 
     // The shipped groups' names: the three glider groups share one item type.
     std::vector<std::shared_ptr<BaseGroup>> MakeGroups() const {
+        auto jetpacks = Group<JetPackSkinsGroup>("Jetpacks", 4, 1);
+        for (std::size_t i = 0; i < jetpackIcons.size(); ++i) jetpacks->items.at(i).icon = jetpackIcons[i];
         return {Group<GliderSkinsGroup>("Gliders", gliders, glidersOwned),
                 Group<DailyGliderSkinsGroup>("DailyGliders", daily, 0),
                 Group<MissionGliderSkinsGroup>("MissionGliders", 4, 0),
-                Group<JetPackSkinsGroup>("Jetpacks", 4, 1),
+                jetpacks,
                 Group<ParachuteSkinsGroup>("Parachutes", 4, 1),
                 Group<DriverSkinsGroup>("Drivers", 6, 1)};
     }
@@ -170,6 +173,7 @@ class StoreTest : public tavrin::test::FlowScene {
 
     // Set before the start (by a case, then Restart()).
     int gliders = 6, glidersOwned = 2, daily = 4;
+    std::vector<std::string> jetpackIcons;  // sprite paths, from the first jetpack on
     std::optional<std::vector<GroupSettings>> firstTab;
     int tabChanges = 0;
     Tavrin::Handler<bool> tabChanged = Tavrin::Handler<bool>::Of<&StoreTest::CountTabChange>(this);
@@ -238,6 +242,28 @@ TEST_F(StoreTest, PagesAndCellsFollowTheGroupSettings) {
             EXPECT_FLOAT_EQ(cell.GetLocalPositionX(), c.firstRowX[i % h]) << i;
             EXPECT_FLOAT_EQ(cell.GetLocalPositionY(), 200.f - 220.f * (i / h)) << i;
             EXPECT_EQ(cell.linkedItem->name, "Gliders." + std::to_string(i));
+        }
+    }
+}
+
+TEST_F(StoreTest, EveryCellShowsItsSkinsPictureAndNameOwnedOrNot) {
+    // Three with pictures (the first owned), the last without one.
+    jetpackIcons = {"UI/kit%icon_coin", "UI/kit%icon_key", "UI/kit%icon_gift"};
+    Restart();
+    OpenStore();
+    const char* pictures[] = {"icon_coin", "icon_key", "icon_gift", "star"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto& cell = dynamic_cast<StoreElement&>(Cell(1, 0, i));
+        EXPECT_EQ(cell.currentState, i == 0 ? State::Selected : State::Deactivated);
+        ASSERT_NE(cell.nameLabel, nullptr);
+        EXPECT_EQ(cell.nameLabel->GetValue(), "Jetpacks." + std::to_string(i));
+        ASSERT_EQ(cell.avatars.size(), 3u) << "one picture per look";
+        for (const Tavrin::Entities::Node* avatar : cell.avatars) {
+            const auto* image = avatar->object().GetComponent<engine::ui::Image>();
+            ASSERT_NE(image->sprite, nullptr);
+            EXPECT_EQ(image->sprite->name(), pictures[i])
+                << "a skin without a picture keeps the cell's drawing";
         }
     }
 }
