@@ -57,7 +57,7 @@ VEHICLE_PARENT = [0, 0, 0]
 PARACHUTE_PARENT = [0, 2.9, 1.2]
 # The jetpack hangs below the rider, not the racer: the rider moves between seats (on a glider, on
 # foot, lowered for the finish flight) and the pack stays on its back, its top under the neck.
-JETPACK_PARENT = [0, 1.68, -0.5]
+JETPACK_PARENT = [0, 1.76, -0.5]
 
 # The racer's own body: moved by its velocity each physics step, never by gravity or torque. The
 # collider starts in the glider shape; the racer switches shapes with its vehicle.
