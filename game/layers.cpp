@@ -22,6 +22,9 @@ void NameGameLayers() {
     // breakables never meet it.
     for (int layer = 0; layer < engine::Layers::kCount; ++layer)
         if (layer != kGround) engine::physics::SetLayerCollision(kVehicles, layer, layer == kVehicles);
+    engine::Layers::SetName(kOutOfReachLayer, "OutOfReach");
+    for (int layer = 0; layer < engine::Layers::kCount; ++layer)
+        if (layer != kGround) engine::physics::SetLayerCollision(kOutOfReachLayer, layer, false);
 }
 
 }  // namespace Tavrin::Application

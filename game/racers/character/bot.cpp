@@ -5,6 +5,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/events.h"
+#include "game/layers.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/player.h"
 #include "game/racers/character/skin_material.h"
@@ -49,6 +50,8 @@ float Bot::GetCurrentDirectionSpeedModification() const {
 }
 
 void Bot::OnReset() {
+    if (reachLayer < 0) reachLayer = object().layer();
+    object().SetLayer(reachLayer);
     Character::OnReset();
     StopBotTweens();
     relativeToLevelDistanceMultiplierZ = 1.f;
@@ -65,31 +68,21 @@ void Bot::Update() {
     if (!isCreated()) return;
     UpdateTrackingY();
     const Player* player = CharactersManager::GetPlayer();
-    if (!isAlive || player == nullptr || collider == nullptr) return;
-    // Only a racer in the race drops back out of reach; a finished or landed bot keeps its collider.
+    if (!isAlive || player == nullptr) return;
+    // Only a racer in the race drops back out of reach; a finished or landed bot stays in it.
     if (isFinished || !Managers::StatesManager::IsGlobalStateGame()) return;
-    collider->SetEnabled(GetPositionZ() >= player->GetPositionZ() - kColliderBehindDistance);
+    const bool inReach = GetPositionZ() >= player->GetPositionZ() - kColliderBehindDistance;
+    object().SetLayer(inReach ? reachLayer : kOutOfReachLayer);
 }
 
-void Bot::DeathFromFall() {
-    // Below the fall line a bot has dropped into a gap of the track or behind the cleared blocks,
-    // and under a floor nothing brings it back up: it would glide on under the track to the
-    // finish, be counted in the race order, and never land. It leaves the race.
-    if (!isAlive || isFinished) return;
-    LeaveTrack();
-}
-
-void Bot::FixedUpdate() {
-    Character::FixedUpdate();
-    if (!isCreated() || isFinished || !isAlive) return;
-    const std::optional<float> cleared = Managers::GenerationManager::TrackClearedTo();
-    if (cleared && GetPositionZ() < *cleared) LeaveTrack();
-}
-
-void Bot::LeaveTrack() {
-    StopBotTweens();
-    DisableCollider();
-    Character::DeathFromFall();
+void Bot::UpdateHeightLimit() {
+    Character::UpdateHeightLimit();
+    if (isFinished || !isAlive) return;
+    const glm::vec3 position = transform().position();
+    const std::optional<float> floor = Managers::GenerationManager::TrackFloorAt(position.z);
+    if (!floor || position.y >= *floor + distanceAboveGround) return;
+    transform().SetPosition({position.x, *floor + distanceAboveGround, position.z});
+    currentVelocityY = std::max(currentVelocityY, 0.f);
 }
 
 void Bot::OnInteractionWithCharacter(Character& other) {

@@ -9,7 +9,8 @@ namespace Tavrin::Application::Entities {
 
 // A computer-driven racer: a timer loop alternates flying and falling, flights last longer the
 // further the bot is below the player, its speed follows the settings and the player's vehicle,
-// its collider goes off when it is far behind the player, and the player's touch knocks it out.
+// it is out of reach when it is far behind the player, and the player's touch knocks it out. It
+// never loses by falling: it glides on, never below the floor of the track.
 class Bot : public Character, public Tavrin::Entities::IPoolable {
   public:
     class Finished : public Character::Finished {
@@ -30,7 +31,9 @@ class Bot : public Character, public Tavrin::Entities::IPoolable {
     static constexpr float kTrackingSlope = -0.07f;
     static constexpr float kTrackingMin = 0.2f;
     static constexpr float kTrackingMax = 4.f;
-    // A bot this far behind the player (along z) loses its collider.
+    // A bot this far behind the player (along z) is out of its reach: on the layer that meets
+    // only the ground, so the player cannot hit it and it picks nothing up, yet it stays out of
+    // solid track, which a bot without its collider would glide into.
     static constexpr float kColliderBehindDistance = 10.f;
     // Direction speed share while the player runs on foot.
     static constexpr float kPlayerOnFootFactor = 0.35f;
@@ -43,13 +46,12 @@ class Bot : public Character, public Tavrin::Entities::IPoolable {
 
     void OnReset() override;
     void Play() override;
-    // A racing bot below the fall line leaves the race by Fall: under a floor it could only glide
-    // on beneath the track.
-    void DeathFromFall() override;
-    // A bot left where the track has been cleared leaves the race at once: its floor went with the
-    // block, and were it to fall through past the next block's start before it reached the fall
-    // line, it would glide on under the track.
-    void FixedUpdate() override;
+    // Nothing: bots never lose by falling out of the track.
+    void DeathFromFall() override {}
+    // The ceiling, then the floor: a racing bot never sinks below the floor of the track where it
+    // is (the closest block's, also over a gap or where the track behind was cleared), so it glides
+    // on over the track instead of under it.
+    void UpdateHeightLimit() override;
     void Update() override;
     void OnInteractionWithCharacter(Character& other) override;
 
@@ -68,12 +70,13 @@ class Bot : public Character, public Tavrin::Entities::IPoolable {
     float relativeToLevelDistanceMultiplierZ = 1.f;
     float relativeToPlayerMultiplierZ = 1.f;
     float relativeToPlayerMultiplierY = 1.f;
+    // The layer its template gave it, when in the player's reach.
+    int reachLayer = -1;
 
   protected:
     StateTableList StateTablesOfClass() const override;
 
   private:
-    void LeaveTrack();
     void FlyStep();
     void FallStep();
 };

@@ -199,7 +199,7 @@ class Character : public Element {
     void MagnetizeToGround();
     void UpdateVelocity();
     void UpdateSpeedModification();
-    void UpdateHeightLimit();
+    virtual void UpdateHeightLimit();
     void UpdatePosition();
     void UpdateRotation();
     glm::vec3 GetCurrentVelocity();

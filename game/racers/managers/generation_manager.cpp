@@ -100,10 +100,6 @@ std::optional<float> GenerationManager::TrackStart() {
     return Generation::StartOf(GetBlocksController());
 }
 
-std::optional<float> GenerationManager::TrackClearedTo() {
-    return Generation::ClearedTo(GetBlocksController());
-}
-
 const std::vector<std::unique_ptr<Generation::Controller>>& GenerationManager::controllers() {
     return Get().controllers;
 }

@@ -31,8 +31,6 @@ class GenerationManager {
     static std::optional<float> TrackCeilingAt(float z);
     // Where the live level blocks begin (world z); none while no level block is live.
     static std::optional<float> TrackStart();
-    // Up to where (world z) level blocks have been cleared; none before the first is.
-    static std::optional<float> TrackClearedTo();
     static const std::vector<std::unique_ptr<Generation::Controller>>& controllers();
 };
 

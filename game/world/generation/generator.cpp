@@ -44,8 +44,6 @@ void Generator::Clear() {
         const Serialization::PoolableBlock* block = e.block.Get();
         if (block == nullptr) return true;  // no longer this generator's to dispose
         if (!IsNeedClearElement(*block)) return false;
-        const float farEnd = block->transform().position().z + block->size().z;
-        clearedTo_ = std::max(clearedTo_.value_or(farEnd), farEnd);
         Dispose(e);
         return true;
     });
@@ -56,7 +54,6 @@ void Generator::Reset() {
     for (const Element& e : elements_) Dispose(e);
     elements_.clear();
     current_ = nullptr;
-    clearedTo_.reset();
 }
 
 void Generator::Dispose(const Element& element) {

@@ -34,9 +34,6 @@ class Generator : public BaseGenerator {
 
     Serialization::PoolableBlock* currentElement() const;
     const std::vector<Element>& elements() const { return elements_; }
-    // The far end (world z) of the furthest block cleared since the last reset: behind it there is
-    // no track any more. None while nothing has been cleared.
-    std::optional<float> clearedTo() const { return clearedTo_; }
 
   protected:
     // Records the block just laid.
@@ -52,7 +49,6 @@ class Generator : public BaseGenerator {
 
     BlockRef current_;
     std::vector<Element> elements_;
-    std::optional<float> clearedTo_;
 };
 
 }  // namespace Tavrin::Application::Generation

@@ -27,10 +27,6 @@ std::optional<float> StartOf(const BlocksController& level) {
     return level.GetBlocksGenerator().GetLiveStart();
 }
 
-std::optional<float> ClearedTo(const BlocksController& level) {
-    return level.GetBlocksGenerator().clearedTo();
-}
-
 float NextDrumMultiplier(BlocksController& level) {
     BlocksGenerator& generator = level.GetBlocksGenerator();
     generator.UpdateMultiplier();

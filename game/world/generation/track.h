@@ -27,8 +27,6 @@ std::optional<float> CeilingAt(const BlocksController& level, float z);
 // Where the live level track begins (world z): behind it the blocks have been cleared. None while
 // no level block is live.
 std::optional<float> StartOf(const BlocksController& level);
-// Up to where (world z) level blocks have been cleared since the level began; none before the first.
-std::optional<float> ClearedTo(const BlocksController& level);
 // The level generator's next drum multiplier (1.0 for the first drum after a reset, then 0.1 more).
 float NextDrumMultiplier(BlocksController& level);
 

@@ -89,26 +89,13 @@ TEST_F(BotTest, APlayersTouchKnocksTheBotOutAndOtherRacersDoNot) {
     Tavrin::Application::Events::BotDiedFromWeapon -= weapon;
 }
 
-// Below the fall line a racing bot has dropped into a gap or off the cleared track: under a floor it
-// could only glide on beneath the track, so it leaves the race. A finished bot is not in the race.
-TEST_F(BotTest, ARacingBotBelowTheFallLineLeavesTheRace) {
-    struct Case {
-        const char* name;
-        bool finished;
-        bool aliveAfter;
-    };
-    for (const Case c : {Case{"racing", false, false}, Case{"finished", true, true}}) {
-        SCOPED_TRACE(c.name);
-        Bot& bot = RacingBot();
-        if (c.finished) bot.Finish();
-        bot.DeathFromFall();
-        EXPECT_EQ(bot.isAlive, c.aliveAfter);
-        if (!c.aliveAfter) {
-            EXPECT_EQ(bot.deathReason, CharacterDeathReason::Fall);
-            EXPECT_FALSE(bot.collider->enabled());
-            EXPECT_FALSE(bot.fallSequence.IsActive() || bot.flySequence.IsActive());
-        }
-    }
+// Bots never lose by falling out of the track: their fly/fall loop goes on.
+TEST_F(BotTest, ABotNeverLosesByFalling) {
+    Bot& bot = RacingBot();
+    bot.DeathFromFall();
+    EXPECT_TRUE(bot.isAlive);
+    EXPECT_EQ(bot.deathReason, CharacterDeathReason::None);
+    EXPECT_TRUE(bot.fallSequence.IsActive() || bot.flySequence.IsActive());
 }
 
 TEST_F(BotTest, SkinIndexPutsItsMaterialOnEveryMeshBelowTheBot) {

@@ -109,7 +109,8 @@ class MovementFixture {
     // its Init hooks but not created (a creation would reset it with templates), riding `vehicle`
     // on that mechanic's constants, with every multiplier at 1 but base at 0.5 and accelerating,
     // and the speed at the mechanic's default.
-    TestRacer& Racer(glm::vec3 position, CharacterVehicleType vehicle = CharacterVehicleType::Glider) {
+    template <class T = TestRacer>
+    T& Racer(glm::vec3 position, CharacterVehicleType vehicle = CharacterVehicleType::Glider) {
         engine::SceneObject* o = engine::SceneObject::Create("racer");
         o->SetActive(false);
         o->transform().SetPosition(position);
@@ -121,7 +122,7 @@ class MovementFixture {
         body.SetUseGravity(false);
         body.SetFreezeRotation(true);
         o->AddComponent<physics::CapsuleCollider>().SetDirection(2);
-        TestRacer& racer = o->AddComponent<TestRacer>();
+        T& racer = o->AddComponent<T>();
         o->SetActive(true);
         // The Init hooks a first creation runs (movement copies of the templates, body and capsule).
         racer.InvokeMethods(Character::SubscribeSettings::Init);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
+#include "game/racers/character/bot.h"
 #include "game/racers/character/movement_fixture.h"
 #include "game/racers/managers/generation_manager.h"
 #include "game/world/generation/blocks_controller.h"
@@ -36,6 +37,13 @@ class MovementOnTrack : public GameRecords, public GenerationTest, public Moveme
     static void LayHills() {
         DataManager::SetBlocksData({Load("Track/hills")}, {});
         GenerationManager::GetBlocksController().Generate();
+    }
+    // The hills laid, for a level of that distance.
+    static void LevelOverHills(float distance) {
+        LayHills();
+        auto level = std::make_shared<Tavrin::Application::Settings::Level>();
+        level->SetDistance(distance);
+        LevelsManager::SetCurrentLevel(level);
     }
 };
 
@@ -74,10 +82,7 @@ TEST_F(MovementOnTrack, AboveTheCeilingTheClimbIsClampedAndTheHitFiresOncePerCon
 // The physics step's closing tests on a 50-unit level over the hills (floor 0, so below -5 is a
 // fall): reaching the end wins over falling out in the same step.
 TEST_F(MovementOnTrack, FinishWinsOverAFallInTheSameStep) {
-    LayHills();
-    auto level = std::make_shared<Tavrin::Application::Settings::Level>();
-    level->SetDistance(50.f);
-    LevelsManager::SetCurrentLevel(level);
+    LevelOverHills(50.f);
     struct Case {
         const char* name;
         glm::vec3 position;
@@ -103,6 +108,44 @@ TEST_F(MovementOnTrack, FinishWinsOverAFallInTheSameStep) {
         EXPECT_EQ(racer.isAlive, c.alive);
         EXPECT_EQ(racer.deathReason, c.reason);
         engine::SceneObject::DestroyImmediate(&racer.object());
+    }
+}
+
+// A bot never falls out of the track: below the floor (a gap, a block behind cleared) it is lifted
+// back onto it and glides on level, however far below it was; a finished bot is left to land.
+TEST_F(MovementOnTrack, ARacingBotGlidesOnAtTheFloorInsteadOfFallingOut) {
+    using Tavrin::Application::Entities::Bot;
+    LevelOverHills(500.f);
+    struct Case {
+        const char* name;
+        float y;
+        bool finished;
+        float after;  // y after the step
+    };
+    const Case cases[] = {
+        {"just under the floor", -1.f, false, 0.52f},
+        {"past the fall line", -12.f, false, 0.52f},
+        {"over the floor", 6.f, false, 6.f},
+        {"finished", -1.f, true, -1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bot& bot = Racer<Bot>({0.f, c.y, 20.f});
+        bot.Create(false);  // live, without the reset that builds its vehicle from templates
+        Enter<Character::Fall>(bot);
+        bot.isFinished = c.finished;
+        bot.currentVelocityY = -8.f;
+        bot.currentVelocityZ = 20.f;  // gliding on, so the ground ray is short
+
+        bot.FixedUpdate();
+
+        EXPECT_TRUE(bot.isAlive);
+        EXPECT_EQ(bot.deathReason, Tavrin::Application::Entities::CharacterDeathReason::None);
+        EXPECT_NEAR(bot.GetPositionY(), c.after, 1e-4f);
+        if (c.after != c.y) {
+            EXPECT_GT(bot.currentVelocityY, -1e-3f) << "gliding level, not diving";
+        }
+        engine::SceneObject::DestroyImmediate(&bot.object());
     }
 }
 

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/layers.h"
+#include "engine/physics/physics.h"
+#include "game/layers.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
@@ -138,6 +141,37 @@ TEST_F(FieldRace, APlaceTakenAtTheFinishLineStaysThroughTheFlightAndTheLanding) 
     EXPECT_EQ(CharactersManager::GetCharacterPosition(*last), place + 1);
 }
 
+// Out of reach is the layer that meets only the ground: the bot neither touches the player and the
+// pick-ups nor passes into solid track. It goes out and comes back with the distance, and the next
+// race starts every bot in reach.
+TEST_F(FieldRace, OutOfReachMeetsOnlyTheGroundAndABotComesBackWhenItCatchesUp) {
+    using Game::kOutOfReachLayer;
+    namespace physics = engine::physics;
+    Game::NameGameLayers();
+    EXPECT_TRUE(physics::GetLayerCollision(kOutOfReachLayer, engine::Layers::NameToLayer("Ground")));
+    for (const char* other : {"Default", "Interactable", "Vehicles", "OutOfReach"})
+        EXPECT_FALSE(physics::GetLayerCollision(kOutOfReachLayer, engine::Layers::NameToLayer(other)))
+            << other;
+
+    Reset();
+    StartRace();
+    auto* bot = dynamic_cast<Bot*>(CharactersManager::GetAllCharacters()[0].Get());
+    ASSERT_NE(bot, nullptr);
+    const int own = bot->object().layer();
+    ASSERT_NE(own, kOutOfReachLayer);
+    player().SetPosition({0.f, 5.f, 100.f});
+    for (const auto& [botZ, outOfReach] :
+         {std::pair{95.f, false}, std::pair{89.f, true}, std::pair{91.f, false}, std::pair{60.f, true}}) {
+        SCOPED_TRACE(botZ);
+        bot->SetPosition({0.f, 5.f, botZ});
+        bot->Update();
+        EXPECT_EQ(bot->object().layer(), outOfReach ? kOutOfReachLayer : own);
+    }
+    Reset();
+    for (const auto& racer : CharactersManager::GetAllCharacters())
+        EXPECT_NE(racer->object().layer(), kOutOfReachLayer) << "a new race starts every bot in reach";
+}
+
 std::vector<Bot*> labelled;  // the extra bots in the order the HUD was asked to label them
 
 TEST_F(FieldRace, ExtraBotsSpawnOneAFrameAheadOfThePlayerOverTheGround) {
@@ -228,20 +262,20 @@ TEST_F(FieldRace, MultipliersStartAtZeroAndOnlyRacersInTheRaceHaveOne) {
     EXPECT_EQ(CharactersManager::GetCharacterMultiplier(player()), 0.f) << "a reset clears them";
 }
 
-// Far behind the player a racing bot's collider goes off; once it finished, or the race is over,
-// distance no longer switches it.
-TEST_F(FieldRace, DistanceSwitchesABotsColliderOnlyWhileItIsStillInTheRace) {
+// Far behind the player a racing bot goes out of reach; once it finished, or the race is over,
+// distance no longer moves it. Its collider stays on throughout.
+TEST_F(FieldRace, DistanceTakesABotOutOfReachOnlyWhileItIsStillInTheRace) {
     struct Case {
         const char* name;
         const char* phase;
         bool finished;
-        bool colliderOn;
+        bool outOfReach;
     };
     const Case cases[] = {
-        {"racing far behind", "Game", false, false},
-        {"finished far behind", "Game", true, true},
-        {"far behind after the race", "Finish", false, true},
-        {"far behind in the jetpack flight", "Jetpack", false, true},
+        {"racing far behind", "Game", false, true},
+        {"finished far behind", "Game", true, false},
+        {"far behind after the race", "Finish", false, false},
+        {"far behind in the jetpack flight", "Jetpack", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,11 +287,11 @@ TEST_F(FieldRace, DistanceSwitchesABotsColliderOnlyWhileItIsStillInTheRace) {
         ASSERT_NE(bot, nullptr);
         ASSERT_NE(bot->collider, nullptr);
         bot->isFinished = c.finished;
-        bot->collider->SetEnabled(true);
         player().SetPosition({0.f, 0.52f, 500.f});
         bot->SetPosition({0.f, 0.52f, 500.f - 2.f * Bot::kColliderBehindDistance});
         bot->Update();
-        EXPECT_EQ(bot->collider->enabled(), c.colliderOn);
+        EXPECT_EQ(bot->object().layer() == Game::kOutOfReachLayer, c.outOfReach);
+        EXPECT_TRUE(bot->collider->enabled());
     }
 }
 

@@ -113,29 +113,6 @@ TEST_F(Generation, ClearsABlockOnlyOnceItsFarEndIsMoreThan100Behind) {
     EXPECT_TRUE(main.GetBlocksGenerator().elements().empty());
 }
 
-// Racers still behind a cleared block have no floor left: the cleared end tells them, and it only
-// moves on, up to the far end of the furthest block cleared, until a reset.
-TEST_F(Generation, TheClearedEndIsTheFarEndOfTheFurthestBlockClearedUntilAReset) {
-    SetUpDefaultLevel();
-    main.Generate();
-    const BlocksGenerator& blocks = main.GetBlocksGenerator();
-    EXPECT_FALSE(blocks.clearedTo()) << "nothing cleared yet";
-    struct Step {
-        float anchor;
-        float clearedTo;
-    };
-    // Ends: hills 90, bridge 180, ramps 260, canyon 360, rings 440.
-    const Step steps[] = {{190.01f, 90.f}, {200.f, 90.f}, {365.f, 260.f}, {10000.f, 440.f}, {0.f, 440.f}};
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.anchor);
-        MoveAnchor(step.anchor);
-        main.Clear();
-        EXPECT_EQ(blocks.clearedTo(), step.clearedTo);
-    }
-    main.Reset();
-    EXPECT_FALSE(blocks.clearedTo()) << "a new level has cleared nothing";
-}
-
 // Before blocks were held by their hand-out, the generator measured and disposed whatever block its
 // pool had meanwhile handed to someone else.
 TEST_F(Generation, ABlockItsPoolHandedToAnotherHolderIsNeitherMeasuredNorDisposedFromHere) {
