@@ -21,6 +21,7 @@ DARK = [0.08, 0.10, 0.16, 1]
 TRACK = [0.18, 0.20, 0.28, 1]  # the empty part of a bar
 WHITE = [1, 1, 1, 1]
 GOLD = [1.00, 0.82, 0.29, 1]
+TITLE_PLATE = [0.08, 0.10, 0.16, 0.8]
 
 FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
@@ -130,7 +131,10 @@ def phase_screen(name, kind, order):
 
 def menu():
     return presentation("menu", "Tavrin.Application.Screens.Menu", 10, 0.2, 0.2, children=[
-        text("title", "TAVRIN RACER", 96, (0, 620), (1000, 140), GOLD),
+        # The gold title on a dark plate of its own: over the pale sky of every location it would
+        # read at barely 1.2 : 1; on the plate it reads at better than 4.5 : 1.
+        obj("titleBack", rect((0, 640), (820, 140)), [image(TITLE_PLATE)],
+            [text("title", "TAVRIN RACER", 96, (0, 0), (800, 140), GOLD)]),
         # Under the title and the level panel, clear of the kit's hand and caption near the bottom.
         obj("hintBack", rect((0, 300), (760, 140)), [image([0.08, 0.10, 0.16, 0.6])],
             [text("hint", "TAP TO PLAY", 72, (0, 0), (740, 110))])])

@@ -26,6 +26,8 @@ ORDER = 60
 GOLD = [1.00, 0.82, 0.29, 1]
 ROW_BACK = [0.17, 0.21, 0.39, 0.95]
 DONE_BACK = [0.17, 0.21, 0.39, 0.55]
+BAR_FILL = [0.30, 0.78, 0.31, 1]
+NUMBER_PLATE = [0.05, 0.06, 0.10, 0.85]
 ROW = (900, 210)
 MASTER = (900, 330)
 
@@ -36,13 +38,15 @@ def inactive(record):
 
 
 def progress(position, width):
-    """A bar that fills from the left, with "value/target" over it."""
+    """A bar that fills from the left in green, with "value/target" over it on a dark plate of its
+    own, so the numbers read over the empty bar, the full one and the fill on its way."""
     height = 44
     return w.node("progress", [w.rect(position=position, size=(width, 60)), w.entity(ENTITIES + "MissionsProgress")], [
         w.node("progressBackground", [w.rect(size=(width, height)), w.image("bar_back", raycast=False), w.entity()], [
             w.node("progressForeground", [w.rect(position=(0, 0), size=(width, height), anchor=(0, 0.5), pivot=(0, 0.5)),
-                                          w.image("bar_fill", raycast=False), w.entity()]),
+                                          w.image("bar_fill", BAR_FILL, raycast=False), w.entity()]),
         ]),
+        w.node("textPlate", [w.rect(size=(150, height - 8)), w.image("bar_back", NUMBER_PLATE, raycast=False)]),
         w.number("textProgress", position=(0, 0), size=(width, 60), text_value="0/0", font_size=32,
                  parameter="{0}/{1}"),
     ])

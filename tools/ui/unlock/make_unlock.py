@@ -70,8 +70,10 @@ def faded(record, active=False):
 def popup(kind):
     suffix, title, icon_name = KINDS[kind]
     body = w.panel("foreground", position=(0, 40), size=(920, 1240), children=[
-        w.number("title", position=(0, 520), size=(860, 120), text_value=title, font_size=76, colour=w.INK),
-        w.icon("icon", icon_name, position=(-330, 520), size=90),
+        # The icon leads the title's row, the title centred in the room right of it: a long title
+        # ("NEW PARACHUTE!") never runs under the icon.
+        w.number("title", position=(55, 520), size=(750, 120), text_value=title, font_size=72, colour=w.INK),
+        w.icon("icon", icon_name, position=(-385, 520), size=90),
         rays("decoration1", (0, 130), 820),
         rays("decoration2", (0, 130), 700),
         preview((0, 130), 620),

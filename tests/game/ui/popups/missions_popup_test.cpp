@@ -14,6 +14,7 @@
 #include "game/progression/missions/missions_manager.h"
 #include "game/progression/missions/startup.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/controllers/rendered_scene.h"
 #include "game/ui/panels/holder/holder_button.h"
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/popups/missions/missions.h"
@@ -434,6 +435,41 @@ TEST_F(HolderButtonTest, ShownAgainItStartsClosedWithoutAnimation) {
     EXPECT_TRUE(Active(std::string(kHolder) + "/close"));
     EXPECT_FALSE(Active(std::string(kHolder) + "/open"));
     EXPECT_TRUE(Tappable(kHolder));
+}
+
+using MissionsRenderTest = tavrin::test::Rendered<MissionsPopupTest>;
+
+// A bar's numbers read wherever the fill stands: on a dark plate of their own, white over it, with
+// the bar at none, on its way and full (a claim waiting on a full bar once showed a white fill
+// under white numbers, and nothing else).
+TEST_F(MissionsRenderTest, TheBarsNumbersStandOutEmptyRunningAndFull) {
+    using tavrin::test::CountNear;
+    using tavrin::test::ScreenBox;
+    auto& mission = dynamic_cast<MissionWithCoinReward&>(Mission(0));
+    mission.UpdateValue(mission.GetReachValue());
+    Open();
+    struct Moment {
+        const char* name;
+        float after;       // seconds more
+        const char* part;  // the row's container shown then
+    };
+    for (const Moment& m :
+         {Moment{"empty, before the run", 0.f, "inProgress"}, Moment{"filling", 0.9f, "inProgress"},
+          Moment{"full, waiting for the claim", 1.f, "claim"}}) {
+        SCOPED_TRACE(m.name);
+        Step(m.after);
+        const std::string numbers = RowPath(0) + "/" + m.part + "/progress/textProgress";
+        ASSERT_TRUE(Active(numbers));
+        const engine::render::Bitmap pixels = Shot("TAVRIN_UI_MISSIONS_BAR_SCREENSHOT");
+        // Where the digits stand: the middle fifth of the bar's width.
+        const tavrin::test::Box bar = ScreenBox(*Find(numbers));
+        const int fifth = (bar.x1 - bar.x0) / 5;
+        const tavrin::test::Box middle{bar.x0 + 2 * fifth, bar.y0, bar.x1 - 2 * fifth, bar.y1};
+        const int ink = CountNear(pixels, middle, glm::vec3(1.f));
+        const int dark = CountNear(pixels, middle, glm::vec3(0.05f, 0.06f, 0.10f));
+        EXPECT_GT(ink, 40) << "white digits";
+        EXPECT_GT(dark, middle.area() / 4) << "on a dark plate";
+    }
 }
 
 }  // namespace

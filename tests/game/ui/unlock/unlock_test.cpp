@@ -1,4 +1,9 @@
+#include <array>
+#include <string>
+
 #include "app/autoplay_buttons.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "framework/controllers/back_button.h"
 #include "game/ui/unlock/unlock_fixture.h"
 
@@ -183,7 +188,7 @@ TEST_F(UnlockTest, TheParachuteOfferIsNeverFreeAndItsDeclineOnAParachuteStartRes
             StatesManager::globalStateMachine().Init<Phases::Menu>();
             Step(0.5f);
             EXPECT_EQ(popup(), "null");
-            EXPECT_TRUE(Active("menu/title")) << "the menu screen is up";
+            EXPECT_TRUE(Active("menu/titleBack/title")) << "the menu screen is up";
             EXPECT_TRUE(Active("menu/hintBack/hint"));
         } else {
             EXPECT_TRUE(customResets.empty());
@@ -374,6 +379,38 @@ TEST_F(UnlockAutoplayTest, TheHeadlessPlayerDeclinesTheParachuteOfferBeforeTheRa
     Step(0.5f);
     EXPECT_EQ(popup(), "null");
     EXPECT_EQ(autoplay::FirstTappable(*this, app::kMenuErrandButtons), "") << "then the race";
+}
+
+}  // namespace
+
+namespace {
+
+// Each offer's title stands clear of the icon that leads its row and fits its box: the longest,
+// "NEW PARACHUTE!", once ran its first letter under the icon.
+TEST_F(UnlockTest, EveryOfferTitleStandsClearOfItsIcon) {
+    for (const std::string kind : {"glider", "jetpack", "parachute"}) {
+        SCOPED_TRACE(kind);
+        engine::SceneObject* title = Find("unlock." + kind + "/foreground/title");
+        engine::SceneObject* icon = Find("unlock." + kind + "/foreground/icon");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(icon, nullptr);
+        const auto corners = [](engine::SceneObject& object) {
+            std::array<glm::vec3, 4> c;
+            object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c.data());
+            return c;
+        };
+        const auto box = corners(*title);
+        const auto iconBox = corners(*icon);
+        auto& text = *title->GetComponent<engine::ui::Text>();
+        // Screen pixels per canvas unit, from the box's width.
+        const float scale =
+            (box[2].x - box[0].x) / title->GetComponent<engine::ui::RectTransform>()->sizeDelta.x;
+        const float width = text.preferredSize().x * scale;
+        ASSERT_GT(width, 0.f) << "a font to measure with";
+        EXPECT_LE(width, box[2].x - box[0].x) << text.text;
+        const float inkLeft = (box[0].x + box[2].x) / 2.f - width / 2.f;
+        EXPECT_GT(inkLeft, iconBox[2].x) << text.text << " starts left of the icon's right edge";
+    }
 }
 
 }  // namespace
