@@ -23,8 +23,9 @@ RIG_POSITION = [0, -1000, 0]
 CAMERA_DISTANCE = 5
 # A parent's rest tilt towards the camera (Euler angles). A glider is flat: spun about an upright
 # axis at eye level it turns edge-on twice a turn and reads as a stick, so it spins on a turntable
-# leant back, which keeps the top of its wing in view the whole way round.
-TILTS = {"glider": [-35, 0, 0]}
+# leant back, which keeps the top of its wing in view the whole way round. A canopy leant on an
+# upright turntable would show its undrawn inside half the turn; on a leant one it shows its top.
+TILTS = {"glider": [-35, 0, 0], "parachute": [-25, 0, 0]}
 
 
 def rig():

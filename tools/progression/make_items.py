@@ -61,8 +61,8 @@ PLACEMENTS = {
     "glider": ([0, -0.3, 0], [0, 150, 0], 0.7),
     # The tanks towards the camera, not the plate that lies on the rider's back.
     "jetpack": ([0, 0, 0], [10, 20, 0], 1.9),
-    # Top leant towards the camera: from below the dome's inside is not drawn and it reads as a line.
-    "parachute": ([0, -0.4, 0], [-25, 0, 0], 0.9),
+    # Upright on the rig's leant-back parachute turntable, its top towards the camera.
+    "parachute": ([0, -0.4, 0], [0, 0, 0], 0.9),
     "driver": ([0, -1.2, 0], [0, 180, 0], 1.0),
 }
 

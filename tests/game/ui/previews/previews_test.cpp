@@ -263,46 +263,66 @@ TEST_F(Previews, EveryKindHangsUnderItsOwnSpinningParentAtItsPlacement) {
         << "the jetpack sits back on its parent";
 }
 
-TEST_F(Previews, EveryShippedGliderShowsTheTopOfItsWingAllTheWayRound) {
+// The least angle, over a whole turn of its parent, between the view and the plane of a shipped
+// skin's model placed by `at`: above 0 the camera sees its top, below 0 its underside.
+template <class Skin>
+float LeastTopViewOverATurn(const nlohmann::json& item, const nlohmann::json& at,
+                            Tavrin::Entities::Node& turntable) {
+    using Manager = Tavrin::Application::Managers::RendererManager;
+    const Manager::LocationSettings location{{at["position"][0], at["position"][1], at["position"][2]},
+                                             {at["rotation"][0], at["rotation"][1], at["rotation"][2]},
+                                             at["scale"]};
+    Skin skin;
+    skin.name = item.at("name");
+    skin.prefab = item.at("prefab");
+    skin.locationOnUnlockScreen = location;
+    const auto renderer = Manager::RenderUnlock<Skin>(engine::render::RenderTexture::Create(8, 8, 16), skin);
+    engine::SceneObject& model = renderer->GetElement()->object();
+    renderer->LocateElement();
+    const engine::Transform& camera = Manager::camera()->object().transform();
+    const glm::quat rest = turntable.object().transform().localRotation();
+    float least = 90.f;
+    for (int degrees = 0; degrees < 360; degrees += 5) {
+        turntable.object().transform().SetLocalRotation(
+            rest * glm::angleAxis(glm::radians(float(degrees)), glm::vec3(0, 1, 0)));
+        const glm::vec3 toCamera = glm::normalize(camera.position() - model.transform().position());
+        least = std::min(least, glm::degrees(std::asin(glm::dot(model.transform().up(), toCamera))));
+    }
+    turntable.object().transform().SetLocalRotation(rest);
+    renderer->Reset();
+    return least;
+}
+
+TEST_F(Previews, EveryShippedGliderAndParachuteShowsItsTopAllTheWayRound) {
     wantsGl = false;
     Start();
-    Tavrin::Entities::Node& turntable = *Manager::helper().parents.glider;
-    const engine::Transform& camera = Manager::camera()->object().transform();
+    const auto& parents = Manager::helper().parents;
+    struct Kind {
+        std::vector<const char*> files;
+        Tavrin::Entities::Node* turntable;
+        float (*leastTopView)(const nlohmann::json&, const nlohmann::json&, Tavrin::Entities::Node&);
+    };
+    // A flat wing seen edge-on reads as a stick; a canopy seen from below shows only its rim, as
+    // its inside is not drawn.
+    const Kind kinds[] = {
+        {{"Items/gliders", "Items/gliders.daily", "Items/gliders.mission"},
+         parents.glider,
+         &LeastTopViewOverATurn<GliderSkin>},
+        {{"Items/parachutes"}, parents.parachute, &LeastTopViewOverATurn<ParachuteSkin>},
+    };
     int placements = 0;
-    for (const char* file : {"Items/gliders", "Items/gliders.daily", "Items/gliders.mission"}) {
-        std::ifstream in(store.FileOf(file));
-        const nlohmann::json group = nlohmann::json::parse(in);
-        for (const nlohmann::json& item : group.at("items"))
-            for (const char* screen : {"locationOnUnlockScreen", "locationOnDailyScreen",
-                                       "locationOnMissionsScreen", "locationOnStorePreview"}) {
-                SCOPED_TRACE(std::string(file) + " " + item.at("name").get<std::string>() + " " + screen);
-                const nlohmann::json& at = item.at(screen);
-                const Location location{{at["position"][0], at["position"][1], at["position"][2]},
-                                        {at["rotation"][0], at["rotation"][1], at["rotation"][2]},
-                                        at["scale"]};
-                const GliderSkin skin = MakeSkin<GliderSkin>(item.at("name"), item.at("prefab"), location);
-                const auto renderer =
-                    Manager::RenderUnlock<GliderSkin>(engine::render::RenderTexture::Create(8, 8, 16), skin);
-                engine::SceneObject& model = renderer->GetElement()->object();
-                renderer->LocateElement();
-                const glm::quat rest = turntable.object().transform().localRotation();
-                // The worst of a whole turn, a few degrees at a time.
-                float leastLean = 90.f;
-                for (int degrees = 0; degrees < 360; degrees += 5) {
-                    turntable.object().transform().SetLocalRotation(
-                        rest * glm::angleAxis(glm::radians(float(degrees)), glm::vec3(0, 1, 0)));
-                    const glm::vec3 wingUp = model.transform().up();
-                    const glm::vec3 toCamera =
-                        glm::normalize(camera.position() - model.transform().position());
-                    leastLean =
-                        std::min(leastLean, glm::degrees(std::asin(std::abs(glm::dot(wingUp, toCamera)))));
+    for (const Kind& kind : kinds)
+        for (const char* file : kind.files) {
+            std::ifstream in(store.FileOf(file));
+            const nlohmann::json group = nlohmann::json::parse(in);
+            for (const nlohmann::json& item : group.at("items"))
+                for (const char* screen : {"locationOnUnlockScreen", "locationOnDailyScreen",
+                                           "locationOnMissionsScreen", "locationOnStorePreview"}) {
+                    SCOPED_TRACE(std::string(file) + " " + item.at("name").get<std::string>() + " " + screen);
+                    EXPECT_GT(kind.leastTopView(item, item.at(screen), *kind.turntable), 20.f);
+                    ++placements;
                 }
-                turntable.object().transform().SetLocalRotation(rest);
-                renderer->Reset();
-                ++placements;
-                EXPECT_GT(leastLean, 20.f) << "the wing never turns edge-on to the camera";
-            }
-    }
+        }
     EXPECT_GT(placements, 0);
 }
 
