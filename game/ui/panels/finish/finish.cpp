@@ -411,7 +411,9 @@ void Reward::OnStartShowing() {
                                                  }).SetEase(Ease::OutCirc)});
     }
     if (textCurrency_) textCurrency_->SetText(Tools::ShortenNumber(static_cast<float>(coins)));
-    const bool showMultiplier = won && coins >= 1;
+    // A lost level pays its coins times the multiplier too (the score upgrade's): the panel says so
+    // whenever that changes what is paid, so every coin added is one the player was shown.
+    const bool showMultiplier = coins >= 1 && (won || Facts().currencyMultiplier() != 1.f);
     for (Tavrin::Entities::Node* node : {static_cast<Tavrin::Entities::Node*>(separator_),
                                          static_cast<Tavrin::Entities::Node*>(textMultiplier_)})
         if (node) showMultiplier ? node->Activate() : node->Deactivate();

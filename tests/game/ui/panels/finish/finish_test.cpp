@@ -188,6 +188,42 @@ TEST_F(FinishPanelTest, APendingUnlockOfferHoldsTheButtonsUntilItHasHidden) {
     EXPECT_EQ(TappableButtons(true), std::vector<std::string>{"collect"}) << "the short delays: at once";
 }
 
+// What the panel shows is what collect pays: the coins, and the multiplier whenever it changes the
+// payout, on a lost level too (a score upgrade of 1.1 paid 11 for the 10 coins a lost level showed).
+TEST_F(FinishPanelTest, TheRewardPanelShowsTheMultiplierWheneverItChangesThePayout) {
+    struct Case {
+        bool won;
+        int coins;
+        float multiplier;
+        bool shown;
+        int paid;
+    };
+    const Case cases[] = {
+        {true, 10, 1.f, true, 10},   {true, 10, 1.1f, true, 11}, {false, 10, 1.f, false, 10},
+        {false, 10, 1.1f, true, 11}, {false, 0, 1.1f, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.won ? "won" : "lost") + ", " + std::to_string(c.coins) + " coins x" +
+                     std::to_string(c.multiplier));
+        Restart();
+        FakeGame::won = c.won;
+        FakeGame::multiplier = c.multiplier;
+        const int before = CurrencyManager::Get();
+        FinishLevel(c.coins);
+        Step(4.f);
+        EXPECT_EQ(Find("reward/container/multiplier")->activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(Find("reward/container/multiplier")->GetComponent<Tavrin::Entities::Text>()->GetValue(),
+                      c.multiplier == 1.f ? "1.0" : "1.1");
+        }
+        const std::string button = ButtonPath(c.won, c.won && c.coins > 0 ? "collect" : "cancel");
+        Step(2.f);
+        ASSERT_TRUE(Tappable(button)) << button;
+        Tap(button);
+        EXPECT_EQ(CurrencyManager::Get() - before, c.paid);
+    }
+}
+
 TEST_F(FinishPanelTest, TheRewardPanelShowsTheCoinsAndTheMultiplierOfAWonLevel) {
     FakeGame::multiplier = 2.6f;
     FinishLevel(1250);
