@@ -26,6 +26,7 @@ class FrameBudget {
 
     engine::MainLoop& loop_;
     double last_ = -1.0;
+    double lastRan_ = 0.0;  // the main thread's CPU seconds at the last frame
     double slowest_ = 0.0;
     std::int64_t frames_ = 0, slowestFrame_ = 0, over_ = 0;
 };
