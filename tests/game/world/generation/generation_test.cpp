@@ -179,8 +179,9 @@ TEST_F(Generation, TheFinishBlocksLayADrumUnderAlmostEveryLandingDownTheMiddle) 
         const Drum* drum = Contact::CastLandingDrum({0.f, 0.52f, z}, hit);
         if (drum == nullptr) continue;
         ++onDrum;
+        // The cast looks 2 ahead of the racer, where its rider comes to rest.
         const glm::vec3 centre = drum->GetPosition();
-        EXPECT_LT(glm::length(glm::vec2(centre.x, centre.z - z)), 6.f + 1e-3f)
+        EXPECT_LT(glm::length(glm::vec2(centre.x, centre.z - (z + 2.f))), 6.f + 1e-3f)
             << "at " << z << ": on its top";
         ASSERT_NE(drum->text, nullptr);
         EXPECT_EQ(drum->text->GetValue(), fmt::format("{:.1f}", drum->multiplier));
