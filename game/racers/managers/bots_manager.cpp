@@ -212,6 +212,11 @@ void BotsManager::OnPostReset() {
     s.isStartSpawn = false;
     s.schedule = MakeSchedule(LevelsManager::GetCurrentLevelDistance(),
                               settings.lastBotSpawnDistanceBeforeFinish, settings.additionalBotsCount);
+    // The start bots are out; the ones that join are made now too. A pool grown only to the bots
+    // one race got to would build the rest mid-race in a later, longer one.
+    if (s.schedule.notSpawnedBotsCount > 0 && !LevelsManager::IsTutorialLevel())
+        if (Pool* bots = Tavrin::Managers::PoolsManager::Find(typeid(Bot)))
+            bots->Reserve(bots->count() + s.schedule.notSpawnedBotsCount);
 }
 
 void BotsManager::GlobalStateGameUpdate() {

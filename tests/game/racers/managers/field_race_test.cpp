@@ -206,6 +206,35 @@ TEST_F(FieldRace, ExtraBotsSpawnOneAFrameAheadOfThePlayerOverTheGround) {
     EXPECT_EQ(BotsManager::GetNotSpawnedBotsCount(), 0);
 }
 
+// The reset makes every bot the race may field, start and joining alike: a pool grown only to the
+// bots one race got to would build the rest mid-race in a later, longer one.
+TEST_F(FieldRace, AResetMakesEveryBotTheRaceCanFieldBeforeItStarts) {
+    struct Case {
+        const char* name;
+        CharacterVehicleType start;
+        int field;
+    };
+    const Case cases[] = {
+        {"parachute start: the two that join", CharacterVehicleType::Parachute, 2},
+        {"glider start: three at the start and two that join", CharacterVehicleType::Glider, 5},
+    };
+    Ground(10.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseLevel(800.f, c.start);
+        Reset();
+        const int made = Tavrin::Managers::PoolsManager::GetPool<Bot>().capacity();
+        EXPECT_GE(made, c.field);
+        StartRace();
+        engine::physics::Step(0.02f);
+        player().SetPosition({0.f, 0.52f, 750.f});
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(BotCount(), c.field);
+        EXPECT_EQ(Tavrin::Managers::PoolsManager::GetPool<Bot>().capacity(), made)
+            << "none built in the race";
+    }
+}
+
 TEST_F(FieldRace, TheNearestBotIsTheClosestLivingOneAhead) {
     struct Racer {
         glm::vec3 at;
