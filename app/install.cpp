@@ -1,7 +1,6 @@
 #include "app/install.h"
 
 #include <spdlog/spdlog.h>
-#include <cstdlib>
 #include <random>
 #include <stdexcept>
 
@@ -61,9 +60,6 @@ std::filesystem::path AssetFolder() {
 void InstallPlatform(Session& s) {
     const Options& options = s.options;
     s.headless = options.headless || !options.screenshot.empty() || !engine::SdlPlatform::DisplayAvailable();
-    // Sound hardware is optional; headless runs never touch it.
-    if (s.headless) setenv("ALSOFT_DRIVERS", "null", 0);
-
     // A desktop game runs on behind another window: its focus and minimising pause nothing.
     Tavrin::Directors::Director::SetPlatformPausesApplication(false);
 
@@ -95,6 +91,9 @@ void InstallPlatform(Session& s) {
     if (options.screenshot.empty() && s.refusal.empty())
         s.saveGuard.emplace(dataFolder, s.dataLock ? &*s.dataLock : nullptr, noLock);
     s.platform = MakePlatform(s.headless);
+    // Headless, nobody hears the mix: sounds keep their timing (some ends are awaited) without a
+    // device mixing them.
+    engine::audio::Open(s.headless ? engine::audio::DeviceMode::Silent : engine::audio::DeviceMode::Auto);
 }
 
 // The main loop, with the app's hook table; a headless run has a fixed frame time and a budget.

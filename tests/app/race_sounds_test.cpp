@@ -25,6 +25,7 @@ namespace GameEvents = Tavrin::Application;
 struct SoundRun {
     std::vector<std::string> log;
     std::vector<std::string> raceLines;
+    bool device = false;  // whether the sounds reached a device
 };
 
 SoundRun RunRaces(int races, bool sound, const char* name) {
@@ -50,6 +51,7 @@ SoundRun RunRaces(int races, bool sound, const char* name) {
     // A seed whose first two races are both won.
     const int exitCode = tavrin::test::RunGame(
         TAVRIN_ASSET_DIR, data, races, [] {}, 3);
+    run.device = engine::audio::hasDevice();
     std::istringstream out(testing::internal::GetCapturedStdout());
     for (std::string line; std::getline(out, line);)
         if (line.starts_with("race ")) run.raceLines.push_back(line);
@@ -89,6 +91,7 @@ TEST(RaceSounds, TheLogOfSoundsFollowsTheRacesEvents) {
     const std::vector<std::string>& log = run.log;
     ASSERT_EQ(run.raceLines.size(), 2u);
     SCOPED_TRACE(Dump(log));
+    EXPECT_FALSE(run.device) << "headless, nobody hears the mix: the sounds keep their timing alone";
 
     const auto themes = Where(log, "start theme_meadow loop");
     const auto levels = Where(log, "> LevelStarted");
