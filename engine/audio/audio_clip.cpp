@@ -159,6 +159,7 @@ void AudioClip::ReleaseBuffer() {
     auto& system = detail::AudioSystem::Get();
     if (buffer_ && system.hasDevice() && bufferDevice_ == system.deviceGeneration()) {
         ALuint id = buffer_;
+        system.ForgetBuffer(id);
         alDeleteBuffers(1, &id);
     }
     buffer_ = 0;

@@ -69,13 +69,11 @@ void AudioSource::StartAfter(float delay) {
 void AudioSource::PushToVoice(bool restart) {
     AudioSystem& system = AudioSystem::Get();
     if (!system.hasDevice()) return;
-    if (voice_ < 0) voice_ = system.AcquireVoice();
+    const unsigned buffer = clip_->buffer();
+    if (voice_ < 0) voice_ = system.AcquireVoice(buffer);
     if (voice_ < 0) return;
     const ALuint src = system.voiceSource(voice_);
-    if (restart) {
-        alSourceStop(src);
-        alSourcei(src, AL_BUFFER, ALint(clip_->buffer()));
-    }
+    if (restart) system.Load(voice_, buffer);
     system.Apply(*this, voice_);
     alSourcef(src, AL_SEC_OFFSET, float(time_));
     if (!paused_) alSourcePlay(src);

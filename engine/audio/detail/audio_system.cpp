@@ -89,6 +89,7 @@ void AudioSystem::Open(DeviceMode mode) {
     if (alGetError() != AL_NO_ERROR) voices_.clear();
     busy_.assign(voices_.size(), false);
     sent_.assign(voices_.size(), Sent{});
+    loaded_.assign(voices_.size(), 0);
     if (efx_ && !voices_.empty()) {
         filters_.resize(voices_.size());
         pGenFilters(ALsizei(filters_.size()), filters_.data());
@@ -116,6 +117,7 @@ void AudioSystem::Close() {
     filters_.clear();
     busy_.clear();
     sent_.clear();
+    loaded_.clear();
     context_ = device_ = nullptr;
     opened_ = false;
 }
@@ -135,21 +137,43 @@ void AudioSystem::Remove(AudioSource& s) {
     s.registry_ = -1;
 }
 
-int AudioSystem::AcquireVoice() {
-    for (std::size_t i = 0; i < busy_.size(); ++i)
-        if (!busy_[i]) {
-            busy_[i] = true;
-            return int(i);
+int AudioSystem::AcquireVoice(unsigned buffer) {
+    int chosen = -1;
+    for (std::size_t i = 0; i < busy_.size(); ++i) {
+        if (busy_[i]) continue;
+        if (loaded_[i] == buffer) {
+            chosen = int(i);
+            break;
         }
-    return -1;
+        // Else an empty voice, so the buffers the others hold stay for their own clips.
+        if (chosen < 0 || (loaded_[std::size_t(chosen)] != 0 && loaded_[i] == 0)) chosen = int(i);
+    }
+    if (chosen >= 0) busy_[std::size_t(chosen)] = true;
+    return chosen;
 }
 
 void AudioSystem::ReleaseVoice(int voice) {
     if (voice < 0 || std::size_t(voice) >= busy_.size()) return;
     alSourceStop(voices_[std::size_t(voice)]);
-    alSourcei(voices_[std::size_t(voice)], AL_BUFFER, 0);
     busy_[std::size_t(voice)] = false;
     sent_[std::size_t(voice)].valid = false;
+}
+
+void AudioSystem::Load(int voice, unsigned buffer) {
+    const ALuint src = voices_[std::size_t(voice)];
+    alSourceRewind(src);
+    if (loaded_[std::size_t(voice)] == buffer) return;
+    alSourcei(src, AL_BUFFER, ALint(buffer));
+    loaded_[std::size_t(voice)] = buffer;
+}
+
+void AudioSystem::ForgetBuffer(unsigned buffer) {
+    for (std::size_t i = 0; i < loaded_.size(); ++i) {
+        if (loaded_[i] != buffer) continue;
+        alSourceStop(voices_[i]);
+        alSourcei(voices_[i], AL_BUFFER, 0);
+        loaded_[i] = 0;
+    }
 }
 
 void AudioSystem::Apply(const AudioSource& s, int voice, bool everything) {

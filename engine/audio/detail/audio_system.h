@@ -27,10 +27,18 @@ class AudioSystem {
     void Remove(AudioSource& s);
     int playingCount() const { return static_cast<int>(playing_.size()); }
 
-    // A free OpenAL source, -1 when none (the source then plays silently).
-    int AcquireVoice();
+    // A free OpenAL source, -1 when none (the source then plays silently): one that holds
+    // `buffer` already if there is one, else an empty one.
+    int AcquireVoice(unsigned buffer);
+    // Stops the voice; it keeps its buffer for the next sound of the same clip.
     void ReleaseVoice(int voice);
+    // Rewinds the voice and gives it `buffer`: setting a source's buffer allocates in the device's
+    // library, so a voice is set only when its buffer changes.
+    void Load(int voice, unsigned buffer);
+    // Takes a buffer about to be deleted off every voice that holds it.
+    void ForgetBuffer(unsigned buffer);
     unsigned voiceSource(int voice) const { return voices_[std::size_t(voice)]; }
+    int voiceCount() const { return static_cast<int>(voices_.size()); }
     // Pushes a source's gain, pitch, position and filter to its voice: all of them when the voice
     // was just (re)started, otherwise only what changed since the last push (each call to the
     // device takes its lock, and most sources change nothing from frame to frame).
@@ -66,6 +74,7 @@ class AudioSystem {
     std::vector<unsigned> filters_;
     std::vector<bool> busy_;
     std::vector<Sent> sent_;
+    std::vector<unsigned> loaded_;  // each voice's buffer
     std::vector<AudioSource*> playing_;
 };
 

@@ -347,6 +347,38 @@ TEST_P(AudioTest, SteadyStateUpdatesAllocateNothing) {
     EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
 }
 
+// Voices keep their buffer when a sound ends (setting one allocates in the device's library), so
+// the next sound on a voice must still be its own clip's, and a clip's buffer must not outlive it
+// on an idle voice.
+TEST_P(AudioTest, EachSoundPlaysItsOwnClipOnAVoiceThatKeptAnother) {
+    if (!audio::hasDevice()) GTEST_SKIP() << "no sound device";
+    auto& system = audio::detail::AudioSystem::Get();
+    auto playingBuffer = [&] {
+        for (int voice = 0; voice < system.voiceCount(); ++voice) {
+            const ALuint src = system.voiceSource(voice);
+            ALint state = 0, buffer = 0;
+            alGetSourcei(src, AL_SOURCE_STATE, &state);
+            alGetSourcei(src, AL_BUFFER, &buffer);
+            if (state == AL_PLAYING) return ALuint(buffer);
+        }
+        return ALuint(0);
+    };
+    auto beep = HalfSecond();
+    auto tone = audio::AudioClip::LoadFile(Write("tone.wav", Wav(1, 16, 1, 8000, 2000)));
+    auto& source = SceneObject::Create("speaker")->AddComponent<audio::AudioSource>();
+    for (const auto& clip : {beep, tone, tone, beep}) {
+        source.SetClip(clip);
+        source.Play();
+        audio::Update(1.f / 60.f);
+        EXPECT_EQ(playingBuffer(), clip->buffer()) << clip->name();
+        source.Stop();
+    }
+    const ALuint toneBuffer = tone->buffer();
+    source.SetClip(beep);
+    tone.reset();
+    EXPECT_FALSE(alIsBuffer(toneBuffer)) << "a dropped clip's buffer is deleted, not held by an idle voice";
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutDevice, AudioTest,
                          ::testing::Values(audio::DeviceMode::Auto, audio::DeviceMode::Silent),
                          [](const auto& p) {
