@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/detail/bullet_memory.h"
 #include "engine/physics/detail/bullet_world.h"
 
 namespace engine::physics {
@@ -24,12 +25,14 @@ RigidBody::RigidBody() : state_(std::make_unique<detail::BodyState>()) {
     constexpr std::size_t kColliderRoom = 4;
     state_->children.reserve(kColliderRoom);
     state_->attached.reserve(kColliderRoom);
+    BulletWorld::Get().PrepareBody(*this);
 }
 
 RigidBody::~RigidBody() {
     auto& world = BulletWorld::Get();
     world.RemoveBody(*this);
     world.ForgetBody(*this);
+    detail::KeepBroadphaseRoom(-1);
 }
 
 void RigidBody::OnEnable() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/detail/bullet_helpers.h"
+#include "engine/physics/detail/bullet_memory.h"
 #include "engine/physics/detail/bullet_world.h"
 
 namespace engine::physics::detail {
@@ -54,27 +55,28 @@ void BulletWorld::RebuildBodyShape(RigidBody& b) {
     } else {
         bs.com = b.centerOfMass_;
     }
-    auto compound = std::make_unique<btCompoundShape>(true, int(bs.children.size()));
+    // The same compound every time, emptied: rebuilding it as new would allocate its tree afresh.
+    btCompoundShape& compound = *bs.compound;
+    for (int i = compound.getNumChildShapes(); i-- > 0;) compound.removeChildShapeByIndex(i);
     for (std::size_t i = 0; i < bs.children.size(); ++i) {
         Collider* c = bs.children[i];
         glm::vec3 p;
         glm::quat q;
         ShapePose(*c, p, q);
-        compound->addChildShape(Pose(invRot * (p - bodyPos) - bs.com, invRot * q), c->state_->shape.get());
+        compound.addChildShape(Pose(invRot * (p - bodyPos) - bs.com, invRot * q), c->state_->shape.get());
         c->state_->childIndex = int(i);
     }
+    compound.recalculateLocalAabb();
     if (bs.children.empty()) {
         bs.rb->setCollisionShape(&bs.placeholder);
-        bs.compound.reset();
         bs.direct = false;
     } else {
         // One shape sitting at the centre of mass goes in as itself: convex shapes get continuous
         // detection and skip the compound's indirection.
-        const btTransform& only = compound->getChildTransform(0);
+        const btTransform& only = compound.getChildTransform(0);
         bs.direct = bs.children.size() == 1 && only.getOrigin().length2() < 1e-10f &&
                     std::abs(std::abs(only.getRotation().w()) - 1.f) < 1e-6f;
-        bs.rb->setCollisionShape(bs.direct ? bs.children.front()->state_->shape.get() : compound.get());
-        bs.compound = std::move(compound);
+        bs.rb->setCollisionShape(bs.direct ? bs.children.front()->state_->shape.get() : &compound);
         const PhysicsMaterial& m = bs.children.front()->material();
         bs.rb->setFriction(m.friction);
         bs.rb->setRestitution(m.bounciness);
@@ -140,7 +142,7 @@ void BulletWorld::TeleportBody(RigidBody& b, bool aabb) {
     btTransform t = Pose(pos + rot * bs.com, rot);
     bs.rb->setWorldTransform(t);
     bs.rb->setInterpolationWorldTransform(t);
-    if (bs.compound) {
+    if (!bs.children.empty()) {
         // Children may have moved inside the body as well.
         const glm::quat invRot = glm::inverse(rot);
         for (std::size_t i = 0; i < bs.children.size(); ++i) {
@@ -162,15 +164,20 @@ void BulletWorld::TeleportBody(RigidBody& b, bool aabb) {
     bs.interpolated = false;
 }
 
+void BulletWorld::PrepareBody(RigidBody& b) {
+    BodyState& bs = *b.state_;
+    constexpr int kChildRoom = 4;
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, &bs.placeholder, btVector3(0, 0, 0));
+    bs.rb = std::make_unique<btRigidBody>(info);
+    bs.compound = std::make_unique<btCompoundShape>(true, kChildRoom);
+    bs.proxy = Proxy{Proxy::Kind::Body, nullptr, &b};
+    bs.rb->setUserPointer(&bs.proxy);
+    KeepBroadphaseRoom(1);
+}
+
 void BulletWorld::AddBody(RigidBody& b) {
     BodyState& bs = *b.state_;
     if (bs.registered) return;
-    if (!bs.rb) {
-        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, &bs.placeholder, btVector3(0, 0, 0));
-        bs.rb = std::make_unique<btRigidBody>(info);
-        bs.proxy = Proxy{Proxy::Kind::Body, nullptr, &b};
-        bs.rb->setUserPointer(&bs.proxy);
-    }
     bs.registered = true;
     bs.layer = b.object().layer();
     bodies_.push_back(&b);
@@ -214,7 +221,7 @@ void BulletWorld::RemoveBody(RigidBody& b) {
     bs.attached.clear();
     bs.children.clear();
     bs.rb->setCollisionShape(&bs.placeholder);
-    bs.compound.reset();
+    for (int i = bs.compound->getNumChildShapes(); i-- > 0;) bs.compound->removeChildShapeByIndex(i);
     bs.direct = false;
     for (Collider* c : moved) {
         ColliderState& st = *c->state_;

@@ -108,7 +108,6 @@ void BulletWorld::Attach(Collider& c) {
         RebuildBodyShape(*st.body);
         return;
     }
-    if (!st.object) st.object = std::make_unique<btCollisionObject>();
     btCollisionObject* o = st.object.get();
     o->setCollisionShape(st.shape.get());
     st.proxy = Proxy{c.isTrigger() ? Proxy::Kind::Trigger : Proxy::Kind::Static, &c, nullptr};

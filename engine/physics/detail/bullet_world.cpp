@@ -13,9 +13,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/slots.h"
 #include "engine/physics/detail/box_overlap.h"
+#include "engine/physics/detail/bullet_memory.h"
 
 namespace engine::physics::detail {
 namespace {
+
+// Before main, so no block Bullet hands out predates the recycler.
+const bool g_bulletMemory = InstallBulletMemory();
 
 struct Filter : btOverlapFilterCallback {
     const BulletWorld* world;
@@ -185,6 +189,10 @@ BulletWorld::~BulletWorld() {
 ColliderRef BulletWorld::Allocate(Collider& c) {
     const std::uint32_t index = TakeSlot(freeSlots_, slots_);
     slots_[index].collider = &c;
+    // Its own object whether it ends up standalone or in a body's compound: a collider can leave
+    // its body mid-race (a dropped glider), and a pooled one keeps it for every time it returns.
+    c.state_->object = std::make_unique<btCollisionObject>();
+    KeepBroadphaseRoom(1);
     return {index, slots_[index].generation};
 }
 
@@ -194,6 +202,7 @@ void BulletWorld::Free(ColliderRef ref) {
     slots_[ref.index].collider = nullptr;
     if (++slots_[ref.index].generation == 0) slots_[ref.index].generation = 1;
     freeSlots_.push_back(ref.index);
+    KeepBroadphaseRoom(-1);
 }
 
 // ---- Layers and filtering ----------------------------------------------------------------------

@@ -52,11 +52,13 @@ struct ColliderState {
 };
 
 struct BodyState {
+    // Made with the component and kept while it lives, so a pooled body entering the world again
+    // makes nothing.
     std::unique_ptr<btRigidBody> rb;
-    std::unique_ptr<btCompoundShape> compound;
-    btSphereShape placeholder{0.05f};  // a body without solid colliders still needs a shape
-    std::vector<Collider*> children;   // solid colliders, in compound order
-    std::vector<Collider*> attached;   // every collider that moves with the body
+    std::unique_ptr<btCompoundShape> compound;  // holds the solid colliders unless `direct`
+    btSphereShape placeholder{0.05f};           // a body without solid colliders still needs a shape
+    std::vector<Collider*> children;            // solid colliders, in compound order
+    std::vector<Collider*> attached;            // every collider that moves with the body
     Proxy proxy;
     glm::vec3 com{0.f};  // in the object's rotated frame, world units
     std::uint64_t version = 0;
@@ -124,6 +126,8 @@ class BulletWorld {
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void ColliderChanged(Collider& c);
+    // The body's Bullet object and compound, made once.
+    void PrepareBody(RigidBody& b);
     void AddBody(RigidBody& b);
     void RemoveBody(RigidBody& b);
     void BodyChanged(RigidBody& b);  // kinematic, gravity, constraints, collision detection

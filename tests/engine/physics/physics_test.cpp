@@ -737,6 +737,60 @@ TEST_F(PhysicsTest, ExplosionPushesBodiesAwayWithinItsRadius) {
     EXPECT_EQ(farBall->GetComponent<physics::RigidBody>()->velocity(), glm::vec3(0.f));
 }
 
+// Pooled objects enter and leave the world all race long: a block's pieces and trigger laid and
+// disposed, a racer spawning with its colliders reshaped as its vehicle changes, a piece losing a
+// collider as it breaks. Once each has been in the world, none of it allocates, Bullet's side
+// included (its proxies, tree nodes, compounds and shapes).
+TEST_F(PhysicsTest, PooledObjectsEnterAndLeaveTheWorldWithoutAllocating) {
+    Box("ground", {0, 0, 0}, {40, 1, 200}, 9);
+    std::vector<SceneObject*> block;
+    for (int i = 0; i < 8; ++i) block.push_back(Box("piece", {float(i % 4) - 2.f, 1.5f, 5.f + i}, {1, 1, 1}));
+    block.push_back(Box("gate", {0, 2, 12}, {6, 3, 1}, 8, true));
+
+    SceneObject* racer = SceneObject::Create("racer");
+    racer->transform().SetPosition({0, 2, 0});
+    auto& capsule = racer->AddComponent<physics::CapsuleCollider>();
+    racer->AddComponent<physics::RigidBody>();
+    SceneObject* wing = SceneObject::Create("wing", racer);
+    wing->transform().SetLocalPosition({0, 0.5f, 0});
+    wing->AddComponent<physics::BoxCollider>().SetSize({2, 0.1f, 0.5f});
+    SceneObject* sensor = SceneObject::Create("sensor", racer);
+    sensor->AddComponent<physics::SphereCollider>().SetTrigger(true);
+
+    SceneObject* crate = Ball("crate", {3, 2, 8});
+    SceneObject* shard = SceneObject::Create("shard", crate);
+    shard->transform().SetLocalPosition({0.3f, 0, 0});
+    auto& shardBox = shard->AddComponent<physics::BoxCollider>();
+
+    auto round = [&](int i) {
+        for (SceneObject* o : block) o->SetActive(false);
+        racer->SetActive(false);
+        crate->SetActive(false);
+        Run(3);
+        // Laid and spawned where they were the round before, as a pooled block and racer are.
+        racer->transform().SetPosition({0, 2, 0});
+        racer->transform().SetRotation(glm::quat(1, 0, 0, 0));
+        crate->transform().SetPosition({3, 2, 8});
+        crate->transform().SetRotation(glm::quat(1, 0, 0, 0));
+        for (SceneObject* o : block) o->SetActive(true);
+        racer->SetActive(true);
+        crate->SetActive(true);
+        capsule.SetRadius(i % 2 == 0 ? 0.3f : 0.5f);  // glider and runner shapes
+        capsule.SetHeight(i % 2 == 0 ? 1.f : 2.f);
+        racer->GetComponent<physics::RigidBody>()->SetKinematic(i % 2 == 0);
+        racer->GetComponent<physics::RigidBody>()->SetVelocity({0, 0, 8});
+        Run(10);
+        shardBox.SetEnabled(false);  // it breaks off
+        Run(10);
+        shardBox.SetEnabled(true);
+    };
+    round(0);
+    round(1);
+    const auto before = tavrin::test::AllocationCount();
+    for (int i = 2; i < 8; ++i) round(i);
+    EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
+}
+
 TEST_F(PhysicsTest, SteadyStateStepsCastsAndCallbacksAllocateNothing) {
     Box("ground", {0, 0, 0}, {40, 1, 40}, 9);
     Box("gate", {0, 2, 5}, {6, 3, 1}, 8, true)->AddComponent<Recorder>();
