@@ -4,7 +4,8 @@
 // Under `valgrind --tool=callgrind --collect-atstart=no` only the measured race is counted.
 //
 // The first race warms the pools (racers, their parts, blocks, effects, rockets); the fifth is
-// timed. Every race after the first must allocate nothing, bot spawns included: the program fails
+// timed. Every race after the first must allocate nothing, bot spawns included, counted at the
+// malloc level (the physics and audio libraries' own allocations included): the program fails
 // when one does. Frames that save the progress (a key picked up, the result) write a file and are
 // counted apart.
 //
@@ -35,6 +36,7 @@
 #include "engine/core/time.h"
 #include "engine/fx/detail/enabled_list.h"
 #include "engine/fx/particle_system.h"
+#include "engine/physics/detail/bullet_memory.h"
 #include "framework/core/events.h"
 #include "support/race_allocations.h"
 #include "support/race_content.h"
@@ -203,6 +205,9 @@ void BM_HeadlessRace(benchmark::State& state) {
         state.counters["warm_allocating_frames"] = warm.races.allocatingFrames;
         state.counters["warm_spawn_frames"] = warm.races.spawnFrames;
         state.counters["warm_spawn_allocs"] = static_cast<double>(warm.races.spawnAllocations);
+        const engine::physics::detail::BulletMemory bullet = engine::physics::detail::bulletMemory();
+        state.counters["bullet_blocks"] = static_cast<double>(bullet.blocks);
+        state.counters["bullet_kib"] = static_cast<double>(bullet.bytes) / 1024.;
         state.counters["particle_systems"] = perFrame(load.playing);
         state.counters["particles"] = perFrame(load.particles);
         // The shipped levels lay blocks of their own in each race, which the first did not warm.
