@@ -6,6 +6,8 @@
 //   tavrin-draw-bench [PICTURES]          both settings, one line each (LP_NUM_THREADS=1, then
 //                                         unset); PICTURES: a folder for the first run's race.png
 //   tavrin-draw-bench --here REPORT [PICTURES]   this process's setting, its line into REPORT
+//   tavrin-draw-bench --smoke             one frame with the machine's own setting: that it runs,
+//                                         not a timing (ctest)
 // It has a binary of its own: the game's start-up owns the process's static state.
 
 #include <epoxy/gl.h>
@@ -38,14 +40,15 @@ extern char** environ;
 namespace {
 
 constexpr double kShotDelay = 8.0;  // unscaled seconds into the race
-constexpr double kMeasureSeconds = 4.0;
+double measureSeconds = 4.0;        // 0 in a smoke run: one frame
 constexpr int kWarmFrames = 10;
 
 struct Figures {
     int drawCalls = 0, triangles = 0, frames = 0;
     double fps = 0.;
-    double cpuMsPerFrame = 0.;  // every thread of the process: less swayed by a busy machine
-    double allocsPerFrame = 0.;
+    double cpuMsPerFrame = 0.;      // every thread of the process: less swayed by a busy machine
+    double allocsPerFrame = 0.;     // at the malloc level, the GL driver's own included
+    double ownAllocsPerFrame = 0.;  // through operator new: the renderer's
 };
 
 double CpuSeconds() {
@@ -60,19 +63,22 @@ Figures Measure() {
     for (int i = 0; i < kWarmFrames; ++i) engine::render::RenderSystem::RenderFrame();
     glFinish();
     const std::size_t allocationStart = tavrin::test::AllocationCount();
+    const std::size_t ownAllocationStart = tavrin::test::OperatorNewCount();
     const Clock::time_point start = Clock::now();
     const double cpuStart = CpuSeconds();
     double seconds = 0.;
-    while (seconds < kMeasureSeconds) {
+    do {
         engine::render::RenderSystem::RenderFrame();
         glFinish();
         ++f.frames;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    } while (seconds < measureSeconds);
     f.fps = f.frames / seconds;
     f.cpuMsPerFrame = (CpuSeconds() - cpuStart) * 1000. / f.frames;
     f.allocsPerFrame = static_cast<double>(tavrin::test::AllocationCount() - allocationStart) /
                        static_cast<double>(f.frames);
+    f.ownAllocsPerFrame = static_cast<double>(tavrin::test::OperatorNewCount() - ownAllocationStart) /
+                          static_cast<double>(f.frames);
     f.drawCalls = engine::render::RenderSystem::stats().drawCalls;
     f.triangles = engine::render::RenderSystem::stats().triangles;
     return f;
@@ -125,9 +131,10 @@ int RunHere(const char* reportPath, const char* captureFolder) {
     }
     std::fprintf(report,
                  "LP_NUM_THREADS=%-6s draw_calls %4d  triangles %6d  fps %6.1f  ms/frame %6.2f  "
-                 "cpu ms/frame %6.2f  allocs/frame %.2f  (%d frames)\n",
+                 "cpu ms/frame %6.2f  allocs/frame %.2f (own %.2f)  (%d frames)\n",
                  threads ? threads : "unset", figures.drawCalls, figures.triangles, figures.fps,
-                 1000. / figures.fps, figures.cpuMsPerFrame, figures.allocsPerFrame, figures.frames);
+                 1000. / figures.fps, figures.cpuMsPerFrame, figures.allocsPerFrame,
+                 figures.ownAllocsPerFrame, figures.frames);
     return std::fclose(report) == 0 ? 0 : 1;
 }
 
@@ -184,6 +191,10 @@ int RunChild(const char* self, const char* threads, const char* captureFolder) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--here") == 0)
         return RunHere(argv[2], argc >= 4 ? argv[3] : nullptr);
+    if (argc == 2 && std::strcmp(argv[1], "--smoke") == 0) {
+        measureSeconds = 0.;
+        return RunHere("/dev/stdout", nullptr);
+    }
     const char* captureFolder = argc >= 2 ? argv[1] : nullptr;
     int failed = RunChild("/proc/self/exe", "1", captureFolder);
     failed |= RunChild("/proc/self/exe", nullptr, nullptr);

@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "game/world/generation/generation_anchor.h"
 #include "game/world/generation/jetpack_blocks_controller.h"
 #include "game/world/managers/data_manager.h"
+#include "game/world/serialization/registration.h"
 #include "serializer/components_mask.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/managers/masked_pools_manager.h"
@@ -34,15 +34,11 @@ namespace Generation = Tavrin::Application::Generation;
 using Tavrin::Application::Managers::DataManager;
 using Tavrin::Serialization::SerializedBlockData;
 
-std::filesystem::path SourceAssets() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-}
-
 // A race's track over the game's own blocks, built for one run and taken down after it, so the
 // process-wide pools are clean for the benchmarks that follow.
 struct Track {
     engine::World world;
-    engine::assets::AssetStore store{SourceAssets()};
+    engine::assets::AssetStore store{TAVRIN_ASSET_DIR};
     Generation::BlocksController main;
     Generation::JetpackBlocksController jetpack{main};
     engine::SceneObject* anchor = nullptr;
@@ -52,6 +48,8 @@ struct Track {
         engine::render::RegisterRenderLoaders(store);
         Tavrin::DataAssets::RegisterLoader(store);
         Tavrin::Serialization::RegisterSerializerStartup();
+        // The shipped blocks carry world objects: their classes and records must be known first.
+        Tavrin::Serialization::RegisterBlockObjectTypes();
         Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
         std::vector<std::string> level{"Data/Blocks/Start/start.glider"};
         for (int i = 0; i < 4; ++i)

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +23,6 @@ using Tavrin::Serialization::PoolableBlock;
 using Tavrin::Serialization::SerializedBlockData;
 
 // The repository's asset folder, found from this file.
-std::filesystem::path SourceAssets() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-}
 
 // The game's own blocks over the source asset folder; colliders join the physics world as in the race.
 // One for the process: the pools and their objects outlive every benchmark run, as in the game.
@@ -37,7 +33,7 @@ struct Blocks {
     }
 
     engine::World world;
-    engine::assets::AssetStore store{SourceAssets()};
+    engine::assets::AssetStore store{TAVRIN_ASSET_DIR};
     Blocks() {
         engine::assets::AssetStore::SetMain(&store);
         engine::render::RegisterRenderLoaders(store);
