@@ -32,7 +32,7 @@ RigidBody::~RigidBody() {
     auto& world = BulletWorld::Get();
     world.RemoveBody(*this);
     world.ForgetBody(*this);
-    detail::KeepBroadphaseRoom(-1);
+    detail::KeepBodyRoom(-1);
 }
 
 void RigidBody::OnEnable() {

@@ -172,7 +172,7 @@ void BulletWorld::PrepareBody(RigidBody& b) {
     bs.compound = std::make_unique<btCompoundShape>(true, kChildRoom);
     bs.proxy = Proxy{Proxy::Kind::Body, nullptr, &b};
     bs.rb->setUserPointer(&bs.proxy);
-    KeepBroadphaseRoom(1);
+    KeepBodyRoom(1);
 }
 
 void BulletWorld::AddBody(RigidBody& b) {

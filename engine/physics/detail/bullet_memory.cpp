@@ -2,8 +2,12 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -145,11 +149,19 @@ void KeepBulletBlocks(std::size_t size, std::ptrdiff_t count) {
     }
 }
 
-void KeepBroadphaseRoom(std::ptrdiff_t objects) {
-    // A proxy per object, and a tree's leaf and inner node for it: in the broadphase, or in its
-    // body's compound as a child.
-    KeepBulletBlocks(sizeof(btDbvtProxy), objects);
-    KeepBulletBlocks(sizeof(btDbvtNode), 2 * objects);
+void KeepBodyRoom(std::ptrdiff_t bodies) {
+    // A proxy per body, and a tree's leaf with its inner node.
+    KeepBulletBlocks(sizeof(btDbvtProxy), bodies);
+    KeepBulletBlocks(sizeof(btDbvtNode), 2 * bodies);
+}
+
+void KeepColliderRoom(std::ptrdiff_t colliders) {
+    // As a body, in the broadphase on its own or in its body's compound as a child; and its shape,
+    // built the first time it enters the world (a dropped glider's in a later race than its rider's).
+    KeepBodyRoom(colliders);
+    constexpr std::size_t kPrimitive =
+        std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)});
+    KeepBulletBlocks(kPrimitive, colliders);
 }
 
 BulletMemory bulletMemory() {

@@ -25,8 +25,11 @@ bool InstallBulletMemory();
 // free): room that an object made ahead of a race brings for what Bullet makes when the object
 // enters the world.
 void KeepBulletBlocks(std::size_t size, std::ptrdiff_t count);
-// For `objects` more collision objects or compound children (fewer when negative): a proxy, and
-// a tree leaf with its inner node, each.
-void KeepBroadphaseRoom(std::ptrdiff_t objects);
+// For `bodies` more rigid bodies (fewer when negative): a broadphase proxy, a tree leaf and its
+// inner node each.
+void KeepBodyRoom(std::ptrdiff_t bodies);
+// For `colliders` more colliders: as for a body (in the broadphase or in a compound), and a box,
+// sphere or capsule shape.
+void KeepColliderRoom(std::ptrdiff_t colliders);
 
 }  // namespace engine::physics::detail

@@ -192,7 +192,7 @@ ColliderRef BulletWorld::Allocate(Collider& c) {
     // Its own object whether it ends up standalone or in a body's compound: a collider can leave
     // its body mid-race (a dropped glider), and a pooled one keeps it for every time it returns.
     c.state_->object = std::make_unique<btCollisionObject>();
-    KeepBroadphaseRoom(1);
+    KeepColliderRoom(1);
     return {index, slots_[index].generation};
 }
 
@@ -202,7 +202,7 @@ void BulletWorld::Free(ColliderRef ref) {
     slots_[ref.index].collider = nullptr;
     if (++slots_[ref.index].generation == 0) slots_[ref.index].generation = 1;
     freeSlots_.push_back(ref.index);
-    KeepBroadphaseRoom(-1);
+    KeepColliderRoom(-1);
 }
 
 // ---- Layers and filtering ----------------------------------------------------------------------

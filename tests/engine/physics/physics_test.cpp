@@ -739,8 +739,8 @@ TEST_F(PhysicsTest, ExplosionPushesBodiesAwayWithinItsRadius) {
 
 // Pooled objects enter and leave the world all race long: a block's pieces and trigger laid and
 // disposed, a racer spawning with its colliders reshaped as its vehicle changes, a piece losing a
-// collider as it breaks. Once each has been in the world, none of it allocates, Bullet's side
-// included (its proxies, tree nodes, compounds and shapes).
+// collider as it breaks. Once each has been in the world, or from the start for a plain shape,
+// none of it allocates, Bullet's side included (its proxies, tree nodes, compounds and shapes).
 TEST_F(PhysicsTest, PooledObjectsEnterAndLeaveTheWorldWithoutAllocating) {
     Box("ground", {0, 0, 0}, {40, 1, 200}, 9);
     std::vector<SceneObject*> block;
@@ -761,6 +761,11 @@ TEST_F(PhysicsTest, PooledObjectsEnterAndLeaveTheWorldWithoutAllocating) {
     SceneObject* shard = SceneObject::Create("shard", crate);
     shard->transform().SetLocalPosition({0.3f, 0, 0});
     auto& shardBox = shard->AddComponent<physics::BoxCollider>();
+    // Made with the pools but first in the world in a later round, as a glider dropped at the finish.
+    SceneObject* glider = SceneObject::Create("glider");
+    glider->SetActive(false);
+    glider->transform().SetPosition({-3, 3, 4});
+    glider->AddComponent<physics::BoxCollider>().SetSize({3, 0.1f, 1});
 
     auto round = [&](int i) {
         for (SceneObject* o : block) o->SetActive(false);
@@ -783,6 +788,7 @@ TEST_F(PhysicsTest, PooledObjectsEnterAndLeaveTheWorldWithoutAllocating) {
         shardBox.SetEnabled(false);  // it breaks off
         Run(10);
         shardBox.SetEnabled(true);
+        if (i == 5) glider->SetActive(true);
     };
     round(0);
     round(1);
