@@ -8,14 +8,13 @@
 #include "framework/core/event.h"
 #include "framework/core/event_list.h"
 #include "framework/core/item_data.h"
-#include "framework/entities/base.h"
 
 namespace Tavrin {
 
 // The framework's named events, and the one name map over them and the game's events (data
 // assets subscribe by name). The events are constant-initialized statics, so they exist before
-// any other code can subscribe. The scene object "events" carries this as its component.
-class Events : public Entities::Base {
+// any other code can subscribe.
+class Events {
   public:
     // Name of the scene object that receives the native side's messages.
     static constexpr std::string_view instanceName = "events";
