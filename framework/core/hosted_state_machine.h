@@ -14,16 +14,16 @@ class HostedStateMachine : public StateMachine<T> {
   public:
     static constexpr std::string_view hostFieldName = "host";
 
-    HostedStateMachine(Entities::Base* host, StateTables<T> machineTables, StateTables<T> hostTables)
+    HostedStateMachine(engine::Component* host, StateTables<T> machineTables, StateTables<T> hostTables)
         : StateMachine<T>(), host_(host) {
         this->CollectStates(machineTables, host_);
         this->CollectStates(hostTables, host_);
     }
 
-    Entities::Base* host() const { return host_; }
+    engine::Component* host() const { return host_; }
 
   private:
-    Entities::Base* host_;
+    engine::Component* host_;
 };
 
 }  // namespace Tavrin

@@ -2,7 +2,7 @@
 
 namespace Tavrin {
 
-State::Construction::Construction(std::string_view name, IStateMachine* machine, Entities::Base* host)
+State::Construction::Construction(std::string_view name, IStateMachine* machine, engine::Component* host)
     : name_(name), machine_(machine), host_(host), outer_(State::current_) {
     State::current_ = this;
 }

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/component.h"
 #include "framework/core/delegate.h"
 #include "framework/core/i_state_machine.h"
-#include "framework/entities/base.h"
 
 namespace Tavrin {
 
@@ -17,7 +17,7 @@ class State {
     // already sees its name, its machine and, for a hosted machine, the host.
     class Construction {
       public:
-        Construction(std::string_view name, IStateMachine* machine, Entities::Base* host);
+        Construction(std::string_view name, IStateMachine* machine, engine::Component* host);
         ~Construction();
         Construction(const Construction&) = delete;
         Construction& operator=(const Construction&) = delete;
@@ -26,7 +26,7 @@ class State {
         friend class State;
         std::string_view name_;
         IStateMachine* machine_;
-        Entities::Base* host_;
+        engine::Component* host_;
         const Construction* outer_;
     };
 

@@ -195,7 +195,7 @@ class StateMachine : public IStateMachine {
 
     // In table order: abstract classes are skipped, a generic one fails, and the first class of a
     // name wins, so a derived class's state hides a base's of the same name.
-    void CollectStates(StateTables<T> tables, Entities::Base* host) {
+    void CollectStates(StateTables<T> tables, engine::Component* host) {
         for (const StateTable<T>& table : tables) {
             for (const StateEntry<T>& entry : table) {
                 if (entry.isAbstract) continue;
@@ -212,7 +212,7 @@ class StateMachine : public IStateMachine {
     }
 
     // Constructs the state with its name, this machine and the host visible to its constructor.
-    std::unique_ptr<T> CreateState(const StateEntry<T>& entry, Entities::Base* host) {
+    std::unique_ptr<T> CreateState(const StateEntry<T>& entry, engine::Component* host) {
         const State::Construction construction(entry.name, this, host);
         std::unique_ptr<T> state = entry.create();
         state->SetName(std::string(entry.name));

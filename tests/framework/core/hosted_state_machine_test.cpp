@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "framework/entities/base.h"
+
 namespace {
 
 using Tavrin::HostedStateMachine;
