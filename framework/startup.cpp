@@ -2,7 +2,9 @@
 
 #include "framework/core/director.h"
 #include "framework/core/initialization_table.h"
+#include "framework/core/times.h"
 #include "framework/entities/node.h"
+#include "framework/inspector/registration.h"
 #include "framework/managers/camera_manager.h"
 #include "framework/managers/canvas_manager.h"
 #include "framework/managers/dependencies_manager.h"
@@ -23,6 +25,7 @@ namespace Tavrin {
 void RegisterFrameworkStartup() {
     Directors::Director::RegisterLoadPhase();
     RegisterServiceStartup();
+    Times::SetStoredTimeReader([](std::string_view key) { return Managers::StorageManager::GetInt(key, 0); });
     Directors::InitializationTable::Register(
         {"Tavrin.Managers.StorageManager", &Managers::StorageManager::EnsureInitialized});
     Managers::SettingsManager::RegisterLoadPhase();
@@ -30,6 +33,7 @@ void RegisterFrameworkStartup() {
         {"Tavrin.Managers.SettingsManager", &Managers::SettingsManager::EnsureInitialized});
     Templates::ComponentTypes::Register<Entities::Node>("Tavrin.Entities.Node");
     Audio::RegisterAudioStartup();
+    Inspector::RegisterInspectorStartup();
     Managers::PrefabsManager::RegisterLoadPhase();
     Templates::RegisterUIComponentTypes();
     Managers::ScenesManager::RegisterLoadPhase();

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "framework/core/exception.h"
 #include "framework/core/saturating.h"
-#include "framework/managers/storage_manager.h"
 
 namespace Tavrin {
 namespace {
@@ -20,11 +20,19 @@ std::int64_t RealLocalMilliseconds() {
 
 std::int64_t (*g_clock)() = &RealLocalMilliseconds;
 
+Times::StoredTimeReader g_storedTimeReader = nullptr;
+
 std::int64_t StoredTime(std::string_view key) {
-    return Managers::StorageManager::GetInt(key, 0);
+    if (g_storedTimeReader == nullptr)
+        throw Exception("Times: no stored-time reader to read \"" + std::string(key) + "\" with");
+    return g_storedTimeReader(key);
 }
 
 }  // namespace
+
+void Times::SetStoredTimeReader(StoredTimeReader reader) {
+    g_storedTimeReader = reader;
+}
 
 void Times::SetClockForTests(std::int64_t (*clock)()) {
     g_clock = clock ? clock : &RealLocalMilliseconds;

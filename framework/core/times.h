@@ -24,7 +24,7 @@ class Times {
 
     static bool IsMillisecondsElapsedSince(std::int64_t time, int count);
     static bool IsSecondsElapsedSince(std::int64_t time, int count);
-    // The time is the integer saved under key (0 when absent).
+    // The time is the integer saved under key (0 when absent), read through the stored-time reader.
     static bool IsSecondsElapsedSince(std::string_view key, int count);
     static bool IsMinutesElapsedSince(std::string_view key, int count);
     static bool IsMinutesElapsedSince(std::int64_t time, int count);
@@ -38,6 +38,11 @@ class Times {
     static int SecondsLeft(std::int64_t time);
     // Two digits at least: 5 -> "05", 10 -> "10"; negative parts of a passed deadline -> "00".
     static std::string Decorate(int value);
+
+    // Where the key forms read saved times: the framework's start-up points it at the storage
+    // manager, which sits above this layer. Without one the key forms fail, naming the key.
+    using StoredTimeReader = int (*)(std::string_view key);
+    static void SetStoredTimeReader(StoredTimeReader reader);
 
     // Replaces the clock (local milliseconds since the epoch); nullptr restores the real one.
     static void SetClockForTests(std::int64_t (*clock)());

@@ -6,6 +6,7 @@
 
 #include "engine/core/random.h"
 #include "framework/core/collections.h"
+#include "framework/core/exception.h"
 #include "framework/core/times.h"
 
 namespace {
@@ -18,7 +19,10 @@ std::int64_t FakeClock() {
 class TimesTest : public ::testing::Test {
   protected:
     void SetUp() override { Tavrin::Times::SetClockForTests(&FakeClock); }
-    void TearDown() override { Tavrin::Times::SetClockForTests(nullptr); }
+    void TearDown() override {
+        Tavrin::Times::SetClockForTests(nullptr);
+        Tavrin::Times::SetStoredTimeReader(nullptr);
+    }
 };
 
 TEST_F(TimesTest, TimeLeftSplitsIntoHoursMinutesSecondsTruncatingTowardZero) {
@@ -37,6 +41,44 @@ TEST_F(TimesTest, TimeLeftSplitsIntoHoursMinutesSecondsTruncatingTowardZero) {
     }
     EXPECT_TRUE(Tavrin::Times::IsDaysElapsedSince(now - 86400, 1));
     EXPECT_FALSE(Tavrin::Times::IsDaysElapsedSince(now - 86399, 1));
+}
+
+int g_savedAgo = 0;
+
+TEST_F(TimesTest, KeyFormsMeasureFromTheTimeTheReaderGives) {
+    g_now = 1'000'000'000LL * 1000;
+    Tavrin::Times::SetStoredTimeReader(
+        [](std::string_view key) { return key == "claimed" ? Tavrin::Times::NowSeconds() - g_savedAgo : 0; });
+    using Form = bool (*)(std::string_view, int);
+    struct Case {
+        Form form;
+        int count, ago;
+        bool elapsed;
+    };
+    const Case cases[] = {
+        {&Tavrin::Times::IsSecondsElapsedSince, 30, 29, false},
+        {&Tavrin::Times::IsSecondsElapsedSince, 30, 30, true},
+        {&Tavrin::Times::IsMinutesElapsedSince, 2, 119, false},
+        {&Tavrin::Times::IsMinutesElapsedSince, 2, 120, true},
+        {&Tavrin::Times::IsHoursElapsedSince, 1, 3599, false},
+        {&Tavrin::Times::IsHoursElapsedSince, 1, 3600, true},
+        {&Tavrin::Times::IsDaysElapsedSince, 1, 86399, false},
+        {&Tavrin::Times::IsDaysElapsedSince, 1, 86400, true},
+    };
+    for (const Case& c : cases) {
+        g_savedAgo = c.ago;
+        EXPECT_EQ(c.form("claimed", c.count), c.elapsed) << c.count << " units, saved " << c.ago << " s ago";
+    }
+    EXPECT_TRUE(Tavrin::Times::IsDaysElapsedSince("never saved", 1)) << "an absent key reads as 0";
+}
+
+TEST_F(TimesTest, KeyFormsWithoutAReaderFailNamingTheKey) {
+    try {
+        Tavrin::Times::IsDaysElapsedSince("daily.claimed", 1);
+        FAIL() << "no reader, no answer";
+    } catch (const Tavrin::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("daily.claimed"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Times, DecorateUsesTwoDigits) {
