@@ -3,6 +3,19 @@
 #include <memory>
 #include <utility>
 
+#include "framework/core/state_subscriptions.h"
+
+namespace Tavrin {
+
+const StateSubscriptions::Machine StateSubscriptions::kUIState{
+    "UIState", []() -> IStateMachine* {
+        return Controllers::BaseUIStateMachine::HasInstance()
+                   ? &Controllers::BaseUIStateMachine::GetInstance()
+                   : nullptr;
+    }};
+
+}  // namespace Tavrin
+
 namespace Tavrin::Controllers {
 
 BaseUIStateMachine::BaseUIStateMachine(const UIClassTables& tables)
@@ -107,6 +120,7 @@ void BaseUIStateMachine::LinkToState(const PresentationLink& link) {
     state.enter += link.show;
     state.exit += link.hide;
     state.screen = link.presentation;
+    state.backPressed = link.back;
 }
 
 }  // namespace Tavrin::Controllers

@@ -1,6 +1,5 @@
 #include "framework/core/state_subscriptions.h"
 
-#include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/base_global_state_machine.h"
 #include "framework/core/exception.h"
 #include "framework/core/state.h"
@@ -13,15 +12,9 @@ IStateMachine* RunningGlobalMachine() {
     return BaseGlobalStateMachine::HasInstance() ? &BaseGlobalStateMachine::GetInstance() : nullptr;
 }
 
-IStateMachine* RunningUIMachine() {
-    return Controllers::BaseUIStateMachine::HasInstance() ? &Controllers::BaseUIStateMachine::GetInstance()
-                                                          : nullptr;
-}
-
 }  // namespace
 
 const StateSubscriptions::Machine StateSubscriptions::kGlobalState{"GlobalState", &RunningGlobalMachine};
-const StateSubscriptions::Machine StateSubscriptions::kUIState{"UIState", &RunningUIMachine};
 
 StateSubscriptions::StateSubscriptions(std::string_view owner, const Machine& machine,
                                        std::initializer_list<Attributes::StateMethod> methods)

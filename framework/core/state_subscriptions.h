@@ -28,7 +28,7 @@ class StateSubscriptions {
     };
     // The game-phase machine: "GlobalState<State><Event>".
     static const Machine kGlobalState;
-    // The UI machine: "UIState<State><Event>".
+    // The UI machine: "UIState<State><Event>". Defined beside the UI machine, a layer above.
     static const Machine kUIState;
 
     StateSubscriptions(std::string_view owner, const Machine& machine,
