@@ -6,7 +6,6 @@
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/reset_registry.h"
 #include "framework/core/ui_state.h"
-#include "framework/popups/popup.h"
 
 namespace Tavrin::Controllers {
 namespace {
@@ -58,7 +57,8 @@ bool BackButton::Press() {
     if (!BaseUIStateMachine::HasInstance()) return false;
     const auto& popups = BaseUIStateMachine::GetInstance().popupsStack();
     if (popups.empty()) return false;
-    if (auto* popup = dynamic_cast<Popups::Popup*>(popups.back()->screen)) return popup->OnBackPressed();
+    const UIState& top = *popups.back();
+    if (top.backPressed != nullptr && top.screen != nullptr) return top.backPressed(*top.screen);
     BaseUIStateMachine::GetInstance().CloseCurrentPopup();
     return true;
 }

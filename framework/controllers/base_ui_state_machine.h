@@ -27,13 +27,14 @@ struct UIClassTables {
     StateTable<UIState> states;
 };
 
-// What the machine needs of a screen or popup to tie it to its state: its bare class name, and
-// its show and hide, run on the state's enter and exit.
+// What the machine needs of a screen or popup to tie it to its state: its bare class name, its
+// show and hide, run on the state's enter and exit, and a popup's answer to the back button.
 struct PresentationLink {
     Presentations::Presentation* presentation = nullptr;
     std::string_view className;
     Handler<> show;
     Handler<> hide;
+    UIState::BackAnswer back = nullptr;
 };
 
 // The UI machine's base: one current screen (the machine's current state) with a stack of popups

@@ -14,8 +14,13 @@ class UIState : public State {
     // Leaves the state; by default back to the machine's previous state.
     virtual void CloseState();
 
+    // What the back button does while this state's presentation is the top popup: the popup's own
+    // answer, set by the popup when it links; null closes the popup.
+    using BackAnswer = bool (*)(Presentations::Presentation& screen);
+
     // The presentation linked to this state, or null.
     Presentations::Presentation* screen = nullptr;
+    BackAnswer backPressed = nullptr;
 };
 
 }  // namespace Tavrin

@@ -49,12 +49,12 @@ void Presentation::Start() {
     if (IsDisposeOnStartNeeded()) Dispose(false);
 }
 
-void Presentation::LinkToUIState() {
+void Presentation::LinkToUIState(UIState::BackAnswer back) {
     using Self = Presentation;
     const std::string className = BareTypeName(typeid(*this));
     Controllers::BaseUIStateMachine::GetInstance().LinkToState(
         {this, className, Bind<static_cast<void (Self::*)()>(&Self::Show)>(this),
-         Bind<static_cast<void (Self::*)()>(&Self::Hide)>(this)});
+         Bind<static_cast<void (Self::*)()>(&Self::Hide)>(this), back});
 }
 
 void Presentation::Show(Callback action) {

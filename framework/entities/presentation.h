@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/data/field_table.h"
+#include "framework/core/ui_state.h"
 #include "framework/entities/node.h"
 
 namespace Tavrin::Entities {
@@ -85,8 +86,9 @@ class Presentation : public Entities::Node {
     virtual void CollectInteractableButtons();
     virtual void ClearInteractableButtons() { interactableButtons_.clear(); }
 
-    // Ties the presentation to the UI state of its bare class name (screens and popups).
-    void LinkToUIState();
+    // Ties the presentation to the UI state of its bare class name (screens and popups); a popup
+    // passes its answer to the back button.
+    void LinkToUIState(UIState::BackAnswer back = nullptr);
 
   private:
     void OnPreReset() { InstantHide(); }

@@ -4,9 +4,17 @@
 
 namespace Tavrin::Popups {
 
+namespace {
+
+bool AnswerBack(Presentations::Presentation& popup) {
+    return static_cast<Popup&>(popup).OnBackPressed();
+}
+
+}  // namespace
+
 void Popup::Start() {
     Presentation::Start();
-    LinkToUIState();
+    LinkToUIState(&AnswerBack);
 }
 
 bool Popup::OnBackPressed() {
