@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "framework/entities/i_pool.h"
+
 namespace Tavrin {
 
 namespace Entities {
@@ -69,7 +71,7 @@ struct PoolHandle {
 // 0 … index() of GetElements() hold the handed-out elements, the rest are dormant; an element's
 // pool index is always its slot. Grows on demand, never shrinks. Elements live in the scene: the
 // pool keeps pointers and never destroys them.
-class Pool {
+class Pool : public Entities::IPool {
   public:
     // Makes the template's GetPoolStartElementsCount() instances at once.
     Pool(Entities::Node& reference, PoolFactory factory);
@@ -94,7 +96,7 @@ class Pool {
     // the last handed-out element. The element's own Dispose calls this. A slot that is not handed
     // out is a caller's fault: it asserts in debug builds and is ignored otherwise, so the slots
     // stay intact.
-    void Dispose(int slot);
+    void Dispose(int slot) override;
     // Disposes every handed-out element; ones handed out without events and never created are
     // taken back too, so no slot stays lost.
     void Clear();

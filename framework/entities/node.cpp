@@ -20,7 +20,6 @@
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/base_global_state_machine.h"
 #include "framework/core/events.h"
-#include "framework/core/pool.h"
 #include "framework/managers/resource_caches.h"
 
 namespace Tavrin::Entities {
@@ -409,7 +408,7 @@ void Node::ResetVelocity() {
 
 // ---- Pool bookkeeping --------------------------------------------------------------------------
 
-void Node::SetPool(Pool* pool) {
+void Node::SetPool(IPool* pool) {
     SetPooled(true);
     pool_ = pool;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/subscribe_to_state.h"
+#include "framework/entities/i_pool.h"
 #include "framework/entities/i_subscribable.h"
 #include "framework/entities/tweener.h"
 
@@ -17,10 +18,6 @@ class RenderTexture;
 class Sprite;
 class Texture;
 }  // namespace engine::render
-
-namespace Tavrin {
-class Pool;
-}  // namespace Tavrin
 
 namespace Tavrin::Entities {
 
@@ -173,8 +170,8 @@ class Node : public Tweener, public ISubscribable {
     virtual int GetPoolIndex() const { return poolIndex_; }
     virtual void SetPooled(bool pooled) { isPooled_ = pooled; }
     // Marks the entity pooled, then stores its owner.
-    virtual void SetPool(Pool* pool);
-    virtual Pool* GetPool() const { return pool_; }
+    virtual void SetPool(IPool* pool);
+    virtual IPool* GetPool() const { return pool_; }
     // Counts the entity's hand-outs; its pool advances it at each one (see PoolHandle).
     std::uint32_t GetPoolGeneration() const { return poolGeneration_; }
     void AdvancePoolGeneration() { ++poolGeneration_; }
@@ -222,7 +219,7 @@ class Node : public Tweener, public ISubscribable {
     static void Gather(engine::SceneObject& object, bool includeInactive, std::vector<Node*>& out);
     static std::vector<Node*>& Scratch();
 
-    Pool* pool_ = nullptr;
+    IPool* pool_ = nullptr;
     int poolIndex_ = 0;
     std::uint32_t poolGeneration_ = 0;
     int poolElementId_ = -1;
