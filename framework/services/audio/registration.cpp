@@ -1,12 +1,7 @@
 #include "framework/services/audio/registration.h"
 
-#include "framework/core/data_asset.h"
 #include "framework/core/exception.h"
 #include "framework/core/initialization_table.h"
-#include "framework/inspector/audio_event_asset_subscriber.h"
-#include "framework/inspector/sound_event_asset.h"
-#include "framework/inspector/vibration_event_asset.h"
-#include "framework/inspector/vibration_event_asset_subscriber.h"
 #include "framework/managers/audio_manager.h"
 #include "framework/services/audio/entities/music.h"
 #include "framework/services/audio/entities/sound.h"
@@ -34,16 +29,9 @@ void RegisterAudioStartup() {
     ComponentTypes::Register<Entities::SoundSpatial>("Tavrin.Audio.Entities.SoundSpatial",
                                                      "Tavrin.Audio.Entities.Sound");
 
-    DataAssets::Register<Inspector::SoundEventAsset>("Tavrin.Inspector.SoundEventAsset");
-    DataAssets::Register<Inspector::VibrationEventAsset>("Tavrin.Inspector.VibrationEventAsset");
-
     using Directors::InitializationTable;
     InitializationTable::Register(
         {"Tavrin.Managers.AudioManager", &Managers::AudioManager::EnsureInitialized});
-    InitializationTable::Register({"Tavrin.Inspector.AudioEventAssetSubscriber",
-                                   &Inspector::AudioEventAssetSubscriber::EnsureInitialized});
-    InitializationTable::Register({"Tavrin.Inspector.VibrationEventAssetSubscriber",
-                                   &Inspector::VibrationEventAssetSubscriber::EnsureInitialized});
 }
 
 }  // namespace Tavrin::Audio

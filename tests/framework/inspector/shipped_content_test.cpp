@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "framework/core/data_asset.h"
 #include "framework/core/initialization_table.h"
+#include "framework/inspector/registration.h"
 #include "framework/inspector/sound_event_asset.h"
 #include "framework/inspector/vibration_event_asset.h"
 #include "framework/managers/pools_manager.h"
@@ -34,6 +35,7 @@ class ShippedAudioTest : public ::testing::Test {
         Tavrin::Templates::ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         Tavrin::Directors::InitializationTable::ClearForTests();
         Audio::RegisterAudioStartup();
+        Tavrin::Inspector::RegisterInspectorStartup();
         Tavrin::Templates::Template::RegisterLoader(store);
         engine::audio::RegisterAssetLoaders(store);
         engine::assets::AssetStore::SetMain(&store);
