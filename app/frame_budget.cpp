@@ -5,7 +5,7 @@
 
 #include "engine/core/main_loop.h"
 #include "engine/core/platform.h"
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 
 namespace app {
 

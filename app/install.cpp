@@ -22,7 +22,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
 #include "framework/controllers/back_button.h"
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/templates/object_template.h"
 #include "game/layers.h"

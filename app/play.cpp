@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/race_report.h"
-#include "framework/core/director.h"
 #include "framework/core/events.h"
+#include "framework/directors/director.h"
 
 namespace app {
 namespace {

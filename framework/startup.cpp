@@ -1,8 +1,8 @@
 #include "framework/startup.h"
 
-#include "framework/core/director.h"
 #include "framework/core/initialization_table.h"
 #include "framework/core/times.h"
+#include "framework/directors/director.h"
 #include "framework/entities/node.h"
 #include "framework/inspector/registration.h"
 #include "framework/managers/camera_manager.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "framework/core/director.h"
 #include "framework/core/exception.h"
+#include "framework/directors/director.h"
 #include "framework/entities/text.h"
 #include "game/events.h"
 #include "game/racers/character/player.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/controllers/base_ui_state_machine.h"
-#include "framework/core/director.h"
 #include "framework/core/exception.h"
+#include "framework/directors/director.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/player.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/raw_image.h"
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 
 namespace Tavrin::Application::Entities {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/core/director.h"
 #include "framework/core/reset_registry.h"
+#include "framework/directors/director.h"
 #include "game/progression/economy/chest_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"

@@ -10,8 +10,8 @@
 
 #include "engine/fx/particle_system.h"
 #include "engine/tween/ease.h"
-#include "framework/core/director.h"
 #include "framework/core/saturating.h"
+#include "framework/directors/director.h"
 #include "framework/entities/button.h"
 #include "framework/entities/ref.h"
 #include "framework/entities/text.h"

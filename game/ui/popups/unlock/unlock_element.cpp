@@ -7,7 +7,7 @@
 #include "engine/tween/ease.h"
 #include "engine/ui/image.h"
 #include "framework/controllers/base_ui_state_machine.h"
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 #include "framework/entities/text.h"
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_tweens.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/controllers/back_button.h"
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 #include "game/progression/economy/currency_manager.h"

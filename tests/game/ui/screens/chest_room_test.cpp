@@ -9,7 +9,7 @@
 #include "engine/render/render_system.h"
 
 #include "engine/fx/fx.h"
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 #include "game/layers.h"
 #include "game/progression/economy/chest_manager.h"
 #include "game/progression/economy/currency_manager.h"

@@ -7,7 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/fx/fx.h"
 #include "engine/ui/image.h"
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 #include "framework/managers/storage_manager.h"
 #include "game/layers.h"
 #include "game/progression/items/groups.h"

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/fx/fx.h"
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/services/develop.h"
 #include "framework/templates/component_types.h"

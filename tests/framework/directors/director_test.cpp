@@ -9,9 +9,9 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "framework/core/director.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
+#include "framework/directors/director.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/core/director.h"
+#include "framework/directors/director.h"
 
 #include <spdlog/spdlog.h>
 
