@@ -2,8 +2,8 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_batch.h"
-#include "framework/core/pool.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/pools/pool.h"
 #include "framework/templates/component_types.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/managers/masked_pools_manager.h"

@@ -6,9 +6,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
-#include "framework/core/pool.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
+#include "framework/pools/pool.h"
 #include "support/allocation_counter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/core/collections.h"
-#include "framework/core/pool.h"
 #include "framework/entities/node.h"
+#include "framework/pools/pool.h"
 
 namespace Tavrin::Managers {
 

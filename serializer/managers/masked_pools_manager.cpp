@@ -5,8 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "framework/core/pool.h"
 #include "framework/core/reset_registry.h"
+#include "framework/pools/pool.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/serialization_config_manager.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "framework/core/pool.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/pools/pool.h"
 
 namespace Tavrin::Audio {
 

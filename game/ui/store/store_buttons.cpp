@@ -5,9 +5,9 @@
 #include <glm/common.hpp>
 
 #include "engine/render/sprite.h"
-#include "framework/core/pool.h"
 #include "framework/entities/text.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/pools/pool.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/store/store.h"
 

@@ -12,9 +12,9 @@
 #include "engine/tween/tweens.h"
 #include "framework/core/base_global_state_machine.h"
 #include "framework/core/events.h"
-#include "framework/core/pool.h"
 #include "framework/entities/node.h"
 #include "framework/entities/probe_node.h"
+#include "framework/pools/pool.h"
 
 namespace {
 

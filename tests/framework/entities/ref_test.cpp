@@ -3,10 +3,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "framework/core/pool.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/probe_node.h"
 #include "framework/entities/ref.h"
+#include "framework/pools/pool.h"
 #include "support/allocation_counter.h"
 
 namespace reftest {

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "engine/core/world.h"
-#include "framework/core/pool.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/probe_node.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/pools/pool.h"
 
 namespace poolscenetest {
 

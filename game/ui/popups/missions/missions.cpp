@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/tween/ease.h"
-#include "framework/core/pool.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/pools/pool.h"
 #include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/progression/missions/missions_manager.h"

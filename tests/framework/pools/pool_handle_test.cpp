@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/core/world.h"
-#include "framework/core/pool.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/probe_node.h"
+#include "framework/pools/pool.h"
 #include "support/allocation_counter.h"
 
 namespace poolhandletest {

@@ -8,11 +8,11 @@
 #include "engine/core/world.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
-#include "framework/core/pool.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
 #include "framework/entities/probe_node.h"
 #include "framework/managers/pools_manager.h"
+#include "framework/pools/pool.h"
 #include "support/allocation_counter.h"
 #include "support/reset_game.h"
 

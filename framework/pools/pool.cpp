@@ -1,4 +1,4 @@
-#include "framework/core/pool.h"
+#include "framework/pools/pool.h"
 
 #include <algorithm>
 #include <utility>
