@@ -20,7 +20,7 @@
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/base_global_state_machine.h"
 #include "framework/core/events.h"
-#include "framework/managers/resource_caches.h"
+#include "framework/resources/resource_caches.h"
 
 namespace Tavrin::Entities {
 

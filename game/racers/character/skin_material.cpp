@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "framework/managers/resource_caches.h"
+#include "framework/resources/resource_caches.h"
 
 namespace Tavrin::Application::Entities {
 

@@ -11,7 +11,7 @@
 #include "framework/core/subscriptions.h"
 #include "framework/entities/camera.h"
 #include "framework/managers/camera_manager.h"
-#include "framework/managers/resource_caches.h"
+#include "framework/resources/resource_caches.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"

@@ -1,4 +1,4 @@
-#include "framework/managers/resource_caches.h"
+#include "framework/resources/resource_caches.h"
 
 #include <optional>
 
@@ -6,7 +6,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "framework/core/reset_registry.h"
-#include "framework/managers/named_asset_cache.h"
+#include "framework/resources/named_asset_cache.h"
 
 namespace Tavrin::Managers {
 namespace {

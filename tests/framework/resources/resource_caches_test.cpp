@@ -5,7 +5,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_assets.h"
 #include "framework/core/exception.h"
-#include "framework/managers/resource_caches.h"
+#include "framework/resources/resource_caches.h"
 #include "support/reset_game.h"
 
 namespace {
