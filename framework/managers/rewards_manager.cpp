@@ -13,7 +13,7 @@
 #include "framework/core/subscriptions.h"
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
-#include "framework/services/resource_text.h"
+#include "framework/resources/resource_text.h"
 
 namespace Tavrin::Managers {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/data/data.h"
 #include "framework/core/exception.h"
+#include "framework/resources/resource_text.h"
 #include "framework/services/facade_state.h"
-#include "framework/services/resource_text.h"
 
 namespace Tavrin {
 namespace {

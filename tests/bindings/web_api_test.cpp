@@ -5,8 +5,8 @@
 
 #include "bindings/webapi/api.h"
 #include "engine/native/http_client.h"
+#include "framework/resources/resource_text.h"
 #include "framework/services/build.h"
-#include "framework/services/resource_text.h"
 #include "framework/services/service_test.h"
 #include "loopback_server.h"
 

@@ -14,7 +14,7 @@
 #include "framework/core/state_subscriptions.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
-#include "framework/services/resource_text.h"
+#include "framework/resources/resource_text.h"
 #include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/items/items_manager.h"

@@ -13,7 +13,7 @@
 #include "engine/native/main_thread_queue.h"
 #include "framework/core/events.h"
 #include "framework/managers/storage_manager.h"
-#include "framework/services/resource_text.h"
+#include "framework/resources/resource_text.h"
 #include "framework/services/service_settings.h"
 #include "support/case_folder.h"
 #include "support/reset_game.h"

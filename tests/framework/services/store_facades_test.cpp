@@ -3,12 +3,12 @@
 #include <fstream>
 
 #include "engine/render/texture.h"
+#include "framework/resources/resource_text.h"
 #include "framework/services/build.h"
 #include "framework/services/dialogs.h"
 #include "framework/services/internal.h"
 #include "framework/services/media.h"
 #include "framework/services/purchases.h"
-#include "framework/services/resource_text.h"
 #include "framework/services/services.h"
 #include "framework/services/share.h"
 #include "service_test.h"

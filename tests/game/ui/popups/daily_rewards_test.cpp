@@ -10,7 +10,7 @@
 #include "framework/core/times.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/managers/rewards_manager.h"
-#include "framework/services/resource_text.h"
+#include "framework/resources/resource_text.h"
 #include "framework/templates/component_types.h"
 #include "game/layers.h"
 #include "game/progression/economy/currency_manager.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render/bitmap.h"
-#include "framework/services/resource_text.h"
+#include "framework/resources/resource_text.h"
 #include "game/ui/controllers/rendered_scene.h"
 #include "game/ui/upgrades/upgrades_fixture.h"
 

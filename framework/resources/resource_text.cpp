@@ -1,4 +1,4 @@
-#include "framework/services/resource_text.h"
+#include "framework/resources/resource_text.h"
 
 #include "engine/assets/asset_store.h"
 #include "framework/services/facade_state.h"
