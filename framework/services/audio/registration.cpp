@@ -2,7 +2,7 @@
 
 #include "framework/core/exception.h"
 #include "framework/core/initialization_table.h"
-#include "framework/managers/audio_manager.h"
+#include "framework/services/audio/audio_manager.h"
 #include "framework/services/audio/entities/music.h"
 #include "framework/services/audio/entities/sound.h"
 #include "framework/services/audio/entities/sound_spatial.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/core/events.h"
-#include "framework/managers/audio_manager.h"
 #include "framework/services/audio/audio_fixture.h"
+#include "framework/services/audio/audio_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/managers/audio_manager.h"
+#include "framework/services/audio/audio_manager.h"
 
 #include "framework/core/events.h"
 #include "framework/core/reset_registry.h"
