@@ -1,13 +1,24 @@
 #include "framework/resources/resource_text.h"
 
 #include "engine/assets/asset_store.h"
-#include "framework/services/facade_state.h"
+#include "framework/core/reset_registry.h"
 
 namespace Tavrin {
 namespace {
 
+ResourceText::Reader& Reader() {
+    static ResourceText::Reader reader;
+    return reader;
+}
+
+void Forget() {
+    Reader() = {};
+}
+
+// Registered with the reset at first use, so a test's reader does not outlive the test.
 ResourceText::Reader& Installed() {
-    return Detail::FacadeState<ResourceText::Reader>::Get("Tavrin.ResourceText");
+    if (!ResetRegistry::IsRegistered(&Forget)) ResetRegistry::Register("Tavrin.ResourceText", &Forget);
+    return Reader();
 }
 
 }  // namespace
