@@ -7,15 +7,17 @@
 # Includes keep their paths from the project root ("game/world/managers/levels_manager.h").
 #
 #   tavrin_library(<name> FOLDER <dir> [EXCLUDE <files>...] [DEPENDS <targets>...]
-#                  [PUBLIC_HEADERS <files>...])
+#                  [PUBLIC_HEADERS <files>... | PRIVATE_HEADERS <files>...])
 #   tavrin_library(<name> FILES <stem>... [DEPENDS ...] [PUBLIC_HEADERS ...])
 #
 # FOLDER takes every .cpp and .h below <dir> (relative to the project root) but those EXCLUDE names
-# (relative to <dir>), so adding a file needs no CMake edit; FILES names its sources by stem relative to the project root ("game/events" for
-# events.h and events.cpp), for a library whose folder also holds other libraries. PUBLIC_HEADERS
-# lists the headers other libraries may include, relative to <dir> (or to the project root with
-# FILES); without it every header is public but those under a detail/ folder. A library without
-# sources yet is an interface library, so dependents still link.
+# (relative to <dir>), so adding a file needs no CMake edit; FILES names its sources by stem
+# relative to the project root ("game/events" for events.h and events.cpp), for a library whose
+# folder also holds other libraries. PUBLIC_HEADERS lists the headers other libraries may include,
+# relative to <dir> (or to the project root with FILES); without it every header is public but
+# those under a detail/ folder and those PRIVATE_HEADERS names (relative to <dir>), for a library
+# with a few internals among many public headers. A library without sources yet is an interface
+# library, so dependents still link.
 
 set(TAVRIN_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/include")
 
@@ -32,7 +34,7 @@ function(_tavrin_lay_view view)
 endfunction()
 
 function(tavrin_library name)
-  cmake_parse_arguments(ARG "" "FOLDER" "FILES;EXCLUDE;DEPENDS;PUBLIC_HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "FILES;EXCLUDE;DEPENDS;PUBLIC_HEADERS;PRIVATE_HEADERS" ${ARGN})
   set(root "${PROJECT_SOURCE_DIR}")
   set(sources "")
   set(headers "")
@@ -56,17 +58,25 @@ function(tavrin_library name)
     set(base "")
   endif()
 
-  if(DEFINED ARG_PUBLIC_HEADERS)
-    set(public "")
-    foreach(header ${ARG_PUBLIC_HEADERS})
+  # The headers a list names, from the project root; a name that is no file of the library fails.
+  foreach(kind PUBLIC PRIVATE)
+    set(named_${kind} "")
+    foreach(header ${ARG_${kind}_HEADERS})
       if(NOT EXISTS "${root}/${base}${header}")
-        message(FATAL_ERROR "${name}: public header ${base}${header} does not exist")
+        message(FATAL_ERROR "${name}: ${kind} header ${base}${header} does not exist")
       endif()
-      list(APPEND public "${base}${header}")
+      list(APPEND named_${kind} "${base}${header}")
     endforeach()
+  endforeach()
+
+  if(DEFINED ARG_PUBLIC_HEADERS)
+    set(public ${named_PUBLIC})
   else()
     set(public ${headers})
     list(FILTER public EXCLUDE REGEX "/detail/")
+    if(named_PRIVATE)
+      list(REMOVE_ITEM public ${named_PRIVATE})
+    endif()
   endif()
 
   set(own_view "${TAVRIN_INCLUDE_ROOT}/${name}/own")
