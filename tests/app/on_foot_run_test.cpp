@@ -45,17 +45,20 @@ TEST(OnFootRun, AClickIsAJumpAndASecondOneInTheAirADoubleJump) {
     const auto note = [&jumps](engine::HeadlessPlatform&) { jumps.push_back(Jumps()); };
     std::vector<ScriptedRun::Step> steps{
         {40, Click},  // starts the race
-        {150, [&](engine::HeadlessPlatform& platform) {
+        {150,
+         [&](engine::HeadlessPlatform& platform) {
              note(platform);
              heightBefore = CharactersManager::GetPlayerHeight();
              Click(platform);
          }},
-        {12, [&](engine::HeadlessPlatform& platform) {
+        {12,
+         [&](engine::HeadlessPlatform& platform) {
              note(platform);
              heightRising = CharactersManager::GetPlayerHeight();
              Click(platform);
          }},
-        {12, [&](engine::HeadlessPlatform& platform) {
+        {12,
+         [&](engine::HeadlessPlatform& platform) {
              note(platform);
              heightAfterDouble = CharactersManager::GetPlayerHeight();
              platform.Push({engine::PlatformEvent::Type::Quit});
