@@ -156,7 +156,7 @@ Tween Sequence::LastTween() const {
 }
 
 Tween Tween::SetEase(Ease ease, const EaseParams& params) const {
-    if (detail::Step* st = E().LiveStep(index_, generation_)) st->tween.SetEase(ease, params);
+    if (E().LiveStep(index_, generation_)) E().body(index_).tween.SetEase(ease, params);
     return *this;
 }
 
@@ -165,7 +165,7 @@ bool Tween::IsActive() const {
 }
 
 Sequence Tween::GetSequence() const {
-    const detail::Step* st = E().LiveStep(index_, generation_);
+    const detail::StepNode* st = E().LiveStep(index_, generation_);
     if (!st) return {};
     return Sequence(st->owner, E().seq(st->owner).generation);
 }

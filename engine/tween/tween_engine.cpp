@@ -126,9 +126,9 @@ SequenceSlot* Engine::Building(std::uint32_t index, std::uint32_t generation) {
     return s && !s->started ? s : nullptr;
 }
 
-Step* Engine::LiveStep(std::uint32_t index, std::uint32_t generation) {
+StepNode* Engine::LiveStep(std::uint32_t index, std::uint32_t generation) {
     if (generation == 0 || index >= steps_.capacity()) return nullptr;
-    Step& st = steps_[index];
+    StepNode& st = steps_[index];
     if (st.generation != generation || st.owner == kNone) return nullptr;
     return seqs_[st.owner].killed ? nullptr : &st;
 }
@@ -136,7 +136,7 @@ Step* Engine::LiveStep(std::uint32_t index, std::uint32_t generation) {
 // Keeps the steps sorted by start time; equal times keep the order they were added in.
 void Engine::Link(std::uint32_t seq, std::uint32_t step) {
     SequenceSlot& s = seqs_[seq];
-    Step& st = steps_[step];
+    StepNode& st = steps_[step];
     st.owner = seq;
     std::uint32_t after = s.tail;
     while (after != kNone && steps_[after].start > st.start) after = steps_[after].prev;
@@ -154,24 +154,26 @@ void Engine::Link(std::uint32_t seq, std::uint32_t step) {
 
 std::uint32_t Engine::AddTween(std::uint32_t seq, float time, const TweenDef& tween) {
     const std::uint32_t i = steps_.Acquire();
-    Step& st = steps_[i];
+    StepNode& st = steps_[i];
+    StepBody& body = steps_.Part<StepBody>(i);
     st.isCallback = false;
+    body.tween = tween;
+    body.tween.duration = std::max(0.f, tween.duration);
     st.start = std::max(0.f, time);
-    st.tween = tween;
-    st.tween.duration = std::max(0.f, tween.duration);
+    st.end = st.start + body.tween.duration;
     Link(seq, i);
     SequenceSlot& s = seqs_[seq];
-    s.duration = std::max(s.duration, st.end());
+    s.duration = std::max(s.duration, st.end);
     s.lastTween = i;
     return i;
 }
 
 void Engine::AddCallback(std::uint32_t seq, float time, Callback callback) {
     const std::uint32_t i = steps_.Acquire();
-    Step& st = steps_[i];
+    StepNode& st = steps_[i];
     st.isCallback = true;
-    st.start = std::max(0.f, time);
-    st.callback = std::move(callback);
+    st.start = st.end = std::max(0.f, time);
+    steps_.Part<StepBody>(i).callback = std::move(callback);
     Link(seq, i);
     SequenceSlot& s = seqs_[seq];
     s.duration = std::max(s.duration, st.start);
@@ -285,43 +287,45 @@ bool Engine::ApplyAt(std::uint32_t seq, std::uint32_t generation, float time, bo
     SequenceSlot& s = seqs_[seq];
     std::uint32_t i = forward ? s.head : s.tail;
     while (i != kNone) {
-        Step& st = steps_[i];
+        const std::uint32_t at = i;
+        StepNode& st = steps_[at];
         i = forward ? st.next : st.prev;
         if (forward && st.start > time) break;
         if (st.done) continue;
         if (st.isCallback) {
             if (!forward && st.start < time) continue;
             st.done = true;
-            if (st.callback) {
+            if (Callback& callback = steps_.Part<StepBody>(at).callback) {
                 InCallback guard(*this);
-                st.callback();
+                callback();
             }
             if (s.generation != generation || s.killed) return false;
             if (s.paused && !toEnd) return false;
             continue;
         }
-        if (!forward && st.end() < time) continue;
-        if (!st.captured) Capture(st);
+        if (!forward && st.end < time) continue;
+        StepBody& body = steps_.Part<StepBody>(at);
+        if (!st.captured) Capture(st, body);
         float p;
-        if (st.tween.duration > 0.f)
-            p = std::clamp((time - st.start) / st.tween.duration, 0.f, 1.f);
+        if (st.end > st.start)
+            p = std::clamp((time - st.start) / (st.end - st.start), 0.f, 1.f);
         else
             p = forward || time > st.start ? 1.f : 0.f;
-        ApplyTween(st, p);
-        if (forward ? time >= st.end() : time <= st.start) st.done = true;
+        ApplyTween(body, p);
+        if (forward ? time >= st.end : time <= st.start) st.done = true;
     }
     return true;
 }
 
-void Engine::Capture(Step& st) {
-    TweenDef& d = st.tween;
-    st.captured = true;
-    st.applied = glm::vec4(0.f);
+void Engine::Capture(StepNode& node, StepBody& body) {
+    TweenDef& d = body.tween;
+    node.captured = true;
+    body.applied = glm::vec4(0.f);
     if (d.mode == TweenDef::Mode::To && d.get) d.start = d.get();
     if (d.mode == TweenDef::Mode::From && d.get) d.end = d.get();
 }
 
-void Engine::ApplyTween(Step& st, float progress) {
+void Engine::ApplyTween(StepBody& st, float progress) {
     TweenDef& d = st.tween;
     if (!d.set) return;
     const float e = Evaluate(d.ease, progress, d.easeParams);
@@ -355,13 +359,14 @@ void Engine::Wrap(SequenceSlot& s) {
         case LoopType::Restart:
             // Rewind last to first, so the earliest tween of a value leaves its start value.
             for (std::uint32_t i = s.tail; i != kNone; i = steps_[i].prev)
-                if (!steps_[i].isCallback && steps_[i].captured) ApplyTween(steps_[i], 0.f);
+                if (!steps_[i].isCallback && steps_[i].captured) ApplyTween(steps_.Part<StepBody>(i), 0.f);
             s.position = 0.f;
             break;
         case LoopType::Incremental:
             for (std::uint32_t i = s.head; i != kNone; i = steps_[i].next) {
-                Step& st = steps_[i];
-                if (st.isCallback || !st.captured) continue;
+                const StepNode& node = steps_[i];
+                if (node.isCallback || !node.captured) continue;
+                StepBody& st = steps_.Part<StepBody>(i);
                 TweenDef& d = st.tween;
                 if (d.mode == TweenDef::Mode::By || d.mode == TweenDef::Mode::Shake) {
                     st.applied = glm::vec4(0.f);
@@ -382,7 +387,7 @@ void Engine::Wrap(SequenceSlot& s) {
             break;  // turns round where it is
     }
     for (std::uint32_t i = s.head; i != kNone; i = steps_[i].next) {
-        Step& st = steps_[i];
+        StepNode& st = steps_[i];
         // A callback at the turning point of a yoyo has just run; it runs once there, not twice.
         st.done = s.loopType == LoopType::Yoyo && st.isCallback && st.start == s.position;
     }
@@ -416,13 +421,14 @@ void Engine::MarkKilled(std::uint32_t seq) {
 void Engine::Release(std::uint32_t seq) {
     SequenceSlot& s = seqs_[seq];
     for (std::uint32_t i = s.head; i != kNone;) {
-        Step& st = steps_[i];
+        StepNode& st = steps_[i];
         const std::uint32_t next = st.next;
         st.generation = NextGeneration(st.generation);
         st.owner = st.prev = st.next = kNone;
         st.done = st.captured = false;
-        st.tween = TweenDef{};
-        st.callback = nullptr;
+        StepBody& body = steps_.Part<StepBody>(i);
+        body.tween = TweenDef{};
+        body.callback = nullptr;
         steps_.Release(i);
         i = next;
     }

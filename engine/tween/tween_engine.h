@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/tween/sequence.h"
@@ -16,8 +17,9 @@ namespace engine::tween::detail {
 inline constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
 // Fixed-address slots in chunks, so a callback that creates sequences mid-update never moves the
-// slot being walked. Growing is the only allocation.
-template <class T>
+// slot being walked. Growing is the only allocation. Each slot may have parts kept in arrays of
+// their own (Part<P>), so a walk over one part touches none of the others' memory.
+template <class T, class... More>
 class SlotPool {
   public:
     void Reserve(std::uint32_t count) {
@@ -30,39 +32,57 @@ class SlotPool {
         return i;
     }
     void Release(std::uint32_t i) { free_.push_back(i); }
-    T& operator[](std::uint32_t i) { return chunks_[i / kChunk][i % kChunk]; }
-    std::uint32_t capacity() const { return static_cast<std::uint32_t>(chunks_.size()) * kChunk; }
+    T& operator[](std::uint32_t i) { return Part<T>(i); }
+    template <class P>
+    P& Part(std::uint32_t i) {
+        return std::get<Chunks<P>>(chunks_)[i / kChunk][i % kChunk];
+    }
+    std::uint32_t capacity() const {
+        return static_cast<std::uint32_t>(std::get<0>(chunks_).size()) * kChunk;
+    }
     std::uint32_t inUse() const { return capacity() - static_cast<std::uint32_t>(free_.size()); }
     int growths() const { return growths_; }
 
   private:
     static constexpr std::uint32_t kChunk = 128;
+    template <class P>
+    using Chunks = std::vector<std::unique_ptr<P[]>>;
     void AddChunk() {
         const std::uint32_t base = capacity();
-        chunks_.push_back(std::make_unique<T[]>(kChunk));
+        std::apply([](auto&... parts) { (AddPartChunk(parts), ...); }, chunks_);
         free_.reserve(capacity());
         // Lowest index handed out first.
         for (std::uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
         ++growths_;
     }
-    std::vector<std::unique_ptr<T[]>> chunks_;
+    template <class P>
+    static void AddPartChunk(Chunks<P>& chunks) {
+        chunks.push_back(std::make_unique<P[]>(kChunk));
+    }
+    std::tuple<Chunks<T>, Chunks<More>...> chunks_;
     std::vector<std::uint32_t> free_;
     int growths_ = 0;
 };
 
-struct Step {
+// What the timeline walk reads of a step: its place, its times and its flags, packed apart from
+// the tween's values and functions, so passing a step that is done or not due touches a few bytes.
+struct StepNode {
     std::uint32_t generation = 1;
     std::uint32_t owner = kNone;
     std::uint32_t prev = kNone;
     std::uint32_t next = kNone;
+    float start = 0.f;
+    float end = 0.f;  // start plus the tween's duration; start for a callback
     bool isCallback = false;
     bool done = false;      // passed in the current loop
     bool captured = false;  // start (and end) values read
-    float start = 0.f;
+};
+
+// What a step does when it is applied: the tween and what it has added so far, or the callback.
+struct StepBody {
     glm::vec4 applied{0.f};  // By and Shake: what the increments have added so far
     TweenDef tween;
     Callback callback;
-    float end() const { return start + tween.duration; }
 };
 
 // A sequence's name, held in place: names are short constants ("audio.singleLoopTween"), set on
@@ -111,9 +131,9 @@ struct SequenceSlot {
     std::uint32_t head = kNone;
     std::uint32_t tail = kNone;
     std::uint32_t lastTween = kNone;
-    std::uint32_t callbacks = 0;  // callback steps; with none a pass needs no stops
+    std::uint32_t callbacks = 0;   // callback steps; with none a pass needs no stops
+    const void* target = nullptr;  // beside the flags: KillTarget reads only the slots' first bytes
     SequenceId id;
-    const void* target = nullptr;
     Callback onComplete;
     Callback onKill;
 };
@@ -130,7 +150,7 @@ class Engine {
     std::uint32_t Create();  // returns the index; its generation is seq(index).generation
     SequenceSlot* Live(std::uint32_t index, std::uint32_t generation);
     SequenceSlot* Building(std::uint32_t index, std::uint32_t generation);  // live and not started
-    Step* LiveStep(std::uint32_t index, std::uint32_t generation);
+    StepNode* LiveStep(std::uint32_t index, std::uint32_t generation);
     std::uint32_t AddTween(std::uint32_t seq, float time, const TweenDef& tween);
     void AddCallback(std::uint32_t seq, float time, Callback callback);
     void Kill(std::uint32_t seq, bool complete);
@@ -151,7 +171,8 @@ class Engine {
     void SetPausedAll(bool paused);
 
     SequenceSlot& seq(std::uint32_t i) { return seqs_[i]; }
-    Step& step(std::uint32_t i) { return steps_[i]; }
+    StepNode& step(std::uint32_t i) { return steps_[i]; }
+    StepBody& body(std::uint32_t i) { return steps_.Part<StepBody>(i); }
     int ActiveCount();
     std::uint32_t sequenceCapacity() const { return seqs_.capacity(); }
     std::uint32_t tweenCapacity() const { return steps_.capacity(); }
@@ -169,11 +190,11 @@ class Engine {
     void Release(std::uint32_t seq);
     void Compact();
 
-    void Capture(Step& st);
-    void ApplyTween(Step& st, float progress);
+    void Capture(StepNode& node, StepBody& body);
+    void ApplyTween(StepBody& body, float progress);
 
     SlotPool<SequenceSlot> seqs_;
-    SlotPool<Step> steps_;
+    SlotPool<StepNode, StepBody> steps_;
     std::vector<std::uint32_t> active_;  // in creation order; killed ones leave at the next compaction
     bool updating_ = false;
     int callbackDepth_ = 0;
