@@ -1,0 +1,145 @@
+// Session bench: the CPU the whole headless game spends at start-up and between races. Plays a
+// number of races (default 10) and prints
+//   - start-up: CPU seconds and resident memory when the menu is first up,
+//   - per race: CPU milliseconds in the race (the game phase) and outside it (finish, menu, resets),
+//   - the real-time factor: simulated seconds per CPU second over the whole run.
+//
+//   tavrin-session-bench [races]
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "engine/core/time.h"
+#include "framework/core/events.h"
+#include "game/phases/states_manager.h"
+
+namespace {
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// CPU of each frame, charged to the race while the game phase runs and to "outside" otherwise.
+struct Ledger {
+    double last = 0.;
+    bool menuSeen = false;
+    double startupCpu = 0., startupRss = 0., startupPeak = 0.;
+    double inRace = 0., outside = 0.;
+    std::vector<double> raceCpu, outsideCpu;  // per race; outside counts what came before the race
+    int finished = 0;
+
+    void Frame() {
+        using Tavrin::Application::Managers::StatesManager;
+        const double now = CpuSeconds();
+        const double spent = now - last;
+        last = now;
+        if (!menuSeen) {
+            if (!StatesManager::IsGlobalStateMenu()) return;
+            menuSeen = true;
+            startupCpu = now;
+            startupRss = ResidentMb();
+            startupPeak = PeakRssMb();
+            return;
+        }
+        (StatesManager::IsGlobalStateGame() ? inRace : outside) += spent;
+    }
+    void RaceStarted() {
+        outsideCpu.push_back(outside);
+        outside = 0.;
+    }
+    void RaceFinished() {
+        raceCpu.push_back(inRace);
+        inRace = 0.;
+        ++finished;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int races = argc > 1 ? std::atoi(argv[1]) : 10;
+    if (races < 1) {
+        std::fprintf(stderr, "usage: %s [races >= 1]\n", argv[0]);
+        return 2;
+    }
+    const auto data =
+        std::filesystem::temp_directory_path() / ("tavrin-session-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+
+    Ledger ledger;
+    double endCpu = 0., endSimulated = 0.;
+    auto frame = Tavrin::Events::Update.Add([&] { ledger.Frame(); });
+    auto started = Tavrin::Events::LevelStarted.Add([&](int) { ledger.RaceStarted(); });
+    auto finished = Tavrin::Events::LevelFinished.Add([&](int) {
+        ledger.RaceFinished();
+        endCpu = CpuSeconds();
+        endSimulated = engine::Time::unscaledTime();
+    });
+
+    app::Options options;
+    options.headless = true;
+    options.seed = 1;
+    options.races = races;
+    options.dataDir = data.string();
+    options.assetDir = TAVRIN_ASSET_DIR;
+    options.logLevel = "warn";
+    const int code = app::Run(options);
+    Tavrin::Events::Update -= frame;
+    Tavrin::Events::LevelStarted -= started;
+    Tavrin::Events::LevelFinished -= finished;
+    std::filesystem::remove_all(data);
+
+    std::printf("session: start-up to the menu %.3f s CPU, RSS %.1f MB (peak %.1f MB)\n", ledger.startupCpu,
+                ledger.startupRss, ledger.startupPeak);
+    // The time between races ends with the next race's start; after the last race the run quits.
+    std::vector<double> between(
+        ledger.outsideCpu.begin() + std::min<std::ptrdiff_t>(1, ledger.outsideCpu.size()),
+        ledger.outsideCpu.end());
+    double raceSum = 0., betweenSum = 0.;
+    for (double c : ledger.raceCpu) raceSum += c;
+    for (double c : between) betweenSum += c;
+    std::printf(
+        "session: %d races, CPU in a race median %.1f ms, outside races median %.1f ms mean %.1f ms "
+        "(%zu gaps; before the first race %.1f ms)\n",
+        ledger.finished, Median(ledger.raceCpu) * 1000., Median(between) * 1000.,
+        between.empty() ? 0. : betweenSum / static_cast<double>(between.size()) * 1000., between.size(),
+        ledger.outsideCpu.empty() ? 0. : ledger.outsideCpu.front() * 1000.);
+    std::printf(
+        "session: %.1f simulated s over %.3f CPU s: %.0fx real time per CPU second (%.0f%% of the "
+        "CPU after start-up in races)\n",
+        endSimulated, endCpu, endCpu > 0. ? endSimulated / endCpu : 0.,
+        endCpu > ledger.startupCpu ? 100. * raceSum / (endCpu - ledger.startupCpu) : 0.);
+    return code == 0 && ledger.finished == races ? 0 : 1;
+}
