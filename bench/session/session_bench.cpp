@@ -13,15 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
-#include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "engine/core/time.h"
 #include "framework/core/events.h"
 #include "game/phases/states_manager.h"
+#include "support/headless_session.h"
 
 namespace {
 
@@ -94,9 +92,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [races >= 1]\n", argv[0]);
         return 2;
     }
-    const auto data =
-        std::filesystem::temp_directory_path() / ("tavrin-session-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
 
     Ledger ledger;
     double endCpu = 0., endSimulated = 0.;
@@ -108,18 +103,10 @@ int main(int argc, char** argv) {
         endSimulated = engine::Time::unscaledTime();
     });
 
-    app::Options options;
-    options.headless = true;
-    options.seed = 1;
-    options.races = races;
-    options.dataDir = data.string();
-    options.assetDir = TAVRIN_ASSET_DIR;
-    options.logLevel = "warn";
-    const int code = app::Run(options);
+    const int code = bench::RunHeadlessSession("tavrin-session-bench", races);
     Tavrin::Events::Update -= frame;
     Tavrin::Events::LevelStarted -= started;
     Tavrin::Events::LevelFinished -= finished;
-    std::filesystem::remove_all(data);
 
     std::printf("session: start-up to the menu %.3f s CPU, RSS %.1f MB (peak %.1f MB)\n", ledger.startupCpu,
                 ledger.startupRss, ledger.startupPeak);

@@ -10,14 +10,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "engine/core/time.h"
 #include "framework/core/events.h"
 #include "game/phases/states_manager.h"
+#include "support/headless_session.h"
 
 namespace {
 
@@ -65,8 +63,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [races >= 10]\n", argv[0]);
         return 2;
     }
-    const auto data = std::filesystem::temp_directory_path() / ("tavrin-soak-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
 
     std::vector<RaceCost> costs;
     costs.reserve(static_cast<std::size_t>(races));
@@ -94,18 +90,10 @@ int main(int argc, char** argv) {
         if (done == 10 || done == 100 || done == races) peaks.emplace_back(done, PeakRssMb());
     });
 
-    app::Options options;
-    options.headless = true;
-    options.seed = 1;
-    options.races = races;
-    options.dataDir = data.string();
-    options.assetDir = TAVRIN_ASSET_DIR;
-    options.logLevel = "warn";
-    const int code = app::Run(options);
+    const int code = bench::RunHeadlessSession("tavrin-soak", races);
     Tavrin::Events::LevelStarted -= started;
     Tavrin::Events::LevelFinished -= finished;
     Tavrin::Events::Update -= watch;
-    std::filesystem::remove_all(data);
 
     std::printf("soak: %zu of %d races finished (exit %d)\n", costs.size(), races, code);
     for (const auto& [race, mb] : peaks) std::printf("soak: peak RSS after race %d: %.1f MB\n", race, mb);
