@@ -15,6 +15,7 @@ struct Body {
     glm::vec3 position{0.f};
     glm::vec3 scale{1.f};
     float alpha = 1.f;
+    tw::TargetOwner owner;
 };
 
 tw::Sequence Pulse(Body& b) {
@@ -25,7 +26,7 @@ tw::Sequence Pulse(Body& b) {
         .Append(tw::By([&b](const glm::vec3& d) { b.scale += d; }, glm::vec3(0.2f), 0.3f))
         .Append(tw::To([&b] { return b.alpha; }, [&b](float v) { b.alpha = v; }, 0.f, 0.5f)
                     .SetEase(tw::Ease::InOutSine))
-        .SetTarget(&b)
+        .SetTarget(b.owner.target())
         .SetLoops(-1, tw::LoopType::Yoyo);
 }
 
@@ -62,7 +63,7 @@ void BM_TweenReplace(benchmark::State& state) {
     for (auto _ : state) {
         Body& b = bodies[next];
         next = (next + 1) % bodies.size();
-        tw::KillTarget(&b);
+        tw::KillTarget(b.owner.target());
         Pulse(b);
         if (next % 64 == 0) tw::Update(0.f, 0.f);  // frees the killed slots now and then, as frames do
     }

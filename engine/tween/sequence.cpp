@@ -68,7 +68,8 @@ Sequence Sequence::SetId(std::string_view id) const {
     return *this;
 }
 
-Sequence Sequence::SetTarget(const void* target) const {
+Sequence Sequence::SetTarget(tween::Target target) const {
+    if (!target.IsAlive()) return *this;
     Edit(index_, generation_, [&](detail::SequenceSlot& s) { s.target = target; });
     return *this;
 }
@@ -145,7 +146,7 @@ std::string_view Sequence::Id() const {
     return Read(index_, generation_, [](const detail::SequenceSlot& s) { return s.id.view(); });
 }
 
-const void* Sequence::Target() const {
+tween::Target Sequence::Target() const {
     return Read(index_, generation_, [](const detail::SequenceSlot& s) { return s.target; });
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/tween/ease.h"
 #include "engine/tween/inplace_function.h"
+#include "engine/tween/target.h"
 #include "engine/tween/tween_def.h"
 
 namespace engine::tween {
@@ -42,8 +43,9 @@ class Sequence {
     // Settings
     // Name used by KillId and lookups. Default empty. Ids up to 47 characters never touch the heap.
     Sequence SetId(std::string_view id) const;
-    // Opaque key of the owner (an entity, a scene object) for KillTarget. Default none.
-    Sequence SetTarget(const void* target) const;
+    // The owner (an entity, a panel) for KillTarget. Default none; a stale target is refused and
+    // leaves the sequence's owner as it was.
+    Sequence SetTarget(Target target) const;
     // Plays `count` times in all; -1 forever. Default 1, Restart.
     Sequence SetLoops(int count, LoopType type = LoopType::Restart) const;
     // Speed multiplier of this sequence, >= 0. Default 1.
@@ -80,7 +82,7 @@ class Sequence {
     int CompletedLoops() const;
     float TimeScale() const;
     std::string_view Id() const;
-    const void* Target() const;
+    tween::Target Target() const;
     // The tween the last Append or Insert made, so its ease can still change; null when that
     // step came too late.
     Tween LastTween() const;

@@ -131,8 +131,8 @@ struct SequenceSlot {
     std::uint32_t head = kNone;
     std::uint32_t tail = kNone;
     std::uint32_t lastTween = kNone;
-    std::uint32_t callbacks = 0;   // callback steps; with none a pass needs no stops
-    const void* target = nullptr;  // beside the flags: KillTarget reads only the slots' first bytes
+    std::uint32_t callbacks = 0;  // callback steps; with none a pass needs no stops
+    Target target;                // beside the flags: KillTarget reads only the slots' first bytes
     SequenceId id;
     Callback onComplete;
     Callback onKill;

@@ -49,8 +49,8 @@ int KillAll(bool complete) {
     return E().KillMatching([](const detail::SequenceSlot&) { return true; }, complete);
 }
 
-int KillTarget(const void* target, bool complete) {
-    if (!target) return 0;
+int KillTarget(Target target, bool complete) {
+    if (!target.IsAlive()) return 0;
     return E().KillMatching([target](const detail::SequenceSlot& s) { return s.target == target; }, complete);
 }
 

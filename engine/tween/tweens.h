@@ -8,14 +8,15 @@
 //                .Append(tween::To(getX, setX, 10.f, 0.5f).SetEase(tween::Ease::OutBack))
 //                .AppendInterval(0.2f)
 //                .AppendCallback([] { ... })
-//                .SetTarget(this);
-//   tween::KillTarget(this);  // when the owner goes inactive
+//                .SetTarget(owner_.target());  // owner_: a tween::TargetOwner member
+//   tween::KillTarget(owner_.target());  // when the owner goes inactive
 
 #include <cstdint>
 #include <string_view>
 
 #include "engine/tween/ease.h"
 #include "engine/tween/sequence.h"
+#include "engine/tween/target.h"
 #include "engine/tween/tween_def.h"
 
 namespace engine {
@@ -49,7 +50,8 @@ Sequence Start(const TweenDef& tween);
 // Kill every sequence (with this target / with this id), completing each first when asked.
 // Answer how many were killed.
 int KillAll(bool complete = false);
-int KillTarget(const void* target, bool complete = false);
+// A stale target is refused: it kills nothing and answers 0.
+int KillTarget(Target target, bool complete = false);
 int KillId(std::string_view id, bool complete = false);
 // Pause or play every sequence, also those paused one by one (the application's pause).
 void PauseAll();

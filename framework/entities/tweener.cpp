@@ -98,7 +98,7 @@ void Tweener::CreateSequence() {
     // before does not allocate in the middle of a race.
     if (sequences_.size() == sequences_.capacity())
         sequences_.reserve(std::max<std::size_t>(kSequencesRoom, sequences_.size() * 2));
-    sequence_ = tw::NewSequence().SetTarget(static_cast<const Tweener*>(this));
+    sequence_ = tw::NewSequence().SetTarget(tweenTarget_.target());
     sequences_.push_back(sequence_);
     mayHaveTweens_ = true;
 }
@@ -130,7 +130,7 @@ void Tweener::StopTweens(bool reset, bool complete) {
         if (!reset && s.Id() == buttonAnimationName) continue;
         DestroySequence(s, complete);
     }
-    if (reset && !sequences_.empty()) tw::KillTarget(static_cast<const Tweener*>(this), complete);
+    if (reset && !sequences_.empty()) tw::KillTarget(tweenTarget_.target(), complete);
     sequences_.clear();
 }
 
@@ -173,13 +173,13 @@ void Tweener::OnDisable() {
     StopTweens(true, false);
     // Also what StopTweens(false, …) left running unlisted: an inactive entity never animates. The
     // sweep walks every live sequence, so entities that never animated skip it.
-    if (mayHaveTweens_) tw::KillTarget(static_cast<const Tweener*>(this));
+    if (mayHaveTweens_) tw::KillTarget(tweenTarget_.target());
     mayHaveTweens_ = false;
 }
 
 // Sequences spared by StopTweens still point at this entity; none may outlive it.
 void Tweener::OnDestroy() {
-    tw::KillTarget(static_cast<const Tweener*>(this));
+    tw::KillTarget(tweenTarget_.target());
 }
 
 TweenStep Tweener::Append(const tw::TweenDef& tween) {
@@ -313,7 +313,7 @@ TweenStep Tweener::FadeMaterials(Renderer& renderer, float time, float fade, boo
     const TweenHandle before = tween_;
     const engine::ObjectId owner = renderer.object().id();
     Renderer* r = &renderer;
-    const Tweener* self = this;
+    const tw::Target self = tweenTarget_.target();
     GetSequence().AppendCallback([owner, r, self, time, fade, unscaled] {
         // The sequence only runs while this object lives, but the renderer may have gone alone.
         engine::SceneObject* object = engine::World::Current().Resolve(owner);

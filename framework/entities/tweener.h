@@ -257,8 +257,9 @@ class Tweener : public Base {
     static constexpr std::size_t kSequencesRoom = 8;
     std::vector<TweenSequence> sequences_;
     TweenHandle tween_;
-    TweenSequence sequence_;      // the open one; null when none is open
-    bool mayHaveTweens_ = false;  // a sequence targeting this entity may still run
+    TweenSequence sequence_;                  // the open one; null when none is open
+    bool mayHaveTweens_ = false;              // a sequence targeting this entity may still run
+    engine::tween::TargetOwner tweenTarget_;  // what this entity's sequences name as their owner
 };
 
 }  // namespace Tavrin::Entities

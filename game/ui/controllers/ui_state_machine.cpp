@@ -169,8 +169,7 @@ void UIStateMachine::WaitThen(float seconds, FinishStep step) {
                              pendingFinish_ = {};
                              RunFinishStep(generation, step);
                          })
-                         .SetUnscaled(true)
-                         .SetTarget(this);
+                         .SetUnscaled(true);
 }
 
 void UIStateMachine::CancelPendingFinish() {

@@ -17,6 +17,7 @@ struct Body {
     float x = 0.f;
     glm::vec3 p{0.f};
     glm::vec4 colour{1.f};
+    tw::TargetOwner owner;
 };
 
 // One sequence of three tweens and a callback, like a looping pulse on a coin.
@@ -28,7 +29,7 @@ tw::Sequence Pulse(Body& b, int* ticks) {
                        0.2f))
         .Append(tw::By([&b](float d) { b.x += d; }, 1.f, 0.5f))
         .AppendCallback([ticks] { ++*ticks; })
-        .SetTarget(&b)
+        .SetTarget(b.owner.target())
         .SetId("coin.pulse")
         .SetLoops(-1, tw::LoopType::Yoyo);
 }
@@ -47,7 +48,7 @@ TEST(TweenAllocation, RunningAndReplacingSequencesAllocatesNothing) {
     for (int frame = 0; frame < 300; ++frame) {
         // Each frame one owner is stopped and starts again, as deactivated entities do.
         Body& b = bodies[frame % 1000];
-        tw::KillTarget(&b, frame % 2 == 0);
+        tw::KillTarget(b.owner.target(), frame % 2 == 0);
         Pulse(b, &ticks);
         tw::Update(1.f / 60.f, 1.f / 60.f);
     }

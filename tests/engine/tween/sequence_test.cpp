@@ -428,32 +428,58 @@ TEST_F(TweenTest, KillCallbacksMayKillOtherSequences) {
 }
 
 TEST_F(TweenTest, KillByTargetAndById) {
-    int owner = 0, other = 0;
-    Sequence a = tw::Start(ToX(1.f, 1.f)).SetTarget(&owner).SetId("button.animation");
-    tw::Start(ToX(1.f, 1.f)).SetTarget(&owner).OnComplete(Note("b complete"));
-    Sequence c = tw::Start(ToX(1.f, 1.f)).SetTarget(&other).SetId("button.animation");
+    tw::TargetOwner owner, other;
+    Sequence a = tw::Start(ToX(1.f, 1.f)).SetTarget(owner.target()).SetId("button.animation");
+    tw::Start(ToX(1.f, 1.f)).SetTarget(owner.target()).OnComplete(Note("b complete"));
+    Sequence c = tw::Start(ToX(1.f, 1.f)).SetTarget(other.target()).SetId("button.animation");
     Sequence d = tw::Start(ToX(1.f, 1.f)).SetId("fade");
-    EXPECT_EQ(tw::KillTarget(&owner, true), 2);
+    EXPECT_EQ(tw::KillTarget(owner.target(), true), 2);
     EXPECT_EQ(log, (std::vector<std::string>{"b complete"}));
     EXPECT_FALSE(a.IsActive());
     EXPECT_TRUE(c.IsActive());
     EXPECT_EQ(tw::KillId("button.animation"), 1);
     EXPECT_FALSE(c.IsActive());
     EXPECT_TRUE(d.IsActive());
-    EXPECT_EQ(tw::KillTarget(nullptr), 0);
+    EXPECT_EQ(tw::KillTarget({}), 0);
     EXPECT_EQ(tw::KillId(""), 0);
     EXPECT_EQ(tw::KillAll(), 1);
 }
 
 TEST_F(TweenTest, SequencesStartedByCompletionCallbacksSurviveTheGroupKill) {
-    int owner = 0;
+    tw::TargetOwner owner;
     Sequence fresh;
-    tw::Start(ToX(1.f, 1.f)).SetTarget(&owner).OnComplete([&] {
-        fresh = tw::Start(ToX(2.f, 1.f)).SetTarget(&owner);
+    tw::Start(ToX(1.f, 1.f)).SetTarget(owner.target()).OnComplete([&] {
+        fresh = tw::Start(ToX(2.f, 1.f)).SetTarget(owner.target());
     });
-    EXPECT_EQ(tw::KillTarget(&owner, true), 1);
+    EXPECT_EQ(tw::KillTarget(owner.target(), true), 1);
     EXPECT_TRUE(fresh.IsActive());
-    EXPECT_EQ(tw::KillTarget(&owner), 1);
+    EXPECT_EQ(tw::KillTarget(owner.target()), 1);
+}
+
+// An owner that is gone is never confused with the next one, even when the next takes its slot:
+// its handle kills nothing and names no new sequence.
+TEST_F(TweenTest, StaleTargetsAreRefused) {
+    tw::Target gone;
+    Sequence orphan;
+    {
+        tw::TargetOwner owner;
+        gone = owner.target();
+        orphan = tw::Start(ToX(1.f, 1.f)).SetTarget(gone);
+        EXPECT_TRUE(gone.IsAlive());
+    }
+    EXPECT_FALSE(gone.IsAlive());
+    tw::TargetOwner next;
+    Sequence current = tw::Start(ToX(1.f, 1.f)).SetTarget(next.target());
+    EXPECT_NE(next.target(), gone);
+    EXPECT_EQ(tw::KillTarget(gone), 0);
+    EXPECT_TRUE(orphan.IsActive());
+    EXPECT_TRUE(current.IsActive());
+
+    Sequence late = tw::Start(ToX(1.f, 1.f)).SetTarget(gone);
+    EXPECT_FALSE(late.Target().IsValid());
+    EXPECT_EQ(tw::KillTarget(next.target()), 1);
+    EXPECT_TRUE(orphan.IsActive());
+    EXPECT_TRUE(late.IsActive());
 }
 
 TEST_F(TweenTest, StaleHandlesDoNothing) {

@@ -94,7 +94,7 @@ void ResetButton::Unsubscribe() {
 
 void ResetButton::OnDestroy() {
     Application::Events::KeysPanelStartShowing -= Bind<&ResetButton::OnKeysPanelStartShowing>(this);
-    engine::tween::KillTarget(&button_);
+    engine::tween::KillTarget(reshow_.target());
     Panel::OnDestroy();
 }
 
@@ -114,14 +114,14 @@ void ResetButton::OnStartShowing() {
 void ResetButton::OnKeysPanelStartShowing() {
     Hide();
     // Not on this entity: hiding it would stop its own tweens.
-    engine::tween::KillTarget(&button_);
+    engine::tween::KillTarget(reshow_.target());
     engine::tween::NewSequence()
         .AppendInterval(kReshowDelay)
         .AppendCallback([this] {
             if (IsShowAvailableWithStates()) Show();
         })
         .SetUnscaled(true)
-        .SetTarget(&button_);
+        .SetTarget(reshow_.target());
 }
 
 }  // namespace Tavrin::Application::Panels

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tween/target.h"
 #include "game/ui/screens/panel.h"
 
 namespace Tavrin::Entities {
@@ -61,6 +62,8 @@ class ResetButton : public Panel {
     void OnKeysPanelStartShowing();
 
     Tavrin::Entities::Button* button_ = nullptr;
+    // Owns the re-show wait, apart from this entity's tweens, which hiding stops.
+    engine::tween::TargetOwner reshow_;
 };
 
 }  // namespace Tavrin::Application::Panels
