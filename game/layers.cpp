@@ -1,30 +1,34 @@
 #include "game/layers.h"
 
+#include <string>
+
 #include "engine/core/layers.h"
 #include "engine/physics/physics.h"
 
 namespace Tavrin::Application {
-
 namespace {
 
-constexpr int kGround = 8;
-constexpr int kVehicles = 12;
+// Every game layer is a slot of its own, clear of the engine's built-in ones.
+constexpr bool LayersAreDistinct() {
+    for (std::size_t i = 0; i < kGameLayers.size(); ++i) {
+        const int index = kGameLayers[i].index;
+        if (index <= engine::Layers::kUI || index >= engine::Layers::kCount) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kGameLayers[j].index == index || kGameLayers[j].name == kGameLayers[i].name) return false;
+    }
+    return true;
+}
+static_assert(LayersAreDistinct());
 
 }  // namespace
 
 void NameGameLayers() {
-    engine::Layers::SetName(kGround, "Ground");
-    engine::Layers::SetName(9, "Interactable");
-    engine::Layers::SetName(10, "ModelsRenderer");
-    engine::Layers::SetName(11, "ModelsRenderer.Disabled");
-    engine::Layers::SetName(kVehicles, "Vehicles");
-    // A glider left behind falls onto the ground and through everything else: racers, pick-ups and
-    // breakables never meet it.
-    for (int layer = 0; layer < engine::Layers::kCount; ++layer)
-        if (layer != kGround) engine::physics::SetLayerCollision(kVehicles, layer, layer == kVehicles);
-    engine::Layers::SetName(kOutOfReachLayer, "OutOfReach");
-    for (int layer = 0; layer < engine::Layers::kCount; ++layer)
-        if (layer != kGround) engine::physics::SetLayerCollision(kOutOfReachLayer, layer, false);
+    for (const GameLayer& layer : kGameLayers) engine::Layers::SetName(layer.index, std::string(layer.name));
+    for (int layer = 0; layer < engine::Layers::kCount; ++layer) {
+        if (layer == kGroundLayer) continue;
+        engine::physics::SetLayerCollision(kVehiclesLayer, layer, layer == kVehiclesLayer);
+        engine::physics::SetLayerCollision(kOutOfReachLayer, layer, false);
+    }
 }
 
 }  // namespace Tavrin::Application

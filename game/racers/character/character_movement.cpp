@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/layers.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_states.h"
@@ -53,7 +54,7 @@ constexpr float kStepsPerSecond = 50.f;
 constexpr float kChangePositionXTime = 1.f;
 
 std::uint32_t GroundMask() {
-    return engine::Layers::GetMask({"Ground"});
+    return kGroundMask;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/layers.h"
 #include "engine/physics/physics.h"
 #include "framework/core/events.h"
 #include "framework/core/reset_registry.h"
@@ -14,6 +13,7 @@
 #include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/services/audio/entities/sound_spatial.h"
+#include "game/layers.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/items/items_manager.h"
 #include "game/racers/character/bot.h"
@@ -51,9 +51,8 @@ State& Get() {
 }
 
 std::optional<float> GroundBelow(const glm::vec3& from) {
-    static const std::uint32_t ground = engine::Layers::GetMask({"Ground"});
     engine::physics::RaycastHit hit;
-    if (!engine::physics::Raycast(from, {0.f, -1.f, 0.f}, hit, BotsManager::spawnRayHeight, ground,
+    if (!engine::physics::Raycast(from, {0.f, -1.f, 0.f}, hit, BotsManager::spawnRayHeight, kGroundMask,
                                   engine::physics::QueryTriggers::Ignore))
         return std::nullopt;
     return hit.point.y;

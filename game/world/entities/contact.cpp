@@ -1,8 +1,8 @@
 #include "game/world/entities/contact.h"
 
-#include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics.h"
+#include "game/layers.h"
 #include "game/world/entities/barrel.h"
 #include "game/world/entities/boost_air.h"
 #include "game/world/entities/boost_ground.h"
@@ -39,9 +39,8 @@ Contact::Kind Contact::Classify(const Interactable& x) {
 
 Drum* Contact::CastLandingDrum(const glm::vec3& position, engine::physics::RaycastHit& hit) {
     hit = {};
-    const std::uint32_t mask = engine::Layers::GetMask({"Interactable"});
     if (!engine::physics::SphereCast(position + kDrumCastOffset, kDrumCastRadius, {0.f, -1.f, 0.f}, hit,
-                                     engine::physics::kInfinity, mask))
+                                     engine::physics::kInfinity, kInteractableMask))
         return nullptr;
     return hit.collider ? hit.collider->object().GetComponentInParent<Drum>() : nullptr;
 }

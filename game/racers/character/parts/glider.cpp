@@ -1,12 +1,12 @@
 #include "game/racers/character/parts/glider.h"
 
-#include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/fx/animator.h"
 #include "engine/fx/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "game/layers.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/player.h"
 #include "game/racers/template_children.h"
@@ -57,8 +57,7 @@ void Glider::PlayPreviewAnimation() {
 
 void Glider::EnablePhysics() {
     SetParent(nullptr, true);
-    if (const int falling = engine::Layers::NameToLayer(kFallingLayer); falling >= 0)
-        object().SetLayer(falling);
+    object().SetLayer(kVehiclesLayer);
     if (collider != nullptr) collider->SetEnabled(true);
     if (rigidbody == nullptr) return;
     rigidbody->SetEnabled(true);

@@ -39,9 +39,6 @@ class Glider : public Vehicle, public IGliderSounds {
     static constexpr float gravityModification = 50.f;
     // An abandoned glider leaves with the racer's velocity and this much more downwards.
     static constexpr float kAbandonDrop = 5.f;
-    // The layer a glider falls on, which meets the ground alone: the racers it leaves and the
-    // pick-ups it passes never touch it.
-    static constexpr std::string_view kFallingLayer = "Vehicles";
 
     // The template's values: the seat and the sound overrides.
     struct Values : GliderSounds {

@@ -6,7 +6,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -17,6 +16,7 @@
 #include "framework/entities/camera.h"
 #include "framework/entities/text.h"
 #include "framework/managers/camera_manager.h"
+#include "game/layers.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/character_states.h"
@@ -245,10 +245,9 @@ void CharacterPosition::UpdatePosition() {
     const bool inView =
         point.z > 0.f && anchor.x >= 0.f && anchor.x <= 1.f && anchor.y >= 0.f && anchor.y <= 1.f;
     engine::physics::RaycastHit hit;
-    inSight_ =
-        inView && distance_ <= maxDistance &&
-        !engine::physics::Raycast(eye, line / distance_, hit, distance_, engine::Layers::GetMask({"Ground"}),
-                                  engine::physics::QueryTriggers::Ignore);
+    inSight_ = inView && distance_ <= maxDistance &&
+               !engine::physics::Raycast(eye, line / distance_, hit, distance_, kGroundMask,
+                                         engine::physics::QueryTriggers::Ignore);
 }
 
 }  // namespace Tavrin::Application::Entities

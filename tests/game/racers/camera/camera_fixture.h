@@ -18,6 +18,7 @@
 #include "framework/templates/object_template.h"
 #include "framework/templates/ui_component_types.h"
 #include "game/events.h"
+#include "game/layers.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/camera/camera_main.h"
@@ -44,8 +45,7 @@ inline std::shared_ptr<Tavrin::Templates::Template> ShippedCameraTemplate() {
 // Registers the classes and the game's layers that the camera template names.
 inline void RegisterCameraTemplateTypes() {
     using Tavrin::Templates::ComponentTypes;
-    engine::Layers::SetName(8, "Ground");
-    engine::Layers::SetName(9, "Interactable");
+    Tavrin::Application::NameGameLayers();
     ComponentTypes::ClearForTests();
     ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
     Tavrin::Templates::RegisterUIComponentTypes();

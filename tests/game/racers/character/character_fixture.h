@@ -27,6 +27,7 @@
 #include "framework/settings/asset_folder.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
+#include "game/layers.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/items/groups.h"
@@ -67,8 +68,7 @@ class CharacterTest : public ::testing::Test {
         Tavrin::Application::Items::RegisterDataAssets();
         // Engine components in the part templates (the glider's body).
         Tavrin::Serialization::RegisterSerializerStartup();
-        engine::Layers::SetName(8, "Ground");
-        engine::Layers::SetName(9, "Interactable");
+        Tavrin::Application::NameGameLayers();
         saveFolder_ =
             std::filesystem::temp_directory_path() / ("tavrin-racers-" + std::to_string(::getpid()));
         std::filesystem::remove_all(saveFolder_);

@@ -12,6 +12,7 @@
 #include "framework/entities/i_poolable.h"
 #include "framework/pools/pool.h"
 #include "game/events.h"
+#include "game/layers.h"
 #include "game/progression/economy/records_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
@@ -311,7 +312,7 @@ TEST_P(PlayerRecordLandingTest, TheStageRaisesItsFlagOnlyForALandingAboveTheBest
 
     engine::SceneObject* block = engine::SceneObject::Create("finish");
     engine::SceneObject* pad = engine::SceneObject::Create("pad", block);
-    pad->SetLayer(8);
+    pad->SetLayer(Tavrin::Application::kGroundLayer);
     pad->transform().SetLocalPosition({0.f, -0.5f, 30.f});
     pad->AddComponent<engine::physics::BoxCollider>().SetSize({24.f, 1.f, 60.f});
     engine::SceneObject* flagObject = engine::SceneObject::Create("flag", block);

@@ -13,6 +13,7 @@
 #include "framework/core/type_name.h"
 #include "framework/managers/settings_manager.h"
 #include "framework/settings/asset_folder.h"
+#include "game/layers.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/character.h"
@@ -70,8 +71,7 @@ class MovementFixture {
         engine::tween::Reset();
         physics::ResetLayerCollisions();
         physics::SetGravity({0.f, -9.81f, 0.f});
-        engine::Layers::SetName(8, "Ground");
-        engine::Layers::SetName(9, "Interactable");
+        Tavrin::Application::NameGameLayers();
         physics::SetLayerCollision(engine::Layers::kDefault, 8, false);
         Control::ResetForTests();
     }
@@ -97,7 +97,7 @@ class MovementFixture {
     // (positive: the ground falls away ahead).
     physics::BoxCollider& Ground(float pitch = 0.f, glm::vec3 surfacePoint = {0.f, 0.f, 0.f}) {
         engine::SceneObject* o = engine::SceneObject::Create("ground");
-        o->SetLayer(8);
+        o->SetLayer(Tavrin::Application::kGroundLayer);
         o->transform().SetRotation(engine::EulerToQuat({pitch, 0.f, 0.f}));
         o->transform().SetPosition(surfacePoint - o->transform().up() * 0.5f);
         auto& box = o->AddComponent<physics::BoxCollider>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/layers.h"
 #include "game/racers/character/movement_fixture.h"
 #include "support/allocation_counter.h"
 
@@ -360,7 +361,7 @@ TEST_F(MovementTest, AGroundRayStartingInsideAPieceOfGroundStandsTheRacerOnItsTo
     Ground();
     // The hill: y -1 to 3, z 0 to 10, over the flat ground.
     engine::SceneObject* hill = engine::SceneObject::Create("hill");
-    hill->SetLayer(8);
+    hill->SetLayer(Tavrin::Application::kGroundLayer);
     hill->transform().SetPosition({0.f, 1.f, 5.f});
     hill->AddComponent<physics::BoxCollider>().SetSize({18.f, 4.f, 10.f});
     const struct Case {

@@ -22,6 +22,7 @@
 #include "framework/resources/resource_caches.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
+#include "game/layers.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/items/groups.h"
@@ -85,8 +86,7 @@ class FieldRaceFixture : public FieldContentFixture {
         std::filesystem::remove_all(saveFolder_);
         Tavrin::Managers::StorageManager::SetFolder(saveFolder_.string());
         Game::Settings::RegisterDataAssets();
-        engine::Layers::SetName(8, "Ground");
-        engine::Layers::SetName(9, "Interactable");
+        Tavrin::Application::NameGameLayers();
         engine::tween::Reset();
         Game::Controllers::GlobalStateMachine::CreateInstance();
         for (const char* path : {"player", "bot"}) {
@@ -149,7 +149,7 @@ class FieldRaceFixture : public FieldContentFixture {
     // A static ground box whose top lies at `top` over the whole track.
     static void Ground(float top) {
         engine::SceneObject* o = engine::SceneObject::Create("ground");
-        o->SetLayer(8);
+        o->SetLayer(Tavrin::Application::kGroundLayer);
         o->transform().SetPosition({0.f, top - 0.5f, 500.f});
         o->AddComponent<engine::physics::BoxCollider>().SetSize({40.f, 1.f, 2000.f});
     }

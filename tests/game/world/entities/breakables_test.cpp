@@ -17,6 +17,7 @@
 #include "framework/managers/pools_manager.h"
 #include "framework/settings/asset_folder.h"
 #include "game/events.h"
+#include "game/layers.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/character.h"
@@ -106,8 +107,7 @@ class BreakablesTest : public ::testing::Test {
         engine::tween::Reset();
         physics::ResetLayerCollisions();
         physics::SetGravity({0.f, -9.81f, 0.f});
-        engine::Layers::SetName(8, "Ground");
-        engine::Layers::SetName(9, "Interactable");
+        Tavrin::Application::NameGameLayers();
         Tavrin::Application::Settings::RegisterDataAssets();
         folder_ = std::make_unique<TavrinTests::AssetFolder>(TavrinTests::Files{
             {"Settings/settings.yaml", "data: {index: v1}\n"},
@@ -136,7 +136,7 @@ class BreakablesTest : public ::testing::Test {
               std::vector<SceneObject*>* pieces = nullptr, int pieceCount = 0) {
         SceneObject* o = SceneObject::Create(name, parent);
         o->SetActive(false);
-        o->SetLayer(9);
+        o->SetLayer(Tavrin::Application::kInteractableLayer);
         o->transform().SetPosition(at);
         o->AddComponent<physics::BoxCollider>().SetSize(glm::vec3(1.f));
         if (body) o->AddComponent<physics::RigidBody>();

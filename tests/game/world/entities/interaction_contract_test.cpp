@@ -13,6 +13,7 @@
 #include "framework/core/exception.h"
 #include "framework/settings/asset_folder.h"
 #include "framework/templates/component_types.h"
+#include "game/layers.h"
 #include "game/racers/character/character.h"
 #include "game/world/entities/aerostat_asian.h"
 #include "game/world/entities/barrel.h"
@@ -84,8 +85,7 @@ class InteractionContractTest : public ::testing::Test {
         engine::Time::Reset();
         physics::ResetLayerCollisions();
         physics::SetGravity({0.f, -9.81f, 0.f});
-        engine::Layers::SetName(8, "Ground");
-        engine::Layers::SetName(9, "Interactable");
+        Tavrin::Application::NameGameLayers();
         // A coin's touch reads the tuning record.
         Tavrin::Application::Settings::RegisterDataAssets();
         settings_ = std::make_unique<TavrinTests::AssetFolder>(

@@ -17,6 +17,7 @@
 #include "framework/entities/text.h"
 #include "framework/settings/asset_folder.h"
 #include "game/events.h"
+#include "game/layers.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/character.h"
@@ -105,8 +106,7 @@ class WorldObjectsTest : public ::testing::Test {
         engine::tween::Reset();
         physics::ResetLayerCollisions();
         physics::SetGravity({0.f, 0.f, 0.f});
-        engine::Layers::SetName(8, "Ground");
-        engine::Layers::SetName(9, "Interactable");
+        Tavrin::Application::NameGameLayers();
         Tavrin::Application::Settings::RegisterDataAssets();
         folder_.reset();
         folder_ = std::make_unique<TavrinTests::AssetFolder>(TavrinTests::Files{
@@ -127,7 +127,7 @@ class WorldObjectsTest : public ::testing::Test {
               SceneObject* parent = nullptr) {
         SceneObject* o = SceneObject::Create(name, parent);
         o->SetActive(false);
-        o->SetLayer(9);
+        o->SetLayer(Tavrin::Application::kInteractableLayer);
         o->transform().SetPosition(at);
         auto& box = o->AddComponent<physics::BoxCollider>();
         box.SetSize(size);
@@ -339,7 +339,7 @@ TEST_F(WorldObjectsTest, DrumsShowTheirMultiplierAndThePlayersDrumDarkensTheOthe
         SceneObject* o = SceneObject::Create("drum");
         o->SetActive(false);
         label->SetParent(o, false);
-        o->SetLayer(9);
+        o->SetLayer(Tavrin::Application::kInteractableLayer);
         o->transform().SetPosition({0, -20, 10.f * float(i)});
         o->AddComponent<physics::BoxCollider>().SetSize({3, 1, 3});
         o->AddComponent<Entities::MaterialPropertyBlockHelper>();

@@ -17,6 +17,7 @@
 #include "framework/core/exception.h"
 #include "framework/entities/text.h"
 #include "framework/managers/pools_manager.h"
+#include "game/layers.h"
 #include "game/world/entities/contact.h"
 #include "game/world/entities/drum.h"
 #include "game/world/generation/active_zone.h"
@@ -167,8 +168,8 @@ TEST_F(Generation, FinishBlocksFollowTheLevelEndCycling) {
 TEST_F(Generation, TheFinishBlocksLayADrumUnderAlmostEveryLandingDownTheMiddle) {
     using Tavrin::Application::Entities::Contact;
     using Tavrin::Application::Entities::Drum;
-    engine::Layers::SetName(9, "Interactable");  // the stored blocks' layer of world objects
-    SetUpLevel(LoadAll({"Start/start.run"}));    // 50 long: the finish starts at 50
+    Tavrin::Application::NameGameLayers();     // the stored blocks name their layers
+    SetUpLevel(LoadAll({"Start/start.run"}));  // 50 long: the finish starts at 50
     main.Generate();
     jetpack.Generate();
     engine::physics::SyncTransforms();

@@ -1,4 +1,5 @@
 #include "game/ui/panels/hud/character_position.h"
+#include "game/layers.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_F(CharacterPositionTest, ALabelIsDrawnOnlyOverARacerInSightAndNeverOverANea
     Tavrin::Managers::CameraManager::SetCameras(&eye->AddComponent<Tavrin::Entities::Camera>(), nullptr);
     // A hill on the ground layer between the camera and one racer.
     engine::SceneObject* hill = engine::SceneObject::Create("hill");
-    hill->SetLayer(8);
+    hill->SetLayer(Tavrin::Application::kGroundLayer);
     hill->transform().SetPosition({-4.5f, 0.f, 30.f});
     hill->AddComponent<engine::physics::BoxCollider>().SetSize({3.f, 6.f, 2.f});
 
