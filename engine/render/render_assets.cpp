@@ -1,6 +1,9 @@
 #include "engine/render/render_assets.h"
 
 #include <algorithm>
+#include <exception>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -175,29 +178,64 @@ std::shared_ptr<Mesh> BuildMesh(const json& m, const std::string& key, int versi
     return mesh;
 }
 
-std::shared_ptr<Mesh> LoadMesh(const assets::AssetSource& source) {
-    json doc = Parse(source);
-    const int version = detail::ReadMeshFileVersion(doc);
-    const json& meshes = Need(doc, "", "meshes");
-    if (!meshes.is_array() || meshes.empty()) Fail("meshes", "expected a non-empty list");
-    const std::string& name = source.subAsset();
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        if (!name.empty() && meshes[i].value("name", std::string()) != name) continue;
-        return BuildMesh(meshes[i], "meshes[" + std::to_string(i) + "]", version);
+// Every mesh of one model file, built from one parse of it: a file holds several meshes, each
+// asked for by its own "file%name" path, and parsing the file again for each costs more than
+// building all of them. A mesh that fails keeps its error for the path that asks for it.
+struct ModelFile {
+    struct Entry {
+        std::string name;
+        std::shared_ptr<Mesh> mesh;
+        std::exception_ptr error;
+    };
+    std::vector<Entry> meshes;
+
+    explicit ModelFile(const assets::AssetSource& source) {
+        json doc = Parse(source);
+        const int version = detail::ReadMeshFileVersion(doc);
+        const json& list = Need(doc, "", "meshes");
+        if (!list.is_array() || list.empty()) Fail("meshes", "expected a non-empty list");
+        meshes.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            Entry& entry = meshes.emplace_back();
+            try {
+                entry.name = list[i].is_object() ? list[i].value("name", std::string()) : std::string();
+                entry.mesh = BuildMesh(list[i], "meshes[" + std::to_string(i) + "]", version);
+            } catch (...) {
+                entry.error = std::current_exception();
+            }
+        }
     }
-    Fail("meshes", "no mesh named " + name);
-}
+    // The first mesh named `name`; the bare path ("") the first of the file.
+    std::shared_ptr<Mesh> Find(const std::string& name) const {
+        for (const Entry& entry : meshes) {
+            if (!name.empty() && entry.name != name) continue;
+            if (entry.error) std::rethrow_exception(entry.error);
+            return entry.mesh;
+        }
+        Fail("meshes", "no mesh named " + name);
+    }
+};
+
+// The model files of one store, parsed once each and kept for the store's life, as its meshes are.
+class ModelFiles {
+  public:
+    const ModelFile& Of(const assets::AssetSource& source) {
+        const std::string key = source.file().string();
+        auto it = files_.find(key);
+        if (it == files_.end()) it = files_.emplace(key, ModelFile(source)).first;
+        return it->second;
+    }
+
+  private:
+    std::map<std::string, ModelFile> files_;
+};
 
 // The named meshes of a model file, each once, in file order.
-std::vector<std::string> MeshNames(const assets::AssetSource& source) {
-    json doc = Parse(source);
-    const json& meshes = Need(doc, "", "meshes");
-    if (!meshes.is_array()) Fail("meshes", "expected a list");
+std::vector<std::string> MeshNames(const ModelFile& file) {
     std::vector<std::string> names;
-    for (const json& mesh : meshes) {
-        const std::string name = mesh.is_object() ? mesh.value("name", std::string()) : std::string();
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+    for (const ModelFile::Entry& entry : file.meshes) {
+        if (!entry.name.empty() && std::find(names.begin(), names.end(), entry.name) == names.end())
+            names.push_back(entry.name);
     }
     return names;
 }
@@ -226,9 +264,13 @@ void RegisterRenderLoaders(assets::AssetStore& store) {
     store.RegisterLoader<Texture>("Texture", {"png", "jpg"}, LoadTexture);
     store.RegisterLoader<Sprite>("Sprite", {"png", "atlas"}, LoadSprite);
     store.RegisterLoader<Material>("Material", {"mat"}, LoadMaterial);
-    store.RegisterLoader<Mesh>("Mesh", {"mesh"}, LoadMesh);
+    auto models = std::make_shared<ModelFiles>();
+    store.RegisterLoader<Mesh>("Mesh", {"mesh"}, [models](const assets::AssetSource& source) {
+        return models->Of(source).Find(source.subAsset());
+    });
     store.RegisterSubAssetNames<Sprite>(SpriteNames);
-    store.RegisterSubAssetNames<Mesh>(MeshNames);
+    store.RegisterSubAssetNames<Mesh>(
+        [models](const assets::AssetSource& source) { return MeshNames(models->Of(source)); });
     store.RegisterLoader<Font>("Font", {"ttf"}, LoadFont);
 }
 

@@ -155,6 +155,22 @@ TEST_F(RenderAssets, AContainerGivesEverySubAssetItHolds) {
     EXPECT_THROW(s.LoadContainer("Models/none"), assets::AssetError);
 }
 
+// A model file is read once for all its meshes: what the disk holds later is not read again, the
+// bare path is the very first mesh, and a broken mesh leaves its siblings loadable.
+TEST_F(RenderAssets, AModelFileIsReadOnceForAllItsMeshes) {
+    Write("Models/glider.mesh", R"({"meshes": [
+        {"name": "Body", "positions": [0,0,0, 0,1,0, 1,0,0], "subMeshes": [{"indices": [0,1,2]}]},
+        {"name": "Wing", "positions": [0,0,0, 0,1,0, 1,0,0, 1,1,0], "subMeshes": [{"indices": [0,1,2]}]},
+        {"name": "Tail", "positions": [0,0], "subMeshes": [{"indices": [0,1,2]}]}]})");
+    auto& s = Store();
+    auto body = s.Load<Mesh>("Models/glider%Body");
+    Write("Models/glider.mesh", "{not json");
+    EXPECT_EQ(s.Load<Mesh>("Models/glider"), body);
+    ASSERT_NO_THROW(s.Load<Mesh>("Models/glider%Wing"));
+    EXPECT_EQ(s.Load<Mesh>("Models/glider%Wing")->vertices().size(), 4u);
+    EXPECT_THROW(s.Load<Mesh>("Models/glider%Tail"), assets::AssetError);
+}
+
 TEST_F(RenderAssets, AtlasSpriteHasItsRectAndPivot) {
     Write("UI/icons.atlas", R"({"texture": "Textures/grid", "pixelsPerUnit": 2,
         "sprites": {"coin": {"rect": [2, 0, 2, 2], "pivot": [0, 1]}}})");
@@ -225,6 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"meshes": [{"name": "A", "positions": [], "subMeshes": [{"indices": []}]}]})",
                  "Models/d%B", "no mesh named B"},
         BadAsset{"Models/e.mesh", "{not json", "Models/e", "not JSON"},
+        // One broken mesh of a file fails its own path with its own key.
+        BadAsset{"Models/l.mesh",
+                 R"({"meshes": [{"name": "A", "positions": [0,0,0], "subMeshes": [{"indices": [0,0,0]}]},
+                 {"name": "B", "positions": [0,0], "subMeshes": [{"indices": [0,0,0]}]}]})",
+                 "Models/l%B", "meshes[1].positions"},
         // Skins: version 2 only, every key present, every weight on a bone that exists.
         BadAsset{"Models/f.mesh", R"({"meshes": [{"positions": [0,0,0], "subMeshes": [{"indices": [0,0,0]}],
                  "bones": [{"name": "Hips", "bindPose": [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]}],
