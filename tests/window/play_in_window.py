@@ -11,7 +11,7 @@ curtain's moments excepted), and no frame after loading takes the game itself (i
 over the frame budget; frames long on the clock alone are counted as waits for the CPU. Then a
 start-up that fails shows its cause in the window until it is clicked away.
 
-The levels are cut short in a copy of the content, and its tutorial is off (its level stops for
+The levels are cut to their start block in a copy of the content, and its tutorial is off (its level stops for
 its hints): the point is the window, not the tracks.
 
 Usage: play_in_window.py GAME [--races 3] [--shots FOLDER] [--display :N]
@@ -31,7 +31,6 @@ import tempfile
 import threading
 import time
 
-LEVEL_DISTANCE = 60.0  # units of every level: a glide of a few seconds
 RUN_LIMIT = 60.0  # seconds the whole played run may take
 STEP_LIMIT = 20.0  # seconds any one awaited log line may take
 
@@ -218,7 +217,7 @@ class Frames:
 
 
 def short_content(exe, into):
-    """A copy of the game whose every level is LEVEL_DISTANCE long; the binary finds its assets
+    """A copy of the game whose every level is only its start block; the binary finds its assets
     next to itself."""
     source = pathlib.Path(exe).resolve()
     game = pathlib.Path(into) / "game"
@@ -230,10 +229,15 @@ def short_content(exe, into):
     record = json.loads(settings.read_text())
     record["isTutorialEnabled"] = False
     settings.write_text(json.dumps(record, indent=2))
+    # A level's finish is laid after its last block, and its distance must reach it: a level cut
+    # short keeps only its start block, so the jetpack flies over the finish's drums.
+    blocks = game / "assets"
     for level in (game / "assets" / "Locations").rglob("*.json"):
         record = json.loads(level.read_text())
         if record.get("type") == "Tavrin.Application.Settings.Level":
-            record["distance"] = LEVEL_DISTANCE
+            record["data"] = record["data"][:1]
+            start = json.loads((blocks / f"{record['data'][0]}.json").read_text())
+            record["distance"] = float(start["size"][2])
             level.write_text(json.dumps(record, indent=2))
     return game
 

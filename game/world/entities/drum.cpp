@@ -45,13 +45,14 @@ void Drum::StopListening() {
 
 void Drum::OnInteractionWithCharacter(Character& character) {
     Interactable::OnInteractionWithCharacter(character);
+    // Recorded first: the hit's listeners (the play log among them) read the racer's multiplier.
+    Race::SetCharacterMultiplier(character, multiplier);
     if (Player* player = Race::AsPlayer(character)) {
         isHited = true;
         Events::PlayerCollidedWithDrum.Call(player);
     }
     if (Particles* effect = Particles::For<ParticlesDrum>(particles, *this)) effect->Play(kParticlesLifetime);
     if (interactionAnimation) interactionAnimation->Play();
-    Race::SetCharacterMultiplier(character, multiplier);
 }
 
 void Drum::OnDrumHit(Player* player) {

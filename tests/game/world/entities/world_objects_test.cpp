@@ -327,7 +327,7 @@ TEST_F(WorldObjectsTest, BoostsPlayTheirClipAndTheRingStopsPulsing) {
 }
 
 // Drums count up from the generator's multiplier, spread across the row, and show one decimal;
-// the player's landing records the drum's multiplier and darkens every other drum.
+// the player's landing records the drum's multiplier, then tells of it, and darkens every other drum.
 TEST_F(WorldObjectsTest, DrumsShowTheirMultiplierAndThePlayersDrumDarkensTheOthers) {
     Race::nextMultiplier = 0.9f;
     std::vector<Entities::Drum*> drums;
@@ -358,8 +358,11 @@ TEST_F(WorldObjectsTest, DrumsShowTheirMultiplierAndThePlayersDrumDarkensTheOthe
 
     TestPlayer& player = Racer<TestPlayer>("player", {0, 0, 0});
     int hits = 0;
+    // The multiplier is the racer's before the event goes out, so its listeners read the drum's.
     auto counter = Events::PlayerCollidedWithDrum.Add([&](Player* p) {
         EXPECT_EQ(p, &player);
+        ASSERT_EQ(Race::multipliers.size(), 1u);
+        EXPECT_FLOAT_EQ(Race::multipliers[0].second, 1.2f);
         ++hits;
     });
     drums[2]->OnInteractionWithCharacter(player);
