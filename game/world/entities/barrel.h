@@ -11,6 +11,7 @@ class Particles;
 // between two creations.
 class Barrel : public Blowable {
   public:
+    Barrel() { SetContactKind(Contact::Kind::Barrel); }
     static constexpr float kDetachedBlowDelay = 0.3f;  // seconds of scaled time
 
     // Its own reaction replaces the parts invoked on racers: it blows up and breaks, then the

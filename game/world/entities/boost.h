@@ -16,6 +16,7 @@ class Particles;
 // A speed boost: the racer that touches it is boosted.
 class Boost : public Interactable {
   public:
+    Boost() { SetContactKind(Contact::Kind::Boost); }
     static constexpr float kParticlesLifetime = 3.f;
 
     // The clip the boost plays when touched.

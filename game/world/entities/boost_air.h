@@ -11,6 +11,7 @@ class MaterialPropertyBlockHelper;
 // A ring in the air that boosts. It pulses (a glow and a swell) until a racer goes through.
 class BoostAir : public Boost {
   public:
+    BoostAir() { SetContactKind(Contact::Kind::BoostAir); }
     static constexpr std::string_view pulseTweenName = "pulse";
     static constexpr std::string_view interactionAnimationName = "Hoop.Boost.Activated";
     // The glow's colour; its alpha rises to kPulseAlpha and back each loop.

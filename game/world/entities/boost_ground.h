@@ -7,6 +7,7 @@ namespace Tavrin::Application::Entities {
 // A pad on the ground that boosts.
 class BoostGround : public Boost {
   public:
+    BoostGround() { SetContactKind(Contact::Kind::BoostGround); }
     static constexpr std::string_view interactionAnimationName = "Boost.Zone.Pulse";
 
     std::string_view GetAnimationName() const override { return interactionAnimationName; }

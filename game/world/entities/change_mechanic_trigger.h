@@ -19,6 +19,7 @@ class VehicleBubble;
 // trigger's collider goes off.
 class ChangeMechanicTrigger : public Trigger {
   public:
+    ChangeMechanicTrigger() { SetContactKind(Contact::Kind::ChangeMechanicTrigger); }
     struct Values : Interactable::Values {
         Settings::CharacterVehicleType entryVehicle = Settings::CharacterVehicleType::None;
         std::string entryPoint;  // name of an object below the trigger; empty for none

@@ -8,6 +8,7 @@ namespace Tavrin::Application::Entities {
 // Moves the player sideways on entry, once.
 class ChangePositionXTrigger : public Trigger {
   public:
+    ChangePositionXTrigger() { SetContactKind(Contact::Kind::ChangePositionXTrigger); }
     static constexpr float kDefaultNeededX = 7.77f;
 
     struct Values : Interactable::Values {

@@ -36,6 +36,7 @@ class Contact {
 
     // The nearest Element on the collider's object or its ancestors; null when there is none.
     static Element* FindElement(const engine::physics::Collider& collider);
+    // The kind the object's class stored when it was made; no cast walks the class tree.
     static Kind Classify(const Interactable& interactable);
 
     // Sphere of this radius swept straight down, unlimited, on the layer "Interactable".

@@ -5,6 +5,9 @@
 namespace Tavrin::Application::Entities {
 
 // Takes the control away from the racer that enters.
-class ControllDisableTrigger : public Trigger {};
+class ControllDisableTrigger : public Trigger {
+  public:
+    ControllDisableTrigger() { SetContactKind(Contact::Kind::ControllDisableTrigger); }
+};
 
 }  // namespace Tavrin::Application::Entities

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/data/field_table.h"
+#include "game/world/entities/contact.h"
 #include "game/world/entities/generation_element.h"
 #include "game/world/entities/interactable_part.h"
 
@@ -39,11 +40,17 @@ class Interactable : public GenerationElement {
     void OnEnable() override;
 
     const std::vector<InteractablePart*>& interactableParts() const { return interactableParts_; }
+    // The racer reaction this object's class selects.
+    Contact::Kind contactKind() const { return contactKind_; }
 
     bool isDeadly = false;
 
   protected:
     Interactable() = default;
+    // Each class with a reaction of its own names its kind in its constructor; the most derived
+    // one runs last and wins, which is the first match of the reaction order, since the kinds'
+    // subtrees do not overlap.
+    void SetContactKind(Contact::Kind kind) { contactKind_ = kind; }
 
   private:
     // The parts of that invoke type, in list order.
@@ -51,6 +58,7 @@ class Interactable : public GenerationElement {
     void RunParts(InteractablePart::InvokeType type, F&& run);
 
     std::vector<InteractablePart*> interactableParts_;
+    Contact::Kind contactKind_ = Contact::Kind::None;
 };
 
 }  // namespace Tavrin::Application::Entities

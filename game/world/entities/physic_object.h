@@ -11,7 +11,7 @@ class PhysicObject : public Interactable {
     virtual bool IsShouldFireCharacterHitEvent() const { return true; }
 
   protected:
-    PhysicObject() = default;
+    PhysicObject() { SetContactKind(Contact::Kind::PhysicObject); }
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -7,6 +7,7 @@ namespace Tavrin::Application::Entities {
 // An invisible volume that switches something for the racer that enters it.
 class Trigger : public Interactable {
   public:
+    Trigger() { SetContactKind(Contact::Kind::Trigger); }
     // Triggers never raise PlayerInteractedWithInteractable.
     bool IsInteractableEventsRequired() const override { return false; }
 };
