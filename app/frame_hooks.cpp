@@ -1,5 +1,7 @@
 #include "app/frame_hooks.h"
 
+#include "framework/core/events.h"
+
 namespace app {
 
 engine::HookTable FrameHooks() {
@@ -34,6 +36,28 @@ engine::HookTable FrameHooks() {
         {Stage::Render, {"render"}},
         // Writes the picture the frame drew, then times the frame that is over.
         {Stage::EndOfFrame, {"app.raceCapture.write", "app.frameBudget"}},
+    };
+}
+
+Tavrin::ListenerTable FrameListeners() {
+    return {
+        {&Tavrin::Events::Update,
+         {
+             // The phase machine ticks before the UI machine (two lines of the states manager),
+             // and both before anything that asks for the phase this frame.
+             "Tavrin.Application.Managers.StatesManager",
+             // The daily reward's and the present's wall-clock steps.
+             "Tavrin.Managers.RewardsManager",
+             "Tavrin.Managers.PresentManager",
+             // The bend follows the camera, then the blocks are laid ahead of it and disposed behind.
+             "Tavrin.Application.Managers.CurvatureManager",
+             "Tavrin.Application.Managers.GenerationManager",
+             "Tavrin.Application.Managers.InputManager",
+             // The mission cycle renews its missions when its time is up, after the race steps.
+             "Tavrin.Application.Managers.MissionsManager",
+         }},
+        // The model previews draw after every late step moved what they show.
+        {&Tavrin::Events::LateUpdate, {"Tavrin.Application.Managers.RendererManager"}},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/console_log.h"
+#include "app/frame_hooks.h"
 #include "app/initialization_order.h"
 #include "app/install.h"
 #include "app/play.h"
@@ -30,6 +31,7 @@ namespace {
 void RegisterStartup() {
     WireServices();
     Tavrin::Directors::InitializationTable::SetOrder(InitializationOrder());
+    Tavrin::ListenerOrder::Set(FrameListeners());
     Tavrin::Bindings::RegisterLoadPhases();
     Tavrin::RegisterFrameworkStartup();
     Tavrin::Serialization::RegisterSerializerStartup();

@@ -52,12 +52,31 @@ class Event : public IEvent {
     // Number of handlers the running call visits.
     std::int32_t invokeCount() const { return invokeCount_; }
 
+    // The place of a handler added with += or Add.
+    static constexpr std::int32_t kUnplaced = -1;
+
     // Appends a handler; one already in the list is added again and then called twice.
     Event& operator+=(const Subscriber& handler) {
         DoubleSubscriptionCheck(handler);
         subscribers_.push_back(handler);
+        places_.push_back(kUnplaced);
         return *this;
     }
+
+    // Adds a handler at its place among the placed ones: ahead of the first that has a later place,
+    // else at the end. Unplaced handlers keep where they stand, so only the placed ones are ordered
+    // whatever the order they come in. One placed during a call joins when the outermost call
+    // ends, so no running walk meets it.
+    Event& Place(const Subscriber& handler, std::int32_t place) {
+        if (callDepth_ > 0) {
+            pending_.push_back({handler, place});
+            return *this;
+        }
+        Insert(handler, place);
+        return *this;
+    }
+    // The place of each handler in subscribers(), kUnplaced for those appended.
+    std::span<const std::int32_t> places() const { return places_; }
 
     // Appends a closure; the returned handler is the token that removes it again.
     template <class F>
@@ -80,6 +99,12 @@ class Event : public IEvent {
             if (callDepth_ > 0 && subscribers_[i].closure_)
                 retired_.push_back(std::move(subscribers_[i].closure_));
             subscribers_.erase(subscribers_.begin() + static_cast<std::ptrdiff_t>(i));
+            places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(i));
+            return *this;
+        }
+        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+            if (!(it->handler == handler)) continue;
+            pending_.erase(it);
             break;
         }
         return *this;
@@ -105,6 +130,7 @@ class Event : public IEvent {
         const Subscriber handler =
             Subscriber::FromCallable([action = std::move(action)](const Args&...) { action(); });
         subscribers_.push_back(handler);
+        places_.push_back(kUnplaced);
         return [this, handler] { *this -= handler; };
     }
 
@@ -120,7 +146,9 @@ class Event : public IEvent {
       public:
         explicit CallScope(Event& event) : event_(event) { ++event_.callDepth_; }
         ~CallScope() {
-            if (--event_.callDepth_ != 0 || event_.retired_.empty()) return;
+            if (--event_.callDepth_ != 0) return;
+            event_.JoinPending();
+            if (event_.retired_.empty()) return;
             // Moved out first: a closure's destructor may touch this event again.
             const auto retired = std::move(event_.retired_);
             event_.retired_.clear();
@@ -132,8 +160,31 @@ class Event : public IEvent {
         Event& event_;
     };
 
+    void Insert(const Subscriber& handler, std::int32_t place) {
+        DoubleSubscriptionCheck(handler);
+        // Unplaced handlers (kUnplaced is below every place) are passed over, so they stay ahead.
+        std::size_t at = 0;
+        while (at < places_.size() && places_[at] <= place) ++at;
+        subscribers_.insert(subscribers_.begin() + static_cast<std::ptrdiff_t>(at), handler);
+        places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), place);
+    }
+
+    void JoinPending() {
+        if (pending_.empty()) return;
+        const auto pending = std::move(pending_);
+        pending_.clear();
+        for (const PendingPlace& p : pending) Insert(p.handler, p.place);
+    }
+
+    struct PendingPlace {
+        Subscriber handler;
+        std::int32_t place;
+    };
+
     std::string_view name_;
     std::vector<Subscriber> subscribers_;
+    std::vector<std::int32_t> places_;   // beside subscribers_, one each
+    std::vector<PendingPlace> pending_;  // placed during a call
     std::int32_t invokePointer_ = 0;
     std::int32_t invokeCount_ = 0;
     std::int32_t callDepth_ = 0;

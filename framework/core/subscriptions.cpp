@@ -14,7 +14,10 @@ Subscriptions::Subscriptions(std::string_view owner, std::initializer_list<Line>
 
 void Subscriptions::Subscribe() {
     if (subscribed_) return;
-    for (const Line& line : lines_) line.link_->Attach();
+    // Every place is looked up before the first line attaches, so a line the order cannot place
+    // leaves the holder as it was.
+    for (const Line& line : lines_) ListenerOrder::PlaceOf(line.link_->target(), owner_);
+    for (const Line& line : lines_) line.link_->Attach(ListenerOrder::PlaceOf(line.link_->target(), owner_));
     subscribed_ = true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -9,6 +11,7 @@
 
 #include "framework/core/event.h"
 #include "framework/core/handler.h"
+#include "framework/core/listener_order.h"
 
 namespace Tavrin {
 
@@ -37,7 +40,8 @@ class Subscriptions {
         friend class Subscriptions;
         struct Link {
             virtual ~Link() = default;
-            virtual void Attach() const = 0;
+            virtual const IEvent& target() const = 0;
+            virtual void Attach(std::optional<std::int32_t> place) const = 0;
             virtual void Detach() const = 0;
             virtual std::string_view eventName() const = 0;
             virtual bool empty() const = 0;
@@ -57,7 +61,8 @@ class Subscriptions {
     Subscriptions(const Subscriptions&) = delete;
     Subscriptions& operator=(const Subscriptions&) = delete;
 
-    // Adds every line in list order; nothing when already subscribed.
+    // Adds every line in list order, each at the owner's place where the app's listener order
+    // places it; nothing when already subscribed.
     void Subscribe();
     // Removes every line, first to last; nothing when not subscribed.
     void Unsubscribe();
@@ -71,7 +76,13 @@ class Subscriptions {
     struct EventLink final : Line::Link {
         EventLink(Event<Args...>& event, Handler<Args...> handler)
             : event(event), handler(std::move(handler)) {}
-        void Attach() const override { event += handler; }
+        const IEvent& target() const override { return event; }
+        void Attach(std::optional<std::int32_t> place) const override {
+            if (place)
+                event.Place(handler, *place);
+            else
+                event += handler;
+        }
         void Detach() const override { event -= handler; }
         std::string_view eventName() const override { return event.name(); }
         bool empty() const override { return !handler; }
