@@ -44,7 +44,7 @@ DataManager::BlockPtr LoadBlock(std::string_view path) {
 
 // Subscribed to Reset, not PostReset: the blocks are ready before generation restarts. A bad block
 // must not leave the reset half done (PostReset skipped): it is logged and the reset goes on.
-void OnPostReset() {
+void OnReset() {
     try {
         DataManager::LoadData();
         DataManager::InitData();
@@ -54,7 +54,7 @@ void OnPostReset() {
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::Reset, &OnPostReset)});
+    static Subscriptions handlers(kName, {Subscriptions::On(Events::Reset, &OnReset)});
     return handlers;
 }
 
