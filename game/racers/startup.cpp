@@ -10,13 +10,13 @@
 #include "game/racers/managers/bots_manager.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/racers/managers/elements_manager.h"
-#include "game/racers/managers/generation_manager.h"
 #include "game/racers/managers/input_manager.h"
 #include "game/racers/managers/scene_manager.h"
 #include "game/racers/managers/time_scale_manager.h"
 #include "game/racers/registration.h"
 #include "game/world/entities/race_link.h"
 #include "game/world/generation/track.h"
+#include "game/world/managers/generation_manager.h"
 
 namespace Tavrin::Application {
 
@@ -72,8 +72,6 @@ void RegisterRacersStartup() {
         {"Tavrin.Application.Managers.InputManager", &Managers::InputManager::EnsureInitialized});
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.SceneManager", &Managers::SceneManager::EnsureInitialized});
-    Directors::InitializationTable::Register(
-        {"Tavrin.Application.Managers.GenerationManager", &Managers::GenerationManager::EnsureInitialized});
     Directors::InitializationTable::Register({"Tavrin.Application.Managers.TimeScaleManager",
                                               &Managers::TimeScaleManager::EnsureInitialized,
                                               &Managers::TimeScaleManager::BindHandlers});

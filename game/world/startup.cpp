@@ -10,6 +10,7 @@
 #include "game/world/entities/registration.h"
 #include "game/world/managers/camera_settings_manager.h"
 #include "game/world/managers/data_manager.h"
+#include "game/world/managers/generation_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"
 #include "game/world/managers/settings_manager.h"
@@ -34,6 +35,8 @@ void RegisterWorldStartup() {
         {"Tavrin.Application.Managers.SettingsManager", &Managers::SettingsManager::EnsureInitialized});
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.DataManager", &Managers::DataManager::EnsureInitialized});
+    Directors::InitializationTable::Register(
+        {"Tavrin.Application.Managers.GenerationManager", &Managers::GenerationManager::EnsureInitialized});
     Directors::InitializationTable::Register(
         {"Tavrin.Application.Managers.CurvatureManager", &Managers::CurvatureManager::EnsureInitialized});
     Directors::InitializationTable::Register(

@@ -24,7 +24,7 @@
 #include "game/racers/character/character.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
-#include "game/racers/managers/generation_manager.h"
+#include "game/world/managers/generation_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/settings/character_types.h"
 #include "support/game_run.h"

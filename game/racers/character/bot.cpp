@@ -11,7 +11,7 @@
 #include "game/racers/character/skin_material.h"
 #include "game/racers/managers/bots_manager.h"
 #include "game/racers/managers/characters_manager.h"
-#include "game/racers/managers/generation_manager.h"
+#include "game/world/managers/generation_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 

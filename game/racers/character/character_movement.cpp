@@ -14,9 +14,9 @@
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_states.h"
 #include "game/racers/character/movement_math.h"
-#include "game/racers/managers/generation_manager.h"
 #include "game/world/entities/contact.h"
 #include "game/world/entities/drum.h"
+#include "game/world/managers/generation_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 

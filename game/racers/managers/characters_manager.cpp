@@ -17,7 +17,7 @@
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/bots_manager.h"
-#include "game/racers/managers/generation_manager.h"
+#include "game/world/managers/generation_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"

@@ -1,4 +1,4 @@
-#include "game/racers/managers/generation_manager.h"
+#include "game/world/managers/generation_manager.h"
 
 #include <spdlog/spdlog.h>
 

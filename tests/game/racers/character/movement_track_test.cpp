@@ -3,9 +3,9 @@
 #include "engine/audio/audio.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/movement_fixture.h"
-#include "game/racers/managers/generation_manager.h"
 #include "game/world/generation/blocks_controller.h"
 #include "game/world/generation/generation_fixture.h"
+#include "game/world/managers/generation_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/settings/level.h"
 

@@ -4,10 +4,10 @@
 #include "framework/core/events.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
-#include "game/racers/managers/generation_manager.h"
 #include "game/world/generation/blocks_controller.h"
 #include "game/world/generation/generation_fixture.h"
 #include "game/world/generation/track_driver.h"
+#include "game/world/managers/generation_manager.h"
 
 namespace {
 
