@@ -4,6 +4,8 @@
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/core/exception.h"
 
@@ -11,12 +13,17 @@ namespace {
 
 using Tavrin::Events;
 
+// The framework's events close the map, each once, in the order the event list declares them.
 TEST(Events, NameMapHoldsTheFrameworkEventsInDeclarationOrder) {
+    std::vector<std::string_view> declared;
+#define TAVRIN_NAME_OF(eventName, ...) declared.push_back(#eventName);
+    TAVRIN_FRAMEWORK_EVENTS(TAVRIN_NAME_OF)
+#undef TAVRIN_NAME_OF
     const auto all = Events::All();
-    ASSERT_EQ(all.size(), 90u);
-    EXPECT_EQ(all.front()->name(), "AdEnabled");
-    EXPECT_EQ(all[6]->name(), "ApplicationPaused");
-    EXPECT_EQ(all.back()->name(), "VibrationStateChanged");
+    ASSERT_GE(all.size(), declared.size());
+    std::vector<std::string_view> mapped;
+    for (const auto* event : all.last(declared.size())) mapped.push_back(event->name());
+    EXPECT_EQ(mapped, declared);
     std::set<std::string> names;
     for (const auto* event : all) names.emplace(event->name());
     EXPECT_EQ(names.size(), all.size());
