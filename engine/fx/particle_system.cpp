@@ -17,9 +17,10 @@ constexpr float kPi = 3.14159265f;
 
 }  // namespace
 
+// No room yet: content sets its own maximum and SettingsChanged makes the room for it, so a pool of
+// systems never holds the default's thousand each.
 ParticleSystem::ParticleSystem() {
     Enabled::Made();
-    SettingsChanged();
 }
 
 ParticleSystem::~ParticleSystem() {
@@ -29,9 +30,16 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::SettingsChanged() {
     settings_.maxParticles = std::max(0, settings_.maxParticles);
-    particles_.reserve(std::size_t(settings_.maxParticles));
-    if (int(particles_.size()) > settings_.maxParticles)
-        particles_.resize(std::size_t(settings_.maxParticles));
+    const auto room = std::size_t(settings_.maxParticles);
+    if (particles_.size() > room) particles_.resize(room);
+    // Room for exactly the maximum: what a larger one left (the default thousand, before content
+    // sets its own few dozen) is memory no particle uses, times every pooled system.
+    if (particles_.capacity() != room) {
+        std::vector<Particle> sized;
+        sized.reserve(room);
+        sized.assign(particles_.begin(), particles_.end());
+        particles_.swap(sized);
+    }
     burstFired_.assign(settings_.bursts.size(), 0);
 }
 

@@ -136,6 +136,8 @@ class ParticleSystem : public Component {
     bool IsAlive() const { return isPlaying() || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     std::span<const Particle> particles() const { return particles_; }
+    // Particles the system has room for without allocating: maxParticles once SettingsChanged ran.
+    std::size_t particleRoom() const { return particles_.capacity(); }
     // Seconds into the current cycle.
     float time() const { return time_; }
     void SetTime(float seconds) { time_ = seconds; }

@@ -132,6 +132,25 @@ TEST_F(ParticleSystemTest, GravityPullsAndUnscaledSystemsIgnoreSlowMotion) {
     EXPECT_NEAR(ps.particles()[0].position.y, -0.5f * 9.81f, 0.1f);
 }
 
+// The room follows the maximum both ways, so a system made with the default thousand and then
+// given its own few dozen does not keep the thousand; live particles past a lowered cap go.
+TEST_F(ParticleSystemTest, RoomIsTheMaximumAfterEverySettingsChange) {
+    auto& ps = Burst(40, 5.f);
+    struct Step {
+        int maxParticles;
+        std::size_t room;
+        int alive;
+    };
+    ps.Play();
+    Frames(1);
+    for (const Step& step : {Step{64, 64, 40}, Step{1000, 1000, 40}, Step{24, 24, 24}, Step{0, 0, 0}}) {
+        ps.settings().maxParticles = step.maxParticles;
+        ps.SettingsChanged();
+        EXPECT_EQ(ps.particleRoom(), step.room) << "max " << step.maxParticles;
+        EXPECT_EQ(ps.particleCount(), step.alive) << "max " << step.maxParticles;
+    }
+}
+
 TEST_F(ParticleSystemTest, SteadyStateFramesAllocateNothing) {
     for (int i = 0; i < 4; ++i) {
         auto& ps = Burst(50, 0.5f);
