@@ -34,7 +34,7 @@ void Bitmap::SetPixel(int x, int y, glm::u8vec4 rgba) {
     std::memcpy(&pixels_[(static_cast<size_t>(y) * width_ + x) * 4], &rgba, 4);
 }
 
-bool Bitmap::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+bool Bitmap::Inspect(std::span<const std::uint8_t> bytes, int& width, int& height, std::string* error) {
     auto fail = [error](std::string reason) {
         if (error) *error = std::move(reason);
         return false;
@@ -56,6 +56,19 @@ bool Bitmap::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
         return fail("the image is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
                     std::to_string(kMaxDecodedSide) + " a side");
     }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool Bitmap::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    auto fail = [error](std::string reason) {
+        if (error) *error = std::move(reason);
+        return false;
+    };
+    int w = 0, h = 0, channels = 0;
+    if (!Inspect(bytes, w, h, error)) return false;
+    const int size = static_cast<int>(bytes.size());
     stbi_set_flip_vertically_on_load_thread(1);
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
     if (!decoded) return fail(stbi_failure_reason() ? stbi_failure_reason() : "cannot decode image");

@@ -35,6 +35,10 @@ class Bitmap {
     // other format (stb would take any bytes for a headerless TGA and expand them for long) or
     // on an image wider or taller than kMaxDecodedSide.
     bool Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    // The checks of Decode that need only the header: the format, the size and the size limit.
+    // False with a reason as Decode gives it; the width and height on success.
+    static bool Inspect(std::span<const std::uint8_t> bytes, int& width, int& height,
+                        std::string* error = nullptr);
     bool Load(const std::string& path, std::string* error = nullptr);
     // PNG bytes of the whole image.
     std::vector<std::uint8_t> EncodePng() const;

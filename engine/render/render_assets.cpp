@@ -55,10 +55,10 @@ glm::vec4 Vector(const json& value, const std::string& key) {
 }
 
 std::shared_ptr<Texture> LoadTexture(const assets::AssetSource& source) {
-    Bitmap pixels;
     std::string error;
-    if (!pixels.Decode(source.ReadBytes(), &error)) throw std::runtime_error(error);
-    return Texture::FromBitmap(pixels, source.path().container);
+    auto texture = Texture::FromEncoded(source.ReadBytes(), source.path().container, &error);
+    if (!texture) throw std::runtime_error(error);
+    return texture;
 }
 
 std::shared_ptr<Sprite> LoadSprite(const assets::AssetSource& source) {

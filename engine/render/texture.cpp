@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/render/detail/gl.h"
 
 namespace engine::render {
@@ -29,6 +31,26 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     return FromBitmap(pixels, path);
 }
 
+std::shared_ptr<Texture> Texture::FromEncoded(std::vector<std::uint8_t> bytes, std::string name,
+                                              std::string* error) {
+    int width = 0, height = 0;
+    if (!Bitmap::Inspect(bytes, width, height, error)) return nullptr;
+    auto texture = std::make_shared<Texture>(width, height, std::move(name));
+    texture->encoded_ = std::move(bytes);
+    return texture;
+}
+
+const Bitmap& Texture::pixels() const {
+    if (encoded_.empty()) return pixels_;
+    std::string error;
+    if (!pixels_.Decode(encoded_, &error)) {
+        spdlog::error("texture {}: {}", name_, error);
+        pixels_ = Bitmap(width_, height_, {255, 0, 255, 255});
+    }
+    encoded_ = {};
+    return pixels_;
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
     static const std::shared_ptr<Texture> white = FromBitmap(Bitmap(1, 1, {255, 255, 255, 255}), "white");
     return white;
@@ -46,6 +68,7 @@ void Texture::SetWrapMode(WrapMode mode) {
 
 void Texture::SetPixels(const Bitmap& pixels) {
     pixels_ = pixels;
+    encoded_ = {};
     width_ = pixels.width();
     height_ = pixels.height();
     dirty_ = true;
@@ -75,10 +98,11 @@ unsigned Texture::BindableId() {
         glBindTexture(GL_TEXTURE_2D, id_);
         if (dirty_) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            const bool hasPixels = !pixels_.empty();
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, hasPixels ? pixels_.width() : 1,
-                         hasPixels ? pixels_.height() : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         hasPixels ? pixels_.data() : nullptr);
+            const Bitmap& image = pixels();
+            const bool hasPixels = !image.empty();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, hasPixels ? image.width() : 1,
+                         hasPixels ? image.height() : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         hasPixels ? image.data() : nullptr);
             dirty_ = false;
         }
         ApplySampler();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/bitmap.h"
 
@@ -24,6 +25,12 @@ class Texture {
     static std::shared_ptr<Texture> FromBitmap(const Bitmap& pixels, std::string name = {});
     // Decoded from an image file; nullptr with the file and the reason in error.
     static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
+    // From the bytes of a PNG or JPEG, decoded when its pixels are first wanted (a headless run
+    // never wants them). Only the header is checked now: nullptr with the reason in error when
+    // Bitmap::Inspect refuses it. Should the rest fail to decode later, the error is logged with
+    // the texture's name and the pixels are opaque magenta.
+    static std::shared_ptr<Texture> FromEncoded(std::vector<std::uint8_t> bytes, std::string name,
+                                                std::string* error = nullptr);
     // One opaque white pixel: the default "_BaseMap".
     static const std::shared_ptr<Texture>& White();
 
@@ -38,7 +45,9 @@ class Texture {
     virtual bool isRenderTexture() const { return false; }
 
     // The pixels in memory (empty for render textures; use RenderTexture::ReadPixels).
-    const Bitmap& pixels() const { return pixels_; }
+    const Bitmap& pixels() const;
+    // Whether the pixels are in memory yet (an encoded texture's wait for their first use).
+    bool decoded() const { return encoded_.empty(); }
     // Replaces the pixels; the GPU copy follows at the next draw. Resizes the texture.
     void SetPixels(const Bitmap& pixels);
 
@@ -54,7 +63,8 @@ class Texture {
     int height_;
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Repeat;
-    Bitmap pixels_;
+    mutable Bitmap pixels_;
+    mutable std::vector<std::uint8_t> encoded_;  // the file's bytes until the pixels are decoded
     unsigned id_ = 0;
     std::uint32_t contextGeneration_ = 0;
     bool dirty_ = true;

@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "support/case_folder.h"
+#include "support/logged_lines.h"
 
 namespace engine::render {
 namespace {
@@ -46,10 +47,28 @@ class RenderAssets : public ::testing::Test {
     std::unique_ptr<assets::AssetStore> store;
 };
 
-TEST_F(RenderAssets, TextureKeepsTheBottomRowFirst) {
+// Loading reads the header only; the pixels come at their first use, bottom row first.
+TEST_F(RenderAssets, TextureDecodesAtItsFirstUseWithTheBottomRowFirst) {
     auto texture = Store().Load<Texture>("Textures/grid");
     ASSERT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_FALSE(texture->decoded());
     EXPECT_EQ(texture->pixels().GetPixel(0, 0), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_TRUE(texture->decoded());
+}
+
+// A file whose header is sound but whose image data is not: the load succeeds on the header, and
+// the first use says which texture failed and why, and shows magenta instead of crashing.
+TEST_F(RenderAssets, ATextureThatFailsToDecodeLateIsNamedAndMagenta) {
+    std::ifstream in(root / "Textures/grid.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Write("Textures/cut.png", png.substr(0, 40));  // signature and header, the pixels cut off
+    auto texture = Store().Load<Texture>("Textures/cut");
+    ASSERT_EQ(texture->width(), 4);
+    tavrin::test::LoggedLines logged(spdlog::level::err);
+    EXPECT_EQ(texture->pixels().GetPixel(3, 1), glm::u8vec4(255, 0, 255, 255));
+    EXPECT_EQ(texture->pixels().width(), 4);
+    EXPECT_EQ(logged.With("texture Textures/cut:").size(), 1u);
 }
 
 // A PNG of its signature and header alone, claiming width × height pixels.
