@@ -11,6 +11,8 @@ engine::HookTable FrameHooks() {
          {
              // Bodies shown between steps get their simulated poses back before anything moves them.
              "physics.restore",
+             // Headless, the world behind the finish panel stands still: nobody sees it move.
+             "app.headlessPhysics",
              // Native results, web answers and ad timers come back on the main thread.
              "native.mainThreadQueue",
              // Scripted and automatic touches enter the frame before the event system reads them.

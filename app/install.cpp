@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/frame_hooks.h"
+#include "app/race_phase.h"
 #include "engine/audio/audio.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
@@ -158,6 +159,12 @@ void InstallAppHooks(Session& s) {
     });
     if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
     s.watchdog = std::make_unique<RaceWatchdog>(loop);
+    if (s.headless) {
+        // The finish panel covers a world whose racers no rule reads any more; a window shows
+        // them running on behind it, a headless run need not simulate them.
+        loop.AddHook(engine::Stage::Input, "app.headlessPhysics",
+                     [] { engine::physics::SetStepsPaused(CurrentRacePhase() == RacePhase::Finish); });
+    }
     s.playLog = std::make_unique<PlayLog>();
     s.frameBudget = std::make_unique<FrameBudget>(loop);
 }

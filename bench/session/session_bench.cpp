@@ -1,7 +1,8 @@
 // Session bench: the CPU the whole headless game spends at start-up and between races. Plays a
 // number of races (default 10) and prints
 //   - start-up: CPU seconds and resident memory when the menu is first up,
-//   - per race: CPU milliseconds in the race (the game phase) and outside it (finish, menu, resets),
+//   - per race: CPU milliseconds in the race (the game phase and the finish flight) and outside it
+//     (the finish panel, the menu, the resets),
 //   - the real-time factor: simulated seconds per CPU second over the whole run.
 //
 //   tavrin-session-bench [races]
@@ -49,7 +50,7 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-// CPU of each frame, charged to the race while the game phase runs and to "outside" otherwise.
+// CPU of each frame, charged to the race while it is played and to "outside" otherwise.
 struct Ledger {
     double last = 0.;
     bool menuSeen = false;
@@ -71,7 +72,9 @@ struct Ledger {
             startupPeak = PeakRssMb();
             return;
         }
-        (StatesManager::IsGlobalStateGame() ? inRace : outside) += spent;
+        // The finish flight is still the race: the player's landing decides the reward.
+        const bool racing = StatesManager::IsGlobalStateGame() || StatesManager::IsGlobalStateJetpack();
+        (racing ? inRace : outside) += spent;
     }
     void RaceStarted() {
         outsideCpu.push_back(outside);

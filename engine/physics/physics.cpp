@@ -18,12 +18,28 @@ Transform* RaycastHit::transform() const {
     return collider ? &collider->transform() : nullptr;
 }
 
+namespace {
+bool g_stepsPaused = false;
+}  // namespace
+
 void Install(MainLoop& loop) {
     StartAfresh();
+    g_stepsPaused = false;  // a new run's world moves from its first step
     loop.AddHook(Stage::Input, "physics.restore", [] { BulletWorld::Get().RestorePoses(); });
-    loop.AddHook(Stage::Physics, "physics", [] { Step(Time::fixedDeltaTime()); });
-    loop.AddHook(Stage::Update, "physics.interpolate",
-                 [] { BulletWorld::Get().Interpolate(Time::deltaTime()); });
+    loop.AddHook(Stage::Physics, "physics", [] {
+        if (!g_stepsPaused) Step(Time::fixedDeltaTime());
+    });
+    loop.AddHook(Stage::Update, "physics.interpolate", [] {
+        if (!g_stepsPaused) BulletWorld::Get().Interpolate(Time::deltaTime());
+    });
+}
+
+void SetStepsPaused(bool paused) {
+    g_stepsPaused = paused;
+}
+
+bool stepsPaused() {
+    return g_stepsPaused;
 }
 
 bool StartAfresh() {

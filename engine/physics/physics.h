@@ -38,6 +38,11 @@ bool StartAfresh();
 // Syncs moved transforms into the world, simulates `seconds`, writes dynamic poses back and
 // delivers contact and trigger callbacks.
 void Step(float seconds);
+// While paused the fixed steps and the interpolation leave the world alone: nothing simulated
+// moves, no contact or trigger is reported, casts see the world as the last step left it. For a
+// phase whose world nobody watches and no rule reads. Default: not paused.
+void SetStepsPaused(bool paused);
+bool stepsPaused();
 // Pushes transform changes made since the last step into the world now (casts otherwise see the
 // poses of the last step, plus colliders enabled since).
 void SyncTransforms();

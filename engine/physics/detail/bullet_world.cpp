@@ -136,6 +136,30 @@ BulletWorld::BulletWorld() {
     bodies_.reserve(1024);
 }
 
+namespace {
+
+// The solver's work lists with room up front: they grow to the largest island a run has met, and
+// when that first comes in a later race (a phase that did not step left it for then) the race
+// allocates. Room for a field of ragdolls on a dressed track.
+class Solver : public btSequentialImpulseConstraintSolver {
+  public:
+    Solver() {
+        constexpr int kBodies = 512, kBodyIds = 8192, kContacts = 2048, kJointRows = 1024;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_kinematicBodyUniqueIdToSolverBodyTable.reserve(kBodyIds);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(2 * kContacts);
+        m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
+        m_orderNonContactConstraintPool.reserve(kJointRows);
+        m_tmpConstraintSizesPool.reserve(kJointRows);
+    }
+};
+
+}  // namespace
+
 void BulletWorld::BuildBullet() {
     // Torn down before what it points at.
     world_.reset();
@@ -148,7 +172,7 @@ void BulletWorld::BuildBullet() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&BulletWorld::NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<Solver>();
     world_ =
         std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<Filter>(this);

@@ -905,3 +905,31 @@ TEST_F(PhysicsTest, AWorldWithAnythingInItIsNotStartedAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paused steps freeze the world whole: a falling body stays where it was and a trigger it would
+// have entered hears nothing; resumed, it falls on from there. A new loop starts unpaused.
+TEST_F(PhysicsTest, PausedStepsLeaveTheWorldAsItWas) {
+    SceneObject* sensor = Box("sensor", {0, 0, 0}, {4, 1, 4}, 0, true);
+    auto& sensorLog = sensor->AddComponent<Recorder>();
+    SceneObject* ball = Ball("ball", {0, 1.2f, 0}, 0.5f);
+    {
+        engine::MainLoop loop = Loop(1.f / 60.f);
+        loop.RunFrame();
+        const float before = ball->transform().position().y;
+        physics::SetStepsPaused(true);
+        for (int i = 0; i < 60; ++i) loop.RunFrame();
+        EXPECT_EQ(ball->transform().position().y, before);
+        EXPECT_EQ(sensorLog.triggerEnter, 0);
+        physics::SetStepsPaused(false);
+        for (int i = 0; i < 30; ++i) loop.RunFrame();
+        EXPECT_LT(ball->transform().position().y, before);
+        EXPECT_EQ(sensorLog.triggerEnter, 1);
+        physics::SetStepsPaused(true);
+    }
+    engine::MainLoop next = Loop(1.f / 60.f);
+    EXPECT_FALSE(physics::stepsPaused());
+}
+
+}  // namespace
