@@ -233,7 +233,7 @@ void Vibration::Android::Vibrate(int style) {
     javaClass().CallStatic("vibrate", static_cast<std::int32_t>(style));
 }
 
-void Vibration::Android::SetClockForTests(std::int64_t (*clock)()) {
+void Vibration::Android::SetClock(std::int64_t (*clock)()) {
     Guard().clock = clock != nullptr ? clock : &SteadyMilliseconds;
     Guard().last.reset();
 }

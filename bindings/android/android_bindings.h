@@ -82,7 +82,7 @@ struct Vibration {
         // monotonic (milliseconds), so a wall-clock jump can neither drop nor double vibrations.
         static void Vibrate(int style);
         // Replaces the monotonic clock; nullptr restores it.
-        static void SetClockForTests(std::int64_t (*clock)());
+        static void SetClock(std::int64_t (*clock)());
     };
 };
 

@@ -17,7 +17,8 @@ class FrameRate {
         target_ = framesPerSecond > 0 ? framesPerSecond : kPlatformDefault;
     }
     static int target() { return target_; }
-    static void ResetForTests() { target_ = kPlatformDefault; }
+    // Back to the platform's default rate.
+    static void Reset() { target_ = kPlatformDefault; }
 
   private:
     static inline int target_ = kPlatformDefault;

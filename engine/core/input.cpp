@@ -29,7 +29,7 @@ void Input::PushKey(Key key) {
     keys_ |= 1u << static_cast<int>(key);
 }
 
-void Input::ResetForTests() {
+void Input::Reset() {
     BeginFrame();
     held_ = false;
     position_ = {};

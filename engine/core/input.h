@@ -40,7 +40,8 @@ class Input {
     static void BeginFrame();
     static void PushPointer(PointerEvent::Type type, glm::vec2 position, int finger = 0);
     static void PushKey(Key key);
-    static void ResetForTests();
+    // Back to the start: nothing held or pressed this frame, the pointer at the origin, multi-touch on.
+    static void Reset();
 
   private:
     static inline glm::vec2 position_{0.f};

@@ -48,7 +48,7 @@ void LoadPhases::RunAll() {
     for (int i = 0; i < kLoadPhaseCount; ++i) Run(static_cast<LoadPhase>(i));
 }
 
-void LoadPhases::ClearForTests() {
+void LoadPhases::Clear() {
     for (auto& t : Tables()) t.clear();
 }
 

@@ -32,7 +32,8 @@ class LoadPhases {
     static void Run(LoadPhase phase);
     // Runs all four phases in order.
     static void RunAll();
-    static void ClearForTests();
+    // Forgets every phase's hooks, so the layers can register theirs again.
+    static void Clear();
 };
 
 }  // namespace engine

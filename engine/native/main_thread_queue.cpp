@@ -134,7 +134,7 @@ std::size_t MainThreadQueue::pending() {
     return queue.posted.size() + queue.delayed.size();
 }
 
-void MainThreadQueue::ClearForTests() {
+void MainThreadQueue::Clear() {
     Queue& queue = Instance();
     {
         const std::lock_guard lock(queue.mutex);

@@ -31,8 +31,8 @@ class MainThreadQueue {
     static double now();
     // Work posted or delayed and not yet run.
     static std::size_t pending();
-    // Drops everything pending; tests only.
-    static void ClearForTests();
+    // Drops everything pending, run or not.
+    static void Clear();
 };
 
 }  // namespace engine::native

@@ -46,7 +46,7 @@ void InitializationTable::SetOrder(std::span<const std::string_view> order) {
         walkOrder.emplace_back(name);
     }
     for (const InitializationType& type : RegisteredTypes()) AssertListed(type.qualifiedName);
-    ResetRegistry::Register("Tavrin.Directors.InitializationTable", &InitializationTable::ClearForTests);
+    ResetRegistry::Register("Tavrin.Directors.InitializationTable", &InitializationTable::Clear);
 }
 
 void InitializationTable::Register(InitializationType type) {
@@ -56,7 +56,7 @@ void InitializationTable::Register(InitializationType type) {
         std::none_of(registered.begin(), registered.end(),
                      [&](const InitializationType& t) { return t.qualifiedName == type.qualifiedName; }),
         "class " + type.qualifiedName + " is registered twice for start-up");
-    ResetRegistry::Register("Tavrin.Directors.InitializationTable", &InitializationTable::ClearForTests);
+    ResetRegistry::Register("Tavrin.Directors.InitializationTable", &InitializationTable::Clear);
     registered.push_back(std::move(type));
 }
 
@@ -75,7 +75,7 @@ std::vector<InitializationType> InitializationTable::Collect() {
     return result;
 }
 
-void InitializationTable::ClearForTests() {
+void InitializationTable::Clear() {
     RegisteredTypes().clear();
     WalkOrder().clear();
 }

@@ -33,7 +33,7 @@ class InitializationTable {
     // The registered classes in walk order; registrations without an order are a programming error.
     static std::vector<InitializationType> Collect();
     // Forgets the registrations and the order.
-    static void ClearForTests();
+    static void Clear();
 };
 
 }  // namespace Tavrin::Directors

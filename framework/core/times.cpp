@@ -34,7 +34,7 @@ void Times::SetStoredTimeReader(StoredTimeReader reader) {
     g_storedTimeReader = reader;
 }
 
-void Times::SetClockForTests(std::int64_t (*clock)()) {
+void Times::SetClock(std::int64_t (*clock)()) {
     g_clock = clock ? clock : &RealLocalMilliseconds;
 }
 

@@ -45,7 +45,7 @@ class Times {
     static void SetStoredTimeReader(StoredTimeReader reader);
 
     // Replaces the clock (local milliseconds since the epoch); nullptr restores the real one.
-    static void SetClockForTests(std::int64_t (*clock)());
+    static void SetClock(std::int64_t (*clock)());
 };
 
 }  // namespace Tavrin

@@ -158,7 +158,7 @@ std::uint64_t StorageManager::saveCount() {
     return SaveCount();
 }
 
-void StorageManager::SetOnWriteForTests(std::function<void()> onWrite) {
+void StorageManager::SetOnWrite(std::function<void()> onWrite) {
     OnWrite() = std::move(onWrite);
 }
 

@@ -61,7 +61,7 @@ class StorageManager {
     static engine::prefs::PrefsStore& store();
     // Called after every write of the store, so a test can look at the disk between the writes of
     // one action (what a kill there would leave). Empty: nothing is called.
-    static void SetOnWriteForTests(std::function<void()> onWrite);
+    static void SetOnWrite(std::function<void()> onWrite);
     // Drops the open store (unsaved changes with it) and the folder, so the next use opens it again.
     // Registered with the ResetRegistry; a test that reopens the store alone calls it itself.
     static void ResetForTests();

@@ -58,7 +58,7 @@ TEST(InitializationOrderChild, RegistersEveryLayer) {
     if (!reportPath) GTEST_SKIP() << "runs only when a parent test starts it";
     std::string report;
     try {
-        InitializationTable::ClearForTests();
+        InitializationTable::Clear();
         InitializationTable::SetOrder(app::InitializationOrder());
         Tavrin::RegisterFrameworkStartup();
         Tavrin::Serialization::RegisterSerializerStartup();

@@ -34,14 +34,14 @@ class BindingsTest : public Testing::ServiceTest {
         ServiceTest::SetUp();
         engine::native::SetBridge(&bridge);
         engine::native::SetSdk(&sdk);
-        engine::LoadPhases::ClearForTests();
+        engine::LoadPhases::Clear();
         Bindings::RegisterLoadPhases();
         engine::LoadPhases::Run(engine::LoadPhase::Earliest);
     }
     void TearDown() override {
         engine::native::SetBridge(nullptr);
         engine::native::SetSdk(nullptr);
-        engine::LoadPhases::ClearForTests();
+        engine::LoadPhases::Clear();
         ServiceTest::TearDown();
     }
 
@@ -143,13 +143,13 @@ TEST_F(BindingsTest, StoreLinkIsHttpsAndNeedsItsHost) {
 std::int64_t fakeNow = 0;
 
 TEST_F(BindingsTest, VibrationsCloserThanTwentyMillisecondsAreMerged) {
-    Bindings::Vibration::Android::SetClockForTests([] { return fakeNow; });
+    Bindings::Vibration::Android::SetClock([] { return fakeNow; });
     for (std::int64_t at : {0, 10, 25, 44, 45}) {
         fakeNow = 1000 + at;
         Vibration::Vibrate(Vibration::Style::Light);
     }
     EXPECT_EQ(bridge.calls.size(), 3u) << "at 0, 25 and 45 ms";
-    Bindings::Vibration::Android::SetClockForTests(nullptr);
+    Bindings::Vibration::Android::SetClock(nullptr);
 }
 
 TEST_F(BindingsTest, FacadeCallsReachThePublisherSdk) {

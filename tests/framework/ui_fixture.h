@@ -24,7 +24,7 @@ class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::render::RenderSystem::SetScreenSize({100, 100});
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         engine::ui::EventSystem::Reset();
         engine::tween::Reset();
         engine::Time::Reset();

@@ -326,7 +326,7 @@ std::string CoinsState() {
 }
 
 std::unique_ptr<Flow> MakeFlow(std::string_view name) {
-    Tavrin::Times::SetClockForTests(&NowMs);
+    Tavrin::Times::SetClock(&NowMs);
     if (name == "daily") return std::make_unique<Daily>();
     if (name == "finish") return std::make_unique<Finish>();
     if (name == "upgrade") return std::make_unique<Upgrade>();

@@ -37,10 +37,9 @@ inline std::string Describe(const SavedInts& values) {
 class DiskWrites {
   public:
     explicit DiskWrites(std::vector<std::string> keys) : keys_(std::move(keys)) {
-        Tavrin::Managers::StorageManager::SetOnWriteForTests(
-            [this] { writes_.push_back(SavedOnDisk(keys_)); });
+        Tavrin::Managers::StorageManager::SetOnWrite([this] { writes_.push_back(SavedOnDisk(keys_)); });
     }
-    ~DiskWrites() { Tavrin::Managers::StorageManager::SetOnWriteForTests(nullptr); }
+    ~DiskWrites() { Tavrin::Managers::StorageManager::SetOnWrite(nullptr); }
     DiskWrites(const DiskWrites&) = delete;
     DiskWrites& operator=(const DiskWrites&) = delete;
 

@@ -30,7 +30,7 @@ inline void ResetGame() {
 // registers everything afresh as a new process would.
 inline void EndGameRun() {
     ResetGame();
-    engine::LoadPhases::ClearForTests();
+    engine::LoadPhases::Clear();
 }
 
 }  // namespace tavrin::test

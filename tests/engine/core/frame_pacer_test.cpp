@@ -66,7 +66,7 @@ TEST(FramePacer, NoTargetNeverSleeps) {
     EXPECT_EQ(engine::FrameRate::target(), engine::FrameRate::kPlatformDefault);
     engine::FrameRate::SetTarget(60);
     EXPECT_EQ(engine::FrameRate::target(), 60);
-    engine::FrameRate::ResetForTests();
+    engine::FrameRate::Reset();
 }
 
 }  // namespace

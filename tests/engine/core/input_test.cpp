@@ -18,7 +18,7 @@ struct Touch {
 
 // What came through, written "D1 M1 U1" (type and finger), and whether a finger is still held.
 std::string Deliver(bool multiTouch, const std::vector<Touch>& touches, bool& held) {
-    Input::ResetForTests();
+    Input::Reset();
     Input::SetMultiTouchEnabled(multiTouch);
     for (const Touch& t : touches) Input::PushPointer(t.type, {10.f * t.finger, 0.f}, t.finger);
     std::string seen;
@@ -28,7 +28,7 @@ std::string Deliver(bool multiTouch, const std::vector<Touch>& touches, bool& he
         seen.append(std::to_string(e.finger));
     }
     held = Input::pointerHeld();
-    Input::ResetForTests();
+    Input::Reset();
     return seen;
 }
 

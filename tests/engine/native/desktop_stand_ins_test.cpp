@@ -38,11 +38,11 @@ class StandInTest : public ::testing::Test {
         folder = tavrin::test::CaseFolder("tavrin-native");
         fs::remove_all(folder);
         device::SetPersistentDataFolder(folder);
-        MainThreadQueue::ClearForTests();
+        MainThreadQueue::Clear();
         recorder = &SceneObject::Create("events")->AddComponent<Recorder>();
     }
     void TearDown() override {
-        MainThreadQueue::ClearForTests();
+        MainThreadQueue::Clear();
         device::SetPersistentDataFolder({});
         fs::remove_all(folder);
     }

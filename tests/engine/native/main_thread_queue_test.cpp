@@ -13,8 +13,8 @@ namespace {
 
 class MainThreadQueueTest : public ::testing::Test {
   protected:
-    void SetUp() override { MainThreadQueue::ClearForTests(); }
-    void TearDown() override { MainThreadQueue::ClearForTests(); }
+    void SetUp() override { MainThreadQueue::Clear(); }
+    void TearDown() override { MainThreadQueue::Clear(); }
     std::vector<std::string> ran;
 };
 

@@ -19,7 +19,7 @@ class UiAdOverlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         render::RenderSystem::SetScreenSize({100, 100});
-        Input::ResetForTests();
+        Input::Reset();
         ui::EventSystem::Reset();
         Time::Reset();
     }

@@ -41,7 +41,7 @@ class EventSystemTest : public ::testing::Test {
   protected:
     void SetUp() override {
         render::RenderSystem::SetScreenSize({100, 100});
-        Input::ResetForTests();
+        Input::Reset();
         EventSystem::Reset();
         canvasObject = SceneObject::Create("canvas");
         canvasObject->AddComponent<Canvas>().referenceResolution = {100, 100};

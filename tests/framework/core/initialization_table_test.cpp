@@ -16,8 +16,8 @@ constexpr std::string_view kOrder[] = {"Tavrin.Ad", "Tavrin.Banner", "Tavrin.Sou
 
 class InitializationTableTest : public ::testing::Test {
   protected:
-    void SetUp() override { InitializationTable::ClearForTests(); }
-    void TearDown() override { InitializationTable::ClearForTests(); }
+    void SetUp() override { InitializationTable::Clear(); }
+    void TearDown() override { InitializationTable::Clear(); }
 };
 
 std::vector<std::string> CollectedNames() {
@@ -76,7 +76,7 @@ TEST_F(InitializationTableTest, MistakesFailNamingTheClass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        InitializationTable::ClearForTests();
+        InitializationTable::Clear();
         try {
             c.steps();
             ADD_FAILURE() << "expected a failure";

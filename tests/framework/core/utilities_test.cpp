@@ -18,9 +18,9 @@ std::int64_t FakeClock() {
 
 class TimesTest : public ::testing::Test {
   protected:
-    void SetUp() override { Tavrin::Times::SetClockForTests(&FakeClock); }
+    void SetUp() override { Tavrin::Times::SetClock(&FakeClock); }
     void TearDown() override {
-        Tavrin::Times::SetClockForTests(nullptr);
+        Tavrin::Times::SetClock(nullptr);
         Tavrin::Times::SetStoredTimeReader(nullptr);
     }
 };

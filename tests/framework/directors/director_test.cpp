@@ -37,14 +37,14 @@ class DirectorTest : public ::testing::Test {
     void SetUp() override {
         engine::Time::Reset();
         g_log = &log;
-        InitializationTable::ClearForTests();
+        InitializationTable::Clear();
         InitializationTable::SetOrder(kOrder);
         Director::ResetForTests();
         Director::CreateInstance();
     }
     void TearDown() override {
         for (auto& [event, handler] : listeners) *event -= handler;
-        InitializationTable::ClearForTests();
+        InitializationTable::Clear();
         Director::ResetForTests();
     }
     void RegisterThree(void (*secondInit)() = [] { Note("init Banner"); }) {

@@ -33,7 +33,7 @@ class ShippedAudioTest : public ::testing::Test {
         engine::audio::Open(engine::audio::DeviceMode::Silent);
         Tavrin::Templates::ComponentTypes::ClearForTests();
         Tavrin::Templates::ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
-        Tavrin::Directors::InitializationTable::ClearForTests();
+        Tavrin::Directors::InitializationTable::Clear();
         Audio::RegisterAudioStartup();
         Tavrin::Inspector::RegisterInspectorStartup();
         Tavrin::Templates::Template::RegisterLoader(store);
@@ -42,7 +42,7 @@ class ShippedAudioTest : public ::testing::Test {
     }
     void TearDown() override {
         tavrin::test::ResetGame();
-        Tavrin::Directors::InitializationTable::ClearForTests();
+        Tavrin::Directors::InitializationTable::Clear();
         engine::assets::AssetStore::SetMain(nullptr);
     }
     engine::World world;

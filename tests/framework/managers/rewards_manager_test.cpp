@@ -30,12 +30,12 @@ class RewardsTest : public Testing::ServiceTest {
     void SetUp() override {
         ServiceTest::SetUp();
         Set(kStart);
-        Times::SetClockForTests([] { return nowMs; });
+        Times::SetClock([] { return nowMs; });
         log().Watch(
             {"RewardStateAvailable", "RewardStateWaiting", "RewardStateChanged", "PresentBecameAvailable"});
     }
     void TearDown() override {
-        Times::SetClockForTests(nullptr);
+        Times::SetClock(nullptr);
         ServiceTest::TearDown();
     }
     static void Set(int seconds) { nowMs = std::int64_t{seconds} * 1000; }

@@ -53,13 +53,13 @@ class ServiceTest : public ::testing::Test {
         Managers::StorageManager::SetFolder(folder.string());
         engine::device::SetPersistentDataFolder(folder);
         engine::device::OverrideReachability(engine::device::Reachability::ReachableViaLocalAreaNetwork);
-        engine::native::MainThreadQueue::ClearForTests();
+        engine::native::MainThreadQueue::Clear();
         log().raised.clear();
     }
     void TearDown() override {
         engine::device::OverrideReachability(std::nullopt);
         engine::device::SetPersistentDataFolder({});
-        engine::native::MainThreadQueue::ClearForTests();
+        engine::native::MainThreadQueue::Clear();
         tavrin::test::ResetGame();
         std::filesystem::remove_all(folder);
     }

@@ -113,16 +113,16 @@ TEST_F(SettingsManagerTest, AssetsAreServedByNameAndExactClassNextToTheFramework
 // Loading the settings is also where the game tells the platform it takes one finger at a time
 // and wants sixty frames a second; until then the platform's defaults stand.
 TEST_F(SettingsManagerTest, LoadingTurnsMultiTouchOffAndAsksForSixtyFrames) {
-    engine::Input::ResetForTests();
-    engine::FrameRate::ResetForTests();
+    engine::Input::Reset();
+    engine::FrameRate::Reset();
     EXPECT_TRUE(engine::Input::multiTouchEnabled());
     EXPECT_EQ(engine::FrameRate::target(), engine::FrameRate::kPlatformDefault);
     TavrinTests::AssetFolder folder(GameFiles());
     SettingsManager::EnsureInitialized();
     EXPECT_FALSE(engine::Input::multiTouchEnabled());
     EXPECT_EQ(engine::FrameRate::target(), 60);
-    engine::Input::ResetForTests();
-    engine::FrameRate::ResetForTests();
+    engine::Input::Reset();
+    engine::FrameRate::Reset();
 }
 
 struct ConfigurationCase {

@@ -71,7 +71,7 @@ class MissionsTest : public ::testing::Test {
 
     void SetUp() override {
         Tavrin::Application::Progression::RegisterMissionAssets();
-        Tavrin::Times::SetClockForTests([] { return now * 1000; });
+        Tavrin::Times::SetClock([] { return now * 1000; });
         Tavrin::Application::Progression::SetRaceFacts(
             {[] { return racePosition; }, [] { return trackPosition; }});
         saveFolder_ =
@@ -83,7 +83,7 @@ class MissionsTest : public ::testing::Test {
     void TearDown() override {
         ResetGame();
         folder_.reset();
-        Tavrin::Times::SetClockForTests(nullptr);
+        Tavrin::Times::SetClock(nullptr);
         Tavrin::Application::Progression::SetRaceFacts({});
         std::filesystem::remove_all(saveFolder_);
         now = 1'700'000'000;

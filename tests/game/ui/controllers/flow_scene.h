@@ -108,7 +108,7 @@ class FlowScene : public ::testing::Test {
         rewardedAnswer = true;
         Tavrin::Managers::StorageManager::SetFolder(folder.string());
         engine::render::RenderSystem::SetScreenSize({540, 960});
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         engine::ui::EventSystem::Reset();
         engine::tween::Reset();
         engine::Time::Reset();

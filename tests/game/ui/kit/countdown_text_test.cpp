@@ -26,10 +26,10 @@ class CountdownTextTest : public tavrin::test::UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        Tavrin::Times::SetClockForTests([] { return kNow * 1000; });
+        Tavrin::Times::SetClock([] { return kNow * 1000; });
     }
     void TearDown() override {
-        Tavrin::Times::SetClockForTests(nullptr);
+        Tavrin::Times::SetClock(nullptr);
         UiTest::TearDown();
     }
 };

@@ -38,7 +38,7 @@ class KitPanelFixture : public FieldRaceFixture {
         if (!ComponentTypes::Find("Tavrin.Entities.Button")) Tavrin::Templates::RegisterUIComponentTypes();
         Game::Entities::RegisterKitTypes();
         engine::render::RenderSystem::SetScreenSize({1080, 1920});
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         engine::ui::EventSystem::Reset();
         engine::Time::Reset();
         canvas = engine::SceneObject::Create("canvas");

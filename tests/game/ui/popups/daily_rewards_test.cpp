@@ -60,7 +60,7 @@ class DailyRewardsTest : public tavrin::test::FlowScene {
         using Tavrin::Managers::PrefabsManager;
         using Tavrin::Managers::ScenesManager;
         Set(nowSeconds);
-        Tavrin::Times::SetClockForTests([] { return nowMs; });
+        Tavrin::Times::SetClock([] { return nowMs; });
         InstallSteps();
         startApplication = false;
         linkPopupStandIns = false;
@@ -103,7 +103,7 @@ class DailyRewardsTest : public tavrin::test::FlowScene {
             Tavrin::Handler<>::Of<&DailyRewardsTest::NoteFailed>(this);
         FlowScene::TearDown();
         Tavrin::ResourceText::SetReader(nullptr);
-        Tavrin::Times::SetClockForTests(nullptr);
+        Tavrin::Times::SetClock(nullptr);
     }
     void InstallSteps() {
         if (!steps) {

@@ -50,7 +50,7 @@ class HudTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::render::RenderSystem::SetScreenSize({540, 960});
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         engine::ui::EventSystem::Reset();
         engine::tween::Reset();
         engine::Time::Reset();
