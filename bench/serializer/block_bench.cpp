@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,10 +73,37 @@ void BM_PrepareLevelBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareLevelBlocks)->Unit(benchmark::kMicrosecond);
 
-// Laying and disposing one block from warm pools, with a frame between as in the race.
+// The blocks the game ships: the track's, the starts' and a location's finish flights. The key
+// block is left out: its light comes from a pool that only the whole game's start-up builds.
+constexpr const char* kShippedBlocks[] = {
+    "Data/Blocks/Track/canyon",
+    "Data/Blocks/Track/balloons",
+    "Data/Blocks/Track/bridge",
+    "Data/Blocks/Track/bubble",
+    "Data/Blocks/Track/crates",
+    "Data/Blocks/Track/drums",
+    "Data/Blocks/Track/gap",
+    "Data/Blocks/Track/hills",
+
+    "Data/Blocks/Track/lane",
+    "Data/Blocks/Track/mines",
+    "Data/Blocks/Track/ramps",
+    "Data/Blocks/Track/rings",
+    "Data/Blocks/Track/windows",
+    "Data/Blocks/Start/start.glider",
+    "Data/Blocks/Start/start.parachute",
+    "Data/Blocks/Start/start.run",
+    "Data/Blocks/Jetpack/Meadow/finish.a",
+    "Data/Blocks/Jetpack/Meadow/finish.b",
+};
+
+// Laying and disposing one shipped block from warm pools, with a frame between as in the race;
+// the argument picks the block (0 is the canyon), the label names it.
 void BM_AssembleAndDisposeBlock(benchmark::State& state) {
     Blocks& blocks = Blocks::Shared();
-    auto block = blocks.Load("Data/Blocks/Track/canyon");
+    const char* path = kShippedBlocks[state.range(0)];
+    state.SetLabel(path);
+    auto block = blocks.Load(path);
     block->Initialize();
     for (int i = 0; i < 3; ++i) {
         PoolableBlock::Create({0, 0, 100}, *block).Dispose();
@@ -94,6 +122,8 @@ void BM_AssembleAndDisposeBlock(benchmark::State& state) {
     state.counters["allocs/block"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_AssembleAndDisposeBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AssembleAndDisposeBlock)
+    ->DenseRange(0, static_cast<int>(std::size(kShippedBlocks)) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
