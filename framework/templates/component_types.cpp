@@ -36,13 +36,21 @@ const ComponentTypes::Entry* ComponentTypes::Find(std::string_view name) {
     return nullptr;
 }
 
+const ComponentTypes::Entry* ComponentTypes::FindByType(std::type_index type) {
+    for (const Entry& e : Entries())
+        if (e.type == type) return &e;
+    return nullptr;
+}
+
 bool ComponentTypes::IsA(std::string_view name, std::type_index type) {
+    const Entry* entry = Find(name);
     // Bounded walk, so a registration cycle cannot hang start-up.
-    for (int depth = 0; depth < 32 && !name.empty(); ++depth) {
-        const Entry* entry = Find(name);
-        if (!entry) return false;
+    for (int depth = 0; depth < 32 && entry; ++depth) {
         if (entry->type == type) return true;
-        name = entry->baseFullName;
+        if (entry->baseType != typeid(void))
+            entry = FindByType(entry->baseType);
+        else
+            entry = entry->baseFullName.empty() ? nullptr : Find(entry->baseFullName);
     }
     return false;
 }

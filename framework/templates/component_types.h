@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -27,8 +28,11 @@ class ComponentTypes {
         std::string fullName;   // "Tavrin.Entities.Button"
         std::string shortName;  // "Button"
         std::type_index type = typeid(void);
-        std::string baseFullName;  // empty for a root class
-        bool poolable = false;     // an entity class whose instances come from a pool
+        // The base class, by C++ type (checked when it is registered) or else by full name; a
+        // root class has neither.
+        std::type_index baseType = typeid(void);
+        std::string baseFullName;
+        bool poolable = false;  // an entity class whose instances come from a pool
         std::function<engine::Component&(engine::SceneObject&)> add;
         // Writes the values of a JSON object into the component; may be empty (nothing stored).
         // `root` is the top object of the template instance being built: in-template references
@@ -43,6 +47,10 @@ class ComponentTypes {
     // template leaves out keep the record's defaults.
     template <class T>
     static void Register(std::string fullName, std::string baseFullName = {});
+    // The same with the base class taken from C++: a class that does not derive from Base fails
+    // to build. Base is found among the registered classes by type.
+    template <class T, class Base>
+    static void Register(std::string fullName);
     // A component class with a custom reader (engine components whose values need an adapter).
     static void Register(Entry entry);
 
@@ -52,14 +60,35 @@ class ComponentTypes {
     static bool IsA(std::string_view name, std::type_index type);
     // Forgets every class; registered with the ResetRegistry by the first registration.
     static void ClearForTests();
+
+    // An entry for T that adds it to an object and reads its Values record, when it has one.
+    template <class T>
+    static Entry EntryOf(std::string fullName);
+
+  private:
+    static const Entry* FindByType(std::type_index type);
 };
 
 template <class T>
 void ComponentTypes::Register(std::string fullName, std::string baseFullName) {
+    Entry entry = EntryOf<T>(std::move(fullName));
+    entry.baseFullName = std::move(baseFullName);
+    Register(std::move(entry));
+}
+
+template <class T, class Base>
+void ComponentTypes::Register(std::string fullName) {
+    static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "T must derive from Base");
+    Entry entry = EntryOf<T>(std::move(fullName));
+    entry.baseType = typeid(Base);
+    Register(std::move(entry));
+}
+
+template <class T>
+ComponentTypes::Entry ComponentTypes::EntryOf(std::string fullName) {
     Entry entry;
     entry.fullName = std::move(fullName);
     entry.type = typeid(T);
-    entry.baseFullName = std::move(baseFullName);
     entry.poolable = std::is_base_of_v<Entities::IPoolable, T>;
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<T>(); };
     if constexpr (AppliesValues<T>) {
@@ -70,7 +99,7 @@ void ComponentTypes::Register(std::string fullName, std::string baseFullName) {
             static_cast<T&>(component).ApplyValues(values);
         };
     }
-    Register(std::move(entry));
+    return entry;
 }
 
 }  // namespace Tavrin::Templates

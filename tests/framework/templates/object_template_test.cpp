@@ -37,7 +37,7 @@ class TemplateTest : public ::testing::Test {
         ComponentTypes::Register<Spinner>("Game.Spinner");
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         ComponentTypes::Register<EntityBase>("Game.EntityBase", "Tavrin.Entities.Node");
-        ComponentTypes::Register<FancyEntity>("Game.FancyEntity", "Game.EntityBase");
+        ComponentTypes::Register<FancyEntity, EntityBase>("Game.FancyEntity");
         engine::Layers::SetName(8, "Interactable");
     }
     void TearDown() override { tavrin::test::ResetGame(); }
@@ -79,7 +79,9 @@ TEST_F(TemplateTest, BuildsTheTreeInactiveWithValuesWrittenBeforeAwake) {
 }
 
 TEST_F(TemplateTest, ClassChainFollowsRegisteredBases) {
+    // FancyEntity names its base by C++ type, EntityBase by name: the walk follows both.
     EXPECT_TRUE(ComponentTypes::IsA("Game.FancyEntity", typeid(EntityBase)));
+    EXPECT_TRUE(ComponentTypes::IsA("Game.FancyEntity", typeid(Tavrin::Entities::Node)));
     EXPECT_TRUE(ComponentTypes::IsA("FancyEntity", typeid(FancyEntity)));
     EXPECT_FALSE(ComponentTypes::IsA("Game.EntityBase", typeid(FancyEntity)));
     EXPECT_FALSE(ComponentTypes::IsA("Game.Unknown", typeid(EntityBase)));
