@@ -9,6 +9,7 @@
 #include "framework/managers/rewards_manager.h"
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
+#include "game/phases/ui_states.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -23,10 +24,10 @@ bool IsPhase() {
     return BaseGlobalStateMachine::HasInstance() && BaseGlobalStateMachine::GetInstance().IsState<S>();
 }
 
-bool IsUIState(std::string_view name) {
-    if (!Tavrin::Controllers::BaseUIStateMachine::HasInstance()) return false;
-    const UIState* state = Tavrin::Controllers::BaseUIStateMachine::GetInstance().currentState();
-    return state != nullptr && state->GetName() == name;
+template <class S>
+bool IsUIState() {
+    return Tavrin::Controllers::BaseUIStateMachine::HasInstance() &&
+           Tavrin::Controllers::BaseUIStateMachine::GetInstance().IsState<S>();
 }
 
 void OnPostReset() {
@@ -89,16 +90,16 @@ bool StatesManager::IsGlobalStateFinish() {
     return IsPhase<Machine::Finish>();
 }
 bool StatesManager::IsUIStateMenu() {
-    return IsUIState("Menu");
+    return IsUIState<UIStates::Menu>();
 }
 bool StatesManager::IsUIStateStore() {
-    return IsUIState("Store");
+    return IsUIState<UIStates::Store>();
 }
 bool StatesManager::IsUIStateFinish() {
-    return IsUIState("Finish");
+    return IsUIState<UIStates::Finish>();
 }
 bool StatesManager::IsUiStatePreFinish() {
-    return IsUIState("Jetpack");
+    return IsUIState<UIStates::Jetpack>();
 }
 
 bool StatesManager::IsRewardsShowNeeded() {

@@ -5,6 +5,7 @@
 #include "engine/tween/sequence.h"
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/ui_state.h"
+#include "game/phases/ui_states.h"
 #include "game/ui/controllers/finish_waits.h"
 
 namespace Tavrin::Application::Controllers {
@@ -16,14 +17,14 @@ namespace Tavrin::Application::Controllers {
 class UIStateMachine : public Tavrin::Controllers::BaseUIStateMachine {
   public:
     // Closing the finish screen goes back to the Menu phase instead of the UI history.
-    class Finish : public UIState {
+    class Finish : public UIStates::Finish {
       public:
         void CloseState() override;
     };
     // Told apart by type from the plain states.
-    class Jetpack : public UIState {};
-    class Menu : public UIState {};
-    class Store : public UIState {};
+    using Jetpack = UIStates::Jetpack;
+    using Menu = UIStates::Menu;
+    using Store = UIStates::Store;
     class Location : public UIState {};
 
     // Seconds of the finish entry's waits.

@@ -116,6 +116,28 @@ TEST_F(UIStateMachineTest, PhaseEntriesSwitchScreensAndTheFinishWaitsByCase) {
     }
 }
 
+// The phases ask the UI machine by state type; each question is true on its own screen alone.
+TEST_F(UIStateMachineTest, EachStateQueryAnswersOnItsOwnScreenOnly) {
+    struct Case {
+        const char* screen;
+        bool menu, store, finish, preFinish;
+    };
+    const Case cases[] = {
+        {"Menu", true, false, false, false},   {"Store", false, true, false, false},
+        {"Finish", false, false, true, false}, {"Jetpack", false, false, false, true},
+        {"Game", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        machine().ChangeScreen(c.screen);
+        ASSERT_EQ(screen(), c.screen);
+        EXPECT_EQ(StatesManager::IsUIStateMenu(), c.menu);
+        EXPECT_EQ(StatesManager::IsUIStateStore(), c.store);
+        EXPECT_EQ(StatesManager::IsUIStateFinish(), c.finish);
+        EXPECT_EQ(StatesManager::IsUiStatePreFinish(), c.preFinish);
+    }
+}
+
 TEST_F(UIStateMachineTest, AResetCancelsAPendingFinishEntry) {
     FakeGame::won = false;
     FakeGame::onFoot = true;
