@@ -20,12 +20,14 @@
 #include "bindings/webapi/api.h"
 #include "framework/services/internal.h"
 #include "framework/services/publisher.h"
+#include "support/case_folder.h"
 #include "support/reset_game.h"
 
 namespace {
 
+// Per process and case, so two runs of the suite at once never empty each other's folder.
 std::filesystem::path Folder(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / name;
+    const auto folder = tavrin::test::CaseFolder(name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
