@@ -14,17 +14,22 @@
 #include "framework/directors/director.h"
 #include "framework/managers/prefabs_manager.h"
 #include "framework/templates/ui_component_types.h"
+#include "game/phases/ui_states.h"
 #include "game/racers/managers/field_fixture.h"
 #include "game/ui/kit/registration.h"
 
 namespace tavrin::test {
 
 inline constexpr std::string_view kKitScreens[] = {"Menu", "Game", "Jetpack"};
+// The game's own states of two of them, which the phases' questions know by type.
+inline constexpr Tavrin::StateEntry<Tavrin::UIState> kKitStates[] = {
+    Tavrin::StateEntry<Tavrin::UIState>::Of<Tavrin::Application::UIStates::Menu>(),
+    Tavrin::StateEntry<Tavrin::UIState>::Of<Tavrin::Application::UIStates::Jetpack>()};
 
 // A UI machine with the race's three screens and no popups.
 class KitUIMachine : public Tavrin::Controllers::BaseUIStateMachine {
   public:
-    KitUIMachine() : BaseUIStateMachine({kKitScreens, {}, {}}) {}
+    KitUIMachine() : BaseUIStateMachine({kKitScreens, {}, Tavrin::StateTable<Tavrin::UIState>(kKitStates)}) {}
 };
 
 // A race field with the shipped kit panels over it: a 1080×1920 screen under a canvas of the same
