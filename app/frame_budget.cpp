@@ -9,7 +9,9 @@
 
 namespace app {
 
-FrameBudget::FrameBudget(engine::MainLoop& loop) : loop_(loop) {
+FrameBudget::FrameBudget(engine::MainLoop& loop, std::function<bool()> started)
+    : loop_(loop),
+      started_(started ? std::move(started) : [] { return Tavrin::Directors::Director::IsApplicationStarted(); }) {
     loop.AddHook(engine::Stage::EndOfFrame, "app.frameBudget", [this] { Step(); });
 }
 
@@ -48,11 +50,12 @@ void FrameBudget::Step() {
                 "frames: frame {} took {:.1f} ms ({:.1f} ms on the main thread), over the budget of {:.0f} "
                 "ms{}",
                 frames_, took * 1000.0, (ran - lastRan_) * 1000.0, kBudgetSeconds * 1000.0,
-                Tavrin::Directors::Director::IsApplicationStarted() ? "" : " (loading)");
+                startedAtLast_ ? "" : " (loading)");
         }
     }
     last_ = now;
     lastRan_ = ran;
+    startedAtLast_ = started_();
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 class MainLoop;
@@ -10,13 +11,15 @@ namespace app {
 
 // Times the frames a window shows by the wall clock, present to present (headless, nothing). A frame over the
 // budget is a hitch the player sees: each is logged (debug) with how long it took and what the game was
-// doing, and the run's count and slowest frame are logged when it ends.
+// doing, and the run's count and slowest frame are logged when it ends. A frame that began before the game
+// had started is loading, and says so: the one that finishes the start also lays the first track.
 class FrameBudget {
   public:
     // Three frames of sixty a second.
     static constexpr double kBudgetSeconds = 0.05;
 
-    explicit FrameBudget(engine::MainLoop& loop);
+    // `started` tells whether the game has started (the director's flag unless a test says otherwise).
+    explicit FrameBudget(engine::MainLoop& loop, std::function<bool()> started = {});
     FrameBudget(const FrameBudget&) = delete;
     FrameBudget& operator=(const FrameBudget&) = delete;
     ~FrameBudget();
@@ -25,6 +28,8 @@ class FrameBudget {
     void Step();
 
     engine::MainLoop& loop_;
+    std::function<bool()> started_;
+    bool startedAtLast_ = false;  // whether the game had started when the last frame ended
     double last_ = -1.0;
     double lastRan_ = 0.0;  // the main thread's CPU seconds at the last frame
     double slowest_ = 0.0;
