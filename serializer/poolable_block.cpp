@@ -4,7 +4,6 @@
 #include "engine/render/static_batch.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/pools/pool.h"
-#include "framework/templates/component_types.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/managers/masked_pools_manager.h"
 #include "serializer/static_geometry.h"
@@ -13,26 +12,23 @@
 namespace Tavrin::Serialization {
 namespace {
 
-// A bare object of the element's mask from the pool resolved when the block was prepared; without
-// one, the mask is looked up now, which fails naming its types.
+// The pools were resolved when the block was prepared, and a prepared block is laid only while
+// they stand; an element without one has no pool to look up now either.
+
 ComponentsController& TakeBareObject(const MaskElementData& element) {
-    if (element.pool) return element.pool->Take();
-    return Managers::MaskedPoolsManager::Take(element.componentsMaskStr);
+    if (!element.pool) throw Managers::MaskedPoolsManager::NoPoolError(element.componentsMaskStr);
+    return element.pool->Take();
 }
 
-// The entity pool resolved when the block was prepared; without one, the class is looked up now,
-// which fails naming it.
 Pool& EntityPool(const PoolableElementData& element) {
-    if (element.pool) return *element.pool;
-    const Templates::ComponentTypes::Entry* entry = Templates::ComponentTypes::Find(element.typeName);
-    if (!entry) throw Exception("No entity class is named " + element.typeName);
-    return Managers::PoolsManager::GetPoolByIndex(entry->type);
+    if (!element.pool) throw Exception("Pool of type <b>" + element.typeName + "</b> is not found.");
+    return *element.pool;
 }
 
+// Resolved with the entity's pool, which the element was taken from.
 Managers::ComponentControllersManager::ComponentsControllerGroup& EntityGroup(
     const PoolableElementData& element, Entities::Node& node) {
-    if (element.groups) return element.groups->Of(node);
-    return Managers::ComponentControllersManager::GetComponentsControllerGroup(node.object());
+    return element.groups->Of(node);
 }
 
 }  // namespace

@@ -70,18 +70,23 @@ MaskedPool* MaskedPoolsManager::Find(std::string_view mask) {
 
 Serialization::ComponentsController& MaskedPoolsManager::Take(std::string_view mask) {
     if (MaskedPool* pool = Find(mask)) return pool->Take();
+    throw NoPoolError(mask);
+}
+
+Exception MaskedPoolsManager::NoPoolError(std::string_view mask) {
     std::string message = "No pool found for mask with components:\n";
     for (const Serialization::ComponentType* type : Serialization::ComponentsMask(mask).GetContainedTypes())
         message += type->shortName + "\n";
-    throw Exception(message);
+    return Exception(message);
 }
 
 void MaskedPoolsManager::Put(Serialization::ComponentsController& controller) {
-    MaskedPool* pool = controller.pool() ? controller.pool() : Find(controller.keyMaskText());
-    if (!pool)
+    // Every bare object comes from a pool, which it remembers: a lookup by its mask could only
+    // find that pool again.
+    if (!controller.pool())
         throw std::out_of_range("The given key '" + controller.keyMaskText() +
                                 "' was not present in the dictionary.");
-    pool->Put(controller);
+    controller.pool()->Put(controller);
 }
 
 void MaskedPoolsManager::ClearForTests() {

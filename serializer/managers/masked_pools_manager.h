@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/core/exception.h"
 #include "serializer/managers/masked_pool.h"
 
 namespace Tavrin::Managers {
@@ -14,6 +15,8 @@ class MaskedPoolsManager {
     static void EnsureInitialized();
     // A bare object of that mask; a mask without a pool fails listing the mask's types.
     static Serialization::ComponentsController& Take(std::string_view mask);
+    // The error of a mask without a pool, naming the mask's component types.
+    static Exception NoPoolError(std::string_view mask);
     // Back to the pool of the controller's mask.
     static void Put(Serialization::ComponentsController& controller);
     // The pool of a mask text; null when none.
