@@ -6,6 +6,8 @@
 
 namespace Tavrin {
 
+class Connections;
+
 // A callable with an identity, so a list can find "the same handler" again without comparing
 // std::functions. Three kinds:
 //   - a bound member function (object + member): equal when both match, see Bind<>();
@@ -54,6 +56,7 @@ class Handler {
   private:
     template <class... A>
     friend class Event;
+    friend class Connections;
 
     using Invoke = void (*)(void* target, Function function, const Args&... args);
 

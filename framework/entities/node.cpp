@@ -1,7 +1,5 @@
 #include "framework/entities/node.h"
 
-#include <algorithm>
-
 #include "engine/assets/asset_store.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -71,23 +69,19 @@ void Node::OnEnable() {
 }
 
 void Node::OnDestroy() {
-    // A destroyed entity must not stay behind in the event it joined, however often it did.
-    const Handler<> handler = Bind<&Node::OnApplicationLoaded>(this);
-    auto& event = Events::ApplicationLoaded;
-    while (std::find(event.subscribers().begin(), event.subscribers().end(), handler) !=
-           event.subscribers().end())
-        event -= handler;
+    // A destroyed entity must not stay behind in any event it joined, however often it did.
+    subscriptions_.Release();
     Tweener::OnDestroy();
 }
 
 // ---- Events ------------------------------------------------------------------------------------
 
 void Node::Subscribe() {
-    Events::ApplicationLoaded += Bind<&Node::OnApplicationLoaded>(this);
+    Connect(Events::ApplicationLoaded, Bind<&Node::OnApplicationLoaded>(this));
 }
 
 void Node::Unsubscribe() {
-    Events::ApplicationLoaded -= Bind<&Node::OnApplicationLoaded>(this);
+    subscriptions_.Release();
 }
 
 void Node::SubscribeChildren() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/connections.h"
 #include "framework/core/subscribe_to_state.h"
 #include "framework/entities/i_pool.h"
 #include "framework/entities/i_subscribable.h"
@@ -45,8 +46,11 @@ class Node : public Tweener, public ISubscribable {
     bool isPooled() const { return isPooled_; }
 
     // Events
-    // Joins ApplicationLoaded, which binds the state handlers. Overrides call the base first.
+    // Joins ApplicationLoaded, which binds the state handlers. Overrides call the base first and
+    // join their own events with Connect.
     void Subscribe() override;
+    // Leaves every event joined with Connect since the last Unsubscribe, the entity's own included.
+    // A pooled entity's Dispose runs it through the pool; destroying the entity runs it too.
     void Unsubscribe() override;
     // Subscribe / Unsubscribe on every Node below this one (inactive ones too), not on itself.
     void SubscribeChildren();
@@ -200,6 +204,13 @@ class Node : public Tweener, public ISubscribable {
     void OnDestroy() override;
 
   protected:
+    // `event += handler` until the entity unsubscribes or is destroyed. For events joined over a
+    // shorter lifetime (while enabled, say), keep a Connections of that lifetime instead.
+    template <auto Method, class... Args>
+    void Connect(Event<Args...>& event, BoundMethod<Method> handler) {
+        subscriptions_.Connect(event, handler);
+    }
+
     virtual void OnCreate() {}
     virtual void OnDispose() {}
     // Disposes every node below this entity that goes with it (inactive ones too), not the entity
@@ -219,6 +230,7 @@ class Node : public Tweener, public ISubscribable {
     static void Gather(engine::SceneObject& object, bool includeInactive, std::vector<Node*>& out);
     static std::vector<Node*>& Scratch();
 
+    Connections subscriptions_;
     IPool* pool_ = nullptr;
     int poolIndex_ = 0;
     std::uint32_t poolGeneration_ = 0;

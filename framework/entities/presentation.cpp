@@ -1,6 +1,5 @@
 #include "framework/entities/presentation.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "framework/controllers/base_ui_state_machine.h"
@@ -28,20 +27,7 @@ void Presentation::ApplyValues(const Values& values) {
 
 void Presentation::Subscribe() {
     Node::Subscribe();
-    Events::PreReset += Bind<&Presentation::OnPreReset>(this);
-}
-
-void Presentation::Unsubscribe() {
-    Node::Unsubscribe();
-    Events::PreReset -= Bind<&Presentation::OnPreReset>(this);
-}
-
-void Presentation::OnDestroy() {
-    const Handler<> handler = Bind<&Presentation::OnPreReset>(this);
-    while (std::find(Events::PreReset.subscribers().begin(), Events::PreReset.subscribers().end(), handler) !=
-           Events::PreReset.subscribers().end())
-        Events::PreReset -= handler;
-    Node::OnDestroy();
+    Connect(Events::PreReset, Bind<&Presentation::OnPreReset>(this));
 }
 
 void Presentation::Start() {

@@ -71,11 +71,8 @@ class Presentation : public Entities::Node {
 
     // Joins PreReset (an instant hide) after the node's subscriptions.
     void Subscribe() override;
-    void Unsubscribe() override;
     // The first start: hides itself unless IsDisposeOnStartNeeded says otherwise.
     void Start() override;
-    // Leaves PreReset, so a destroyed presentation is never called.
-    void OnDestroy() override;
 
   protected:
     virtual void OnStartShowing();

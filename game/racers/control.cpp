@@ -63,18 +63,7 @@ void Control::ResetForTests() {
 
 void Control::Subscribe() {
     Button::Subscribe();
-    Tavrin::Events::Reset += Bind<&Control::OnReset>(this);
-}
-
-void Control::Unsubscribe() {
-    Button::Unsubscribe();
-    Tavrin::Events::Reset -= Bind<&Control::OnReset>(this);
-}
-
-void Control::OnDestroy() {
-    // The surface goes with its world, the event stays: a destroyed surface must not stay in it.
-    Tavrin::Events::Reset -= Bind<&Control::OnReset>(this);
-    Button::OnDestroy();
+    Connect(Tavrin::Events::Reset, Bind<&Control::OnReset>(this));
 }
 
 void Control::SetParent(Node* parent, bool keepWorld) {

@@ -64,7 +64,6 @@ class Control : public Tavrin::Entities::Button {
     static void ResetForTests();
 
     void Subscribe() override;
-    void Unsubscribe() override;
     // Always the first child: whatever else the canvas holds lies in front and takes touches first.
     void SetParent(Node* parent, bool keepWorld) override;
 
@@ -78,7 +77,6 @@ class Control : public Tavrin::Entities::Button {
     // still.
     void OnPointerMove() override;
     virtual void OnReset();
-    void OnDestroy() override;
 
   private:
     glm::vec2 pressPosition_{0.f};

@@ -179,22 +179,17 @@ void CameraMain::Subscribe() {
     Camera::Subscribe();
     if (subscribed_) return;
     subscribed_ = true;
-    Events::PostReset += Bind<&CameraMain::OnPostReset>(this);
-    Events::SettingsChanged += Bind<&CameraMain::OnSettingsChanged>(this);
-    Events::PlayerJetpackStarted += Bind<&CameraMain::OnPlayerJetpackStarted>(this);
-    Events::PlayerDiedFromExplosion += Bind<&CameraMain::OnPlayerDiedFromExplosion>(this);
-    Events::PlayerMechanicTransitionStarted += Bind<&CameraMain::OnPlayerMechanicTransitionStarted>(this);
+    Connect(Events::PostReset, Bind<&CameraMain::OnPostReset>(this));
+    Connect(Events::SettingsChanged, Bind<&CameraMain::OnSettingsChanged>(this));
+    Connect(Events::PlayerJetpackStarted, Bind<&CameraMain::OnPlayerJetpackStarted>(this));
+    Connect(Events::PlayerDiedFromExplosion, Bind<&CameraMain::OnPlayerDiedFromExplosion>(this));
+    Connect(Events::PlayerMechanicTransitionStarted,
+            Bind<&CameraMain::OnPlayerMechanicTransitionStarted>(this));
 }
 
 void CameraMain::Unsubscribe() {
     Camera::Unsubscribe();
-    if (!subscribed_) return;
     subscribed_ = false;
-    Events::PostReset -= Bind<&CameraMain::OnPostReset>(this);
-    Events::SettingsChanged -= Bind<&CameraMain::OnSettingsChanged>(this);
-    Events::PlayerJetpackStarted -= Bind<&CameraMain::OnPlayerJetpackStarted>(this);
-    Events::PlayerDiedFromExplosion -= Bind<&CameraMain::OnPlayerDiedFromExplosion>(this);
-    Events::PlayerMechanicTransitionStarted -= Bind<&CameraMain::OnPlayerMechanicTransitionStarted>(this);
 }
 
 std::vector<Attributes::StateMethod> CameraMain::GlobalStateMethods() {

@@ -110,20 +110,8 @@ float Player::GetCurrentDirectionSpeedModification() const {
 
 void Player::Subscribe() {
     Character::Subscribe();
-    Events::PointerDown += Bind<&Player::OnPointerDown>(this);
-    Events::PointerUp += Bind<&Player::OnPointerUp>(this);
-}
-
-void Player::Unsubscribe() {
-    Character::Unsubscribe();
-    Events::PointerDown -= Bind<&Player::OnPointerDown>(this);
-    Events::PointerUp -= Bind<&Player::OnPointerUp>(this);
-}
-
-void Player::OnDestroy() {
-    Events::PointerDown -= Bind<&Player::OnPointerDown>(this);
-    Events::PointerUp -= Bind<&Player::OnPointerUp>(this);
-    Character::OnDestroy();
+    Connect(Events::PointerDown, Bind<&Player::OnPointerDown>(this));
+    Connect(Events::PointerUp, Bind<&Player::OnPointerUp>(this));
 }
 
 void Player::OnPointerDown() {

@@ -79,9 +79,6 @@ class Player : public Character, public Tavrin::Entities::IPoolable {
 
     // Lifecycle and pointer
     void Subscribe() override;
-    void Unsubscribe() override;
-    // Leaves the pointer events: the player goes with its world, the events stay.
-    void OnDestroy() override;
     void OnGameEnter() override;
     void SetStartVehicle() override;
     void ResetPhysics() override;

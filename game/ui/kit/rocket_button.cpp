@@ -209,14 +209,12 @@ void Rocket::Subscribe() {
     RulePanel::Subscribe();
     if (subscribed_) return;
     subscribed_ = true;
-    Events::PlayerMechanicTransitionStarted += Bind<&Rocket::OnPlayerMechanicTransitionStarted>(this);
+    Connect(Events::PlayerMechanicTransitionStarted, Bind<&Rocket::OnPlayerMechanicTransitionStarted>(this));
 }
 
 void Rocket::Unsubscribe() {
     RulePanel::Unsubscribe();
-    if (!subscribed_) return;
     subscribed_ = false;
-    Events::PlayerMechanicTransitionStarted -= Bind<&Rocket::OnPlayerMechanicTransitionStarted>(this);
 }
 
 bool Rocket::IsShowAvailable() {

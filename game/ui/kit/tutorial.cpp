@@ -112,14 +112,13 @@ void TutorialMenu::Subscribe() {
     Tutorial::Subscribe();
     if (subscribed_) return;
     subscribed_ = true;
-    Events::PlayerMechanicTransitionStarted += Bind<&TutorialMenu::OnPlayerMechanicTransitionStarted>(this);
+    Connect(Events::PlayerMechanicTransitionStarted,
+            Bind<&TutorialMenu::OnPlayerMechanicTransitionStarted>(this));
 }
 
 void TutorialMenu::Unsubscribe() {
     Tutorial::Unsubscribe();
-    if (!subscribed_) return;
     subscribed_ = false;
-    Events::PlayerMechanicTransitionStarted -= Bind<&TutorialMenu::OnPlayerMechanicTransitionStarted>(this);
 }
 
 void TutorialMenu::OnStartShowing() {
@@ -142,20 +141,16 @@ void TutorialGame::Subscribe() {
     Tutorial::Subscribe();
     if (subscribed_) return;
     subscribed_ = true;
-    Events::PointerDown += Bind<&TutorialGame::OnPointerDown>(this);
-    Events::PointerUp += Bind<&TutorialGame::OnPointerUp>(this);
-    Events::PlayerMechanicTransitionStarted += Bind<&TutorialGame::OnPlayerMechanicTransitionStarted>(this);
-    Events::PowerBarSet += Bind<&TutorialGame::OnPowerBarTaken>(this);
+    Connect(Events::PointerDown, Bind<&TutorialGame::OnPointerDown>(this));
+    Connect(Events::PointerUp, Bind<&TutorialGame::OnPointerUp>(this));
+    Connect(Events::PlayerMechanicTransitionStarted,
+            Bind<&TutorialGame::OnPlayerMechanicTransitionStarted>(this));
+    Connect(Events::PowerBarSet, Bind<&TutorialGame::OnPowerBarTaken>(this));
 }
 
 void TutorialGame::Unsubscribe() {
     Tutorial::Unsubscribe();
-    if (!subscribed_) return;
     subscribed_ = false;
-    Events::PointerDown -= Bind<&TutorialGame::OnPointerDown>(this);
-    Events::PointerUp -= Bind<&TutorialGame::OnPointerUp>(this);
-    Events::PlayerMechanicTransitionStarted -= Bind<&TutorialGame::OnPlayerMechanicTransitionStarted>(this);
-    Events::PowerBarSet -= Bind<&TutorialGame::OnPowerBarTaken>(this);
 }
 
 std::vector<Attributes::StateMethod> TutorialGame::UIStateMethods() {
@@ -237,16 +232,13 @@ void TutorialJetpack::Subscribe() {
     TutorialGame::Subscribe();
     if (jetpackSubscribed_) return;
     jetpackSubscribed_ = true;
-    Events::PowerBarSet += Bind<&TutorialJetpack::OnPowerBarSet>(this);
-    Events::PlayerLanded += Bind<&TutorialJetpack::OnPlayerLanded>(this);
+    Connect(Events::PowerBarSet, Bind<&TutorialJetpack::OnPowerBarSet>(this));
+    Connect(Events::PlayerLanded, Bind<&TutorialJetpack::OnPlayerLanded>(this));
 }
 
 void TutorialJetpack::Unsubscribe() {
     TutorialGame::Unsubscribe();
-    if (!jetpackSubscribed_) return;
     jetpackSubscribed_ = false;
-    Events::PowerBarSet -= Bind<&TutorialJetpack::OnPowerBarSet>(this);
-    Events::PlayerLanded -= Bind<&TutorialJetpack::OnPlayerLanded>(this);
 }
 
 void TutorialJetpack::OnPowerBarSet() {

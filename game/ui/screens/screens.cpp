@@ -49,16 +49,10 @@ void Preloader::Start() {
 
 void Preloader::Subscribe() {
     Screen::Subscribe();
-    Events::ApplicationStarted += Bind<&Preloader::OnApplicationStarted>(this);
-}
-
-void Preloader::Unsubscribe() {
-    Screen::Unsubscribe();
-    Events::ApplicationStarted -= Bind<&Preloader::OnApplicationStarted>(this);
+    Connect(Events::ApplicationStarted, Bind<&Preloader::OnApplicationStarted>(this));
 }
 
 void Preloader::OnDestroy() {
-    Events::ApplicationStarted -= Bind<&Preloader::OnApplicationStarted>(this);
     if (instance_ == this) instance_ = nullptr;
     Screen::OnDestroy();
 }

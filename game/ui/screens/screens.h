@@ -33,7 +33,6 @@ class Preloader : public Screen {
     void Awake() override;
     void Start() override;
     void Subscribe() override;
-    void Unsubscribe() override;
     void OnDestroy() override;
 
     // The bar's fill, 0..1.

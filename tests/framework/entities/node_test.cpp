@@ -124,6 +124,75 @@ TEST_F(NodeTest, ADestroyedEntityLeavesTheEvent) {
     Tavrin::Events::ApplicationLoaded.Call();
 }
 
+// Events of a subclass's own, joined where it subscribes and never written out again.
+Tavrin::Event<> ping{"Ping"};
+Tavrin::Event<int> level{"Level"};
+int heard = 0;
+
+class Listener : public Probe {
+  public:
+    void Subscribe() override {
+        Probe::Subscribe();
+        Connect(ping, Tavrin::Bind<&Listener::OnPing>(this));
+        Connect(level, Tavrin::Bind<&Listener::OnLevel>(this));
+    }
+    void OnPing() { ++heard; }
+    void OnLevel(int) { ++heard; }
+};
+
+TEST_F(NodeTest, AnEntityThatIsGoneHearsNoEventItJoined) {
+    struct Case {
+        const char* name;
+        bool pooled;
+        int subscriptions;
+        std::function<void(Listener&)> end;
+    };
+    const Case cases[] = {
+        {"unsubscribed", false, 1, [](Listener& e) { e.Unsubscribe(); }},
+        {"destroyed", false, 1, [](Listener& e) { SceneObject::DestroyImmediate(&e.object()); }},
+        {"destroyed after joining twice", false, 2,
+         [](Listener& e) { SceneObject::DestroyImmediate(&e.object()); }},
+        {"disposed back to its pool", true, 1, [](Listener& e) { e.Dispose(); }},
+        {"destroyed while handed out", true, 1,
+         [](Listener& e) { SceneObject::DestroyImmediate(&e.object()); }},
+    };
+    const auto loadedBefore = Tavrin::Events::ApplicationLoaded.subscriberCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe& reference = *Fresh<Listener>();
+        Pool pool(reference, [] { return static_cast<Node*>(Fresh<Listener>()); });
+        Listener& e = c.pooled ? static_cast<Listener&>(pool.Create()) : *Fresh<Listener>();
+        for (int i = c.pooled ? 1 : 0; i < c.subscriptions; ++i) e.Subscribe();
+        heard = 0;
+        ping.Call();
+        level.Call(2);
+        EXPECT_EQ(heard, 2 * c.subscriptions);
+
+        c.end(e);
+        heard = 0;
+        ping.Call();
+        level.Call(3);
+        Tavrin::Events::ApplicationLoaded.Call();
+        EXPECT_EQ(heard, 0);
+        EXPECT_EQ(ping.subscriberCount(), 0u);
+        EXPECT_EQ(level.subscriberCount(), 0u);
+        EXPECT_EQ(Tavrin::Events::ApplicationLoaded.subscriberCount(), loadedBefore);
+    }
+}
+
+TEST_F(NodeTest, APooledEntityJoinsAgainAtItsNextHandOut) {
+    Probe& reference = *Fresh<Listener>();
+    Pool pool(reference, [] { return static_cast<Node*>(Fresh<Listener>()); });
+    Listener& first = static_cast<Listener&>(pool.Create());
+    first.Dispose();
+    Listener& again = static_cast<Listener&>(pool.Create());
+    EXPECT_EQ(&again, &first);
+    heard = 0;
+    ping.Call();
+    EXPECT_EQ(heard, 1);
+    again.Dispose();
+}
+
 TEST_F(NodeTest, PauseReachesActiveChildrenAndTwoPausesNeedOneResume) {
     Probe& e = *Fresh<Probe>();
     e.Create(true);

@@ -53,23 +53,12 @@ void PreviewDriver::Subscribe() {
     Driver::Subscribe();
     if (listening_) return;
     listening_ = true;
-    Events::SkinFromChestUnlocked += Bind<&PreviewDriver::OnSkinFromChestUnlocked>(this);
+    Connect(Events::SkinFromChestUnlocked, Bind<&PreviewDriver::OnSkinFromChestUnlocked>(this));
 }
 
 void PreviewDriver::Unsubscribe() {
     Driver::Unsubscribe();
-    StopListening();
-}
-
-void PreviewDriver::OnDestroy() {
-    StopListening();
-    Driver::OnDestroy();
-}
-
-void PreviewDriver::StopListening() {
-    if (!listening_) return;
     listening_ = false;
-    Events::SkinFromChestUnlocked -= Bind<&PreviewDriver::OnSkinFromChestUnlocked>(this);
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -35,7 +35,6 @@ class PreviewDriver : public Driver {
     // Also listen to SkinFromChestUnlocked.
     void Subscribe() override;
     void Unsubscribe() override;
-    void OnDestroy() override;
 
     int dancesCount = kDefaultDancesCount;
     engine::fx::Animator* animator = nullptr;  // the first one below, inactive included
@@ -46,7 +45,6 @@ class PreviewDriver : public Driver {
     void OnCreate() override;
 
   private:
-    void StopListening();
     bool listening_ = false;
 };
 

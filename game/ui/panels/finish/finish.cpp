@@ -33,23 +33,6 @@ using Managers::CurrencyManager;
 
 namespace {
 
-// Every unlock event and the handler of the same name.
-template <class T>
-void ForUnlockEvents(T* panel, bool subscribe) {
-    using E = Application::Events;
-    const auto apply = [subscribe](Event<>& event, const Handler<>& handler) {
-        if (subscribe)
-            event += handler;
-        else
-            event -= handler;
-    };
-    apply(E::UnlockPopupStartShowing, Bind<&T::OnUnlockPopupStartShowing>(panel));
-    apply(E::UnlockPopupFinishHiding, Bind<&T::OnUnlockPopupFinishHiding>(panel));
-    apply(E::UnlockScreenStartShowing, Bind<&T::OnUnlockScreenStartShowing>(panel));
-    apply(E::UnlockScreenFinishShowing, Bind<&T::OnUnlockScreenFinishShowing>(panel));
-    apply(E::UnlockScreenFinishHiding, Bind<&T::OnUnlockScreenFinishHiding>(panel));
-}
-
 // A ready skin unlock holds the buttons back until its offer has closed; with no offer popup to
 // open, nothing would ever release them, so then it holds nothing back.
 bool UnlockOfferPending() {
@@ -111,17 +94,13 @@ void Finish::Awake() {
 
 void Finish::Subscribe() {
     Panel::Subscribe();
-    ForUnlockEvents(this, true);
-}
-
-void Finish::Unsubscribe() {
-    Panel::Unsubscribe();
-    ForUnlockEvents(this, false);
-}
-
-void Finish::OnDestroy() {
-    ForUnlockEvents(this, false);
-    Panel::OnDestroy();
+    // Every unlock event and the handler of the same name.
+    using E = Application::Events;
+    Connect(E::UnlockPopupStartShowing, Bind<&Finish::OnUnlockPopupStartShowing>(this));
+    Connect(E::UnlockPopupFinishHiding, Bind<&Finish::OnUnlockPopupFinishHiding>(this));
+    Connect(E::UnlockScreenStartShowing, Bind<&Finish::OnUnlockScreenStartShowing>(this));
+    Connect(E::UnlockScreenFinishShowing, Bind<&Finish::OnUnlockScreenFinishShowing>(this));
+    Connect(E::UnlockScreenFinishHiding, Bind<&Finish::OnUnlockScreenFinishHiding>(this));
 }
 
 void Finish::OnStartShowing() {
@@ -372,21 +351,11 @@ void Reward::Awake() {
 void Reward::Subscribe() {
     Panel::Subscribe();
     using E = Application::Events;
-    E::UnlockPopupStartShowing += Bind<&Reward::PauseContainer>(this);
-    E::UnlockScreenStartShowing += Bind<&Reward::PauseContainer>(this);
-    E::UnlockScreenFinishShowing += Bind<&Reward::PauseContainer>(this);
-    E::UnlockPopupFinishHiding += Bind<&Reward::ResumeContainer>(this);
-    E::UnlockScreenFinishHiding += Bind<&Reward::ResumeContainer>(this);
-}
-
-void Reward::Unsubscribe() {
-    Panel::Unsubscribe();
-    using E = Application::Events;
-    E::UnlockPopupStartShowing -= Bind<&Reward::PauseContainer>(this);
-    E::UnlockScreenStartShowing -= Bind<&Reward::PauseContainer>(this);
-    E::UnlockScreenFinishShowing -= Bind<&Reward::PauseContainer>(this);
-    E::UnlockPopupFinishHiding -= Bind<&Reward::ResumeContainer>(this);
-    E::UnlockScreenFinishHiding -= Bind<&Reward::ResumeContainer>(this);
+    Connect(E::UnlockPopupStartShowing, Bind<&Reward::PauseContainer>(this));
+    Connect(E::UnlockScreenStartShowing, Bind<&Reward::PauseContainer>(this));
+    Connect(E::UnlockScreenFinishShowing, Bind<&Reward::PauseContainer>(this));
+    Connect(E::UnlockPopupFinishHiding, Bind<&Reward::ResumeContainer>(this));
+    Connect(E::UnlockScreenFinishHiding, Bind<&Reward::ResumeContainer>(this));
 }
 
 void Reward::OnDestroy() {

@@ -25,8 +25,6 @@ class Finish : public Panel {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
     virtual void OnUnlockPopupStartShowing() { PauseUnlockAnimations(); }
     virtual void OnUnlockPopupFinishHiding() { ResumeUnlockAnimations(); }
@@ -127,7 +125,6 @@ class Reward : public Panel {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
     void OnDestroy() override;
 
   protected:

@@ -32,7 +32,7 @@ void CharactersPositions::Subscribe() {
     Panel::Subscribe();
     if (subscribed_) return;
     subscribed_ = true;
-    Tavrin::Events::PostReset += Bind<&CharactersPositions::OnPostReset>(this);
+    Connect(Tavrin::Events::PostReset, Bind<&CharactersPositions::OnPostReset>(this));
     BotsManager::positionLabelFactory = &CharactersPositions::CreateBotPosition;
 }
 
@@ -40,7 +40,6 @@ void CharactersPositions::Unsubscribe() {
     Panel::Unsubscribe();
     if (!subscribed_) return;
     subscribed_ = false;
-    Tavrin::Events::PostReset -= Bind<&CharactersPositions::OnPostReset>(this);
     if (BotsManager::positionLabelFactory == &CharactersPositions::CreateBotPosition)
         BotsManager::positionLabelFactory = nullptr;
 }

@@ -32,7 +32,7 @@ void Power::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
     button->pointerDown += Bind<&Power::OnPressed>(this);
-    Events::PlayerLanded += Bind<&Power::OnPlayerLanded>(this);
+    Connect(Events::PlayerLanded, Bind<&Power::OnPlayerLanded>(this));
 }
 
 void Power::Unsubscribe() {
@@ -40,7 +40,6 @@ void Power::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
     button->pointerDown -= Bind<&Power::OnPressed>(this);
-    Events::PlayerLanded -= Bind<&Power::OnPlayerLanded>(this);
 }
 
 void Power::OnDestroy() {

@@ -25,14 +25,12 @@ void Progress::Subscribe() {
     Panel::Subscribe();
     if (subscribed_) return;
     subscribed_ = true;
-    Tavrin::Events::LevelStarted += Bind<&Progress::OnLevelStarted>(this);
+    Connect(Tavrin::Events::LevelStarted, Bind<&Progress::OnLevelStarted>(this));
 }
 
 void Progress::Unsubscribe() {
     Panel::Unsubscribe();
-    if (!subscribed_) return;
     subscribed_ = false;
-    Tavrin::Events::LevelStarted -= Bind<&Progress::OnLevelStarted>(this);
 }
 
 void Progress::OnDestroy() {

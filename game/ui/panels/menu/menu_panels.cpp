@@ -195,19 +195,11 @@ void Currency::UpdateDebugButton() {
 
 void Keys::Subscribe() {
     Panel::Subscribe();
-    Application::Events::KeyCollected += Bind<&Keys::OnKeyCollected>(this);
-    Tavrin::Events::PreReset += Bind<&Keys::CancelKeyShow>(this);
-}
-
-void Keys::Unsubscribe() {
-    Panel::Unsubscribe();
-    Application::Events::KeyCollected -= Bind<&Keys::OnKeyCollected>(this);
-    Tavrin::Events::PreReset -= Bind<&Keys::CancelKeyShow>(this);
+    Connect(Application::Events::KeyCollected, Bind<&Keys::OnKeyCollected>(this));
+    Connect(Tavrin::Events::PreReset, Bind<&Keys::CancelKeyShow>(this));
 }
 
 void Keys::OnDestroy() {
-    Application::Events::KeyCollected -= Bind<&Keys::OnKeyCollected>(this);
-    Tavrin::Events::PreReset -= Bind<&Keys::CancelKeyShow>(this);
     CancelKeyShow();
     Panel::OnDestroy();
 }

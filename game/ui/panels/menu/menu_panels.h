@@ -81,7 +81,6 @@ class Keys : public Panel {
     static constexpr float kShowTime = 1.f;
 
     void Subscribe() override;
-    void Unsubscribe() override;
     void OnDestroy() override;
     bool IsShowAvailable() override;
     bool IsStateChangeProceedNeeded() override;

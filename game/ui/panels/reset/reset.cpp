@@ -21,20 +21,8 @@ void Reset::Awake() {
 
 void Reset::Subscribe() {
     Panel::Subscribe();
-    Application::Events::CustomReset += Bind<&Reset::OnCustomReset>(this);
-    Tavrin::Events::Update += Bind<&Reset::OnUpdate>(this);
-}
-
-void Reset::Unsubscribe() {
-    Panel::Unsubscribe();
-    Application::Events::CustomReset -= Bind<&Reset::OnCustomReset>(this);
-    Tavrin::Events::Update -= Bind<&Reset::OnUpdate>(this);
-}
-
-void Reset::OnDestroy() {
-    Application::Events::CustomReset -= Bind<&Reset::OnCustomReset>(this);
-    Tavrin::Events::Update -= Bind<&Reset::OnUpdate>(this);
-    Panel::OnDestroy();
+    Connect(Application::Events::CustomReset, Bind<&Reset::OnCustomReset>(this));
+    Connect(Tavrin::Events::Update, Bind<&Reset::OnUpdate>(this));
 }
 
 void Reset::OnCustomReset(float delay) {
@@ -84,16 +72,10 @@ void ResetButton::Awake() {
 
 void ResetButton::Subscribe() {
     Panel::Subscribe();
-    Application::Events::KeysPanelStartShowing += Bind<&ResetButton::OnKeysPanelStartShowing>(this);
-}
-
-void ResetButton::Unsubscribe() {
-    Panel::Unsubscribe();
-    Application::Events::KeysPanelStartShowing -= Bind<&ResetButton::OnKeysPanelStartShowing>(this);
+    Connect(Application::Events::KeysPanelStartShowing, Bind<&ResetButton::OnKeysPanelStartShowing>(this));
 }
 
 void ResetButton::OnDestroy() {
-    Application::Events::KeysPanelStartShowing -= Bind<&ResetButton::OnKeysPanelStartShowing>(this);
     engine::tween::KillTarget(reshow_.target());
     Panel::OnDestroy();
 }

@@ -22,8 +22,6 @@ class Reset : public Panel {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
     bool IsStateChangeProceedNeeded() override { return false; }
 
     void OnCustomReset(float delay);
@@ -49,7 +47,6 @@ class ResetButton : public Panel {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
     void OnDestroy() override;
     bool IsShowAvailable() override;
 

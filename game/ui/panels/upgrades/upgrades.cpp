@@ -156,17 +156,7 @@ void UpgradesElement::Awake() {
 
 void UpgradesElement::Subscribe() {
     Node::Subscribe();
-    Application::Events::CurrencyChanged += Bind<&UpgradesElement::OnCurrencyChanged>(this);
-}
-
-void UpgradesElement::Unsubscribe() {
-    Node::Unsubscribe();
-    Application::Events::CurrencyChanged -= Bind<&UpgradesElement::OnCurrencyChanged>(this);
-}
-
-void UpgradesElement::OnDestroy() {
-    Application::Events::CurrencyChanged -= Bind<&UpgradesElement::OnCurrencyChanged>(this);
-    Node::OnDestroy();
+    Connect(Application::Events::CurrencyChanged, Bind<&UpgradesElement::OnCurrencyChanged>(this));
 }
 
 void UpgradesElement::OnApplicationLoaded() {

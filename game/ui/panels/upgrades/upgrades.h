@@ -84,10 +84,8 @@ class UpgradesElement : public Tavrin::Entities::Node {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
     void OnApplicationLoaded() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
     virtual void Load();
     virtual void Save();

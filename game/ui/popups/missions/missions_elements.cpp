@@ -89,17 +89,7 @@ void BaseMissionsElement::FindParts() {
 
 void BaseMissionsElement::Subscribe() {
     Node::Subscribe();
-    Events::ActiveMissionStateChanged += Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this);
-}
-
-void BaseMissionsElement::Unsubscribe() {
-    Events::ActiveMissionStateChanged -= Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this);
-    Node::Unsubscribe();
-}
-
-void BaseMissionsElement::OnDestroy() {
-    Events::ActiveMissionStateChanged -= Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this);
-    Node::OnDestroy();
+    Connect(Events::ActiveMissionStateChanged, Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this));
 }
 
 void BaseMissionsElement::OnCreate() {

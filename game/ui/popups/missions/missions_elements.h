@@ -34,9 +34,6 @@ class BaseMissionsElement : public Tavrin::Entities::Node, public Tavrin::Entiti
     void Awake() override;
     int GetPoolStartElementsCount() const override { return 5; }
     void Subscribe() override;
-    void Unsubscribe() override;
-    // A row still handed out when its scene goes leaves the event too.
-    void OnDestroy() override;
 
     bool IsState(MissionsElementState state) const { return state_ == state; }
     virtual void ChangeState(MissionsElementState state);

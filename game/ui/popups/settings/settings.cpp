@@ -40,18 +40,8 @@ void Settings::Awake() {
 
 void Settings::Subscribe() {
     Popup::Subscribe();
-    Tavrin::Events::EditorVibrationSettingsChanged += Bind<&Settings::OnEditorVibrationSettingsChanged>(this);
-}
-
-void Settings::Unsubscribe() {
-    Popup::Unsubscribe();
-    Tavrin::Events::EditorVibrationSettingsChanged -= Bind<&Settings::OnEditorVibrationSettingsChanged>(this);
-}
-
-void Settings::OnDestroy() {
-    // The scene goes with its world; a handler left behind would outlive it.
-    Tavrin::Events::EditorVibrationSettingsChanged -= Bind<&Settings::OnEditorVibrationSettingsChanged>(this);
-    Popup::OnDestroy();
+    Connect(Tavrin::Events::EditorVibrationSettingsChanged,
+            Bind<&Settings::OnEditorVibrationSettingsChanged>(this));
 }
 
 void Settings::OnStartShowing() {

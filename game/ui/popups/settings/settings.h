@@ -25,8 +25,6 @@ class Settings : public Popup {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
     virtual void OnEditorVibrationSettingsChanged();
     virtual void OnPrivacyButtonPressed();

@@ -301,17 +301,7 @@ void ChestHeaders::OnEnable() {
 
 void ChestHeaders::Subscribe() {
     Node::Subscribe();
-    Events::BestChestOpened += Bind<&ChestHeaders::OnBestChestOpened>(this);
-}
-
-void ChestHeaders::Unsubscribe() {
-    Node::Unsubscribe();
-    Events::BestChestOpened -= Bind<&ChestHeaders::OnBestChestOpened>(this);
-}
-
-void ChestHeaders::OnDestroy() {
-    Events::BestChestOpened -= Bind<&ChestHeaders::OnBestChestOpened>(this);
-    Node::OnDestroy();
+    Connect(Events::BestChestOpened, Bind<&ChestHeaders::OnBestChestOpened>(this));
 }
 
 void ChestHeaders::OnBestChestOpened() {
@@ -325,20 +315,8 @@ void ChestHeaders::OnBestChestOpened() {
 
 void ChestKeysHolder::Subscribe() {
     Node::Subscribe();
-    Events::ChestOpened += Bind<&ChestKeysHolder::OnChestOpened>(this);
-    Events::KeysRestored += Bind<&ChestKeysHolder::OnKeysRestored>(this);
-}
-
-void ChestKeysHolder::Unsubscribe() {
-    Node::Unsubscribe();
-    Events::ChestOpened -= Bind<&ChestKeysHolder::OnChestOpened>(this);
-    Events::KeysRestored -= Bind<&ChestKeysHolder::OnKeysRestored>(this);
-}
-
-void ChestKeysHolder::OnDestroy() {
-    Events::ChestOpened -= Bind<&ChestKeysHolder::OnChestOpened>(this);
-    Events::KeysRestored -= Bind<&ChestKeysHolder::OnKeysRestored>(this);
-    Node::OnDestroy();
+    Connect(Events::ChestOpened, Bind<&ChestKeysHolder::OnChestOpened>(this));
+    Connect(Events::KeysRestored, Bind<&ChestKeysHolder::OnKeysRestored>(this));
 }
 
 void ChestKeysHolder::OnChestOpened() {
@@ -379,17 +357,7 @@ void ChestKeysHolderElement::OnEnable() {
 
 void ChestKeysHolderElement::Subscribe() {
     Node::Subscribe();
-    Events::ChestOpened += Bind<&ChestKeysHolderElement::OnChestOpened>(this);
-}
-
-void ChestKeysHolderElement::Unsubscribe() {
-    Node::Unsubscribe();
-    Events::ChestOpened -= Bind<&ChestKeysHolderElement::OnChestOpened>(this);
-}
-
-void ChestKeysHolderElement::OnDestroy() {
-    Events::ChestOpened -= Bind<&ChestKeysHolderElement::OnChestOpened>(this);
-    Node::OnDestroy();
+    Connect(Events::ChestOpened, Bind<&ChestKeysHolderElement::OnChestOpened>(this));
 }
 
 void ChestKeysHolderElement::OnChestOpened() {
@@ -463,8 +431,8 @@ void Chest::Awake() {
 
 void Chest::Subscribe() {
     BasePopup::Subscribe();
-    Events::ChestOpened += Bind<&Chest::OnChestOpened>(this);
-    Events::KeysRestored += Bind<&Chest::OnKeysRestored>(this);
+    Connect(Events::ChestOpened, Bind<&Chest::OnChestOpened>(this));
+    Connect(Events::KeysRestored, Bind<&Chest::OnKeysRestored>(this));
     SubscribeChildrenOfType<Entities::ChestKeysHolderElement>();
     SubscribeChildrenOfType<Entities::ChestKeysHolder>();
     SubscribeChildrenOfType<Entities::ChestHeaders>();
@@ -472,16 +440,12 @@ void Chest::Subscribe() {
 
 void Chest::Unsubscribe() {
     BasePopup::Unsubscribe();
-    Events::ChestOpened -= Bind<&Chest::OnChestOpened>(this);
-    Events::KeysRestored -= Bind<&Chest::OnKeysRestored>(this);
     UnsubscribeChildrenOfType<Entities::ChestKeysHolderElement>();
     UnsubscribeChildrenOfType<Entities::ChestKeysHolder>();
     UnsubscribeChildrenOfType<Entities::ChestHeaders>();
 }
 
 void Chest::OnDestroy() {
-    Events::ChestOpened -= Bind<&Chest::OnChestOpened>(this);
-    Events::KeysRestored -= Bind<&Chest::OnKeysRestored>(this);
     if (idle_.IsValid()) idle_.Kill();
     BasePopup::OnDestroy();
 }

@@ -137,8 +137,6 @@ class ChestHeaders : public Tavrin::Entities::Node {
     void Awake() override;
     void OnEnable() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
   private:
     void OnBestChestOpened();
@@ -148,8 +146,6 @@ class ChestHeaders : public Tavrin::Entities::Node {
 class ChestKeysHolder : public Tavrin::Entities::Node {
   public:
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
   private:
     void OnChestOpened();
@@ -178,8 +174,6 @@ class ChestKeysHolderElement : public Tavrin::Entities::Node {
     void Awake() override;
     void OnEnable() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
   private:
     void OnChestOpened();

@@ -28,24 +28,9 @@ void Rate::Awake() {
 
 void Rate::Subscribe() {
     Screen::Subscribe();
-    Application::Events::RateLevelSelected += Bind<&Rate::OnRateLevelSelected>(this);
-    Tavrin::Events::PublisherAggressivePromotionEnabled +=
-        Bind<&Rate::OnPublisherAggressivePromotionEnabled>(this);
-}
-
-void Rate::Unsubscribe() {
-    Screen::Unsubscribe();
-    Application::Events::RateLevelSelected -= Bind<&Rate::OnRateLevelSelected>(this);
-    Tavrin::Events::PublisherAggressivePromotionEnabled -=
-        Bind<&Rate::OnPublisherAggressivePromotionEnabled>(this);
-}
-
-void Rate::OnDestroy() {
-    // The scene goes with its world; a handler left behind would outlive it.
-    Application::Events::RateLevelSelected -= Bind<&Rate::OnRateLevelSelected>(this);
-    Tavrin::Events::PublisherAggressivePromotionEnabled -=
-        Bind<&Rate::OnPublisherAggressivePromotionEnabled>(this);
-    Screen::OnDestroy();
+    Connect(Application::Events::RateLevelSelected, Bind<&Rate::OnRateLevelSelected>(this));
+    Connect(Tavrin::Events::PublisherAggressivePromotionEnabled,
+            Bind<&Rate::OnPublisherAggressivePromotionEnabled>(this));
 }
 
 void Rate::OnPublisherAggressivePromotionEnabled() {

@@ -27,8 +27,6 @@ class Rate : public Screen {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
     virtual void OnRateLevelSelected(int level);
     virtual void OnPublisherAggressivePromotionEnabled();

@@ -34,20 +34,8 @@ void BaseUnlockScreen::Awake() {
 
 void BaseUnlockScreen::Subscribe() {
     Screen::Subscribe();
-    Events::Reset += Bind<&BaseUnlockScreen::OnReset>(this);
-    Events::ItemUnlocked += Bind<&BaseUnlockScreen::OnItemUnlocked>(this);
-}
-
-void BaseUnlockScreen::Unsubscribe() {
-    Screen::Unsubscribe();
-    Events::Reset -= Bind<&BaseUnlockScreen::OnReset>(this);
-    Events::ItemUnlocked -= Bind<&BaseUnlockScreen::OnItemUnlocked>(this);
-}
-
-void BaseUnlockScreen::OnDestroy() {
-    Events::Reset -= Bind<&BaseUnlockScreen::OnReset>(this);
-    Events::ItemUnlocked -= Bind<&BaseUnlockScreen::OnItemUnlocked>(this);
-    Screen::OnDestroy();
+    Connect(Events::Reset, Bind<&BaseUnlockScreen::OnReset>(this));
+    Connect(Events::ItemUnlocked, Bind<&BaseUnlockScreen::OnItemUnlocked>(this));
 }
 
 bool BaseUnlockScreen::IsPresentationEnabled() {

@@ -26,8 +26,6 @@ class BaseUnlockScreen : public Screen {
   public:
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
     virtual void OnReset();
     virtual void OnItemUnlocked(ItemData data);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/entities/text.h"
@@ -282,6 +283,31 @@ TEST_F(TutorialTest, TheMenuHintShowsOnlyForALevelThatStartsOnTheGlider) {
         }
         machine.ChangeScreen("Game");
         Run(0.3f);
+    }
+}
+
+TEST_F(TutorialTest, AHintPanelThatGoesWithItsSceneLeavesTheRaceEvents) {
+    // The race events outlive every scene: a hint left in one would be called once it is gone.
+    const std::vector<Tavrin::IEvent*> events = {&Game::Events::PointerDown, &Game::Events::PointerUp,
+                                                 &Game::Events::PlayerMechanicTransitionStarted,
+                                                 &Game::Events::PowerBarSet, &Game::Events::PlayerLanded};
+    const auto counts = [&] {
+        std::vector<std::size_t> n;
+        for (const Tavrin::IEvent* event : events) n.push_back(event->subscriberCount());
+        return n;
+    };
+    const std::vector<Tavrin::Panels::Panel*> hints = {&Panel<Panels::TutorialMenu>("tutorial.menu"),
+                                                       &Panel<Panels::TutorialGame>("tutorial.game"),
+                                                       &Panel<Panels::TutorialJetpack>("tutorial.jetpack")};
+    StartApplication();
+    for (Tavrin::Panels::Panel* hint : hints) {
+        const std::string name(hint->GetName());
+        hint->Unsubscribe();
+        const std::vector<std::size_t> without = counts();
+        hint->Subscribe();
+        EXPECT_NE(counts(), without) << name << " listens to the race";
+        engine::SceneObject::DestroyImmediate(&hint->object());
+        EXPECT_EQ(counts(), without) << name;
     }
 }
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "framework/core/event.h"
+#include "framework/core/handler.h"
+
+namespace Tavrin {
+
+// An owner's event connections for one of its lifetimes (subscribed, enabled, ...): Connect joins
+// the event at once and remembers the pair, Release leaves every event joined since, and the
+// holder releases what is left when it goes, so the list is written once, where it is joined.
+//
+//   void ChestKeysHolder::Subscribe() {
+//       Node::Subscribe();
+//       Connect(Events::ChestOpened, Bind<&ChestKeysHolder::OnChestOpened>(this));
+//   }
+//
+// Only (object, member) bindings are held: they need no storage of their own.
+class Connections {
+  public:
+    Connections() = default;
+    ~Connections() { Release(); }
+    Connections(const Connections&) = delete;
+    Connections& operator=(const Connections&) = delete;
+
+    // `event += handler`, undone by Release. Connecting the same pair twice joins twice, as the
+    // event does, and Release takes both away.
+    template <auto Method, class... Args>
+    void Connect(Event<Args...>& event, BoundMethod<Method> bound) {
+        const Handler<Args...> handler = bound;
+        event += handler;
+        // The handler's own fields are kept, not rebuilt at release: the compiler may fold look-alike
+        // members into one, and only the address the event holds is sure to match.
+        const Link link{&event, handler.target_, reinterpret_cast<void (*)()>(handler.invoke_),
+                        &Detach<Args...>};
+        if (inlineCount_ < kInline)
+            inline_[inlineCount_++] = link;
+        else
+            overflow_.push_back(link);
+    }
+
+    // Leaves every event joined since the last release, first to last.
+    void Release() {
+        // Taken out first: leaving an event may run code that connects again.
+        const std::array<Link, kInline> first = inline_;
+        const std::size_t firstCount = inlineCount_;
+        std::vector<Link> more;
+        more.swap(overflow_);
+        inlineCount_ = 0;
+        for (std::size_t i = 0; i < firstCount; ++i) first[i].detach(first[i]);
+        for (const Link& link : more) link.detach(link);
+        // Keep the grown list for the next lifetime unless that one already started one.
+        more.clear();
+        if (overflow_.empty()) overflow_.swap(more);
+    }
+
+    std::size_t size() const { return inlineCount_ + overflow_.size(); }
+    bool empty() const { return size() == 0; }
+
+  private:
+    struct Link {
+        void* event;
+        void* target;
+        void (*invoke)();
+        void (*detach)(const Link& link);
+    };
+
+    template <class... Args>
+    static void Detach(const Link& link) {
+        Handler<Args...> handler;
+        handler.invoke_ = reinterpret_cast<typename Handler<Args...>::Invoke>(link.invoke);
+        handler.target_ = link.target;
+        *static_cast<Event<Args...>*>(link.event) -= handler;
+    }
+
+    // Most owners join a handful of events: those need no allocation, so a pooled entity's first
+    // hand-out in a warm race allocates nothing either.
+    static constexpr std::size_t kInline = 4;
+    std::array<Link, kInline> inline_{};
+    std::size_t inlineCount_ = 0;
+    std::vector<Link> overflow_;
+};
+
+}  // namespace Tavrin
