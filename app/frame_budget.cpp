@@ -10,8 +10,9 @@
 namespace app {
 
 FrameBudget::FrameBudget(engine::MainLoop& loop, std::function<bool()> started)
-    : loop_(loop),
-      started_(started ? std::move(started) : [] { return Tavrin::Directors::Director::IsApplicationStarted(); }) {
+    : loop_(loop), started_(started ? std::move(started) : [] {
+          return Tavrin::Directors::Director::IsApplicationStarted();
+      }) {
     loop.AddHook(engine::Stage::EndOfFrame, "app.frameBudget", [this] { Step(); });
 }
 

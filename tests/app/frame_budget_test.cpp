@@ -38,8 +38,8 @@ TEST(FrameBudget, AFrameThatBeganBeforeTheStartIsLoadingAndOneAfterItIsNot) {
             bool startsTheGame;
         };
         // frames 1-2 load, frame 3 starts the game and is long, frame 5 is long in play
-        const std::vector<Frame> frames = {{0.016, false}, {0.08, false}, {0.09, true}, {0.016, false},
-                                           {0.07, false}};
+        const std::vector<Frame> frames = {
+            {0.016, false}, {0.08, false}, {0.09, true}, {0.016, false}, {0.07, false}};
         for (const Frame& frame : frames) {
             window.seconds += frame.seconds;
             if (frame.startsTheGame) started = true;

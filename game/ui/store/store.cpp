@@ -35,28 +35,13 @@ void BaseStore::FindParts() {
         returnButton_->pointerClick += Bind<&BaseStore::OnReturnButtonClicked>(this);
 }
 
-void BaseStore::Events(bool subscribe) {
-    if (subscribe) {
-        Tavrin::Events::ApplicationStarted += Bind<&BaseStore::LoadData>(this);
-        Application::Events::StoreSelectedItemClick += Bind<&BaseStore::HideStore>(this);
-    } else {
-        Tavrin::Events::ApplicationStarted -= Bind<&BaseStore::LoadData>(this);
-        Application::Events::StoreSelectedItemClick -= Bind<&BaseStore::HideStore>(this);
-    }
-}
-
 void BaseStore::Subscribe() {
     Screen::Subscribe();
-    Events(true);
-}
-
-void BaseStore::Unsubscribe() {
-    Screen::Unsubscribe();
-    Events(false);
+    Connect(Tavrin::Events::ApplicationStarted, Bind<&BaseStore::LoadData>(this));
+    Connect(Application::Events::StoreSelectedItemClick, Bind<&BaseStore::HideStore>(this));
 }
 
 void BaseStore::OnDestroy() {
-    Events(false);
     AnswerBackKey(false);
     // Pages and cells made while the store was hidden never woke, so their world's end brings them
     // no OnDestroy: they leave their events here, while they still exist.
@@ -137,32 +122,12 @@ void Store::FindView() {
     preview = ChildEntity<Entities::RendererPreview>(*this, "viewBG/preview");
 }
 
-void Store::Events(bool subscribe) {
-    using E = Application::Events;
-    if (subscribe) {
-        E::StoreDeactivatedItemClick += Bind<&Store::UpdatePreviewLocked>(this);
-        Tavrin::Events::ItemSelected += Bind<&Store::OnItemSelected>(this);
-        E::ItemClaimed += Bind<&Store::OnSelectionChanged>(this);
-    } else {
-        E::StoreDeactivatedItemClick -= Bind<&Store::UpdatePreviewLocked>(this);
-        Tavrin::Events::ItemSelected -= Bind<&Store::OnItemSelected>(this);
-        E::ItemClaimed -= Bind<&Store::OnSelectionChanged>(this);
-    }
-}
-
 void Store::Subscribe() {
     BaseStore::Subscribe();
-    Events(true);
-}
-
-void Store::Unsubscribe() {
-    BaseStore::Unsubscribe();
-    Events(false);
-}
-
-void Store::OnDestroy() {
-    Events(false);
-    BaseStore::OnDestroy();
+    using E = Application::Events;
+    Connect(E::StoreDeactivatedItemClick, Bind<&Store::UpdatePreviewLocked>(this));
+    Connect(Tavrin::Events::ItemSelected, Bind<&Store::OnItemSelected>(this));
+    Connect(E::ItemClaimed, Bind<&Store::OnSelectionChanged>(this));
 }
 
 void Store::OnSelectionChanged() {

@@ -39,7 +39,6 @@ class BaseStore : public Screen {
     Items::StoreTabButtonsPanel* storeTabButtonsPanel = nullptr;
 
     void Subscribe() override;
-    void Unsubscribe() override;
     void OnDestroy() override;
 
     virtual void LoadData();
@@ -58,7 +57,6 @@ class BaseStore : public Screen {
     void FindParts();
 
   private:
-    void Events(bool subscribe);
     // The back key leaves the store while it is up, as its return button does.
     void AnswerBackKey(bool answer);
 
@@ -89,8 +87,6 @@ class Store : public BaseStore {
     Entities::RendererPreview* preview = nullptr;
 
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
     void HideStore() override;
     void TabChangeFinished() override;
@@ -105,7 +101,6 @@ class Store : public BaseStore {
     void OnStartHiding() override;
 
   private:
-    void Events(bool subscribe);
     void FindView();
     void OnSelectionChanged();
     void OnItemSelected(ItemData) { OnSelectionChanged(); }

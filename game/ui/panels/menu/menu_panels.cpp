@@ -124,33 +124,17 @@ void Currency::Awake() {
     if (buttonDebug_) buttonDebug_->pointerClick += Bind<&Currency::OnDebugButtonPressed>(this);
 }
 
-void Currency::Events(bool subscribe) {
-    using E = Application::Events;
-    const auto apply = [subscribe](auto& event, const auto& handler) {
-        if (subscribe)
-            event += handler;
-        else
-            event -= handler;
-    };
-    apply(Tavrin::Events::ApplicationStarted, Bind<&Currency::OnApplicationStarted>(this));
-    apply(Tavrin::Events::DevelopEnabled, Bind<&Currency::OnDevelopChanged>(this));
-    apply(Tavrin::Events::DevelopDisabled, Bind<&Currency::OnDevelopChanged>(this));
-    apply(E::CurrencyChanged, Bind<&Currency::OnCurrencyChanged>(this));
-    apply(E::CoinCollected, Bind<&Currency::OnCoinCollected>(this));
-}
-
 void Currency::Subscribe() {
     Panel::Subscribe();
-    Events(true);
-}
-
-void Currency::Unsubscribe() {
-    Panel::Unsubscribe();
-    Events(false);
+    using E = Application::Events;
+    Connect(Tavrin::Events::ApplicationStarted, Bind<&Currency::OnApplicationStarted>(this));
+    Connect(Tavrin::Events::DevelopEnabled, Bind<&Currency::OnDevelopChanged>(this));
+    Connect(Tavrin::Events::DevelopDisabled, Bind<&Currency::OnDevelopChanged>(this));
+    Connect(E::CurrencyChanged, Bind<&Currency::OnCurrencyChanged>(this));
+    Connect(E::CoinCollected, Bind<&Currency::OnCoinCollected>(this));
 }
 
 void Currency::OnDestroy() {
-    Events(false);
     if (Managers::CurrencyManager::currencyParticlesFinishPoint() == currencyParticlesPoint_)
         Managers::CurrencyManager::SetCurrencyParticlesFinishPoint(nullptr);
     Panel::OnDestroy();

@@ -48,7 +48,6 @@ class Currency : public Panel {
   public:
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
     void OnDestroy() override;
     // Coins for testers, in develop mode only.
     virtual void OnDebugButtonPressed();
@@ -63,7 +62,6 @@ class Currency : public Panel {
     void OnFinishShowing() override;
 
   private:
-    void Events(bool subscribe);
     void UpdateText();
     void UpdateDebugButton();
 

@@ -182,26 +182,9 @@ void DailyRewards::Awake() {
     if (buttonNone_ != nullptr) buttonNone_->pointerClick += Bind<&DailyRewards::OnNoneButtonPressed>(this);
 }
 
-void DailyRewards::Events(bool subscribe) {
-    if (subscribe)
-        Tavrin::Events::RewardStateChanged += Bind<&DailyRewards::OnRewardStateChanged>(this);
-    else
-        Tavrin::Events::RewardStateChanged -= Bind<&DailyRewards::OnRewardStateChanged>(this);
-}
-
 void DailyRewards::Subscribe() {
     ButtonsPopup::Subscribe();
-    Events(true);
-}
-
-void DailyRewards::Unsubscribe() {
-    ButtonsPopup::Unsubscribe();
-    Events(false);
-}
-
-void DailyRewards::OnDestroy() {
-    Events(false);
-    ButtonsPopup::OnDestroy();
+    Connect(Tavrin::Events::RewardStateChanged, Bind<&DailyRewards::OnRewardStateChanged>(this));
 }
 
 glm::vec3 DailyRewards::GetAnimationPosition() {

@@ -61,8 +61,6 @@ class DailyRewards : public ButtonsPopup {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
     glm::vec3 GetAnimationPosition() override;
     bool IsCloseable() override;
@@ -81,7 +79,6 @@ class DailyRewards : public ButtonsPopup {
     void OnStartHiding() override;
 
   private:
-    void Events(bool subscribe);
     void Rebuild();
     void PopButtonIn(Tavrin::Entities::Button& button);
 
