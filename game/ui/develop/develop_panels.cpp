@@ -31,17 +31,6 @@ namespace {
 
 constexpr int kDebugCoins = 300;
 
-template <class Owner, void (Owner::*Enabled)(), void (Owner::*Disabled)()>
-void DevelopEvents(Owner* owner, bool subscribe) {
-    if (subscribe) {
-        Tavrin::Events::DevelopEnabled += Bind<Enabled>(owner);
-        Tavrin::Events::DevelopDisabled += Bind<Disabled>(owner);
-    } else {
-        Tavrin::Events::DevelopEnabled -= Bind<Enabled>(owner);
-        Tavrin::Events::DevelopDisabled -= Bind<Disabled>(owner);
-    }
-}
-
 // Fills the text's "{0}" with one string.
 void SetWord(Tavrin::Entities::Text* text, const std::string& word) {
     if (text == nullptr) return;
@@ -68,23 +57,10 @@ void LevelDebug::Awake() {
     if (buttonNext_) buttonNext_->pointerClick += Bind<&LevelDebug::OnNextButtonPressed>(this);
 }
 
-void LevelDebug::Events(bool subscribe) {
-    DevelopEvents<LevelDebug, &LevelDebug::OnDevelopEnabled, &LevelDebug::OnDevelopDisabled>(this, subscribe);
-}
-
 void LevelDebug::Subscribe() {
     Level::Subscribe();
-    Events(true);
-}
-
-void LevelDebug::Unsubscribe() {
-    Level::Unsubscribe();
-    Events(false);
-}
-
-void LevelDebug::OnDestroy() {
-    Events(false);
-    Level::OnDestroy();
+    Connect(Tavrin::Events::DevelopEnabled, Bind<&LevelDebug::OnDevelopEnabled>(this));
+    Connect(Tavrin::Events::DevelopDisabled, Bind<&LevelDebug::OnDevelopDisabled>(this));
 }
 
 void LevelDebug::OnStartShowing() {
@@ -155,24 +131,10 @@ void SettingsDebug::Awake() {
     branch_ = ChildEntity<Tavrin::Entities::Text>(*this, "branch");
 }
 
-void SettingsDebug::Events(bool subscribe) {
-    DevelopEvents<SettingsDebug, &SettingsDebug::OnDevelopEnabled, &SettingsDebug::OnDevelopDisabled>(
-        this, subscribe);
-}
-
 void SettingsDebug::Subscribe() {
     Panel::Subscribe();
-    Events(true);
-}
-
-void SettingsDebug::Unsubscribe() {
-    Panel::Unsubscribe();
-    Events(false);
-}
-
-void SettingsDebug::OnDestroy() {
-    Events(false);
-    Panel::OnDestroy();
+    Connect(Tavrin::Events::DevelopEnabled, Bind<&SettingsDebug::OnDevelopEnabled>(this));
+    Connect(Tavrin::Events::DevelopDisabled, Bind<&SettingsDebug::OnDevelopDisabled>(this));
 }
 
 bool SettingsDebug::IsShowAvailable() {
@@ -208,26 +170,9 @@ void Remote::Awake() {
     if (buttonInfo_) buttonInfo_->pointerClick += Bind<&Remote::OnInfoButtonPressed>(this);
 }
 
-void Remote::Events(bool subscribe) {
-    if (subscribe)
-        Tavrin::Events::RemoteParametersReceived += Bind<&Remote::OnRemoteParametersReceived>(this);
-    else
-        Tavrin::Events::RemoteParametersReceived -= Bind<&Remote::OnRemoteParametersReceived>(this);
-}
-
 void Remote::Subscribe() {
     Panel::Subscribe();
-    Events(true);
-}
-
-void Remote::Unsubscribe() {
-    Panel::Unsubscribe();
-    Events(false);
-}
-
-void Remote::OnDestroy() {
-    Events(false);
-    Panel::OnDestroy();
+    Connect(Tavrin::Events::RemoteParametersReceived, Bind<&Remote::OnRemoteParametersReceived>(this));
 }
 
 bool Remote::IsDisposeOnStartNeeded() {

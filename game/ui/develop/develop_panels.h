@@ -24,8 +24,6 @@ class LevelDebug : public Level {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
 
     virtual void OnDevelopEnabled();
     virtual void OnDevelopDisabled();
@@ -38,7 +36,6 @@ class LevelDebug : public Level {
     void OnStartShowing() override;
 
   private:
-    void Events(bool subscribe);
     void ShowButton(Tavrin::Entities::Button* button, Tavrin::Entities::Node* background);
 
     Tavrin::Entities::Button* buttonPrevious_ = nullptr;
@@ -52,8 +49,6 @@ class SettingsDebug : public Panel {
   public:
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
     bool IsShowAvailable() override;
 
     void OnDevelopEnabled();
@@ -63,8 +58,6 @@ class SettingsDebug : public Panel {
     void OnStartShowing() override;
 
   private:
-    void Events(bool subscribe);
-
     Tavrin::Entities::Text* version_ = nullptr;
     Tavrin::Entities::Text* build_ = nullptr;
     Tavrin::Entities::Text* branch_ = nullptr;
@@ -88,8 +81,6 @@ class Remote : public Panel {
 
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
-    void OnDestroy() override;
     bool IsDisposeOnStartNeeded() override;
     bool IsShowAvailable() override;
 
@@ -97,8 +88,6 @@ class Remote : public Panel {
     virtual void OnInfoButtonPressed();
 
   private:
-    void Events(bool subscribe);
-
     Tavrin::Entities::Text* textReceivedFailed_ = nullptr;
     Tavrin::Entities::Text* textReceivedSucceed_ = nullptr;
     Tavrin::Entities::Text* textVersion_ = nullptr;
