@@ -47,31 +47,17 @@ BaseStorePage* BaseStoreElement::parentPage() const {
     return parent != nullptr ? parent->GetComponentInParent<BaseStorePage>() : nullptr;
 }
 
-void BaseStoreElement::Events(bool subscribe) {
-    if (subscribe == subscribed_) return;
-    subscribed_ = subscribe;
-    if (subscribe) {
-        Tavrin::Events::ItemSelected += Bind<&BaseStoreElement::OnItemSelected>(this);
-        Tavrin::Events::ItemUnlocked += Bind<&BaseStoreElement::OnItemUnlocked>(this);
-    } else {
-        Tavrin::Events::ItemSelected -= Bind<&BaseStoreElement::OnItemSelected>(this);
-        Tavrin::Events::ItemUnlocked -= Bind<&BaseStoreElement::OnItemUnlocked>(this);
-    }
-}
-
 void BaseStoreElement::Subscribe() {
     Button::Subscribe();
-    Events(true);
+    if (subscribed_) return;
+    subscribed_ = true;
+    Connect(Tavrin::Events::ItemSelected, Bind<&BaseStoreElement::OnItemSelected>(this));
+    Connect(Tavrin::Events::ItemUnlocked, Bind<&BaseStoreElement::OnItemUnlocked>(this));
 }
 
 void BaseStoreElement::Unsubscribe() {
     Button::Unsubscribe();
-    Events(false);
-}
-
-void BaseStoreElement::OnDestroy() {
-    Events(false);
-    Button::OnDestroy();
+    subscribed_ = false;
 }
 
 void BaseStoreElement::OnCreate() {

@@ -42,7 +42,6 @@ class BaseStoreElement : public Tavrin::Entities::Button, public Tavrin::Entitie
 
     void Subscribe() override;
     void Unsubscribe() override;
-    void OnDestroy() override;
 
   protected:
     void FindContainers();
@@ -50,7 +49,6 @@ class BaseStoreElement : public Tavrin::Entities::Button, public Tavrin::Entitie
     void OnPointerClick() override;
 
   private:
-    void Events(bool subscribe);
     bool containersFound_ = false;
     bool subscribed_ = false;
 };

@@ -52,32 +52,18 @@ void Missions::Awake() {
     }
 }
 
-void Missions::Events(bool subscribe) {
-    if (subscribe == subscribed_) return;
-    subscribed_ = subscribe;
-    using E = Application::Events;
-    if (subscribe) {
-        E::ActiveMissionsListReset += Bind<&Missions::OnActiveMissionsListReset>(this);
-        E::ActiveMissionStateChanged += Bind<&Missions::OnActiveMissionStateChanged>(this);
-    } else {
-        E::ActiveMissionsListReset -= Bind<&Missions::OnActiveMissionsListReset>(this);
-        E::ActiveMissionStateChanged -= Bind<&Missions::OnActiveMissionStateChanged>(this);
-    }
-}
-
 void Missions::Subscribe() {
     ButtonsPopup::Subscribe();
-    Events(true);
+    if (subscribed_) return;
+    subscribed_ = true;
+    using E = Application::Events;
+    Connect(E::ActiveMissionsListReset, Bind<&Missions::OnActiveMissionsListReset>(this));
+    Connect(E::ActiveMissionStateChanged, Bind<&Missions::OnActiveMissionStateChanged>(this));
 }
 
 void Missions::Unsubscribe() {
-    Events(false);
     ButtonsPopup::Unsubscribe();
-}
-
-void Missions::OnDestroy() {
-    Events(false);
-    ButtonsPopup::OnDestroy();
+    subscribed_ = false;
 }
 
 void Missions::OnStartShowing() {

@@ -33,7 +33,6 @@ class Missions : public ButtonsPopup {
     void Awake() override;
     void Subscribe() override;
     void Unsubscribe() override;
-    void OnDestroy() override;
 
     virtual void OnActiveMissionsListReset();
     virtual void OnActiveMissionStateChanged(Managers::BaseMission* mission);
@@ -59,8 +58,6 @@ class Missions : public ButtonsPopup {
     void OnFinishHiding() override;
 
   private:
-    void Events(bool subscribe);
-
     Entities::IncentivizedButton* nextMissionsButton_ = nullptr;
     Tavrin::Entities::Node* rows_ = nullptr;
     bool subscribed_ = false;
