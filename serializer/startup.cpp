@@ -19,8 +19,9 @@ namespace Tavrin::Serialization {
 namespace {
 
 // One serializer for blocks and object templates alike: templates name the component by its full
-// name and their values run through the same record, with the template instance's top object as
-// root (not the scene's: an instance may be built under another object).
+// name and their values are read into the same record once, its assets loaded then; every instance
+// built gets it with its own top object as root (not the scene's: an instance may be built under
+// another object).
 template <class S>
 void RegisterEngineComponent(const std::string& fullName) {
     using C = typename S::Component;
@@ -31,13 +32,15 @@ void RegisterEngineComponent(const std::string& fullName) {
     entry.shortName = S::kKey;
     entry.type = typeid(C);
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<C>(); };
-    entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
-                    engine::SceneObject& root) {
-        S record;
-        record.ReadJson(json, source);
-        record.Load();
-        record.root = &root.transform();
-        record.Deserialize({&component.object(), &component});
+    entry.read = [](const engine::data::Node& node,
+                    engine::data::ReadContext& context) -> std::shared_ptr<const Templates::StoredValues> {
+        auto stored = Templates::ReadStored<S>(
+            node, context, [](S& record, engine::Component& component, engine::SceneObject& root) {
+                record.root = &root.transform();
+                record.Deserialize({&component.object(), &component});
+            });
+        stored->record().Load();
+        return stored;
     };
     Templates::ComponentTypes::Register(std::move(entry));
 }

@@ -47,6 +47,14 @@ void Read(Format format, std::string_view text, T& into, std::string_view source
     });
     into = std::move(staged);
 }
+// The same from a value already parsed (a kept Value): the fields of `into` that node names.
+template <Codable T>
+void Read(const Node& node, T& into, std::string_view source = {}) {
+    T staged = into;
+    ReadContext context(source);
+    if (node.kind() != Node::Kind::Null) Codec<T>::Read(node, staged, context);
+    into = std::move(staged);
+}
 // A T from its defaults, overwritten by the text.
 template <Codable T>
 T From(Format format, std::string_view text, std::string_view source = {}) {

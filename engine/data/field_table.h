@@ -85,26 +85,35 @@ concept Record = requires {
     { T::Fields() } -> std::same_as<const FieldTable<T>&>;
 };
 
+// A map's members by the table's keys; keys the table lacks are skipped. Codecs that check more than
+// the table says (keys that must be there) walk their table through these.
+template <class T>
+void ReadFields(const FieldTable<T>& table, const Node& node, T& out, ReadContext& context) {
+    if (node.kind() != Node::Kind::Map) context.Fail("expected an object");
+    for (const Field<T>& field : table.fields()) {
+        node.VisitMember(field.name(), [&](const Node& value) {
+            context.PushKey(field.name());
+            field.Read(out, value, context);
+            context.Pop();
+        });
+    }
+}
+template <class T>
+void WriteFields(const FieldTable<T>& table, const T& value, Writer& writer) {
+    writer.BeginMap();
+    for (const Field<T>& field : table.fields()) {
+        writer.Key(field.name());
+        field.Write(value, writer);
+    }
+    writer.EndMap();
+}
+
 template <Record T>
 struct Codec<T> {
     static void Read(const Node& node, T& out, ReadContext& context) {
-        if (node.kind() != Node::Kind::Map) context.Fail("expected an object");
-        for (const Field<T>& field : T::Fields().fields()) {
-            node.VisitMember(field.name(), [&](const Node& value) {
-                context.PushKey(field.name());
-                field.Read(out, value, context);
-                context.Pop();
-            });
-        }
+        ReadFields(T::Fields(), node, out, context);
     }
-    static void Write(const T& value, Writer& writer) {
-        writer.BeginMap();
-        for (const Field<T>& field : T::Fields().fields()) {
-            writer.Key(field.name());
-            field.Write(value, writer);
-        }
-        writer.EndMap();
-    }
+    static void Write(const T& value, Writer& writer) { WriteFields(T::Fields(), value, writer); }
 };
 
 }  // namespace engine::data

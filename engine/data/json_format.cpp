@@ -67,6 +67,10 @@ class JsonNode final : public Node {
         visit(JsonNode(*it));
         return true;
     }
+    void ForEachMember(FunctionRef<void(std::string_view, const Node&)> visit) const override {
+        if (!json_.is_object()) return;
+        for (auto it = json_.begin(); it != json_.end(); ++it) visit(it.key(), JsonNode(it.value()));
+    }
 
   private:
     const Json& json_;

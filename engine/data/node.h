@@ -54,6 +54,8 @@ class Node {
     virtual void ForEachElement(FunctionRef<void(std::size_t, const Node&)> visit) const = 0;
     // Calls visit with the map member under key; false (and no call) when there is none.
     virtual bool VisitMember(std::string_view key, FunctionRef<void(const Node&)> visit) const = 0;
+    // Calls visit for every map member, in the document's order; nothing for anything else.
+    virtual void ForEachMember(FunctionRef<void(std::string_view, const Node&)> visit) const = 0;
 };
 
 // A document being written, value by value: maps are Key/value pairs between BeginMap and EndMap.

@@ -48,6 +48,13 @@ class YamlNode final : public Node {
         visit(YamlNode(member));
         return true;
     }
+    void ForEachMember(FunctionRef<void(std::string_view, const Node&)> visit) const override {
+        if (!node_.IsMap()) return;
+        for (const auto& member : node_) {
+            // A key that is no scalar (a YAML complex key) names no field.
+            if (member.first.IsScalar()) visit(member.first.Scalar(), YamlNode(member.second));
+        }
+    }
 
   private:
     template <class V>

@@ -28,7 +28,7 @@ int OrderInParent(const Templates::Template& prefab) {
     Presentations::Presentation::Values values;
     for (const Templates::ObjectTemplate::Component& c : prefab.root().components) {
         if (!Templates::ComponentTypes::IsA(c.type, typeid(Presentations::Presentation))) continue;
-        engine::data::ReadJson(c.values, values, prefab.source());
+        engine::data::Read(c.values, values, prefab.source());
         break;
     }
     return values.orderInParent;

@@ -13,6 +13,11 @@ std::vector<ComponentTypes::Entry>& Entries() {
     return entries;
 }
 
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
 std::string ShortName(std::string_view fullName) {
     auto dot = fullName.rfind('.');
     return std::string(dot == std::string_view::npos ? fullName : fullName.substr(dot + 1));
@@ -25,6 +30,7 @@ void ComponentTypes::Register(Entry entry) {
     ENGINE_ASSERT(!Find(entry.fullName), "component class registered twice");
     ResetRegistry::Register("Tavrin.Templates.ComponentTypes", &ComponentTypes::ClearForTests);
     Entries().push_back(std::move(entry));
+    ++Generation();
 }
 
 const ComponentTypes::Entry* ComponentTypes::Find(std::string_view name) {
@@ -36,7 +42,7 @@ const ComponentTypes::Entry* ComponentTypes::Find(std::string_view name) {
     return nullptr;
 }
 
-const ComponentTypes::Entry* ComponentTypes::FindByType(std::type_index type) {
+const ComponentTypes::Entry* ComponentTypes::Find(std::type_index type) {
     for (const Entry& e : Entries())
         if (e.type == type) return &e;
     return nullptr;
@@ -48,15 +54,20 @@ bool ComponentTypes::IsA(std::string_view name, std::type_index type) {
     for (int depth = 0; depth < 32 && entry; ++depth) {
         if (entry->type == type) return true;
         if (entry->baseType != typeid(void))
-            entry = FindByType(entry->baseType);
+            entry = Find(entry->baseType);
         else
             entry = entry->baseFullName.empty() ? nullptr : Find(entry->baseFullName);
     }
     return false;
 }
 
+std::uint64_t ComponentTypes::generation() {
+    return Generation();
+}
+
 void ComponentTypes::ClearForTests() {
     Entries().clear();
+    ++Generation();
 }
 
 }  // namespace Tavrin::Templates

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/data/data.h"
 #include "framework/entities/i_poolable.h"
+#include "framework/templates/children.h"
 
 namespace Tavrin::Templates {
 
@@ -19,11 +23,48 @@ concept AppliesValues = requires(T& t, const typename T::Values& v) {
     t.ApplyValues(v);
 };
 
+// The stored values of one component of a template, read into its class's record once, when the
+// template is first built, and written into the component of every instance built after.
+class StoredValues {
+  public:
+    virtual ~StoredValues() = default;
+    // `root` is the top object of the instance being built: in-template references are paths from
+    // it, wherever the instance hangs in the scene.
+    virtual void ApplyTo(engine::Component& component, engine::SceneObject& root) const = 0;
+};
+
+// Record R kept for a component, written into it by apply(R&, engine::Component&, root).
+template <class R, class ApplyFn>
+class StoredRecord final : public StoredValues {
+  public:
+    explicit StoredRecord(ApplyFn apply) : apply_(std::move(apply)) {}
+    R& record() { return record_; }
+    void ApplyTo(engine::Component& component, engine::SceneObject& root) const override {
+        apply_(record_, component, root);
+    }
+
+  private:
+    mutable R record_{};  // records may note what they logged while applying
+    ApplyFn apply_;
+};
+
+// Reads record R from a component's stored values (keys it lacks keep R's defaults) and keeps it.
+template <class R, class ApplyFn>
+std::shared_ptr<StoredRecord<R, ApplyFn>> ReadStored(const engine::data::Node& node,
+                                                     engine::data::ReadContext& context, ApplyFn apply) {
+    auto stored = std::make_shared<StoredRecord<R, ApplyFn>>(std::move(apply));
+    engine::data::Codec<R>::Read(node, stored->record(), context);
+    return stored;
+}
+
 // The component classes that object templates (and stored blocks) may name, by full and by short
-// name: how to add one to an object and how to write stored values into it. Entity classes name
-// their base class, so "every template of class T" can include derived classes.
+// name: how to add one to an object and how to read its stored values. Entity classes name their
+// base class, so "every template of class T" can include derived classes.
 class ComponentTypes {
   public:
+    // Reads the stored values of one component (a parsed object); fails naming the key at fault.
+    using ReadValues = std::function<std::shared_ptr<const StoredValues>(const engine::data::Node&,
+                                                                         engine::data::ReadContext&)>;
     struct Entry {
         std::string fullName;   // "Tavrin.Entities.Button"
         std::string shortName;  // "Button"
@@ -34,12 +75,9 @@ class ComponentTypes {
         std::string baseFullName;
         bool poolable = false;  // an entity class whose instances come from a pool
         std::function<engine::Component&(engine::SceneObject&)> add;
-        // Writes the values of a JSON object into the component; may be empty (nothing stored).
-        // `root` is the top object of the template instance being built: in-template references
-        // are paths from it, wherever the instance hangs in the scene.
-        std::function<void(engine::Component&, std::string_view json, std::string_view source,
-                           engine::SceneObject& root)>
-            read;
+        ReadValues read;  // may be empty: the class stores nothing
+        // The children an entity class takes from its template; null when it declares none.
+        const DeclaredChildren* children = nullptr;
     };
 
     // A component class. Its stored values, if it has any, are a record `T::Values` (with a field
@@ -53,21 +91,37 @@ class ComponentTypes {
     static void Register(std::string fullName);
     // A component class with a custom reader (engine components whose values need an adapter).
     static void Register(Entry entry);
+    // The reader of `T::Values` through `T::ApplyValues`.
+    template <AppliesValues T>
+    static ReadValues ValuesOf();
 
     // By full name, else by short name; nullptr when unknown.
     static const Entry* Find(std::string_view name);
+    // The class registered for that C++ type (the first, should several be); nullptr when none.
+    static const Entry* Find(std::type_index type);
     // Whether the class named `name` is `type` or derives from it through registered bases.
     static bool IsA(std::string_view name, std::type_index type);
+    // Changes whenever a class is registered or forgotten, so readings made earlier are redone.
+    static std::uint64_t generation();
     // Forgets every class; registered with the ResetRegistry by the first registration.
     static void ClearForTests();
 
     // An entry for T that adds it to an object and reads its Values record, when it has one.
     template <class T>
     static Entry EntryOf(std::string fullName);
-
-  private:
-    static const Entry* FindByType(std::type_index type);
 };
+
+template <AppliesValues T>
+ComponentTypes::ReadValues ComponentTypes::ValuesOf() {
+    return [](const engine::data::Node& node,
+              engine::data::ReadContext& context) -> std::shared_ptr<const StoredValues> {
+        return ReadStored<typename T::Values>(
+            node, context,
+            [](const typename T::Values& values, engine::Component& component, engine::SceneObject&) {
+                static_cast<T&>(component).ApplyValues(values);
+            });
+    };
+}
 
 template <class T>
 void ComponentTypes::Register(std::string fullName, std::string baseFullName) {
@@ -91,14 +145,8 @@ ComponentTypes::Entry ComponentTypes::EntryOf(std::string fullName) {
     entry.type = typeid(T);
     entry.poolable = std::is_base_of_v<Entities::IPoolable, T>;
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<T>(); };
-    if constexpr (AppliesValues<T>) {
-        entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
-                        engine::SceneObject& /*root*/) {
-            typename T::Values values{};
-            engine::data::ReadJson(json, values, source);
-            static_cast<T&>(component).ApplyValues(values);
-        };
-    }
+    if constexpr (AppliesValues<T>) entry.read = ValuesOf<T>();
+    if constexpr (DeclaresChildren<T>) entry.children = &T::ChildTable();
     return entry;
 }
 

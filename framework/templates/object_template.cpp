@@ -1,93 +1,72 @@
 #include "framework/templates/object_template.h"
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/assets/asset_store.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
-#include "engine/data/nesting.h"
+#include "engine/data/data.h"
 #include "framework/entities/node.h"
 #include "framework/templates/component_types.h"
 
 namespace Tavrin::Templates {
+
+// Children nest as deep as the file does; the cap keeps a hostile file from overflowing the stack in
+// every walk over the built objects.
+constexpr int kMaxChildDepth = 64;
+static thread_local int readDepth = 0;
+
 namespace {
 
-using Json = nlohmann::json;
+// Every component of the tree, in building order, as its class adds it and with its values read.
+struct PreparedComponent {
+    std::function<engine::Component&(engine::SceneObject&)> add;
+    std::shared_ptr<const StoredValues> values;  // null when the class stores nothing
+    const DeclaredChildren* children = nullptr;
+    std::string className;
+};
 
-[[noreturn]] void Fail(std::string_view source, const std::string& where, const std::string& reason) {
-    throw std::runtime_error(std::string(source) + ": " + (where.empty() ? "root" : where) + ": " + reason);
+// A built component whose class takes children, bound once the whole tree stands.
+struct ToBind {
+    engine::Component* component;
+    const PreparedComponent* prepared;
+};
+
+std::string ClassName(std::type_index type) {
+    const ComponentTypes::Entry* entry = ComponentTypes::Find(type);
+    return entry ? entry->shortName : std::string(type.name());
 }
 
-glm::vec3 ReadVector(const Json& value, std::string_view source, const std::string& where) {
-    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
-        !value[2].is_number())
-        Fail(source, where, "expected a list of three numbers");
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+std::string ObjectPath(const engine::SceneObject& object, const engine::SceneObject& root) {
+    std::string path = "/" + object.name();
+    for (const engine::SceneObject* at = &object; at != &root && at->parent(); at = at->parent())
+        path.insert(0, "/" + at->parent()->name());
+    return path;
 }
 
-// Children nest as deep as the file does; the cap keeps a hostile file from overflowing the stack here
-// and in every walk over the built objects.
-constexpr int kMaxChildDepth = 64;
-
-ObjectTemplate ReadObject(const Json& json, std::string_view source, const std::string& where, int depth) {
-    if (!json.is_object()) Fail(source, where, "expected an object");
-    if (depth > kMaxChildDepth)
-        Fail(source, where, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
-    ObjectTemplate object;
-    auto name = json.find("name");
-    if (name == json.end() || !name->is_string()) Fail(source, where, "an object needs a \"name\" text");
-    object.name = name->get<std::string>();
-    const std::string here = where + "(" + object.name + ")";
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const std::string& key = it.key();
-        const Json& value = it.value();
-        const std::string at = here + "." + key;
-        if (key == "name") continue;
-        if (key == "tag") {
-            if (!value.is_string()) Fail(source, at, "expected a text");
-            object.tag = value.get<std::string>();
-        } else if (key == "layer") {
-            if (!value.is_string()) Fail(source, at, "expected a layer name");
-            object.layer = engine::Layers::NameToLayer(value.get<std::string>());
-            if (object.layer < 0) Fail(source, at, "no layer is named \"" + value.get<std::string>() + "\"");
-        } else if (key == "active") {
-            if (!value.is_boolean()) Fail(source, at, "expected true or false");
-            object.active = value.get<bool>();
-        } else if (key == "position") {
-            object.position = ReadVector(value, source, at);
-        } else if (key == "rotation") {
-            object.rotation = ReadVector(value, source, at);
-        } else if (key == "scale") {
-            object.scale = ReadVector(value, source, at);
-        } else if (key == "components") {
-            if (!value.is_array()) Fail(source, at, "expected a list");
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                const Json& c = value[i];
-                const std::string ci = at + "[" + std::to_string(i) + "]";
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    Fail(source, ci, "a component needs a \"type\" text");
-                std::string type = c["type"].get<std::string>();
-                std::string values = "{}";
-                if (auto v = c.find("values"); v != c.end()) {
-                    if (!v->is_object()) Fail(source, ci + ".values", "expected an object");
-                    values = v->dump();
-                }
-                object.components.push_back({std::move(type), std::move(values)});
-            }
-        } else if (key == "children") {
-            if (!value.is_array()) Fail(source, at, "expected a list");
-            for (std::size_t i = 0; i < value.size(); ++i)
-                object.children.push_back(
-                    ReadObject(value[i], source, at + "[" + std::to_string(i) + "]", depth + 1));
+void PrepareObject(const ObjectTemplate& data, std::string_view source, std::vector<PreparedComponent>& out) {
+    for (const ObjectTemplate::Component& c : data.components) {
+        engine::data::ReadContext context(source);
+        context.PushKey(c.keyPath);
+        const ComponentTypes::Entry* entry = ComponentTypes::Find(c.type);
+        if (!entry) {
+            context.PushKey("type");
+            context.Fail("no component class is named \"" + c.type + "\"");
         }
-        // Other keys are notes for people and ignored.
+        PreparedComponent prepared{entry->add, nullptr, entry->children, entry->shortName};
+        if (entry->read) {
+            // A class that stores values reads them even when none are given: its record's defaults.
+            const bool given = c.values.kind() != engine::data::Node::Kind::Null;
+            context.PushKey("values");
+            prepared.values = entry->read(given ? c.values : engine::data::Value::EmptyMap(), context);
+        }
+        out.push_back(std::move(prepared));
     }
-    return object;
+    for (const ObjectTemplate& child : data.children) PrepareObject(child, source, out);
 }
 
 void BuildObject(const ObjectTemplate& data, engine::SceneObject* parent, engine::SceneObject*& root,
-                 std::string_view source, const std::string& where) {
+                 const PreparedComponent*& next, std::vector<ToBind>& toBind) {
     engine::SceneObject* object = engine::SceneObject::Create(data.name, parent);
     const bool isRoot = root == nullptr;
     if (isRoot) {
@@ -95,33 +74,100 @@ void BuildObject(const ObjectTemplate& data, engine::SceneObject* parent, engine
         root = object;
     }
     object->SetTag(data.tag);
-    object->SetLayer(data.layer);
+    object->SetLayer(data.layer.index);
     object->transform().SetLocalPosition(data.position);
     object->transform().SetLocalEulerAngles(data.rotation);
     object->transform().SetLocalScale(data.scale);
     if (!isRoot) object->SetActive(data.active);
-    const std::string here = where + "/" + data.name;
-    for (const ObjectTemplate::Component& c : data.components) {
-        const ComponentTypes::Entry* entry = ComponentTypes::Find(c.type);
-        if (!entry) Fail(source, here, "no component class is named \"" + c.type + "\"");
-        engine::Component& component = entry->add(*object);
-        if (entry->read) entry->read(component, c.values, source, *root);
+    for (std::size_t i = 0; i < data.components.size(); ++i, ++next) {
+        engine::Component& component = next->add(*object);
+        if (next->values) next->values->ApplyTo(component, *root);
+        if (next->children) toBind.push_back({&component, next});
     }
     if (object->GetComponent<Entities::Node>() != nullptr)
         object->ReserveChildren(data.children.size() + Entities::Node::kSpareChildren);
-    for (const ObjectTemplate& child : data.children) BuildObject(child, object, root, source, here);
+    for (const ObjectTemplate& child : data.children) BuildObject(child, object, root, next, toBind);
+}
+
+void BindChildren(const std::vector<ToBind>& toBind, const engine::SceneObject& root,
+                  std::string_view source) {
+    for (const ToBind& bind : toBind) {
+        const ChildSlot* missing = bind.prepared->children->Bind(*bind.component);
+        if (!missing) continue;
+        throw std::runtime_error(std::string(source) + ": " + ObjectPath(bind.component->object(), root) +
+                                 ": " + bind.prepared->className + " needs a child \"" + missing->path +
+                                 "\" with a " + ClassName(missing->type));
+    }
+}
+
+const ObjectTemplate* FindData(const ObjectTemplate& from, std::string_view path) {
+    const ObjectTemplate* current = &from;
+    while (!path.empty() && current) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const ObjectTemplate* next = nullptr;
+        for (const ObjectTemplate& child : current->children)
+            if (child.name == part) {
+                next = &child;
+                break;
+            }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current == &from ? nullptr : current;
+}
+
+void CheckChildren(const ObjectTemplate& data, const std::string& where, std::string_view source,
+                   std::vector<std::string>& out) {
+    const std::string here = where + "/" + data.name;
+    for (const ObjectTemplate::Component& c : data.components) {
+        const ComponentTypes::Entry* entry = ComponentTypes::Find(c.type);
+        if (!entry || !entry->children) continue;
+        for (const ChildSlot& slot : entry->children->slots()) {
+            if (!slot.required) continue;
+            const ObjectTemplate* child = FindData(data, slot.path);
+            bool carries = false;
+            if (child)
+                for (const ObjectTemplate::Component& held : child->components)
+                    carries = carries || ComponentTypes::IsA(held.type, slot.type);
+            if (!carries)
+                out.push_back(std::string(source) + ": " + here + ": " + entry->shortName +
+                              " needs a child \"" + slot.path + "\" with a " + ClassName(slot.type) +
+                              (child ? " (the child has none)" : " (there is no such child)"));
+        }
+    }
+    for (const ObjectTemplate& child : data.children) CheckChildren(child, here, source, out);
 }
 
 }  // namespace
 
+const engine::data::FieldTable<ObjectTemplate::Component>& ObjectTemplate::Component::Fields() {
+    static const engine::data::FieldTable<Component> table{{"type", &Component::type},
+                                                           {"values", &Component::values}};
+    return table;
+}
+
+const engine::data::FieldTable<ObjectTemplate>& ObjectTemplate::Fields() {
+    static const engine::data::FieldTable<ObjectTemplate> table{
+        {"name", &ObjectTemplate::name},         {"tag", &ObjectTemplate::tag},
+        {"layer", &ObjectTemplate::layer},       {"active", &ObjectTemplate::active},
+        {"position", &ObjectTemplate::position}, {"rotation", &ObjectTemplate::rotation},
+        {"scale", &ObjectTemplate::scale},       {"components", &ObjectTemplate::components},
+        {"children", &ObjectTemplate::children}};
+    return table;
+}
+
+struct Template::Prepared {
+    std::uint64_t generation = 0;
+    std::vector<PreparedComponent> components;
+};
+
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string_view source) {
-    if (engine::data::NestedDeeperThan(text, engine::data::kMaxNestingDepth))
-        Fail(source, "",
-             "nested deeper than " + std::to_string(engine::data::kMaxNestingDepth) + " lists and objects");
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) Fail(source, "", "not valid JSON");
     auto result = std::make_shared<Template>();
-    result->root_ = ReadObject(json, source, "", 0);
+    engine::data::ParseJson(text, source,
+                            [&](const engine::data::Node& root, engine::data::ReadContext& context) {
+                                engine::data::Codec<ObjectTemplate>::Read(root, result->root_, context);
+                            });
     result->source_ = std::string(source);
     return result;
 }
@@ -139,10 +185,26 @@ std::string Template::EntityClass() const {
     return {};
 }
 
+const Template::Prepared& Template::Prepare() const {
+    const std::uint64_t generation = ComponentTypes::generation();
+    if (!prepared_ || prepared_->generation != generation) {
+        auto prepared = std::make_shared<Prepared>();
+        prepared->generation = generation;
+        PrepareObject(root_, source_, prepared->components);
+        prepared_ = std::move(prepared);
+    }
+    return *prepared_;
+}
+
 engine::SceneObject* Template::Build(engine::SceneObject* parent) const {
+    // Keeps the readings alive through the build, should a component register a class meanwhile.
+    std::shared_ptr<const Prepared> prepared = (Prepare(), prepared_);
+    const PreparedComponent* next = prepared->components.data();
     engine::SceneObject* root = nullptr;
+    std::vector<ToBind> toBind;
     try {
-        BuildObject(root_, parent, root, source_, "");
+        BuildObject(root_, parent, root, next, toBind);
+        BindChildren(toBind, *root, source_);
     } catch (...) {
         // Never leave half a tree in the scene.
         if (root) engine::SceneObject::DestroyImmediate(root);
@@ -151,4 +213,63 @@ engine::SceneObject* Template::Build(engine::SceneObject* parent) const {
     return root;
 }
 
+std::vector<std::string> Template::MissingChildren() const {
+    std::vector<std::string> missing;
+    CheckChildren(root_, "", source_, missing);
+    return missing;
+}
+
 }  // namespace Tavrin::Templates
+
+namespace engine::data {
+
+using Tavrin::Templates::LayerName;
+using Tavrin::Templates::ObjectTemplate;
+
+void Codec<LayerName>::Read(const Node& node, LayerName& out, ReadContext& context) {
+    std::optional<std::string> name = node.AsString();
+    if (!name) context.Fail("expected a layer name");
+    const int layer = engine::Layers::NameToLayer(*name);
+    if (layer < 0) context.Fail("no layer is named \"" + *name + "\"");
+    out.index = layer;
+}
+
+void Codec<LayerName>::Write(const LayerName& value, Writer& writer) {
+    writer.String(engine::Layers::LayerToName(value.index));
+}
+
+void Codec<ObjectTemplate::Component>::Read(const Node& node, ObjectTemplate::Component& out,
+                                            ReadContext& context) {
+    if (node.kind() != Node::Kind::Map || !node.VisitMember("type", [](const Node&) {}))
+        context.Fail("a component needs a \"type\" text");
+    ReadFields(ObjectTemplate::Component::Fields(), node, out, context);
+    if (out.values.kind() != Node::Kind::Null && out.values.kind() != Node::Kind::Map) {
+        context.PushKey("values");
+        context.Fail("expected an object");
+    }
+    out.keyPath = context.KeyPath();
+}
+
+void Codec<ObjectTemplate::Component>::Write(const ObjectTemplate::Component& value, Writer& writer) {
+    WriteFields(ObjectTemplate::Component::Fields(), value, writer);
+}
+
+void Codec<ObjectTemplate>::Read(const Node& node, ObjectTemplate& out, ReadContext& context) {
+    if (node.kind() != Node::Kind::Map) context.Fail("expected an object");
+    if (!node.VisitMember("name", [](const Node&) {})) context.Fail("an object needs a \"name\" text");
+    struct Depth {
+        Depth() { ++Tavrin::Templates::readDepth; }
+        ~Depth() { --Tavrin::Templates::readDepth; }
+    } depth;
+    if (Tavrin::Templates::readDepth > Tavrin::Templates::kMaxChildDepth + 1)
+        context.Fail("children nested deeper than " + std::to_string(Tavrin::Templates::kMaxChildDepth) +
+                     " levels");
+    // Other keys are notes for people, and the table skips them.
+    ReadFields(ObjectTemplate::Fields(), node, out, context);
+}
+
+void Codec<ObjectTemplate>::Write(const ObjectTemplate& value, Writer& writer) {
+    WriteFields(ObjectTemplate::Fields(), value, writer);
+}
+
+}  // namespace engine::data

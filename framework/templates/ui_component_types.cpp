@@ -70,11 +70,13 @@ void RegisterEngine(std::string fullName) {
     entry.shortName = entry.fullName;
     entry.type = typeid(C);
     entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<C>(); };
-    entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
-                    engine::SceneObject& /*root*/) {
-        V values;
-        engine::data::ReadJson(json, values, source);
-        values.Apply(static_cast<C&>(component), source);
+    entry.read = [](const engine::data::Node& node,
+                    engine::data::ReadContext& context) -> std::shared_ptr<const StoredValues> {
+        return ReadStored<V>(node, context,
+                             [source = std::string(context.source())](
+                                 const V& values, engine::Component& component, engine::SceneObject&) {
+                                 values.Apply(static_cast<C&>(component), source);
+                             });
     };
     ComponentTypes::Register(std::move(entry));
 }
@@ -302,15 +304,22 @@ void RegisterParticlesButton() {
     entry.add = [](engine::SceneObject& object) -> engine::Component& {
         return object.AddComponent<ParticlesButton>();
     };
-    entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
-                    engine::SceneObject& /*root*/) {
-        auto& button = static_cast<ParticlesButton&>(component);
-        Entities::Button::Values values;
-        engine::data::ReadJson(json, values, source);
-        button.ApplyValues(values);
+    struct BothValues {
+        Entities::Button::Values button;
         ParticlesButton::Values own;
-        engine::data::ReadJson(json, own, source);
-        button.ApplyValues(own);
+        static void ApplyTo(BothValues& values, engine::Component& component, engine::SceneObject&) {
+            auto& button = static_cast<ParticlesButton&>(component);
+            button.ApplyValues(values.button);
+            button.ApplyValues(values.own);
+        }
+    };
+    entry.read = [](const engine::data::Node& node,
+                    engine::data::ReadContext& context) -> std::shared_ptr<const StoredValues> {
+        auto both =
+            std::make_shared<StoredRecord<BothValues, decltype(&BothValues::ApplyTo)>>(&BothValues::ApplyTo);
+        engine::data::Codec<Entities::Button::Values>::Read(node, both->record().button, context);
+        engine::data::Codec<ParticlesButton::Values>::Read(node, both->record().own, context);
+        return both;
     };
     ComponentTypes::Register(std::move(entry));
 }

@@ -50,14 +50,7 @@ Templates::ComponentTypes::Entry AbstractEntry(const char* name) {
     entry.add = [full = entry.fullName](engine::SceneObject&) -> engine::Component& {
         throw Exception("component class " + full + " is abstract and cannot be added");
     };
-    if constexpr (AppliesValues<T>) {
-        entry.read = [](engine::Component& component, std::string_view json, std::string_view source,
-                        engine::SceneObject& /*root*/) {
-            typename T::Values values{};
-            engine::data::ReadJson(json, values, source);
-            static_cast<T&>(component).ApplyValues(values);
-        };
-    }
+    if constexpr (AppliesValues<T>) entry.read = Templates::ComponentTypes::ValuesOf<T>();
     return entry;
 }
 

@@ -93,14 +93,19 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheObject) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"layer": "Default"})", "Prefabs/bad: root: an object needs a \"name\" text"},
+        {R"({"layer": "Default"})", "Prefabs/bad: an object needs a \"name\" text"},
         {R"({"name": "a", "children": [{"name": "b", "layer": "Nowhere"}]})",
-         "Prefabs/bad: (a).children[0](b).layer: no layer is named \"Nowhere\""},
+         "Prefabs/bad: children[0].layer: no layer is named \"Nowhere\""},
         {R"({"name": "a", "position": [1, 2]})",
-         "Prefabs/bad: (a).position: expected a list of three numbers"},
+         "Prefabs/bad: position: expected a list of 3 numbers or an object with x, y, z (or r, g, b)"},
         {R"({"name": "a", "components": [{"values": {}}]})",
-         "Prefabs/bad: (a).components[0]: a component needs a \"type\" text"},
-        {R"({"name": "a",)", "Prefabs/bad: root: not valid JSON"},
+         "Prefabs/bad: components[0]: a component needs a \"type\" text"},
+        {R"({"name": "a", "children": [{"name": "b", "components": [{"type": "Spinner", "values": []}]}]})",
+         "Prefabs/bad: children[0].components[0].values: expected an object"},
+        {R"({"name": "a",)",
+         "Prefabs/bad: malformed JSON at line 1, column 14: syntax error while parsing object key - "
+         "unexpected "
+         "end of input; expected string literal"},
     };
     for (const Case& c : cases) {
         try {
@@ -112,16 +117,75 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheObject) {
     }
 }
 
-TEST_F(TemplateTest, UnknownComponentClassLeavesNothingBehind) {
-    auto bad = Template::Parse(
-        R"({"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]})", "Prefabs/bad");
-    try {
-        bad->Build();
-        FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Prefabs/bad: /a/b: no component class is named \"Nope\"");
+// What only the classes can tell, an unknown class or a value of the wrong kind, fails at the first
+// build, naming the key, and leaves nothing in the scene.
+TEST_F(TemplateTest, BadComponentsFailTheBuildAndLeaveNothingBehind) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]})",
+         "Prefabs/bad: children[0].components[0].type: no component class is named \"Nope\""},
+        {R"({"name": "a", "components": [{"type": "Game.FancyEntity"}, {"type": "Spinner", "values": {"speed": "fast"}}]})",
+         "Prefabs/bad: components[1].values.speed: expected a number"},
+    };
+    for (const Case& c : cases) {
+        auto bad = Template::Parse(c.text, "Prefabs/bad");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                bad->Build();
+                ADD_FAILURE() << "expected a failure for " << c.text;
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), c.message);
+            }
+        }
+        EXPECT_EQ(world.objectCount(), 0u);
     }
-    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+// Counts how often a template's values are read from the document.
+struct Counted {
+    static inline int reads = 0;
+};
+struct Counting : engine::Component {
+    struct Values {
+        Counted counted;
+        float speed = 0.f;
+        static const engine::data::FieldTable<Values>& Fields() {
+            static const engine::data::FieldTable<Values> table{{"counted", &Values::counted},
+                                                                {"speed", &Values::speed}};
+            return table;
+        }
+    };
+    float speed = 0.f;
+    void ApplyValues(const Values& v) { speed = v.speed; }
+};
+
+}  // namespace
+
+template <>
+struct engine::data::Codec<Counted> {
+    static void Read(const Node&, Counted&, ReadContext&) { ++Counted::reads; }
+    static void Write(const Counted&, Writer& writer) { writer.Null(); }
+};
+
+namespace {
+
+// The values are read once, at the first build, and every instance gets them; a class registered
+// since has them read again, as the classes may name other records now.
+TEST_F(TemplateTest, ValuesAreReadOnceForEveryInstance) {
+    ComponentTypes::Register<Counting>("Game.Counting");
+    Counted::reads = 0;
+    auto prefab = Template::Parse(
+        R"({"name": "a", "components": [{"type": "Counting", "values": {"counted": 1, "speed": 2}}]})",
+        "Prefabs/a");
+    EXPECT_EQ(Counted::reads, 0) << "nothing is read before a build needs it";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(prefab->Build()->GetComponent<Counting>()->speed, 2.f);
+    EXPECT_EQ(Counted::reads, 1);
+    ComponentTypes::Register<FancyEntity>("Game.Later");
+    EXPECT_EQ(prefab->Build()->GetComponent<Counting>()->speed, 2.f);
+    EXPECT_EQ(Counted::reads, 2);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(FieldContent, RacerTemplatesCarryTheNamedReferencesAndTheirBody) {
         SCOPED_TRACE(path);
         const std::shared_ptr<Template> prefab = Load(path);
         EXPECT_EQ(prefab->EntityClass(), entity);
-        EXPECT_EQ(prefab->root().layer, 0) << "racers are on Default";
+        EXPECT_EQ(prefab->root().layer.index, 0) << "racers are on Default";
         EXPECT_TRUE(HasComponent(prefab->root(), "engine.physics.RigidBody"));
         EXPECT_TRUE(HasComponent(prefab->root(), "engine.physics.CapsuleCollider"));
         for (const char* child : {"driver", "vehicle.parent", "jetpack.parent", "parachute.parent"})

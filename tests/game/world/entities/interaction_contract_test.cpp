@@ -391,7 +391,10 @@ TEST_F(InteractionContractTest, RegisteredClassesNameTheirBasesAndAbstractOnesRe
     const auto* obstacle = ComponentTypes::Find("Obstacle");
     ASSERT_NE(obstacle, nullptr);
     auto& added = static_cast<Obstacle&>(obstacle->add(*o));
-    obstacle->read(added, R"({"isDeadly": true})", "test.prefab", *o);
+    engine::data::ParseJson(R"({"isDeadly": true})", "test.prefab",
+                            [&](const engine::data::Node& values, engine::data::ReadContext& context) {
+                                obstacle->read(values, context)->ApplyTo(added, *o);
+                            });
     EXPECT_TRUE(added.isDeadly);
     Tavrin::Templates::ComponentTypes::ClearForTests();
 }

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+
+namespace Tavrin::Templates {
+
+// One child an entity class takes from its template: the "/" path below the entity's object, the
+// component class the child must carry, and whether the entity can do without it.
+struct ChildSlot {
+    std::string path;
+    std::type_index type = typeid(void);
+    bool required = true;
+};
+
+// The children an entity class declares, bound when its template is built, so a renamed child fails
+// the build naming its path instead of leaving a member null.
+class DeclaredChildren {
+  public:
+    virtual ~DeclaredChildren() = default;
+    virtual std::span<const ChildSlot> slots() const = 0;
+    // Fills the owner's members from the children below its object; the first required slot that found
+    // nothing, or null when every required one was found.
+    virtual const ChildSlot* Bind(engine::Component& owner) const = 0;
+};
+
+// The table of class Owner:
+//   static const Templates::Children<Finish>& ChildTable() {
+//       using C = Templates::Children<Finish>;
+//       static const C table{C::Required("buttons/collect", &Finish::collectButton_),
+//                            C::Optional("buttons/chest/preview", &Finish::chestButtonPreview_)};
+//       return table;
+//   }
+// A derived class that takes more children starts its table with its base's: C table{Base::ChildTable(),
+// {...}}.
+template <class Owner>
+class Children final : public DeclaredChildren {
+  public:
+    struct Entry {
+        ChildSlot slot;
+        std::function<bool(Owner&, engine::SceneObject*)> bind;  // true when the member was found
+    };
+
+    template <class T, class B>
+    static Entry Required(std::string path, T* B::*member) {
+        return Make(std::move(path), member, true);
+    }
+    template <class T, class B>
+    static Entry Optional(std::string path, T* B::*member) {
+        return Make(std::move(path), member, false);
+    }
+
+    Children(std::initializer_list<Entry> entries) : entries_(entries) { Index(); }
+    template <class Base>
+    requires std::is_base_of_v<Base, Owner> Children(const Children<Base>& base,
+                                                     std::initializer_list<Entry> entries) {
+        for (const auto& inherited : base.entries())
+            entries_.push_back(
+                {inherited.slot, [bind = inherited.bind](Owner& owner, engine::SceneObject* child) {
+                     return bind(owner, child);
+                 }});
+        entries_.insert(entries_.end(), entries.begin(), entries.end());
+        Index();
+    }
+
+    std::span<const Entry> entries() const { return entries_; }
+    std::span<const ChildSlot> slots() const override { return slots_; }
+    const ChildSlot* Bind(engine::Component& owner) const override {
+        auto& self = static_cast<Owner&>(owner);
+        const ChildSlot* missing = nullptr;
+        for (const Entry& entry : entries_) {
+            engine::SceneObject* child = owner.object().FindChild(entry.slot.path);
+            if (!entry.bind(self, child) && entry.slot.required && !missing) missing = &entry.slot;
+        }
+        return missing;
+    }
+
+  private:
+    template <class T, class B>
+    static Entry Make(std::string path, T* B::*member, bool required) {
+        static_assert(std::is_base_of_v<B, Owner>, "a child member of another class");
+        return {{std::move(path), typeid(T), required}, [member](Owner& owner, engine::SceneObject* child) {
+                    T* found = child != nullptr ? child->GetComponent<T>() : nullptr;
+                    owner.*member = found;
+                    return found != nullptr;
+                }};
+    }
+    void Index() {
+        slots_.clear();
+        for (const Entry& entry : entries_) slots_.push_back(entry.slot);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<ChildSlot> slots_;
+};
+
+// A class with `static const Children<...>& ChildTable()`.
+template <class T>
+concept DeclaresChildren = requires {
+    { T::ChildTable() } -> std::convertible_to<const DeclaredChildren&>;
+};
+
+}  // namespace Tavrin::Templates
