@@ -47,12 +47,18 @@ void AddDebugCoins() {
 
 // ---- LevelDebug ------------------------------------------------------------------------------
 
+const Templates::Children<LevelDebug>& LevelDebug::ChildTable() {
+    using C = Templates::Children<LevelDebug>;
+    static const C table{Level::ChildTable(),
+                         {C::Required("previous/background", &LevelDebug::buttonBackgroundPrevious_),
+                          C::Required("next/background", &LevelDebug::buttonBackgroundNext_),
+                          C::Required("previous/background/buttonPrevious", &LevelDebug::buttonPrevious_),
+                          C::Required("next/background/buttonNext", &LevelDebug::buttonNext_)}};
+    return table;
+}
+
 void LevelDebug::Awake() {
     Level::Awake();
-    buttonBackgroundPrevious_ = ChildEntity(*this, "previous/background");
-    buttonBackgroundNext_ = ChildEntity(*this, "next/background");
-    buttonPrevious_ = ChildEntity<Button>(*this, "previous/background/buttonPrevious");
-    buttonNext_ = ChildEntity<Button>(*this, "next/background/buttonNext");
     if (buttonPrevious_) buttonPrevious_->pointerClick += Bind<&LevelDebug::OnPreviousButtonPressed>(this);
     if (buttonNext_) buttonNext_->pointerClick += Bind<&LevelDebug::OnNextButtonPressed>(this);
 }
@@ -124,11 +130,16 @@ void LevelDebug::OnNextButtonPressed() {
 
 // ---- SettingsDebug ---------------------------------------------------------------------------
 
+const Templates::Children<SettingsDebug>& SettingsDebug::ChildTable() {
+    using C = Templates::Children<SettingsDebug>;
+    static const C table{C::Required("version", &SettingsDebug::version_),
+                         C::Required("build", &SettingsDebug::build_),
+                         C::Required("branch", &SettingsDebug::branch_)};
+    return table;
+}
+
 void SettingsDebug::Awake() {
     Panel::Awake();
-    version_ = ChildEntity<Tavrin::Entities::Text>(*this, "version");
-    build_ = ChildEntity<Tavrin::Entities::Text>(*this, "build");
-    branch_ = ChildEntity<Tavrin::Entities::Text>(*this, "branch");
 }
 
 void SettingsDebug::Subscribe() {
@@ -161,12 +172,17 @@ const engine::data::FieldTable<Remote::Values>& Remote::Values::Fields() {
     return table;
 }
 
+const Templates::Children<Remote>& Remote::ChildTable() {
+    using C = Templates::Children<Remote>;
+    static const C table{C::Required("textReceivedFailed", &Remote::textReceivedFailed_),
+                         C::Required("textReceivedSucceed", &Remote::textReceivedSucceed_),
+                         C::Required("textVersion", &Remote::textVersion_),
+                         C::Required("buttonInfo", &Remote::buttonInfo_)};
+    return table;
+}
+
 void Remote::Awake() {
     Panel::Awake();
-    textReceivedFailed_ = ChildEntity<Tavrin::Entities::Text>(*this, "textReceivedFailed");
-    textReceivedSucceed_ = ChildEntity<Tavrin::Entities::Text>(*this, "textReceivedSucceed");
-    textVersion_ = ChildEntity<Tavrin::Entities::Text>(*this, "textVersion");
-    buttonInfo_ = ChildEntity<Button>(*this, "buttonInfo");
     if (buttonInfo_) buttonInfo_->pointerClick += Bind<&Remote::OnInfoButtonPressed>(this);
 }
 

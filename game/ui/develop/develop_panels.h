@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/templates/children.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,7 @@ namespace Tavrin::Application::Panels {
 // bring the buttons up, asks whether develop mode is really on: a player never skips a level.
 class LevelDebug : public Level {
   public:
+    static const Templates::Children<LevelDebug>& ChildTable();
     static constexpr float kButtonStartX = 42.f;
     static constexpr float kButtonDelay = 0.3f;
     static constexpr float kButtonTime = 0.1f;
@@ -47,6 +50,7 @@ class LevelDebug : public Level {
 // The build's version, number and branch, up only in develop mode.
 class SettingsDebug : public Panel {
   public:
+    static const Templates::Children<SettingsDebug>& ChildTable();
     void Awake() override;
     void Subscribe() override;
     bool IsShowAvailable() override;
@@ -67,6 +71,7 @@ class SettingsDebug : public Panel {
 // an alert.
 class Remote : public Panel {
   public:
+    static const Templates::Children<Remote>& ChildTable();
     static constexpr std::string_view alertTitle = "Remote Parameters";
 
     // The panel's own fields a received text may overwrite, by name.

@@ -9,9 +9,14 @@
 
 namespace Tavrin::Application::Kit {
 
+const Templates::Children<CountdownText>& CountdownText::ChildTable() {
+    using C = Templates::Children<CountdownText>;
+    static const C table{C::Required("text", &CountdownText::text_)};
+    return table;
+}
+
 void CountdownText::Awake() {
     Node::Awake();
-    text_ = Controllers::ChildEntity<Tavrin::Entities::Text>(*this, "text");
 }
 
 void CountdownText::Listen(bool on) {

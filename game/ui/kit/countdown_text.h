@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 
 namespace Tavrin::Entities {
 class Text;
@@ -16,6 +17,7 @@ namespace Tavrin::Application::Kit {
 // once a second.
 class CountdownText : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<CountdownText>& ChildTable();
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

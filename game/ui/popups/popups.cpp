@@ -13,10 +13,15 @@ using Controllers::ChildEntity;
 using engine::tween::Ease;
 using engine::tween::EaseParams;
 
+const Templates::Children<BasePopup>& BasePopup::ChildTable() {
+    using C = Templates::Children<BasePopup>;
+    static const C table{C::Required("background", &BasePopup::background),
+                         C::Required("foreground", &BasePopup::foreground)};
+    return table;
+}
+
 void BasePopup::Awake() {
     Tavrin::Popups::Popup::Awake();
-    background = ChildEntity(*this, "background");
-    foreground = ChildEntity(*this, "foreground");
 }
 
 void Popup::OnStartShowing() {
@@ -33,12 +38,18 @@ void Popup::OnStartShowing() {
     }
 }
 
+const Templates::Children<ButtonsPopup>& ButtonsPopup::ChildTable() {
+    using C = Templates::Children<ButtonsPopup>;
+    static const C table{BasePopup::ChildTable(),
+                         {C::Required("background", &ButtonsPopup::backgroundButton),
+                          C::Required("foreground/close", &ButtonsPopup::closeButton),
+                          C::Optional("foreground/reset", &ButtonsPopup::resetButton),
+                          C::Required("foreground/title", &ButtonsPopup::textTitle)}};
+    return table;
+}
+
 void ButtonsPopup::Awake() {
     BasePopup::Awake();
-    backgroundButton = ChildEntity<Tavrin::Entities::Button>(*this, "background");
-    closeButton = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/close");
-    resetButton = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/reset");
-    textTitle = ChildEntity<Tavrin::Entities::Text>(*this, "foreground/title");
     if (closeButton != nullptr) closeButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
     if (backgroundButton != nullptr)
         backgroundButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);

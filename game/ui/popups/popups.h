@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "framework/popups/popup.h"
+#include "framework/templates/children.h"
 
 namespace Tavrin::Entities {
 class Button;
@@ -15,6 +16,7 @@ namespace Tavrin::Application::Popups {
 // A popup with a dimming background and a body.
 class BasePopup : public Tavrin::Popups::Popup {
   public:
+    static const Templates::Children<BasePopup>& ChildTable();
     void Awake() override;
 
   protected:
@@ -32,6 +34,7 @@ class Popup : public BasePopup {
 // and a reset button in develop mode only.
 class ButtonsPopup : public BasePopup {
   public:
+    static const Templates::Children<ButtonsPopup>& ChildTable();
     void Awake() override;
     void Start() override;
 

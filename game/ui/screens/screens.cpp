@@ -18,14 +18,19 @@ void Preloader::ReportStep(float progress, std::string_view name) {
     if (instance_ != nullptr) instance_->SetStep(progress, name);
 }
 
+const Templates::Children<Preloader>& Preloader::ChildTable() {
+    using C = Templates::Children<Preloader>;
+    static const C table{C::Required("bar/foreground", &Preloader::foreground_),
+                         C::Required("logo", &Preloader::decorationLogo_),
+                         C::Required("glow", &Preloader::decorationGlow_),
+                         C::Required("lights", &Preloader::decorationLights_),
+                         C::Required("description", &Preloader::description_)};
+    return table;
+}
+
 void Preloader::Awake() {
     Screen::Awake();
     instance_ = this;
-    foreground_ = ChildEntity(*this, "bar/foreground");
-    decorationLogo_ = ChildEntity(*this, "logo");
-    decorationGlow_ = ChildEntity(*this, "glow");
-    decorationLights_ = ChildEntity(*this, "lights");
-    description_ = ChildEntity<Tavrin::Entities::Text>(*this, "description");
 }
 
 void Preloader::Start() {
@@ -69,9 +74,14 @@ void Preloader::SetStep(float progress, std::string_view name) {
     if (description_ != nullptr) description_->SetText(name);
 }
 
+const Templates::Children<NewLocationNotification>& NewLocationNotification::ChildTable() {
+    using C = Templates::Children<NewLocationNotification>;
+    static const C table{C::Required("background", &NewLocationNotification::background_)};
+    return table;
+}
+
 void NewLocationNotification::Awake() {
     Screen::Awake();
-    background_ = ChildEntity(*this, "background");
 }
 
 void NewLocationNotification::OnStartShowing() {

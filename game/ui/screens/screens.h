@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "framework/screens/screen.h"
+#include "framework/templates/children.h"
 
 namespace Tavrin::Entities {
 class Node;
@@ -24,6 +25,7 @@ class Finish : public Screen {};
 // only in develop mode), gone once the application has started.
 class Preloader : public Screen {
   public:
+    static const Templates::Children<Preloader>& ChildTable();
     // The walk's report: the bar of the loading screen, if one exists, follows it.
     static void ReportStep(float progress, std::string_view name);
     static Preloader* instance() { return instance_; }
@@ -53,6 +55,7 @@ class Preloader : public Screen {
 // A short notice that a new location has been reached; it hides itself and leads to the menu.
 class NewLocationNotification : public Screen {
   public:
+    static const Templates::Children<NewLocationNotification>& ChildTable();
     static constexpr float delayAnimationtime = 1.4f;
 
     void Awake() override;

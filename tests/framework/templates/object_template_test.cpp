@@ -30,6 +30,26 @@ struct Spinner : engine::Component {
 struct EntityBase : Tavrin::Entities::Node {};
 struct FancyEntity : EntityBase {};
 
+// A dialog that takes its ok button and, where the template has one, a title from its children.
+struct Dialog : Tavrin::Entities::Node {
+    FancyEntity* ok = nullptr;
+    EntityBase* title = nullptr;
+    static const Tavrin::Templates::Children<Dialog>& ChildTable() {
+        using C = Tavrin::Templates::Children<Dialog>;
+        static const C table{C::Required("buttons/ok", &Dialog::ok), C::Optional("title", &Dialog::title)};
+        return table;
+    }
+};
+// One more child on top of the dialog's.
+struct Prompt : Dialog {
+    EntityBase* input = nullptr;
+    static const Tavrin::Templates::Children<Prompt>& ChildTable() {
+        using C = Tavrin::Templates::Children<Prompt>;
+        static const C table{Dialog::ChildTable(), {C::Required("input", &Prompt::input)}};
+        return table;
+    }
+};
+
 class TemplateTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -38,6 +58,8 @@ class TemplateTest : public ::testing::Test {
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         ComponentTypes::Register<EntityBase>("Game.EntityBase", "Tavrin.Entities.Node");
         ComponentTypes::Register<FancyEntity, EntityBase>("Game.FancyEntity");
+        ComponentTypes::Register<Dialog>("Game.Dialog", "Tavrin.Entities.Node");
+        ComponentTypes::Register<Prompt>("Game.Prompt", "Game.Dialog");
         engine::Layers::SetName(8, "Interactable");
     }
     void TearDown() override { tavrin::test::ResetGame(); }
@@ -186,6 +208,53 @@ TEST_F(TemplateTest, ValuesAreReadOnceForEveryInstance) {
     ComponentTypes::Register<FancyEntity>("Game.Later");
     EXPECT_EQ(prefab->Build()->GetComponent<Counting>()->speed, 2.f);
     EXPECT_EQ(Counted::reads, 2);
+}
+
+// A template gives an entity the children its class declares, bound before it wakes; a renamed child
+// or one without the declared component fails the build naming the path, and the check over
+// templates names it without building.
+TEST_F(TemplateTest, DeclaredChildrenAreBoundAtBuildAndAMissingOneIsNamed) {
+    constexpr const char* kGood = R"({"name": "prompt", "components": [{"type": "Game.Prompt"}], "children": [
+        {"name": "buttons", "children": [{"name": "ok", "components": [{"type": "FancyEntity"}]}]},
+        {"name": "input", "components": [{"type": "FancyEntity"}]}]})";
+    auto good = Template::Parse(kGood, "Prefabs/prompt");
+    EXPECT_TRUE(good->MissingChildren().empty());
+    engine::SceneObject* root = good->Build();
+    auto* prompt = root->GetComponent<Prompt>();
+    EXPECT_EQ(prompt->ok, root->FindChild("buttons/ok")->GetComponent<FancyEntity>());
+    EXPECT_EQ(prompt->input, root->FindChild("input")->GetComponent<EntityBase>());
+    EXPECT_EQ(prompt->title, nullptr) << "an optional child may be left out";
+    engine::SceneObject::DestroyImmediate(root);
+
+    struct Case {
+        const char* text;
+        const char* built;
+        const char* checked;
+    };
+    const Case cases[] = {
+        {R"({"name": "prompt", "components": [{"type": "Game.Prompt"}], "children": [
+            {"name": "buttons", "children": [{"name": "okay", "components": [{"type": "FancyEntity"}]}]},
+            {"name": "input", "components": [{"type": "FancyEntity"}]}]})",
+         "Prefabs/bad: /prompt: Prompt needs a child \"buttons/ok\" with a FancyEntity",
+         "Prefabs/bad: /prompt: Prompt needs a child \"buttons/ok\" with a FancyEntity (there is no such "
+         "child)"},
+        {R"({"name": "prompt", "children": [{"name": "inner", "components": [{"type": "Game.Prompt"}], "children": [
+            {"name": "buttons", "children": [{"name": "ok", "components": [{"type": "FancyEntity"}]}]},
+            {"name": "input", "components": [{"type": "Spinner"}]}]}]})",
+         "Prefabs/bad: /prompt/inner: Prompt needs a child \"input\" with a EntityBase",
+         "Prefabs/bad: /prompt/inner: Prompt needs a child \"input\" with a EntityBase (the child has none)"},
+    };
+    for (const Case& c : cases) {
+        auto bad = Template::Parse(c.text, "Prefabs/bad");
+        EXPECT_EQ(bad->MissingChildren(), std::vector<std::string>{c.checked});
+        try {
+            bad->Build();
+            ADD_FAILURE() << "expected a failure for " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.built);
+        }
+        EXPECT_EQ(world.objectCount(), 0u);
+    }
 }
 
 }  // namespace

@@ -63,18 +63,24 @@ bool IsCounterOfferDue(int succeeds, float every) {
 
 // ---- Finish --------------------------------------------------------------------------------
 
+const Templates::Children<Finish>& Finish::ChildTable() {
+    using C = Templates::Children<Finish>;
+    static const C table{C::Required("position/value", &Finish::textPosition_),
+                         C::Required("position/prefix", &Finish::textPositionPrefix_),
+                         C::Required("background", &Finish::background_),
+                         C::Required("position", &Finish::containerPosition_),
+                         C::Required("unlocks/unlockGlider", &Finish::containerUnlockGlider_),
+                         C::Required("unlocks/unlockJetpack", &Finish::containerUnlockJetpack_),
+                         C::Required("buttons/currency", &Finish::currencyButton_),
+                         C::Required("buttons/chest", &Finish::chestButton_),
+                         C::Required("buttons/collect", &Finish::collectButton_),
+                         C::Required("buttons/cancel", &Finish::cancelButton_),
+                         C::Required("buttons/chest/preview", &Finish::chestButtonPreview_)};
+    return table;
+}
+
 void Finish::Awake() {
     Panel::Awake();
-    textPosition_ = ChildEntity<Tavrin::Entities::Text>(*this, "position/value");
-    textPositionPrefix_ = ChildEntity<Tavrin::Entities::Text>(*this, "position/prefix");
-    background_ = ChildEntity(*this, "background");
-    containerPosition_ = ChildEntity(*this, "position");
-    containerUnlockGlider_ = ChildEntity(*this, "unlocks/unlockGlider");
-    containerUnlockJetpack_ = ChildEntity(*this, "unlocks/unlockJetpack");
-    currencyButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/currency");
-    chestButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/chest");
-    collectButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/collect");
-    cancelButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttons/cancel");
     // The kit's rewarded button shows the video itself and pays through its action; a plain one
     // asks the facade here.
     if (auto* rewarded = dynamic_cast<Entities::IncentivizedButton*>(currencyButton_)) {
@@ -84,7 +90,6 @@ void Finish::Awake() {
         currencyButton_->pointerClick += Bind<&Finish::OnCurrencyButtonPressed>(this);
     }
     if (chestButton_) chestButton_->pointerClick += Bind<&Finish::OnChestButtonPressed>(this);
-    chestButtonPreview_ = ChildEntity<Entities::RendererPreview>(*this, "buttons/chest/preview");
     if (Entities::RendererPreview* preview = chestButtonPreview_)
         preview->SetRenderDelegate(
             [preview] { return Managers::RendererManager::RenderChestTop(preview->GetTexture()); });
@@ -338,12 +343,17 @@ void Fail::ShowRegularButtons(bool /*isDelayNeeded*/) {
 
 // ---- Reward --------------------------------------------------------------------------------
 
+const Templates::Children<Reward>& Reward::ChildTable() {
+    using C = Templates::Children<Reward>;
+    static const C table{C::Required("container/coins", &Reward::textCurrency_),
+                         C::Required("container/multiplier", &Reward::textMultiplier_),
+                         C::Required("container/separator", &Reward::separator_),
+                         C::Required("container", &Reward::container_)};
+    return table;
+}
+
 void Reward::Awake() {
     Panel::Awake();
-    textCurrency_ = ChildEntity<Tavrin::Entities::Text>(*this, "container/coins");
-    textMultiplier_ = ChildEntity<Tavrin::Entities::Text>(*this, "container/multiplier");
-    separator_ = ChildEntity(*this, "container/separator");
-    container_ = ChildEntity(*this, "container");
     currencyAnimationNode = ChildEntity(*this, "container/coinsTarget");
     if (currencyAnimationNode == nullptr) currencyAnimationNode = this;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/templates/children.h"
+
 #include "game/ui/screens/panel.h"
 
 namespace Tavrin::Entities {
@@ -19,6 +21,7 @@ namespace Tavrin::Application::Panels {
 // curtain; the first press of any of them locks all four, so the level pays once.
 class Finish : public Panel {
   public:
+    static const Templates::Children<Finish>& ChildTable();
     static constexpr float kRewardedExtraCoins = 500.f;
     static constexpr const char* kRewardedTag = "ad_rewarded_extra_coins";
     static constexpr const char* kInterstitialTag = "ad_interstitial_level_finished";
@@ -120,6 +123,7 @@ class Fail : public FinishButtons {
 // The coins of the level and the multiplier; coin flights of the finish go to its animation point.
 class Reward : public Panel {
   public:
+    static const Templates::Children<Reward>& ChildTable();
     // The point the finish panels' coins fly to; null until a reward panel wakes.
     static inline Tavrin::Entities::Node* currencyAnimationNode = nullptr;
 

@@ -69,12 +69,17 @@ void ShowLocationIcon(Tavrin::Entities::Node& node, bool next) {
 
 // ---- MenuButtons -----------------------------------------------------------------------------
 
+const Templates::Children<MenuButtons>& MenuButtons::ChildTable() {
+    using C = Templates::Children<MenuButtons>;
+    static const C table{C::Required("store/button", &MenuButtons::buttonStore_),
+                         C::Optional("missions/button", &MenuButtons::buttonMissions_),
+                         C::Optional("dailyRewards/button", &MenuButtons::buttonDailyRewards_),
+                         C::Required("holder/button", &MenuButtons::buttonHolder_)};
+    return table;
+}
+
 void MenuButtons::Awake() {
     Panel::Awake();
-    buttonStore_ = ChildEntity<Tavrin::Entities::Button>(*this, "store/button");
-    buttonMissions_ = ChildEntity<Tavrin::Entities::Button>(*this, "missions/button");
-    buttonDailyRewards_ = ChildEntity<Tavrin::Entities::Button>(*this, "dailyRewards/button");
-    buttonHolder_ = ChildEntity<Tavrin::Entities::Button>(*this, "holder/button");
     if (buttonStore_) buttonStore_->pointerClick += Bind<&MenuButtons::OnStoreButtonPressed>(this);
     if (buttonMissions_) buttonMissions_->pointerClick += Bind<&MenuButtons::OnMissionsButtonPressed>(this);
     if (buttonDailyRewards_)
@@ -115,12 +120,16 @@ void MenuButtons::OnMissionsButtonPressed() {
 
 // ---- Currency --------------------------------------------------------------------------------
 
+const Templates::Children<Currency>& Currency::ChildTable() {
+    using C = Templates::Children<Currency>;
+    static const C table{C::Required("text", &Currency::text_), C::Required("icon", &Currency::icon_),
+                         C::Required("particlesPoint", &Currency::currencyParticlesPoint_),
+                         C::Required("buttonDebug", &Currency::buttonDebug_)};
+    return table;
+}
+
 void Currency::Awake() {
     Panel::Awake();
-    text_ = ChildEntity<Tavrin::Entities::Text>(*this, "text");
-    icon_ = ChildEntity(*this, "icon");
-    currencyParticlesPoint_ = ChildEntity(*this, "particlesPoint");
-    buttonDebug_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttonDebug");
     if (buttonDebug_) buttonDebug_->pointerClick += Bind<&Currency::OnDebugButtonPressed>(this);
 }
 
@@ -229,9 +238,14 @@ void Keys::OnStartShowing() {
 
 // ---- Level -----------------------------------------------------------------------------------
 
+const Templates::Children<Level>& Level::ChildTable() {
+    using C = Templates::Children<Level>;
+    static const C table{C::Optional("currentLevelText", &Level::currentLevelText_)};
+    return table;
+}
+
 void Level::Awake() {
     Panel::Awake();
-    currentLevelText_ = ChildEntity<Tavrin::Entities::Text>(*this, "currentLevelText");
 }
 
 void Level::OnStartShowing() {
@@ -241,10 +255,15 @@ void Level::OnStartShowing() {
 
 // ---- Energy ----------------------------------------------------------------------------------
 
+const Templates::Children<Energy>& Energy::ChildTable() {
+    using C = Templates::Children<Energy>;
+    static const C table{C::Required("background", &Energy::background_),
+                         C::Required("background/progress", &Energy::progress_)};
+    return table;
+}
+
 void Energy::Awake() {
     Panel::Awake();
-    background_ = ChildEntity(*this, "background");
-    progress_ = ChildEntity(*this, "background/progress");
 }
 
 void EnergyGlider::OnStartShowing() {
@@ -260,11 +279,16 @@ void EnergyGlider::OnStartShowing() {
 
 // ---- LocationsProgress -----------------------------------------------------------------------
 
+const Templates::Children<LocationsProgress>& LocationsProgress::ChildTable() {
+    using C = Templates::Children<LocationsProgress>;
+    static const C table{C::Required("background/nextLocationIcon", &LocationsProgress::nextLocationIcon_),
+                         C::Required("background", &LocationsProgress::background_),
+                         C::Required("background/content", &LocationsProgress::content_)};
+    return table;
+}
+
 void LocationsProgress::Awake() {
     Panel::Awake();
-    nextLocationIcon_ = ChildEntity(*this, "background/nextLocationIcon");
-    background_ = ChildEntity(*this, "background");
-    content_ = ChildEntity(*this, "background/content");
 }
 
 void LocationsProgress::OnStartShowing() {
@@ -322,10 +346,15 @@ void LocationsProgress::OnFinishHiding() {
 
 // ---- LocationUnlock --------------------------------------------------------------------------
 
+const Templates::Children<LocationUnlock>& LocationUnlock::ChildTable() {
+    using C = Templates::Children<LocationUnlock>;
+    static const C table{C::Required("background", &LocationUnlock::background_),
+                         C::Optional("background/icon", &LocationUnlock::icon_)};
+    return table;
+}
+
 void LocationUnlock::Awake() {
     Panel::Awake();
-    background_ = ChildEntity(*this, "background");
-    icon_ = ChildEntity(*this, "background/icon");
 }
 
 void LocationUnlock::OnStartShowing() {
@@ -350,9 +379,14 @@ void LocationUnlock::OnStartShowing() {
 
 // ---- SettingsButton --------------------------------------------------------------------------
 
+const Templates::Children<SettingsButton>& SettingsButton::ChildTable() {
+    using C = Templates::Children<SettingsButton>;
+    static const C table{C::Required("settingsButton", &SettingsButton::settingsButton_)};
+    return table;
+}
+
 void SettingsButton::Awake() {
     Panel::Awake();
-    settingsButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "settingsButton");
     if (settingsButton_)
         settingsButton_->pointerClick += Bind<&SettingsButton::OnSettingsButtonPressed>(this);
 }
@@ -415,10 +449,15 @@ using State = LocationsLevelElementState;
 
 // ---- KeysKey ---------------------------------------------------------------------------------
 
+const Templates::Children<KeysKey>& KeysKey::ChildTable() {
+    using C = Templates::Children<KeysKey>;
+    static const C table{C::Required("background", &KeysKey::background_),
+                         C::Required("foreground", &KeysKey::foreground_)};
+    return table;
+}
+
 void KeysKey::Awake() {
     Node::Awake();
-    background_ = ChildEntity(*this, "background");
-    foreground_ = ChildEntity(*this, "foreground");
 }
 
 void KeysKey::OnEnable() {
@@ -437,12 +476,18 @@ void KeysKey::Refresh() {
 
 // ---- Level cell containers -------------------------------------------------------------------
 
+const Templates::Children<LocationsLevelElementContainer>& LocationsLevelElementContainer::ChildTable() {
+    using C = Templates::Children<LocationsLevelElementContainer>;
+    static const C table{
+        C::Optional("backgroundSmall", &LocationsLevelElementContainer::backgroundSmall_),
+        C::Required("backgroundLarge", &LocationsLevelElementContainer::backgroundLarge_),
+        C::Optional("notificationParachute", &LocationsLevelElementContainer::notificationParachute_),
+        C::Optional("notificationDriver", &LocationsLevelElementContainer::notificationDriver_)};
+    return table;
+}
+
 void LocationsLevelElementContainer::Awake() {
     Node::Awake();
-    backgroundSmall_ = ChildEntity(*this, "backgroundSmall");
-    backgroundLarge_ = ChildEntity(*this, "backgroundLarge");
-    notificationParachute_ = ChildEntity(*this, "notificationParachute");
-    notificationDriver_ = ChildEntity(*this, "notificationDriver");
 }
 
 void LocationsLevelElementContainer::OnEnable() {
@@ -504,11 +549,16 @@ void LocationsLevelElementContainerComplete::Choose() {
 
 // ---- LocationsLevelElement -------------------------------------------------------------------
 
+const Templates::Children<LocationsLevelElement>& LocationsLevelElement::ChildTable() {
+    using C = Templates::Children<LocationsLevelElement>;
+    static const C table{C::Required("complete", &LocationsLevelElement::completeContainer_),
+                         C::Required("coming", &LocationsLevelElement::comingContainer_),
+                         C::Required("current", &LocationsLevelElement::currentContainer_)};
+    return table;
+}
+
 void LocationsLevelElement::Awake() {
     Node::Awake();
-    completeContainer_ = ChildEntity(*this, "complete");
-    comingContainer_ = ChildEntity(*this, "coming");
-    currentContainer_ = ChildEntity(*this, "current");
 }
 
 void LocationsLevelElement::OnEnable() {

@@ -7,6 +7,7 @@
 #include "engine/tween/sequence.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 #include "game/ui/screens/panel.h"
 #include "game/world/settings/character_types.h"
 
@@ -25,6 +26,7 @@ namespace Tavrin::Application::Panels {
 // slide in from the right.
 class MenuButtons : public Panel {
   public:
+    static const Templates::Children<MenuButtons>& ChildTable();
     static constexpr float kSlide = 200.f;
 
     void Awake() override;
@@ -46,6 +48,7 @@ class MenuButtons : public Panel {
 // The coin balance; coin flights of the game end on its point.
 class Currency : public Panel {
   public:
+    static const Templates::Children<Currency>& ChildTable();
     void Awake() override;
     void Subscribe() override;
     void OnDestroy() override;
@@ -99,6 +102,7 @@ class Keys : public Panel {
 // The current level's number.
 class Level : public Panel {
   public:
+    static const Templates::Children<Level>& ChildTable();
     void Awake() override;
 
   protected:
@@ -111,6 +115,7 @@ class Level : public Panel {
 // The base of the two energy panels.
 class Energy : public Panel {
   public:
+    static const Templates::Children<Energy>& ChildTable();
     void Awake() override;
 
   protected:
@@ -132,6 +137,7 @@ class EnergyJetpack : public Energy {};
 // The current location's levels, one cell each, and the next location's icon.
 class LocationsProgress : public Panel {
   public:
+    static const Templates::Children<LocationsProgress>& ChildTable();
     static constexpr float kCellSpacing = 20.f;
 
     void Awake() override;
@@ -152,6 +158,7 @@ class LocationsProgress : public Panel {
 // The banner of the location just reached.
 class LocationUnlock : public Panel {
   public:
+    static const Templates::Children<LocationUnlock>& ChildTable();
     void Awake() override;
 
   protected:
@@ -166,6 +173,7 @@ class LocationUnlock : public Panel {
 // and stays untappable while a skin unlock waits.
 class SettingsButton : public Panel {
   public:
+    static const Templates::Children<SettingsButton>& ChildTable();
     static constexpr float kInteractionDelay = 0.1f;
 
     void Awake() override;
@@ -198,6 +206,7 @@ namespace Tavrin::Application::Entities {
 // One key of a key display: its foreground shows while the key at its place is held.
 class KeysKey : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<KeysKey>& ChildTable();
     void Awake() override;
     void OnEnable() override;
     // Shows whether the key at its place is held, once the game can tell.
@@ -213,6 +222,7 @@ class LocationsLevelElement;
 // One look of a level cell; each becomes active only while its state runs.
 class LocationsLevelElementContainer : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<LocationsLevelElementContainer>& ChildTable();
     void Awake() override;
     void OnEnable() override;
 
@@ -253,6 +263,7 @@ enum class LocationsLevelElementState { None, Complete, Coming, Current };
 // its place in the strip; a just-won current level turns complete once.
 class LocationsLevelElement : public Tavrin::Entities::Node, public Tavrin::Entities::IPoolable {
   public:
+    static const Templates::Children<LocationsLevelElement>& ChildTable();
     static constexpr float kCompleteDelay = 1.f;
 
     void Awake() override;

@@ -14,9 +14,14 @@ namespace Tavrin::Application::Panels {
 using Controllers::ChildEntity;
 using engine::tween::Ease;
 
+const Templates::Children<Reset>& Reset::ChildTable() {
+    using C = Templates::Children<Reset>;
+    static const C table{C::Required("background", &Reset::background_)};
+    return table;
+}
+
 void Reset::Awake() {
     Panel::Awake();
-    background_ = ChildEntity(*this, "background");
 }
 
 void Reset::Subscribe() {
@@ -64,9 +69,14 @@ void Reset::OnUpdate() {
     Tavrin::Events::RequestReset();
 }
 
+const Templates::Children<ResetButton>& ResetButton::ChildTable() {
+    using C = Templates::Children<ResetButton>;
+    static const C table{C::Required("button", &ResetButton::button_)};
+    return table;
+}
+
 void ResetButton::Awake() {
     Panel::Awake();
-    button_ = ChildEntity<Tavrin::Entities::Button>(*this, "button");
     if (button_ != nullptr) button_->pointerClick += Bind<&ResetButton::OnResetButtonPressed>(this);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/templates/children.h"
+
 #include "engine/tween/target.h"
 #include "game/ui/screens/panel.h"
 
@@ -15,6 +17,7 @@ namespace Tavrin::Application::Panels {
 // CustomReset shows it; screen changes leave it alone.
 class Reset : public Panel {
   public:
+    static const Templates::Children<Reset>& ChildTable();
     static constexpr float kCloseTime = 0.2f;
     static constexpr float kCoveredTime = 0.2f;
 
@@ -43,6 +46,7 @@ class Reset : public Panel {
 // A develop-mode button that asks for the custom reset by hand.
 class ResetButton : public Panel {
   public:
+    static const Templates::Children<ResetButton>& ChildTable();
     static constexpr float kReshowDelay = 1.5f;
 
     void Awake() override;

@@ -124,14 +124,19 @@ std::string UpgradesElement::freeStateKey() const {
     return key;
 }
 
+const Templates::Children<UpgradesElement>& UpgradesElement::ChildTable() {
+    using C = Templates::Children<UpgradesElement>;
+    static const C table{C::Required("buttonIncentivized", &UpgradesElement::buttonIncentivized),
+                         C::Required("buttonNormal", &UpgradesElement::buttonNormal),
+                         C::Required("buttonFree", &UpgradesElement::buttonFree),
+                         C::Required("buttonNormal/textCost", &UpgradesElement::textCost),
+                         C::Required("textProgressCurrent", &UpgradesElement::textProgressCurrent),
+                         C::Required("textProgressNext", &UpgradesElement::textProgressNext)};
+    return table;
+}
+
 void UpgradesElement::Awake() {
     Node::Awake();
-    buttonIncentivized = ChildEntity<IncentivizedButton>(*this, "buttonIncentivized");
-    buttonNormal = ChildEntity<Button>(*this, "buttonNormal");
-    buttonFree = ChildEntity<Button>(*this, "buttonFree");
-    textCost = ChildEntity<Tavrin::Entities::Text>(*this, "buttonNormal/textCost");
-    textProgressCurrent = ChildEntity<Tavrin::Entities::Text>(*this, "textProgressCurrent");
-    textProgressNext = ChildEntity<Tavrin::Entities::Text>(*this, "textProgressNext");
     const auto particles = [this](std::string_view path) -> engine::fx::ParticleSystem* {
         engine::SceneObject* found = object().FindChild(path);
         return found != nullptr ? found->GetComponent<engine::fx::ParticleSystem>() : nullptr;
@@ -401,10 +406,15 @@ namespace Tavrin::Application::Panels {
 
 using engine::tween::Ease;
 
+const Templates::Children<Upgrades>& Upgrades::ChildTable() {
+    using C = Templates::Children<Upgrades>;
+    static const C table{C::Required("bottom/background", &Upgrades::background_)};
+    return table;
+}
+
 void Upgrades::Awake() {
     Panel::Awake();
     defaultHidingTime = hidingAnimationTime;
-    background_ = Controllers::ChildEntity(*this, "bottom/background");
 }
 
 // The cards only: the widgets below them keep to their own subscriptions.

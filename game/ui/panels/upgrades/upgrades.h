@@ -8,6 +8,7 @@
 #include "engine/data/field_table.h"
 #include "framework/core/hosted_state_machine.h"
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 #include "game/ui/screens/panel.h"
 
 namespace engine::fx {
@@ -37,6 +38,7 @@ class IncentivizedButton;
 // "incentivized", "confetti" and "glow".
 class UpgradesElement : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<UpgradesElement>& ChildTable();
     static constexpr std::string_view kFreeStateKey = "upgrade-free-state-";
     static constexpr float kNextTextX = 60.f;
 
@@ -156,6 +158,7 @@ namespace Tavrin::Application::Panels {
 // setting's; it leaves fast when the store comes next.
 class Upgrades : public Panel {
   public:
+    static const Templates::Children<Upgrades>& ChildTable();
     static constexpr float backgroundHeight = 500.f;
     static constexpr float kStoreHidingTime = 0.2f;
 

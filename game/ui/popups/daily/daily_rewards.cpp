@@ -172,11 +172,17 @@ void Builder::Clear() {
 
 // ---- Popup -----------------------------------------------------------------------------------
 
+const Templates::Children<DailyRewards>& DailyRewards::ChildTable() {
+    using C = Templates::Children<DailyRewards>;
+    static const C table{ButtonsPopup::ChildTable(),
+                         {C::Required("foreground/content", &DailyRewards::content_),
+                          C::Required("foreground/claim", &DailyRewards::buttonClaim_),
+                          C::Required("foreground/none", &DailyRewards::buttonNone_)}};
+    return table;
+}
+
 void DailyRewards::Awake() {
     ButtonsPopup::Awake();
-    content_ = ChildEntity(*this, "foreground/content");
-    buttonClaim_ = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/claim");
-    buttonNone_ = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/none");
     if (buttonClaim_ != nullptr)
         buttonClaim_->pointerClick += Bind<&DailyRewards::OnClaimButtonPressed>(this);
     if (buttonNone_ != nullptr) buttonNone_->pointerClick += Bind<&DailyRewards::OnNoneButtonPressed>(this);
@@ -350,11 +356,16 @@ void DailyRewardsElementItemLarge::OnRewardReceive() {
 
 // ---- Cell looks ------------------------------------------------------------------------------
 
+const Templates::Children<DailyRewardsElementContainer>& DailyRewardsElementContainer::ChildTable() {
+    using C = Templates::Children<DailyRewardsElementContainer>;
+    static const C table{C::Optional("decorationLights1", &DailyRewardsElementContainer::decorationLights1_),
+                         C::Optional("decorationLights2", &DailyRewardsElementContainer::decorationLights2_),
+                         C::Required("textDay", &DailyRewardsElementContainer::textDay_)};
+    return table;
+}
+
 void DailyRewardsElementContainer::Awake() {
     Node::Awake();
-    decorationLights1_ = ChildEntity(*this, "decorationLights1");
-    decorationLights2_ = ChildEntity(*this, "decorationLights2");
-    textDay_ = ChildEntity<Tavrin::Entities::Text>(*this, "textDay");
     for (engine::SceneObject* up = object().parent(); up != nullptr && element_ == nullptr; up = up->parent())
         element_ = up->GetComponent<DailyRewardsElement>();
 }
@@ -392,10 +403,17 @@ std::string DailyRewardsElementContainerCurrency::IconPath(int kind, int index) 
     return "UI/kit%" + Tavrin::Entities::Text::Fill(currencyIconsFileNamesPattern, values);
 }
 
+const Templates::Children<DailyRewardsElementContainerCurrency>&
+DailyRewardsElementContainerCurrency::ChildTable() {
+    using C = Templates::Children<DailyRewardsElementContainerCurrency>;
+    static const C table{DailyRewardsElementContainer::ChildTable(),
+                         {C::Required("icon", &DailyRewardsElementContainerCurrency::icon_),
+                          C::Required("textCurrency", &DailyRewardsElementContainerCurrency::textCurrency_)}};
+    return table;
+}
+
 void DailyRewardsElementContainerCurrency::Awake() {
     DailyRewardsElementContainer::Awake();
-    icon_ = ChildEntity(*this, "icon");
-    textCurrency_ = ChildEntity<Tavrin::Entities::Text>(*this, "textCurrency");
 }
 
 void DailyRewardsElementContainerCurrency::Show() {
@@ -412,9 +430,15 @@ void DailyRewardsElementContainerCurrency::Show() {
         spdlog::warn("Daily rewards: no sprite <b>{}</b>; the cell keeps its icon.", path);
 }
 
+const Templates::Children<DailyRewardsElementContainerItem>& DailyRewardsElementContainerItem::ChildTable() {
+    using C = Templates::Children<DailyRewardsElementContainerItem>;
+    static const C table{DailyRewardsElementContainer::ChildTable(),
+                         {C::Required("preview", &DailyRewardsElementContainerItem::preview_)}};
+    return table;
+}
+
 void DailyRewardsElementContainerItem::Awake() {
     DailyRewardsElementContainer::Awake();
-    preview_ = ChildEntity<RendererPreview>(*this, "preview");
 }
 
 void DailyRewardsElementContainerItem::Show() {

@@ -11,6 +11,7 @@
 
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 #include "game/ui/kit/countdown_text.h"
 #include "game/ui/kit/shake.h"
 #include "game/ui/popups/popups.h"
@@ -30,6 +31,7 @@ namespace Tavrin::Application::Popups {
 // row. The claim takes the step that is due; the countdown tells when the next one falls due.
 class DailyRewards : public ButtonsPopup {
   public:
+    static const Templates::Children<DailyRewards>& ChildTable();
     class Builder {
       public:
         static constexpr int maxRowSize = 2;
@@ -161,6 +163,7 @@ class DailyRewardsElementItemLarge : public DailyRewardsElement {
 // One look of a cell; its lights turn and breathe while it shows.
 class DailyRewardsElementContainer : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<DailyRewardsElementContainer>& ChildTable();
     static constexpr float kLightsTurn = 50.f;  // degrees a second
     static constexpr float kLightsFade = 0.7f;
     static constexpr float kLightsFadeTime = 1.f;
@@ -181,6 +184,7 @@ class DailyRewardsElementContainer : public Tavrin::Entities::Node {
 
 class DailyRewardsElementContainerCurrency : public DailyRewardsElementContainer {
   public:
+    static const Templates::Children<DailyRewardsElementContainerCurrency>& ChildTable();
     static constexpr const char* currencyIconsFileNamesPattern = "daily.reward.currency.{0}.{1}";
     // The sprite the pattern names, from the interface's atlas.
     static std::string IconPath(int kind, int index);
@@ -207,6 +211,7 @@ class DailyRewardsElementContainerCurrencyCurrent : public DailyRewardsElementCo
 // The glider of the cell, live in its preview.
 class DailyRewardsElementContainerItem : public DailyRewardsElementContainer {
   public:
+    static const Templates::Children<DailyRewardsElementContainerItem>& ChildTable();
     void Awake() override;
     RendererPreview* preview() const { return preview_; }
 

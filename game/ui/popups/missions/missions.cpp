@@ -42,10 +42,16 @@ void CreateRow(Tavrin::Entities::Node* parent, Mission* mission, std::string nam
 
 }  // namespace
 
+const Templates::Children<Missions>& Missions::ChildTable() {
+    using C = Templates::Children<Missions>;
+    static const C table{ButtonsPopup::ChildTable(),
+                         {C::Required("foreground/rows", &Missions::rows_),
+                          C::Required("foreground/nextMissions", &Missions::nextMissionsButton_)}};
+    return table;
+}
+
 void Missions::Awake() {
     ButtonsPopup::Awake();
-    rows_ = ChildEntity(*this, "foreground/rows");
-    nextMissionsButton_ = ChildEntity<Entities::IncentivizedButton>(*this, "foreground/nextMissions");
     if (nextMissionsButton_) {
         nextMissionsButton_->SetIncentivizedTag(std::string(kResetMissionsTag));
         nextMissionsButton_->SetIncentivizedAction([] { MissionsManager::CreateNewActiveMissionsList(); });

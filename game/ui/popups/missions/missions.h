@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/templates/children.h"
+
 #include <glm/vec3.hpp>
 #include <string_view>
 
@@ -23,6 +25,7 @@ namespace Tavrin::Application::Popups {
 // "nextMissions" (the rewarded button) and "counter".
 class Missions : public ButtonsPopup {
   public:
+    static const Templates::Children<Missions>& ChildTable();
     static constexpr std::string_view kResetMissionsTag = "ad_rewarded_reset_missions";
     static constexpr float kRowSpacing = 24.f;
     static constexpr float kDelayedCloseTime = 3.f;

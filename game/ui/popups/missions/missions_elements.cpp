@@ -226,10 +226,15 @@ void BaseMissionsElementContainer::Refresh() {
     for (MissionsProgress* bar : bars) bar->Refresh();
 }
 
+const Templates::Children<MissionsElementContainer>& MissionsElementContainer::ChildTable() {
+    using C = Templates::Children<MissionsElementContainer>;
+    static const C table{C::Optional("decorationLights1", &MissionsElementContainer::decorationLights1_),
+                         C::Optional("decorationLights2", &MissionsElementContainer::decorationLights2_)};
+    return table;
+}
+
 void MissionsElementContainer::Awake() {
     BaseMissionsElementContainer::Awake();
-    decorationLights1_ = ChildEntity(*this, "decorationLights1");
-    decorationLights2_ = ChildEntity(*this, "decorationLights2");
 }
 
 void MissionsElementContainer::Glow(Tavrin::Entities::Node& lights, float turn, float from, float to) {
@@ -250,10 +255,16 @@ void MissionsElementContainer::OnEnable() {
     if (decorationLights2_) Glow(*decorationLights2_, -kLightsTurn, 0.7f, 1.f);
 }
 
+const Templates::Children<MissionsElementContainerMission>& MissionsElementContainerMission::ChildTable() {
+    using C = Templates::Children<MissionsElementContainerMission>;
+    static const C table{MissionsElementContainer::ChildTable(),
+                         {C::Required("textDescription", &MissionsElementContainerMission::textDescription_),
+                          C::Required("textReward", &MissionsElementContainerMission::textReward_)}};
+    return table;
+}
+
 void MissionsElementContainerMission::Awake() {
     MissionsElementContainer::Awake();
-    textDescription_ = ChildEntity<Tavrin::Entities::Text>(*this, "textDescription");
-    textReward_ = ChildEntity<Tavrin::Entities::Text>(*this, "textReward");
 }
 
 Managers::MissionWithCoinReward* MissionsElementContainerMission::Mission() const {
@@ -268,10 +279,18 @@ void MissionsElementContainerMission::Fill() {
         textReward_->SetText(Tools::ShortenNumber(static_cast<float>(mission->GetCoinsReward())));
 }
 
+const Templates::Children<MissionsElementContainerMissionInProgress>&
+MissionsElementContainerMissionInProgress::ChildTable() {
+    using C = Templates::Children<MissionsElementContainerMissionInProgress>;
+    static const C table{
+        MissionsElementContainerMission::ChildTable(),
+        {C::Required("buttonComplete", &MissionsElementContainerMissionInProgress::buttonComplete_),
+         C::Required("buttonSkip", &MissionsElementContainerMissionInProgress::buttonSkip_)}};
+    return table;
+}
+
 void MissionsElementContainerMissionInProgress::Awake() {
     MissionsElementContainerMission::Awake();
-    buttonComplete_ = ChildEntity<Tavrin::Entities::Button>(*this, "buttonComplete");
-    buttonSkip_ = ChildEntity<IncentivizedButton>(*this, "buttonSkip");
     if (buttonSkip_) {
         buttonSkip_->SetIncentivizedTag(std::string(kSkipTag));
         buttonSkip_->SetIncentivizedAction([this] { OnSkipSucceeded(); });
@@ -307,9 +326,15 @@ void MissionsElementContainerMissionInProgress::OnCompleteButtonPressed() {
     if (element()) element()->FinishMission();
 }
 
+const Templates::Children<MissionsElementContainerCurrency>& MissionsElementContainerCurrency::ChildTable() {
+    using C = Templates::Children<MissionsElementContainerCurrency>;
+    static const C table{MissionsElementContainer::ChildTable(),
+                         {C::Required("textReward", &MissionsElementContainerCurrency::textReward_)}};
+    return table;
+}
+
 void MissionsElementContainerCurrency::Awake() {
     MissionsElementContainer::Awake();
-    textReward_ = ChildEntity<Tavrin::Entities::Text>(*this, "textReward");
 }
 
 void MissionsElementContainerCurrency::Fill() {
@@ -318,9 +343,15 @@ void MissionsElementContainerCurrency::Fill() {
         textReward_->SetText(Tools::ShortenNumber(static_cast<float>(master->GetCoinsReward())));
 }
 
+const Templates::Children<MissionsElementContainerItem>& MissionsElementContainerItem::ChildTable() {
+    using C = Templates::Children<MissionsElementContainerItem>;
+    static const C table{MissionsElementContainer::ChildTable(),
+                         {C::Required("preview", &MissionsElementContainerItem::preview_)}};
+    return table;
+}
+
 void MissionsElementContainerItem::Awake() {
     MissionsElementContainer::Awake();
-    preview_ = ChildEntity<RendererPreview>(*this, "preview");
 }
 
 void MissionsElementContainerItem::Fill() {
@@ -384,11 +415,17 @@ void MissionsElementButtonClaimItemIncentivized::OnRewarded() {
 
 // ---- Progress and counter --------------------------------------------------------------------
 
+const Templates::Children<MissionsProgress>& MissionsProgress::ChildTable() {
+    using C = Templates::Children<MissionsProgress>;
+    static const C table{
+        C::Required("progressBackground", &MissionsProgress::progressBackground_),
+        C::Required("progressBackground/progressForeground", &MissionsProgress::progressForeground_),
+        C::Required("textProgress", &MissionsProgress::textProgress_)};
+    return table;
+}
+
 void MissionsProgress::Awake() {
     Node::Awake();
-    progressBackground_ = ChildEntity(*this, "progressBackground");
-    progressForeground_ = ChildEntity(*this, "progressBackground/progressForeground");
-    textProgress_ = ChildEntity<Tavrin::Entities::Text>(*this, "textProgress");
     if (progressBackground_) fullWidth_ = progressBackground_->GetWidth();
 }
 

@@ -7,6 +7,7 @@
 #include "framework/entities/button.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 #include "game/progression/missions/master_missions.h"
 #include "game/progression/missions/mission_state.h"
 #include "game/ui/kit/countdown_text.h"
@@ -121,6 +122,7 @@ class BaseMissionsElementContainer : public Tavrin::Entities::Node {
 // A row's container: decoration lights that turn and glow, and the row it belongs to.
 class MissionsElementContainer : public BaseMissionsElementContainer {
   public:
+    static const Templates::Children<MissionsElementContainer>& ChildTable();
     static constexpr float kLightsTurn = 50.f;  // degrees a second
 
     void Awake() override;
@@ -141,6 +143,7 @@ class MissionsElementContainer : public BaseMissionsElementContainer {
 // A mission's description and coin reward.
 class MissionsElementContainerMission : public MissionsElementContainer {
   public:
+    static const Templates::Children<MissionsElementContainerMission>& ChildTable();
     void Awake() override;
 
   protected:
@@ -156,6 +159,7 @@ class MissionsElementContainerMission : public MissionsElementContainer {
 // button that finishes it.
 class MissionsElementContainerMissionInProgress : public MissionsElementContainerMission {
   public:
+    static const Templates::Children<MissionsElementContainerMissionInProgress>& ChildTable();
     static constexpr std::string_view kSkipTag = "ad_rewarded_skip_mission";
 
     void Awake() override;
@@ -173,6 +177,7 @@ class MissionsElementContainerMissionInProgress : public MissionsElementContaine
 // The coin master's reward.
 class MissionsElementContainerCurrency : public MissionsElementContainer {
   public:
+    static const Templates::Children<MissionsElementContainerCurrency>& ChildTable();
     void Awake() override;
 
   protected:
@@ -185,6 +190,7 @@ class MissionsElementContainerCurrency : public MissionsElementContainer {
 // The skin master's reward glider, turning in a preview.
 class MissionsElementContainerItem : public MissionsElementContainer {
   public:
+    static const Templates::Children<MissionsElementContainerItem>& ChildTable();
     void Awake() override;
 
   protected:
@@ -237,6 +243,7 @@ class MissionsElementButtonClaimItemIncentivized : public MissionsElementButtonC
 // progress runs once: the mission remembers it as seen as soon as the run starts.
 class MissionsProgress : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<MissionsProgress>& ChildTable();
     static constexpr float kRunDelay = 1.f;
     static constexpr float kRunTime = 1.f;
 

@@ -33,11 +33,16 @@ void ButtonToggle::ApplyValues(const Values& values) {
     foregroundColorDisabled = values.foregroundColorDisabled;
 }
 
+const Templates::Children<ButtonToggle>& ButtonToggle::ChildTable() {
+    using C = Templates::Children<ButtonToggle>;
+    static const C table{C::Required("action", &ButtonToggle::action),
+                         C::Required("background", &ButtonToggle::background),
+                         C::Required("foreground", &ButtonToggle::foreground)};
+    return table;
+}
+
 void ButtonToggle::Awake() {
     Button::Awake();
-    action = ChildEntity(*this, "action");
-    background = ChildEntity(*this, "background");
-    foreground = ChildEntity(*this, "foreground");
 }
 
 void ButtonToggle::OnEnable() {

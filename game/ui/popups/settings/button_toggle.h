@@ -5,6 +5,7 @@
 
 #include "engine/data/field_table.h"
 #include "framework/entities/button.h"
+#include "framework/templates/children.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -15,6 +16,7 @@ namespace Tavrin::Application::Entities {
 // Template children: "action" (the knob), "background", "foreground" (the coloured track).
 class ButtonToggle : public Tavrin::Entities::Button {
   public:
+    static const Templates::Children<ButtonToggle>& ChildTable();
     static constexpr glm::vec3 kEnabledPosition{186.f, 0.f, 0.f};
     static constexpr glm::vec3 kDisabledPosition{134.f, 0.f, 0.f};
     static constexpr float kSlideTime = 0.3f;  // seconds

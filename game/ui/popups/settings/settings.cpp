@@ -17,17 +17,22 @@ namespace Tavrin::Application::Popups {
 using Controllers::ChildEntity;
 using Tavrin::Entities::Button;
 
+const Templates::Children<Settings>& Settings::ChildTable() {
+    using C = Templates::Children<Settings>;
+    static const C table{C::Required("foreground/sound", &Settings::sound_),
+                         C::Required("foreground/music", &Settings::music_),
+                         C::Required("foreground/haptic", &Settings::haptic_),
+                         C::Required("foreground/develop", &Settings::develop_),
+                         C::Required("foreground/privacy", &Settings::privacy_),
+                         C::Required("foreground/restore", &Settings::restore_),
+                         C::Required("foreground/separatorMiddle", &Settings::separatorMiddle_),
+                         C::Required("foreground/separatorBottom", &Settings::separatorBottom_),
+                         C::Required("foreground/haptic/label", &Settings::hapticText_)};
+    return table;
+}
+
 void Settings::Awake() {
     Popup::Awake();
-    sound_ = ChildEntity(*this, "foreground/sound");
-    music_ = ChildEntity(*this, "foreground/music");
-    haptic_ = ChildEntity(*this, "foreground/haptic");
-    develop_ = ChildEntity(*this, "foreground/develop");
-    privacy_ = ChildEntity(*this, "foreground/privacy");
-    restore_ = ChildEntity(*this, "foreground/restore");
-    separatorMiddle_ = ChildEntity(*this, "foreground/separatorMiddle");
-    separatorBottom_ = ChildEntity(*this, "foreground/separatorBottom");
-    hapticText_ = ChildEntity<Tavrin::Entities::Text>(*this, "foreground/haptic/label");
     if (auto* button = ChildEntity<Button>(*this, "foreground/privacy/button"))
         button->pointerClick += Bind<&Settings::OnPrivacyButtonPressed>(this);
     if (auto* button = ChildEntity<Button>(*this, "foreground/restore/button"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/templates/children.h"
+
 #include <string_view>
 
 #include "game/ui/popups/popups.h"
@@ -20,6 +22,7 @@ namespace Tavrin::Application::Popups {
 // "separatorBottom", the haptic row's caption "haptic/label", and "close".
 class Settings : public Popup {
   public:
+    static const Templates::Children<Settings>& ChildTable();
     static constexpr std::string_view hapticTextIOS = "HAPTIC";
     static constexpr std::string_view hapticTextAndroid = "VIBRO";
 

@@ -26,11 +26,16 @@ void ShowPopup(std::string_view popup) {
 
 }  // namespace
 
+const Templates::Children<BaseUnlockElement>& BaseUnlockElement::ChildTable() {
+    using C = Templates::Children<BaseUnlockElement>;
+    static const C table{C::Required("background", &BaseUnlockElement::background),
+                         C::Required("foreground", &BaseUnlockElement::foreground),
+                         C::Required("text", &BaseUnlockElement::textProgress)};
+    return table;
+}
+
 void BaseUnlockElement::Awake() {
     Node::Awake();
-    background = ChildEntity(*this, "background");
-    foreground = ChildEntity(*this, "foreground");
-    textProgress = ChildEntity<Tavrin::Entities::Text>(*this, "text");
 }
 
 bool BaseUnlockElement::IsFullBarShown() {

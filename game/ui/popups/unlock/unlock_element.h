@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 #include "game/progression/items/skin_unlock_manager.h"
 #include "game/progression/items/skins.h"
 
@@ -34,6 +35,7 @@ class IUnlockableElement {
 // Template children: "background", "foreground" (a filled image), "text" (the percentage).
 class BaseUnlockElement : public Tavrin::Entities::Node, public IUnlockableElement {
   public:
+    static const Templates::Children<BaseUnlockElement>& ChildTable();
     static constexpr float kPopupDelay = 0.5f;
 
     void Awake() override;

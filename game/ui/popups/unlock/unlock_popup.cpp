@@ -19,14 +19,20 @@ using engine::tween::Ease;
 using Managers::RendererManager;
 using Managers::SkinUnlockManager;
 
+const Templates::Children<BaseUnlock>& BaseUnlock::ChildTable() {
+    using C = Templates::Children<BaseUnlock>;
+    static const C table{BasePopup::ChildTable(),
+                         {C::Required("foreground/decoration1", &BaseUnlock::decoration1),
+                          C::Required("foreground/decoration2", &BaseUnlock::decoration2),
+                          C::Required("foreground/preview", &BaseUnlock::preview),
+                          C::Required("foreground/incentivized", &BaseUnlock::incentivizedButton_),
+                          C::Required("foreground/cancel", &BaseUnlock::cancelButton_),
+                          C::Required("foreground/free", &BaseUnlock::freeButton_)}};
+    return table;
+}
+
 void BaseUnlock::Awake() {
     BasePopup::Awake();
-    decoration1 = ChildEntity(*this, "foreground/decoration1");
-    decoration2 = ChildEntity(*this, "foreground/decoration2");
-    preview = ChildEntity<Entities::RendererPreview>(*this, "foreground/preview");
-    incentivizedButton_ = ChildEntity<Entities::IncentivizedButton>(*this, "foreground/incentivized");
-    cancelButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/cancel");
-    freeButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/free");
     if (cancelButton_ != nullptr)
         cancelButton_->pointerClick += Bind<&BaseUnlock::OnCancelButtonPressed>(this);
     if (freeButton_ != nullptr) freeButton_->pointerClick += Bind<&BaseUnlock::OnFreeButtonPressed>(this);

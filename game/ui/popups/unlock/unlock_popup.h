@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/templates/children.h"
+
 #include <string>
 
 #include "game/progression/items/skin_unlock_manager.h"
@@ -24,6 +26,7 @@ namespace Tavrin::Application::Popups {
 // view), "incentivized", "cancel", "free".
 class BaseUnlock : public BasePopup {
   public:
+    static const Templates::Children<BaseUnlock>& ChildTable();
     void Awake() override;
 
     virtual void Close();

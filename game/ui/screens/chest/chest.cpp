@@ -86,10 +86,15 @@ constexpr KeyEntry kKeyStates[] = {KeyEntry::Of<ChestKeysHolderElement::Active>(
 
 // ---- Prize decoration ---------------------------------------------------------------------------
 
+const Templates::Children<ChestPreviewHolder>& ChestPreviewHolder::ChildTable() {
+    using C = Templates::Children<ChestPreviewHolder>;
+    static const C table{C::Required("decorationLights", &ChestPreviewHolder::decorationLights),
+                         C::Required("decorationStart", &ChestPreviewHolder::decorationStart)};
+    return table;
+}
+
 void ChestPreviewHolder::Awake() {
     Node::Awake();
-    decorationLights = ChildEntity(*this, "decorationLights");
-    decorationStart = ChildEntity(*this, "decorationStart");
 }
 
 void ChestPreviewHolder::OnEnable() {
@@ -117,10 +122,16 @@ void ChestElementContainerClose::Awake() {
     if (element != nullptr) background->pointerClick += Bind<&ChestElement::OnAction>(element);
 }
 
+const Templates::Children<ChestElementContainerOpenWithCurrency>&
+ChestElementContainerOpenWithCurrency::ChildTable() {
+    using C = Templates::Children<ChestElementContainerOpenWithCurrency>;
+    static const C table{C::Required("text", &ChestElementContainerOpenWithCurrency::text),
+                         C::Required("icon", &ChestElementContainerOpenWithCurrency::icon)};
+    return table;
+}
+
 void ChestElementContainerOpenWithCurrency::Awake() {
     ChestElementContainer::Awake();
-    text = ChildEntity<Tavrin::Entities::Text>(*this, "text");
-    icon = ChildEntity(*this, "icon");
 }
 
 void ChestElementContainerOpenWithCurrency::OnEnable() {
@@ -133,9 +144,15 @@ void ChestElementContainerOpenWithCurrency::OnEnable() {
     Sequence({Delay(0.8f), Scale(0.5f, 1.f).SetEase(Ease::InOutSine)});
 }
 
+const Templates::Children<ChestElementContainerOpenWithItem>&
+ChestElementContainerOpenWithItem::ChildTable() {
+    using C = Templates::Children<ChestElementContainerOpenWithItem>;
+    static const C table{C::Required("preview", &ChestElementContainerOpenWithItem::preview)};
+    return table;
+}
+
 void ChestElementContainerOpenWithItem::Awake() {
     ChestElementContainer::Awake();
-    preview = ChildEntity<RendererPreview>(*this, "preview");
 }
 
 void ChestElementContainerOpenWithItem::OnEnable() {
@@ -279,10 +296,15 @@ void ChestElement::OpenWithItem::OnEnter(State* previousState) {
 
 // ---- Headers ------------------------------------------------------------------------------------
 
+const Templates::Children<ChestHeaders>& ChestHeaders::ChildTable() {
+    using C = Templates::Children<ChestHeaders>;
+    static const C table{C::Required("headerNormal", &ChestHeaders::headerNormal),
+                         C::Required("headerBest", &ChestHeaders::headerBest)};
+    return table;
+}
+
 void ChestHeaders::Awake() {
     Node::Awake();
-    headerNormal = ChildEntity(*this, "headerNormal");
-    headerBest = ChildEntity(*this, "headerBest");
 }
 
 void ChestHeaders::OnEnable() {
@@ -345,9 +367,14 @@ std::string_view ChestKeysHolderElement::currentStateName() const {
     return states_->currentStateName();
 }
 
+const Templates::Children<ChestKeysHolderElement>& ChestKeysHolderElement::ChildTable() {
+    using C = Templates::Children<ChestKeysHolderElement>;
+    static const C table{C::Required("foreground", &ChestKeysHolderElement::foreground)};
+    return table;
+}
+
 void ChestKeysHolderElement::Awake() {
     Node::Awake();
-    foreground = ChildEntity(*this, "foreground");
 }
 
 void ChestKeysHolderElement::OnEnable() {
@@ -412,13 +439,19 @@ using Entities::ChestElement;
 using Managers::ChestManager;
 using Tavrin::Entities::Node;
 
+const Templates::Children<Chest>& Chest::ChildTable() {
+    using C = Templates::Children<Chest>;
+    static const C table{Popups::BasePopup::ChildTable(),
+                         {C::Required("foreground/preview", &Chest::preview),
+                          C::Required("foreground/keys", &Chest::keysHolder),
+                          C::Required("foreground/buttonCancel", &Chest::buttonCancel),
+                          C::Required("foreground/buttonClose", &Chest::buttonClose),
+                          C::Required("foreground/buttonMoreKeys", &Chest::buttonMoreKeys)}};
+    return table;
+}
+
 void Chest::Awake() {
     BasePopup::Awake();
-    preview = ChildEntity<Entities::RendererPreview>(*this, "foreground/preview");
-    keysHolder = ChildEntity(*this, "foreground/keys");
-    buttonCancel = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/buttonCancel");
-    buttonClose = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/buttonClose");
-    buttonMoreKeys = ChildEntity<Entities::ChestButtonMoreKeys>(*this, "foreground/buttonMoreKeys");
     if (buttonCancel != nullptr) buttonCancel->pointerClick += Bind<&Chest::OnCancelButtonPressed>(this);
     if (buttonClose != nullptr) buttonClose->pointerClick += Bind<&Chest::OnCloseButtonPressed>(this);
     elementCount_ = 0;

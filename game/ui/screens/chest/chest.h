@@ -9,6 +9,7 @@
 #include "framework/entities/button.h"
 #include "framework/entities/node.h"
 #include "framework/entities/tweener.h"
+#include "framework/templates/children.h"
 #include "game/ui/popups/popups.h"
 
 namespace Tavrin::Entities {
@@ -24,6 +25,7 @@ class ChestElement;
 // The glow behind a prize: lights turning and breathing while it shows.
 class ChestPreviewHolder : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<ChestPreviewHolder>& ChildTable();
     Tavrin::Entities::Node* decorationLights = nullptr;
     Tavrin::Entities::Node* decorationStart = nullptr;
 
@@ -51,6 +53,7 @@ class ChestElementContainerClose : public ChestElementContainer {
 // again (the slot's hierarchy switched off and on) shows the amount and pays nothing.
 class ChestElementContainerOpenWithCurrency : public ChestElementContainer {
   public:
+    static const Templates::Children<ChestElementContainerOpenWithCurrency>& ChildTable();
     Tavrin::Entities::Text* text = nullptr;
     Tavrin::Entities::Node* icon = nullptr;
 
@@ -61,6 +64,7 @@ class ChestElementContainerOpenWithCurrency : public ChestElementContainer {
 // The driver skin a best chest gives, or the chest's top when none is locked.
 class ChestElementContainerOpenWithItem : public ChestElementContainer {
   public:
+    static const Templates::Children<ChestElementContainerOpenWithItem>& ChildTable();
     RendererPreview* preview = nullptr;
 
     void Awake() override;
@@ -131,6 +135,7 @@ class ChestElement::OpenWithItem : public ChestElementState {
 // The room's title: the best header takes over once the best chest is open.
 class ChestHeaders : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<ChestHeaders>& ChildTable();
     Tavrin::Entities::Node* headerNormal = nullptr;
     Tavrin::Entities::Node* headerBest = nullptr;
 
@@ -155,6 +160,7 @@ class ChestKeysHolder : public Tavrin::Entities::Node {
 // One key icon; it goes out with the opening that spends it.
 class ChestKeysHolderElement : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<ChestKeysHolderElement>& ChildTable();
     class KeyState : public State {
       public:
         ChestKeysHolderElement* host = ConstructingHost<ChestKeysHolderElement>();
@@ -209,6 +215,7 @@ namespace Tavrin::Application::Screens {
 // slots), "buttonCancel", "buttonClose", "buttonMoreKeys".
 class Chest : public Popups::BasePopup {
   public:
+    static const Templates::Children<Chest>& ChildTable();
     static constexpr float kIdleInterval = 2.f;
     static constexpr std::size_t kMaxSlots = 9;
 

@@ -16,12 +16,17 @@ using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Tavrin::Controllers::BaseUIStateMachine;
 
+const Templates::Children<Rate>& Rate::ChildTable() {
+    using C = Templates::Children<Rate>;
+    static const C table{C::Required("background", &Rate::background_),
+                         C::Required("foreground", &Rate::foreground_),
+                         C::Required("foreground/buttonClose", &Rate::buttonClose_),
+                         C::Required("foreground/buttonRate", &Rate::buttonRate_)};
+    return table;
+}
+
 void Rate::Awake() {
     Screen::Awake();
-    background_ = ChildEntity(*this, "background");
-    foreground_ = ChildEntity(*this, "foreground");
-    buttonClose_ = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/buttonClose");
-    buttonRate_ = ChildEntity<Tavrin::Entities::Button>(*this, "foreground/buttonRate");
     if (buttonClose_ != nullptr) buttonClose_->pointerClick += Bind<&Rate::OnCloseButtonPressed>(this);
     if (buttonRate_ != nullptr) buttonRate_->pointerClick += Bind<&Rate::OnRateButtonPressed>(this);
 }
@@ -120,10 +125,15 @@ bool RateStar::lit() const {
            states_->currentStateName() == "Enable";
 }
 
+const Templates::Children<RateStar>& RateStar::ChildTable() {
+    using C = Templates::Children<RateStar>;
+    static const C table{C::Required("buttonEnable", &RateStar::buttonEnable_),
+                         C::Required("buttonDisable", &RateStar::buttonDisable_)};
+    return table;
+}
+
 void RateStar::Awake() {
     Node::Awake();
-    buttonEnable_ = ChildEntity<Button>(*this, "buttonEnable");
-    buttonDisable_ = ChildEntity<Button>(*this, "buttonDisable");
     if (buttonEnable_ != nullptr) buttonEnable_->pointerClick += Bind<&RateStar::OnPressed>(this);
     if (buttonDisable_ != nullptr) buttonDisable_->pointerClick += Bind<&RateStar::OnPressed>(this);
 }

@@ -4,6 +4,7 @@
 
 #include "framework/core/hosted_state_machine.h"
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 #include "game/ui/screens/panel.h"
 #include "game/ui/screens/screens.h"
 
@@ -20,6 +21,7 @@ namespace Tavrin::Application::Screens {
 // "foreground/stars"), "foreground/buttonClose", "foreground/buttonRate".
 class Rate : public Screen {
   public:
+    static const Templates::Children<Rate>& ChildTable();
     static constexpr int acceptableRateLevel = 4;
     static constexpr float kCloseButtonDelay = 2.f;  // seconds after the show before it takes taps
 
@@ -55,6 +57,7 @@ namespace Tavrin::Application::Entities {
 // Template children: "buttonEnable" (the lit star), "buttonDisable" (the unlit one).
 class RateStar : public Tavrin::Entities::Node {
   public:
+    static const Templates::Children<RateStar>& ChildTable();
     static constexpr int kLitByDefault = 4;
     static constexpr float kLightUpStep = 0.1f;  // seconds between two stars lighting up
     static constexpr float kPopTime = 0.1f;

@@ -19,15 +19,20 @@ namespace Tavrin::Application::Screens {
 using Controllers::ChildEntity;
 using engine::tween::Ease;
 
+const Templates::Children<BaseUnlockScreen>& BaseUnlockScreen::ChildTable() {
+    using C = Templates::Children<BaseUnlockScreen>;
+    static const C table{C::Required("preview", &BaseUnlockScreen::preview),
+                         C::Required("foreground", &BaseUnlockScreen::foreground),
+                         C::Required("decorationLights1", &BaseUnlockScreen::decorationLights1),
+                         C::Required("decorationLights2", &BaseUnlockScreen::decorationLights2),
+                         C::Required("decorationStar", &BaseUnlockScreen::decorationStar),
+                         C::Required("textContinue", &BaseUnlockScreen::textContinue),
+                         C::Required("claim", &BaseUnlockScreen::claimButton)};
+    return table;
+}
+
 void BaseUnlockScreen::Awake() {
     Screen::Awake();
-    preview = ChildEntity<Entities::RendererPreview>(*this, "preview");
-    foreground = ChildEntity(*this, "foreground");
-    decorationLights1 = ChildEntity(*this, "decorationLights1");
-    decorationLights2 = ChildEntity(*this, "decorationLights2");
-    decorationStar = ChildEntity(*this, "decorationStar");
-    textContinue = ChildEntity<Tavrin::Entities::Text>(*this, "textContinue");
-    claimButton = ChildEntity<Tavrin::Entities::Button>(*this, "claim");
     if (claimButton != nullptr)
         claimButton->pointerClick += Bind<&BaseUnlockScreen::OnClaimButtonPressed>(this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/item_data.h"
+#include "framework/templates/children.h"
 #include "game/progression/items/simple_item.h"
 #include "game/progression/items/skins.h"
 #include "game/ui/screens/screens.h"
@@ -24,6 +25,7 @@ namespace Tavrin::Application::Screens {
 // "decorationStar", "preview", "textContinue", "claim" (the button over the whole screen).
 class BaseUnlockScreen : public Screen {
   public:
+    static const Templates::Children<BaseUnlockScreen>& ChildTable();
     void Awake() override;
     void Subscribe() override;
 
