@@ -108,4 +108,35 @@ concept DeclaresChildren = requires {
     { T::ChildTable() } -> std::convertible_to<const DeclaredChildren&>;
 };
 
+// The component T on the child at a "/" path below root; null when the child or its component is
+// missing. For children found after the build (rows an entity makes itself); the ones a template
+// gives belong in the class's table.
+template <class T>
+T* ChildComponent(const engine::SceneObject& root, std::string_view path) {
+    engine::SceneObject* child = root.FindChild(path);
+    return child != nullptr ? child->GetComponent<T>() : nullptr;
+}
+
+// The first object of that name anywhere below root (depth first, inactive ones included): how racers
+// and their parts find the pieces of their rigs, whose depth differs between riders.
+inline engine::SceneObject* FindDescendant(const engine::SceneObject& root, std::string_view name) {
+    for (engine::SceneObject* child : root.children()) {
+        if (child->name() == name) return child;
+        if (engine::SceneObject* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+template <class T>
+T* DescendantComponent(const engine::SceneObject& root, std::string_view name) {
+    engine::SceneObject* child = FindDescendant(root, name);
+    return child != nullptr ? child->GetComponent<T>() : nullptr;
+}
+
+// Binds the children an entity built in code declares, as a template build would; false when a
+// required one is missing.
+template <DeclaresChildren T>
+bool BindDeclaredChildren(T& owner) {
+    return T::ChildTable().Bind(owner) == nullptr;
+}
+
 }  // namespace Tavrin::Templates

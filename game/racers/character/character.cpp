@@ -9,6 +9,7 @@
 #include "engine/physics/rigid_body.h"
 #include "framework/core/base_global_state_machine.h"
 #include "framework/core/exception.h"
+#include "framework/templates/children.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/items/items_manager.h"
 #include "game/racers/character/character_behaviours.h"
@@ -19,7 +20,6 @@
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/parts/parts_pool.h"
 #include "game/racers/managers/characters_manager.h"
-#include "game/racers/template_children.h"
 #include "game/world/entities/barrel.h"
 #include "game/world/entities/boost.h"
 #include "game/world/entities/change_mechanic_trigger.h"
@@ -146,7 +146,7 @@ void Character::OnDispose() {
 
 void Character::FindTemplateReferences() {
     const auto find = [this](std::string_view name) -> engine::SceneObject& {
-        engine::SceneObject* child = FindChildByName(object(), name);
+        engine::SceneObject* child = Templates::FindDescendant(object(), name);
         if (child == nullptr)
             throw Exception("racer template \"" + object().name() + "\" has no child object \"" +
                             std::string(name) + "\"");

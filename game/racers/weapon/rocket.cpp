@@ -8,9 +8,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/fx/particle_system.h"
 #include "framework/core/exception.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/racers/character/character.h"
-#include "game/racers/template_children.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -31,7 +31,7 @@ Rocket::Rocket() {
 }
 
 void Rocket::FindTemplateReferences() {
-    engine::SceneObject* mesh = FindChildByName(object(), kMeshChild);
+    engine::SceneObject* mesh = Templates::FindDescendant(object(), kMeshChild);
     if (mesh == nullptr)
         throw Exception("rocket template \"" + object().name() + "\" has no child object \"" +
                         std::string(kMeshChild) + "\"");
@@ -39,7 +39,7 @@ void Rocket::FindTemplateReferences() {
     if (rocketMesh == nullptr) rocketMesh = &mesh->AddComponent<Tavrin::Entities::Node>();
     // The effects are the template's to give: a rocket without one flies and hits all the same.
     const auto system = [this](std::string_view name) -> engine::fx::ParticleSystem* {
-        engine::SceneObject* child = FindChildByName(object(), name);
+        engine::SceneObject* child = Templates::FindDescendant(object(), name);
         return child != nullptr ? child->GetComponent<engine::fx::ParticleSystem>() : nullptr;
     };
     engineParticle = system(kEngineChild);

@@ -15,6 +15,7 @@
 #include "framework/services/build.h"
 #include "framework/services/develop.h"
 #include "framework/services/dialogs.h"
+#include "framework/templates/children.h"
 #include "framework/templates/component_types.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/ui/controllers/ui_tweens.h"
@@ -23,7 +24,6 @@
 
 namespace Tavrin::Application::Panels {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Tavrin::Entities::Button;
 
@@ -59,8 +59,8 @@ const Templates::Children<LevelDebug>& LevelDebug::ChildTable() {
 
 void LevelDebug::Awake() {
     Level::Awake();
-    if (buttonPrevious_) buttonPrevious_->pointerClick += Bind<&LevelDebug::OnPreviousButtonPressed>(this);
-    if (buttonNext_) buttonNext_->pointerClick += Bind<&LevelDebug::OnNextButtonPressed>(this);
+    buttonPrevious_->pointerClick += Bind<&LevelDebug::OnPreviousButtonPressed>(this);
+    buttonNext_->pointerClick += Bind<&LevelDebug::OnNextButtonPressed>(this);
 }
 
 void LevelDebug::Subscribe() {
@@ -161,7 +161,7 @@ void SettingsDebug::OnStartShowing() {
     const std::optional<Build::Info>& info = Build::info();
     if (!info) return;
     SetWord(version_, info->version);
-    if (build_) build_->SetData({info->number});
+    build_->SetData({info->number});
     SetWord(branch_, info->branch);
 }
 
@@ -183,7 +183,7 @@ const Templates::Children<Remote>& Remote::ChildTable() {
 
 void Remote::Awake() {
     Panel::Awake();
-    if (buttonInfo_) buttonInfo_->pointerClick += Bind<&Remote::OnInfoButtonPressed>(this);
+    buttonInfo_->pointerClick += Bind<&Remote::OnInfoButtonPressed>(this);
 }
 
 void Remote::Subscribe() {
@@ -208,8 +208,8 @@ void Remote::OnRemoteParametersReceived(const std::string& json) {
         return;
     }
     version = values.version;
-    if (textReceivedFailed_) textReceivedFailed_->Deactivate();
-    if (textReceivedSucceed_) textReceivedSucceed_->Activate();
+    textReceivedFailed_->Deactivate();
+    textReceivedSucceed_->Activate();
     if (textVersion_) {
         textVersion_->Activate();
         SetWord(textVersion_, version);

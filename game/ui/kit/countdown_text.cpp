@@ -46,7 +46,6 @@ void CountdownText::OnDestroy() {
 }
 
 void CountdownText::Refresh() {
-    if (text_ == nullptr) return;
     const std::optional<std::int64_t> target = Target();
     if (!target) return;
     const int hours = Times::HoursLeft(*target), minutes = Times::MinutesLeft(*target),

@@ -5,11 +5,11 @@
 #include "framework/entities/button.h"
 #include "framework/entities/text.h"
 #include "framework/services/develop.h"
+#include "framework/templates/children.h"
 #include "game/ui/controllers/ui_tweens.h"
 
 namespace Tavrin::Application::Popups {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using engine::tween::EaseParams;
 
@@ -50,7 +50,7 @@ const Templates::Children<ButtonsPopup>& ButtonsPopup::ChildTable() {
 
 void ButtonsPopup::Awake() {
     BasePopup::Awake();
-    if (closeButton != nullptr) closeButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
+    closeButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
     if (backgroundButton != nullptr)
         backgroundButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
     if (resetButton != nullptr) resetButton->pointerClick += Bind<&ButtonsPopup::OnResetButtonPressed>(this);
@@ -132,7 +132,7 @@ void ButtonsPopup::ResetIsCloseable() {
             closeButton->Deactivate();
         }
     }
-    if (backgroundButton != nullptr) backgroundButton->SetInteractions(closeable);
+    backgroundButton->SetInteractions(closeable);
 }
 
 void ButtonsPopup::UpdateIsCloseable() {
@@ -148,7 +148,7 @@ void ButtonsPopup::UpdateIsCloseable() {
                                    closeButton->Finish([button] { button->Deactivate(); })});
         }
     }
-    if (backgroundButton != nullptr) backgroundButton->SetInteractions(closeable);
+    backgroundButton->SetInteractions(closeable);
 }
 
 void ButtonsPopup::OnCloseButtonClicked() {

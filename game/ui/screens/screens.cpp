@@ -6,11 +6,11 @@
 #include "framework/core/events.h"
 #include "framework/entities/text.h"
 #include "framework/services/develop.h"
+#include "framework/templates/children.h"
 #include "game/ui/controllers/ui_tweens.h"
 
 namespace Tavrin::Application::Screens {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using engine::tween::LoopType;
 
@@ -71,7 +71,7 @@ float Preloader::progress() const {
 void Preloader::SetStep(float progress, std::string_view name) {
     if (foreground_ != nullptr)
         if (auto* bar = foreground_->object().GetComponent<engine::ui::Image>()) bar->fillAmount = progress;
-    if (description_ != nullptr) description_->SetText(name);
+    description_->SetText(name);
 }
 
 const Templates::Children<NewLocationNotification>& NewLocationNotification::ChildTable() {

@@ -6,6 +6,7 @@
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/progression/items/base_group.h"
 #include "game/progression/items/items_manager.h"
@@ -17,7 +18,6 @@
 
 namespace Tavrin::Application::Screens {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 
 // ---- BaseStore -------------------------------------------------------------------------------
@@ -28,9 +28,11 @@ void BaseStore::FindParts() {
     storeTabs.clear();
     ForEachBelow<Items::BaseStoreTab>(false, true,
                                       [this](Items::BaseStoreTab& tab) { storeTabs.push_back(&tab); });
-    storePagePointersPanel = ChildEntity<Items::StorePagePointersPanel>(*this, "viewBG/pointers");
-    storeTabButtonsPanel = ChildEntity<Items::StoreTabButtonsPanel>(*this, "viewBG/tabButtons");
-    returnButton_ = ChildEntity<Tavrin::Entities::Button>(*this, "viewBG/returnButton");
+    storePagePointersPanel =
+        Templates::ChildComponent<Items::StorePagePointersPanel>(object(), "viewBG/pointers");
+    storeTabButtonsPanel =
+        Templates::ChildComponent<Items::StoreTabButtonsPanel>(object(), "viewBG/tabButtons");
+    returnButton_ = Templates::ChildComponent<Tavrin::Entities::Button>(object(), "viewBG/returnButton");
     if (returnButton_ != nullptr)
         returnButton_->pointerClick += Bind<&BaseStore::OnReturnButtonClicked>(this);
 }
@@ -117,9 +119,9 @@ void BaseStore::ShowTab(int index, bool force) {
 void Store::FindView() {
     if (viewFound_) return;
     viewFound_ = true;
-    background = ChildEntity(*this, "background");
-    viewBG = ChildEntity(*this, "viewBG");
-    preview = ChildEntity<Entities::RendererPreview>(*this, "viewBG/preview");
+    background = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "background");
+    viewBG = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "viewBG");
+    preview = Templates::ChildComponent<Entities::RendererPreview>(object(), "viewBG/preview");
 }
 
 void Store::Subscribe() {

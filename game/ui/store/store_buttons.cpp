@@ -8,12 +8,12 @@
 #include "framework/entities/text.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/pools/pool.h"
+#include "framework/templates/children.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/store/store.h"
 
 namespace Tavrin::Application::Items {
 
-using Controllers::ChildEntity;
 using Tavrin::Entities::Node;
 using Tavrin::Managers::PoolsManager;
 
@@ -121,7 +121,7 @@ void StoreTabButton::ApplyValues(const Values& values) {
 void StoreTabButton::FindParts() {
     if (partsFound_) return;
     partsFound_ = true;
-    background = ChildEntity(*this, "background");
+    background = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "background");
 }
 
 void StoreTabButton::OnCreate() {
@@ -192,7 +192,7 @@ void StoreTabButton::OnPointerClick() {
 }
 
 void StoreTabButtonWithIcon::Init(const TabButtonContent& content) {
-    icon = ChildEntity(*this, "icon");
+    icon = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "icon");
     if (icon == nullptr) return;
     if (const auto* sprite = std::get_if<std::shared_ptr<engine::render::Sprite>>(&content);
         sprite && *sprite)
@@ -200,19 +200,19 @@ void StoreTabButtonWithIcon::Init(const TabButtonContent& content) {
 }
 
 Node* StoreTabButtonWithIcon::Face() {
-    if (icon == nullptr) icon = ChildEntity(*this, "icon");
+    if (icon == nullptr) icon = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "icon");
     return icon;
 }
 
 void StoreTabButtonWithName::Init(const TabButtonContent& content) {
-    tabName = ChildEntity<Tavrin::Entities::Text>(*this, "tabName");
+    tabName = Templates::ChildComponent<Tavrin::Entities::Text>(object(), "tabName");
     if (tabName == nullptr) return;
     const auto* name = std::get_if<std::string>(&content);
     tabName->SetText(name != nullptr ? std::string_view(*name) : std::string_view());
 }
 
 Node* StoreTabButtonWithName::Face() {
-    if (tabName == nullptr) tabName = ChildEntity<Tavrin::Entities::Text>(*this, "tabName");
+    if (tabName == nullptr) tabName = Templates::ChildComponent<Tavrin::Entities::Text>(object(), "tabName");
     return tabName;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "framework/core/events.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/progression/items/base_group.h"
 #include "game/progression/items/items_manager.h"
@@ -17,7 +18,6 @@
 
 namespace Tavrin::Application::Items {
 
-using Controllers::ChildEntity;
 using State = StoreElementStates;
 
 namespace {
@@ -37,9 +37,9 @@ const SimpleItem* SelectedOfType(const std::type_info& type) {
 void BaseStoreElement::FindContainers() {
     if (containersFound_) return;
     containersFound_ = true;
-    deactivatedContainer = ChildEntity(*this, "deactivated");
-    activatedContainer = ChildEntity(*this, "activated");
-    selectedContainer = ChildEntity(*this, "selected");
+    deactivatedContainer = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "deactivated");
+    activatedContainer = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "activated");
+    selectedContainer = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "selected");
 }
 
 BaseStorePage* BaseStoreElement::parentPage() const {
@@ -140,11 +140,13 @@ void BaseStoreElement::UnlockItem() {
 void StoreElement::FindParts() {
     if (partsFound_) return;
     partsFound_ = true;
-    randomSelect = ChildEntity(*this, "randomSelect");
-    nameLabel = ChildEntity<Tavrin::Entities::Text>(*this, "name");
+    randomSelect = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "randomSelect");
+    nameLabel = Templates::ChildComponent<Tavrin::Entities::Text>(object(), "name");
     avatars.clear();
     for (const char* path : {"deactivated/avatar", "activated/avatar", "selected/avatar"})
-        if (Tavrin::Entities::Node* avatar = ChildEntity(*this, path)) avatars.push_back(avatar);
+        if (Tavrin::Entities::Node* avatar =
+                Templates::ChildComponent<Tavrin::Entities::Node>(object(), path))
+            avatars.push_back(avatar);
 }
 
 void StoreElement::OnEnable() {

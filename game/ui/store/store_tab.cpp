@@ -13,6 +13,7 @@
 #include "framework/managers/pools_manager.h"
 #include "framework/pools/pool.h"
 #include "framework/services/develop.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/progression/items/base_group.h"
 #include "game/progression/items/items_manager.h"
@@ -58,7 +59,6 @@ Items::BaseGroup* GroupSettings::FindGroup(std::string_view where) const {
 
 namespace Tavrin::Application::Items {
 
-using Controllers::ChildEntity;
 using Tavrin::Entities::Node;
 using Tavrin::Managers::PoolsManager;
 
@@ -75,10 +75,10 @@ std::string Where(const Node& node) {
 void BaseStoreTab::FindChildren() {
     if (childrenFound_) return;
     childrenFound_ = true;
-    moveLeftButton = ChildEntity<Tavrin::Entities::Button>(*this, "moveLeftButton");
-    moveRightButton = ChildEntity<Tavrin::Entities::Button>(*this, "moveRightButton");
-    storeScroll = ChildEntity<Tavrin::Entities::StoreScroll>(*this, "scroll");
-    content = ChildEntity(*this, "scroll/content");
+    moveLeftButton = Templates::ChildComponent<Tavrin::Entities::Button>(object(), "moveLeftButton");
+    moveRightButton = Templates::ChildComponent<Tavrin::Entities::Button>(object(), "moveRightButton");
+    storeScroll = Templates::ChildComponent<Tavrin::Entities::StoreScroll>(object(), "scroll");
+    content = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "scroll/content");
     tabPanels.clear();
     if (engine::SceneObject* panels = object().FindChild("panels"))
         for (engine::SceneObject* child : panels->children())
@@ -324,8 +324,8 @@ void BaseStoreTabWithName::ApplyValues(const Values& values) {
 // ---- BaseStorePage ---------------------------------------------------------------------------
 
 void BaseStorePage::FindChildren() {
-    if (content == nullptr) content = ChildEntity(*this, "content");
-    if (noItems == nullptr) noItems = ChildEntity(*this, "noItems");
+    if (content == nullptr) content = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "content");
+    if (noItems == nullptr) noItems = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "noItems");
 }
 
 void BaseStorePage::ConfigurePage(const Entities::GroupSettings& settings, int startingIndex) {

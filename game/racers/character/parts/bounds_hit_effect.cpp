@@ -2,14 +2,14 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/tween/ease.h"
-#include "game/racers/template_children.h"
+#include "framework/templates/children.h"
 
 namespace Tavrin::Application::Entities {
 
 void BoundsHitEffect::OnCreate() {
     Element::OnCreate();
     if (sprite == nullptr) {
-        if (engine::SceneObject* child = FindChildByName(object(), kSpriteChild)) {
+        if (engine::SceneObject* child = Templates::FindDescendant(object(), kSpriteChild)) {
             sprite = child->GetComponent<Tavrin::Entities::Node>();
             if (sprite == nullptr) sprite = &child->AddComponent<Tavrin::Entities::Node>();
         }

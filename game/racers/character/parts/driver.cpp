@@ -7,12 +7,12 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "framework/templates/children.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/items/skins.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/parts/ragdoll_bone.h"
 #include "game/racers/character/player.h"
-#include "game/racers/template_children.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -51,10 +51,10 @@ void Driver::EnsureReferences() {
 }
 
 void Driver::FindTemplateReferences() {
-    staticMesh = FindChildByName(object(), kStaticMeshChild);
-    dynamicMesh = FindChildByName(object(), kDynamicMeshChild);
-    landParticle = FindChildComponent<engine::fx::ParticleSystem>(object(), kLandParticleChild);
-    jumpParticle = FindChildComponent<engine::fx::ParticleSystem>(object(), kJumpParticleChild);
+    staticMesh = Templates::FindDescendant(object(), kStaticMeshChild);
+    dynamicMesh = Templates::FindDescendant(object(), kDynamicMeshChild);
+    landParticle = Templates::DescendantComponent<engine::fx::ParticleSystem>(object(), kLandParticleChild);
+    jumpParticle = Templates::DescendantComponent<engine::fx::ParticleSystem>(object(), kJumpParticleChild);
 }
 
 void Driver::InitPhysics() {

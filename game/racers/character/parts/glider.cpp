@@ -6,10 +6,10 @@
 #include "engine/fx/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "framework/templates/children.h"
 #include "game/layers.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/player.h"
-#include "game/racers/template_children.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -45,8 +45,9 @@ void Glider::InitReferences() {
     animator = object().GetComponentInChildren<engine::fx::Animator>(true);
     rigidbody = object().GetComponent<engine::physics::RigidBody>();
     collider = object().GetComponent<engine::physics::Collider>();
-    boostParticle = FindChildComponent<engine::fx::ParticleSystem>(object(), kBoostParticleChild);
-    landedParticle = FindChildComponent<engine::fx::ParticleSystem>(object(), kLandedParticleChild);
+    boostParticle = Templates::DescendantComponent<engine::fx::ParticleSystem>(object(), kBoostParticleChild);
+    landedParticle =
+        Templates::DescendantComponent<engine::fx::ParticleSystem>(object(), kLandedParticleChild);
 }
 
 void Glider::PlayPreviewAnimation() {

@@ -13,6 +13,7 @@
 #include "framework/entities/text.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/services/advertising.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/tools.h"
@@ -25,7 +26,6 @@
 
 namespace Tavrin::Application::Panels {
 
-using Controllers::ChildEntity;
 using Controllers::Facts;
 using Controllers::PopIn;
 using engine::tween::Ease;
@@ -89,12 +89,12 @@ void Finish::Awake() {
     } else if (currencyButton_) {
         currencyButton_->pointerClick += Bind<&Finish::OnCurrencyButtonPressed>(this);
     }
-    if (chestButton_) chestButton_->pointerClick += Bind<&Finish::OnChestButtonPressed>(this);
+    chestButton_->pointerClick += Bind<&Finish::OnChestButtonPressed>(this);
     if (Entities::RendererPreview* preview = chestButtonPreview_)
         preview->SetRenderDelegate(
             [preview] { return Managers::RendererManager::RenderChestTop(preview->GetTexture()); });
-    if (collectButton_) collectButton_->pointerClick += Bind<&Finish::OnCollectButtonPressed>(this);
-    if (cancelButton_) cancelButton_->pointerClick += Bind<&Finish::OnCancelButtonPressed>(this);
+    collectButton_->pointerClick += Bind<&Finish::OnCollectButtonPressed>(this);
+    cancelButton_->pointerClick += Bind<&Finish::OnCancelButtonPressed>(this);
 }
 
 void Finish::Subscribe() {
@@ -113,8 +113,8 @@ void Finish::OnStartShowing() {
     pressed_ = false;
     const float d = GetElementsAnimationDelay();
     const int place = Facts().playerPosition();
-    if (textPosition_) textPosition_->SetText(std::to_string(place));
-    if (textPositionPrefix_) textPositionPrefix_->SetText(Tools::GetRacePositionPrefix(place));
+    textPosition_->SetText(std::to_string(place));
+    textPositionPrefix_->SetText(Tools::GetRacePositionPrefix(place));
     spdlog::debug("finish panel: shows place {}", place);
     if (background_) {
         background_->SetFade(0.f);
@@ -192,7 +192,6 @@ void Finish::ShowCollectButton(float delay) {
 }
 
 void Finish::ShowChestButton(float delay) {
-    if (!chestButton_) return;
     PopButtonIn(*chestButton_, delay);
     Tavrin::Entities::Button& chest = *chestButton_;
     chest.Sequence({chest.Delay(delay + 0.2f), chest.Scale(0.4f, 0.95f).SetEase(Ease::InOutSine),
@@ -200,7 +199,6 @@ void Finish::ShowChestButton(float delay) {
 }
 
 void Finish::ShowCancelButton(float delay) {
-    if (!cancelButton_) return;
     Tavrin::Entities::Button& cancel = *cancelButton_;
     cancel.Activate();
     cancel.SetInteractions(false);
@@ -354,7 +352,8 @@ const Templates::Children<Reward>& Reward::ChildTable() {
 
 void Reward::Awake() {
     Panel::Awake();
-    currencyAnimationNode = ChildEntity(*this, "container/coinsTarget");
+    currencyAnimationNode =
+        Templates::ChildComponent<Tavrin::Entities::Node>(object(), "container/coinsTarget");
     if (currencyAnimationNode == nullptr) currencyAnimationNode = this;
 }
 
@@ -389,7 +388,7 @@ void Reward::OnStartShowing() {
                                                      c.SetScale(v);
                                                  }).SetEase(Ease::OutCirc)});
     }
-    if (textCurrency_) textCurrency_->SetText(Tools::ShortenNumber(static_cast<float>(coins)));
+    textCurrency_->SetText(Tools::ShortenNumber(static_cast<float>(coins)));
     // A lost level pays its coins times the multiplier too (the score upgrade's): the panel says so
     // whenever that changes what is paid, so every coin added is one the player was shown.
     const bool showMultiplier = coins >= 1 && (won || Facts().currencyMultiplier() != 1.f);
@@ -405,11 +404,11 @@ void Reward::OnStartShowing() {
 }
 
 void Reward::PauseContainer() {
-    if (container_) container_->SetTweensSpeed(0.f);
+    container_->SetTweensSpeed(0.f);
 }
 
 void Reward::ResumeContainer() {
-    if (container_) container_->SetTweensSpeed(1.f);
+    container_->SetTweensSpeed(1.f);
 }
 
 }  // namespace Tavrin::Application::Panels

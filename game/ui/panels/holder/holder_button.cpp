@@ -4,13 +4,13 @@
 
 #include "engine/tween/ease.h"
 #include "framework/controllers/base_ui_state_machine.h"
+#include "framework/templates/children.h"
 #include "framework/templates/component_types.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/world/entities/entity_types.h"
 
 namespace Tavrin::Application::Entities {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Tavrin::Controllers::BaseUIStateMachine;
 
@@ -45,10 +45,10 @@ void HolderButton::Awake() {
 void HolderButton::FindParts() {
     if (partsFound_) return;
     partsFound_ = true;
-    containerOpen_ = ChildEntity(*this, kContainerOpen);
-    containerClose_ = ChildEntity(*this, kContainerClose);
+    containerOpen_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kContainerOpen);
+    containerClose_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kContainerClose);
     const auto bind = [this](std::string_view path, const Handler<>& handler) {
-        if (auto* button = ChildEntity<Tavrin::Entities::Button>(*this, path))
+        if (auto* button = Templates::ChildComponent<Tavrin::Entities::Button>(object(), path))
             button->pointerClick += handler;
     };
     bind(kRewardButton, Bind<&HolderButton::OnRewardButtonPressed>(this));

@@ -15,6 +15,7 @@
 #include "framework/managers/pools_manager.h"
 #include "framework/pools/pool.h"
 #include "framework/services/develop.h"
+#include "framework/templates/children.h"
 #include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
@@ -29,7 +30,6 @@
 
 namespace Tavrin::Application::Panels {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using engine::tween::EaseParams;
 using Managers::StatesManager;
@@ -80,7 +80,7 @@ const Templates::Children<MenuButtons>& MenuButtons::ChildTable() {
 
 void MenuButtons::Awake() {
     Panel::Awake();
-    if (buttonStore_) buttonStore_->pointerClick += Bind<&MenuButtons::OnStoreButtonPressed>(this);
+    buttonStore_->pointerClick += Bind<&MenuButtons::OnStoreButtonPressed>(this);
     if (buttonMissions_) buttonMissions_->pointerClick += Bind<&MenuButtons::OnMissionsButtonPressed>(this);
     if (buttonDailyRewards_)
         buttonDailyRewards_->pointerClick += Bind<&MenuButtons::OnDailyRewardButtonPressed>(this);
@@ -130,7 +130,7 @@ const Templates::Children<Currency>& Currency::ChildTable() {
 
 void Currency::Awake() {
     Panel::Awake();
-    if (buttonDebug_) buttonDebug_->pointerClick += Bind<&Currency::OnDebugButtonPressed>(this);
+    buttonDebug_->pointerClick += Bind<&Currency::OnDebugButtonPressed>(this);
 }
 
 void Currency::Subscribe() {
@@ -173,7 +173,7 @@ void Currency::OnFinishShowing() {
 }
 
 void Currency::UpdateText() {
-    if (text_) text_->SetText(Tools::ShortenNumber(static_cast<float>(Managers::CurrencyManager::Get())));
+    text_->SetText(Tools::ShortenNumber(static_cast<float>(Managers::CurrencyManager::Get())));
 }
 
 void Currency::OnDebugButtonPressed() {
@@ -181,7 +181,7 @@ void Currency::OnDebugButtonPressed() {
 }
 
 void Currency::UpdateDebugButton() {
-    if (buttonDebug_) buttonDebug_->SetInteractions(Develop::IsEnabled());
+    buttonDebug_->SetInteractions(Develop::IsEnabled());
 }
 
 // ---- Keys ------------------------------------------------------------------------------------
@@ -308,7 +308,6 @@ void LocationsProgress::OnStartShowing() {
 
 void LocationsProgress::AddCells() {
     using Entities::LocationsLevelElement;
-    if (!content_) return;
     if (Tavrin::Managers::PoolsManager::Find(typeid(LocationsLevelElement)) == nullptr) {
         spdlog::error(
             "There is no template of class <b>LocationsLevelElement</b>; the location strip is empty.");
@@ -360,7 +359,6 @@ void LocationUnlock::Awake() {
 void LocationUnlock::OnStartShowing() {
     Panel::OnStartShowing();
     if (icon_) ShowLocationIcon(*icon_, false);
-    if (!background_) return;
     Tavrin::Entities::Node& b = *background_;
     b.StopTweens();
     b.SetLocalPosition(0.f, 0.f);
@@ -443,7 +441,6 @@ void SettingsButton::OnSettingsButtonPressed() {
 
 namespace Tavrin::Application::Entities {
 
-using Controllers::ChildEntity;
 using Panels::GetMenuFacts;
 using State = LocationsLevelElementState;
 

@@ -6,12 +6,12 @@
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
 #include "framework/services/develop.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/ui/controllers/ui_tweens.h"
 
 namespace Tavrin::Application::Panels {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 
 const Templates::Children<Reset>& Reset::ChildTable() {
@@ -77,7 +77,7 @@ const Templates::Children<ResetButton>& ResetButton::ChildTable() {
 
 void ResetButton::Awake() {
     Panel::Awake();
-    if (button_ != nullptr) button_->pointerClick += Bind<&ResetButton::OnResetButtonPressed>(this);
+    button_->pointerClick += Bind<&ResetButton::OnResetButtonPressed>(this);
 }
 
 void ResetButton::Subscribe() {

@@ -16,6 +16,7 @@
 #include "framework/entities/ref.h"
 #include "framework/entities/text.h"
 #include "framework/managers/storage_manager.h"
+#include "framework/templates/children.h"
 #include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
@@ -33,7 +34,6 @@ namespace Tavrin::Application::Entities {
 
 namespace {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Managers::CurrencyManager;
 using Tavrin::Entities::Button;
@@ -148,8 +148,8 @@ void UpgradesElement::Awake() {
     particleSystemGlow = particles("particles/glow");
     // Each button answers for its own state only: a tap that lands while another state has taken
     // over (a double tap on free) must not buy the next level.
-    if (buttonFree) buttonFree->pointerClick += Bind<&UpgradesElement::OnFreePressed>(this);
-    if (buttonNormal) buttonNormal->pointerClick += Bind<&UpgradesElement::OnNormalPressed>(this);
+    buttonFree->pointerClick += Bind<&UpgradesElement::OnFreePressed>(this);
+    buttonNormal->pointerClick += Bind<&UpgradesElement::OnNormalPressed>(this);
     if (buttonIncentivized) {
         if (Managers::BaseUpgrade* sold = upgrade())
             buttonIncentivized->SetIncentivizedTag(sold->incentivizedTag);
@@ -220,7 +220,6 @@ void UpgradesElement::ResetButtons() {
 
 void UpgradesElement::ResetTexts() {
     RefreshTexts();
-    if (!textProgressNext) return;
     textProgressNext->StopTweens();
     textProgressNext->SetLocalPositionX(kNextTextX);
     textProgressNext->SetFade(1.f);
@@ -231,8 +230,8 @@ void UpgradesElement::RefreshTexts() {
     if (sold == nullptr) return;
     const double current = sold->GetCurrentUpgradeValue() * 100.0;
     const double next = sold->GetUpgradeValue(SaturatingAdd(sold->GetCurrentLevel(), 1)) * 100.0;
-    if (textProgressCurrent) textProgressCurrent->SetData({RoundedPercent(current)});
-    if (textProgressNext) textProgressNext->SetData({RoundedPercent(next - current)});
+    textProgressCurrent->SetData({RoundedPercent(current)});
+    textProgressNext->SetData({RoundedPercent(next - current)});
     if (textCost) {
         const std::string cost[] = {Tools::ShortenNumber(static_cast<float>(sold->GetCurrentUpgradeCost()))};
         textCost->SetData(std::span<const std::string>(cost));
@@ -248,7 +247,6 @@ void UpgradesElement::Upgrade() {
 
 void UpgradesElement::ShowUpgraded() {
     Refresh();
-    if (!textProgressNext) return;
     Tavrin::Entities::Text& gain = *textProgressNext;
     gain.StopTweens(false, false);
     gain.SetLocalPositionX(kNextTextStartX);
@@ -444,7 +442,6 @@ void Upgrades::OnStartShowing() {
     // reports it, so the cards' own activation would skip theirs.
     ForEachBelow<Entities::UpgradesElement>(false, true,
                                             [](Entities::UpgradesElement& card) { card.Reset(); });
-    if (!background_) return;
     Tavrin::Entities::Node& b = *background_;
     b.StopTweens();
     b.SetLocalPosition(0.f, -backgroundHeight);
@@ -453,7 +450,6 @@ void Upgrades::OnStartShowing() {
 
 void Upgrades::OnStartHiding() {
     Panel::OnStartHiding();
-    if (!background_) return;
     Tavrin::Entities::Node& b = *background_;
     b.StopTweens(false, false);
     b.Sequence({b.MoveLocal(hidingAnimationTime, 0.f, -backgroundHeight).SetEase(Ease::InCubic)});

@@ -19,6 +19,7 @@
 #include "framework/managers/pools_manager.h"
 #include "framework/managers/rewards_manager.h"
 #include "framework/pools/pool.h"
+#include "framework/templates/children.h"
 #include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
@@ -32,7 +33,6 @@
 
 namespace Tavrin::Application::Popups {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Entities::DailyRewardsElement;
 using Entities::DailyRewardsGroup;
@@ -185,7 +185,7 @@ void DailyRewards::Awake() {
     ButtonsPopup::Awake();
     if (buttonClaim_ != nullptr)
         buttonClaim_->pointerClick += Bind<&DailyRewards::OnClaimButtonPressed>(this);
-    if (buttonNone_ != nullptr) buttonNone_->pointerClick += Bind<&DailyRewards::OnNoneButtonPressed>(this);
+    buttonNone_->pointerClick += Bind<&DailyRewards::OnNoneButtonPressed>(this);
 }
 
 void DailyRewards::Subscribe() {
@@ -272,7 +272,6 @@ void DailyRewards::OnNoneButtonPressed() {
 
 namespace Tavrin::Application::Entities {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Tavrin::Managers::RewardsManager;
 
@@ -280,9 +279,12 @@ using Tavrin::Managers::RewardsManager;
 
 void DailyRewardsElement::Awake() {
     Node::Awake();
-    containers_[static_cast<int>(DailyRewardsElementState::Coming)] = ChildEntity(*this, "coming");
-    containers_[static_cast<int>(DailyRewardsElementState::Complete)] = ChildEntity(*this, "complete");
-    containers_[static_cast<int>(DailyRewardsElementState::Current)] = ChildEntity(*this, "current");
+    containers_[static_cast<int>(DailyRewardsElementState::Coming)] =
+        Templates::ChildComponent<Tavrin::Entities::Node>(object(), "coming");
+    containers_[static_cast<int>(DailyRewardsElementState::Complete)] =
+        Templates::ChildComponent<Tavrin::Entities::Node>(object(), "complete");
+    containers_[static_cast<int>(DailyRewardsElementState::Current)] =
+        Templates::ChildComponent<Tavrin::Entities::Node>(object(), "current");
 }
 
 void DailyRewardsElement::OnEnable() {
@@ -388,7 +390,7 @@ void DailyRewardsElementContainer::OnEnable() {
     if (decorationLights1_ != nullptr) breathe(*decorationLights1_, kLightsTurn, true);
     if (decorationLights2_ != nullptr) breathe(*decorationLights2_, -kLightsTurn, false);
     if (element_ == nullptr) return;
-    if (textDay_ != nullptr) textDay_->SetData({element_->GetIndex() + 1});
+    textDay_->SetData({element_->GetIndex() + 1});
     Show();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/tween/ease.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/pools/pool.h"
+#include "framework/templates/children.h"
 #include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/progression/missions/missions_manager.h"
@@ -17,7 +18,6 @@
 
 namespace Tavrin::Application::Popups {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Entities::BaseMissionsElement;
 using Managers::BaseMission;
@@ -86,7 +86,6 @@ void Missions::OnFinishShowing() {
 
 void Missions::OnStartHiding() {
     ButtonsPopup::OnStartHiding();
-    if (!nextMissionsButton_) return;
     Entities::IncentivizedButton* button = nextMissionsButton_;
     button->Sequence(
         {button->Fade(0.1f, 0.f).SetEase(Ease::InSine), button->Finish([button] { button->Deactivate(); })});
@@ -99,7 +98,6 @@ void Missions::OnFinishHiding() {
 
 void Missions::UpdateButtons() {
     ButtonsPopup::UpdateButtons();
-    if (!nextMissionsButton_) return;
     nextMissionsButton_->StopTweens();
     nextMissionsButton_->Activate();
     nextMissionsButton_->SetFade(0.f);
@@ -132,7 +130,6 @@ void Missions::CreateElements() {
 }
 
 void Missions::LayOutRows() {
-    if (!rows_) return;
     const auto rows = PoolsManager::GetPoolsActiveElements<BaseMissionsElement>();
     float column = 0.f;
     for (const BaseMissionsElement* row : rows) column += row->GetHeight();

@@ -11,6 +11,7 @@
 #include "framework/directors/director.h"
 #include "framework/entities/text.h"
 #include "framework/services/develop.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/items/skins.h"
@@ -23,7 +24,6 @@
 
 namespace Tavrin::Application::Entities {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using engine::tween::EaseParams;
 using engine::tween::LoopType;
@@ -82,9 +82,9 @@ void BaseMissionsElement::Awake() {
 void BaseMissionsElement::FindParts() {
     if (partsFound_) return;
     partsFound_ = true;
-    inProgressContainer_ = ChildEntity(*this, kInProgressContainer);
-    claimContainer_ = ChildEntity(*this, kClaimContainer);
-    completeContainer_ = ChildEntity(*this, kCompleteContainer);
+    inProgressContainer_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kInProgressContainer);
+    claimContainer_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kClaimContainer);
+    completeContainer_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kCompleteContainer);
 }
 
 void BaseMissionsElement::Subscribe() {
@@ -274,7 +274,7 @@ Managers::MissionWithCoinReward* MissionsElementContainerMission::Mission() cons
 void MissionsElementContainerMission::Fill() {
     const Managers::MissionWithCoinReward* mission = Mission();
     if (!mission) return;
-    if (textDescription_) textDescription_->SetText(mission->GetDescription());
+    textDescription_->SetText(mission->GetDescription());
     if (textReward_)
         textReward_->SetText(Tools::ShortenNumber(static_cast<float>(mission->GetCoinsReward())));
 }
@@ -426,7 +426,7 @@ const Templates::Children<MissionsProgress>& MissionsProgress::ChildTable() {
 
 void MissionsProgress::Awake() {
     Node::Awake();
-    if (progressBackground_) fullWidth_ = progressBackground_->GetWidth();
+    fullWidth_ = progressBackground_->GetWidth();
 }
 
 void MissionsProgress::OnEnable() {
@@ -435,8 +435,7 @@ void MissionsProgress::OnEnable() {
 }
 
 void MissionsProgress::Show(float value, float reach) {
-    if (textProgress_) textProgress_->SetData({static_cast<int>(value), static_cast<int>(reach)});
-    if (!progressForeground_) return;
+    textProgress_->SetData({static_cast<int>(value), static_cast<int>(reach)});
     // A target of nothing reads as done once reached.
     float fill = reach > 0.f ? value / reach : 0.f;
     if (reach <= 0.f && element_ && element_->GetMissionState() >= MissionState::Ready) fill = 1.f;

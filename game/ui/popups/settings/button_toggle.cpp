@@ -5,12 +5,12 @@
 #include "framework/services/music.h"
 #include "framework/services/sound.h"
 #include "framework/services/vibration.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/ui/controllers/ui_tweens.h"
 
 namespace Tavrin::Application::Entities {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 
 const engine::data::FieldTable<ButtonToggle::Values>& ButtonToggle::Values::Fields() {
@@ -71,7 +71,7 @@ void ButtonToggle::SetStateDisabled() {
 }
 
 void ButtonToggle::Show(bool state) {
-    if (foreground != nullptr) foreground->SetColor(state ? foregroundColorEnabled : foregroundColorDisabled);
+    foreground->SetColor(state ? foregroundColorEnabled : foregroundColorDisabled);
     if (action != nullptr) {
         action->SetScale(1.f);
         action->SetLocalPosition(state ? kEnabledPosition : kDisabledPosition);
@@ -102,7 +102,6 @@ void ButtonToggle::Animate(bool state) {
         foreground->Sequence(
             {foreground->Color(kSlideTime, state ? foregroundColorEnabled : foregroundColorDisabled)});
     }
-    if (action == nullptr) return;
     action->StopTweens();
     action->Sequence({action->MoveLocal(kSlideTime, state ? kEnabledPosition : kDisabledPosition)
                           .SetEase(Ease::InOutBack)});

@@ -9,12 +9,12 @@
 #include "framework/services/dialogs.h"
 #include "framework/services/purchases.h"
 #include "framework/services/vibration.h"
+#include "framework/templates/children.h"
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_tweens.h"
 
 namespace Tavrin::Application::Popups {
 
-using Controllers::ChildEntity;
 using Tavrin::Entities::Button;
 
 const Templates::Children<Settings>& Settings::ChildTable() {
@@ -33,13 +33,13 @@ const Templates::Children<Settings>& Settings::ChildTable() {
 
 void Settings::Awake() {
     Popup::Awake();
-    if (auto* button = ChildEntity<Button>(*this, "foreground/privacy/button"))
+    if (auto* button = Templates::ChildComponent<Button>(object(), "foreground/privacy/button"))
         button->pointerClick += Bind<&Settings::OnPrivacyButtonPressed>(this);
-    if (auto* button = ChildEntity<Button>(*this, "foreground/restore/button"))
+    if (auto* button = Templates::ChildComponent<Button>(object(), "foreground/restore/button"))
         button->pointerClick += Bind<&Settings::OnRestoreButtonPressed>(this);
-    if (auto* button = ChildEntity<Button>(*this, "foreground/close"))
+    if (auto* button = Templates::ChildComponent<Button>(object(), "foreground/close"))
         button->pointerClick += Bind<&Settings::OnCloseButtonClicked>(this);
-    if (auto* button = ChildEntity<Button>(*this, "background"))
+    if (auto* button = Templates::ChildComponent<Button>(object(), "background"))
         button->pointerClick += Bind<&Settings::OnCloseButtonClicked>(this);
 }
 
@@ -113,7 +113,7 @@ void Settings::UpdateDevelop() {
 }
 
 void Settings::UpdateHapticText() {
-    if (hapticText_ != nullptr) hapticText_->SetText(std::string(hapticTextAndroid));
+    hapticText_->SetText(std::string(hapticTextAndroid));
 }
 
 }  // namespace Tavrin::Application::Popups

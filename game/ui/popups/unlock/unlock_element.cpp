@@ -9,12 +9,12 @@
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/directors/director.h"
 #include "framework/entities/text.h"
+#include "framework/templates/children.h"
 #include "game/ui/controllers/game_facts.h"
 #include "game/ui/controllers/ui_tweens.h"
 
 namespace Tavrin::Application::Entities {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 
 namespace {

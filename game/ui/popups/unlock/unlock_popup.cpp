@@ -3,6 +3,7 @@
 #include "engine/tween/ease.h"
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/entities/button.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/managers/characters_manager.h"
@@ -14,7 +15,6 @@
 
 namespace Tavrin::Application::Popups {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Managers::RendererManager;
 using Managers::SkinUnlockManager;
@@ -35,7 +35,7 @@ void BaseUnlock::Awake() {
     BasePopup::Awake();
     if (cancelButton_ != nullptr)
         cancelButton_->pointerClick += Bind<&BaseUnlock::OnCancelButtonPressed>(this);
-    if (freeButton_ != nullptr) freeButton_->pointerClick += Bind<&BaseUnlock::OnFreeButtonPressed>(this);
+    freeButton_->pointerClick += Bind<&BaseUnlock::OnFreeButtonPressed>(this);
     if (incentivizedButton_ != nullptr) incentivizedButton_->SetIncentivizedAction([this] { OnRewarded(); });
     if (preview != nullptr) RenderPreview();
 }
@@ -79,7 +79,7 @@ bool BaseUnlock::OnBackPressed() {
 void BaseUnlock::OnStartShowing() {
     BasePopup::OnStartShowing();
     pressed_ = false;
-    if (incentivizedButton_ != nullptr) incentivizedButton_->SetIncentivizedTag(GetIncentivizedTag());
+    incentivizedButton_->SetIncentivizedTag(GetIncentivizedTag());
     if (foreground != nullptr) {
         foreground->SetScale(0.95f);
         foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
@@ -117,11 +117,11 @@ void BaseUnlock::OnFinishShowing() {
     BasePopup::OnFinishShowing();
     const bool free = IsFreeSkinUnlockAvailable() && SkinUnlockManager<>::IsFreeSkinUnlockAvailable();
     if (free) {
-        if (incentivizedButton_ != nullptr) incentivizedButton_->Deactivate();
-        if (cancelButton_ != nullptr) cancelButton_->Deactivate();
+        incentivizedButton_->Deactivate();
+        cancelButton_->Deactivate();
         if (freeButton_ != nullptr) ComeInAndPulse(*freeButton_);
     } else {
-        if (freeButton_ != nullptr) freeButton_->Deactivate();
+        freeButton_->Deactivate();
         if (incentivizedButton_ != nullptr) ComeInAndPulse(*incentivizedButton_);
         if (cancelButton_ != nullptr) {
             Tavrin::Entities::Button& cancel = *cancelButton_;

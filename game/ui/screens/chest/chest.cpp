@@ -11,6 +11,7 @@
 #include "framework/directors/director.h"
 #include "framework/entities/text.h"
 #include "framework/services/advertising.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/progression/economy/chest_manager.h"
 #include "game/progression/items/items_manager.h"
@@ -57,7 +58,6 @@ void ShowPopping(Node& node, float at, float time) {
 namespace Tavrin::Application::Entities {
 namespace {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using engine::tween::EaseParams;
 using Managers::ChestManager;
@@ -66,7 +66,7 @@ using Tavrin::Entities::Node;
 
 template <class T>
 T& Required(Node& owner, std::string_view path) {
-    T* found = ChildEntity<T>(owner, path);
+    T* found = Templates::ChildComponent<T>(owner.object(), path);
     if (found == nullptr)
         throw Exception("\"" + owner.object().name() + "\" has no child entity \"" + std::string(path) +
                         "\"");
@@ -99,7 +99,6 @@ void ChestPreviewHolder::Awake() {
 
 void ChestPreviewHolder::OnEnable() {
     Node::OnEnable();
-    if (decorationLights == nullptr) return;
     Node& lights = *decorationLights;
     lights.StopTweens();
     lights.SetFade(1.f);
@@ -192,8 +191,8 @@ Chest* ChestElement::GetChestModel() const {
 
 void ChestElement::FindReferences() {
     if (containerClose != nullptr) return;
-    preview = ChildEntity<RendererPreview>(*this, "preview");
-    previewHolder = ChildEntity<ChestPreviewHolder>(*this, "previewHolder");
+    preview = Templates::ChildComponent<RendererPreview>(object(), "preview");
+    previewHolder = Templates::ChildComponent<ChestPreviewHolder>(object(), "previewHolder");
     containerClose = &Required<ChestElementContainerClose>(*this, "close");
     containerOpenWithCurrency = &Required<ChestElementContainer>(*this, "currency");
     containerOpenWithItem = &Required<ChestElementContainer>(*this, "item");
@@ -433,7 +432,6 @@ void ChestButtonMoreKeys::OnPointerClick() {
 
 namespace Tavrin::Application::Screens {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Entities::ChestElement;
 using Managers::ChestManager;
@@ -452,8 +450,8 @@ const Templates::Children<Chest>& Chest::ChildTable() {
 
 void Chest::Awake() {
     BasePopup::Awake();
-    if (buttonCancel != nullptr) buttonCancel->pointerClick += Bind<&Chest::OnCancelButtonPressed>(this);
-    if (buttonClose != nullptr) buttonClose->pointerClick += Bind<&Chest::OnCloseButtonPressed>(this);
+    buttonCancel->pointerClick += Bind<&Chest::OnCancelButtonPressed>(this);
+    buttonClose->pointerClick += Bind<&Chest::OnCloseButtonPressed>(this);
     elementCount_ = 0;
     if (engine::SceneObject* chests = object().FindChild("foreground/chests"))
         for (engine::SceneObject* slot : chests->children())
@@ -569,7 +567,7 @@ void Chest::OnChestOpened() {
 
 void Chest::OnKeysRestored() {
     if (!object().activeInHierarchy()) return;
-    if (buttonClose != nullptr) buttonClose->Deactivate();
+    buttonClose->Deactivate();
     for (Tavrin::Entities::Button* button :
          {static_cast<Tavrin::Entities::Button*>(buttonMoreKeys), buttonCancel}) {
         if (button == nullptr || !button->object().activeSelf()) continue;

@@ -7,12 +7,12 @@
 #include "framework/entities/button.h"
 #include "framework/services/advertising.h"
 #include "framework/services/media.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/ui/controllers/ui_tweens.h"
 
 namespace Tavrin::Application::Screens {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Tavrin::Controllers::BaseUIStateMachine;
 
@@ -27,8 +27,8 @@ const Templates::Children<Rate>& Rate::ChildTable() {
 
 void Rate::Awake() {
     Screen::Awake();
-    if (buttonClose_ != nullptr) buttonClose_->pointerClick += Bind<&Rate::OnCloseButtonPressed>(this);
-    if (buttonRate_ != nullptr) buttonRate_->pointerClick += Bind<&Rate::OnRateButtonPressed>(this);
+    buttonClose_->pointerClick += Bind<&Rate::OnCloseButtonPressed>(this);
+    buttonRate_->pointerClick += Bind<&Rate::OnRateButtonPressed>(this);
 }
 
 void Rate::Subscribe() {
@@ -68,12 +68,11 @@ void Rate::OnStartShowing() {
         foreground_->Sequence({foreground_->Scale(0.8f, 1.f).SetEase(Ease::OutElastic)});
         foreground_->Sequence({foreground_->RotateLocal(1.1f, 0.f).SetEase(Ease::OutElastic)});
     }
-    if (buttonClose_ != nullptr) buttonClose_->Deactivate();
+    buttonClose_->Deactivate();
 }
 
 void Rate::OnFinishShowing() {
     Screen::OnFinishShowing();
-    if (buttonClose_ == nullptr) return;
     Tavrin::Entities::Button& close = *buttonClose_;
     close.Activate();
     close.DisableInteractions();
@@ -95,7 +94,6 @@ void Rate::OnFinishHiding() {
 
 namespace Tavrin::Application::Entities {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 using Tavrin::Entities::Button;
 
@@ -134,8 +132,8 @@ const Templates::Children<RateStar>& RateStar::ChildTable() {
 
 void RateStar::Awake() {
     Node::Awake();
-    if (buttonEnable_ != nullptr) buttonEnable_->pointerClick += Bind<&RateStar::OnPressed>(this);
-    if (buttonDisable_ != nullptr) buttonDisable_->pointerClick += Bind<&RateStar::OnPressed>(this);
+    buttonEnable_->pointerClick += Bind<&RateStar::OnPressed>(this);
+    buttonDisable_->pointerClick += Bind<&RateStar::OnPressed>(this);
 }
 
 void RateStar::OnEnable() {

@@ -4,6 +4,7 @@
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
 #include "framework/entities/text.h"
+#include "framework/templates/children.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/items/items_manager.h"
@@ -16,7 +17,6 @@
 
 namespace Tavrin::Application::Screens {
 
-using Controllers::ChildEntity;
 using engine::tween::Ease;
 
 const Templates::Children<BaseUnlockScreen>& BaseUnlockScreen::ChildTable() {

@@ -12,6 +12,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "framework/templates/children.h"
 #include "framework/templates/object_template.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/character_states.h"
@@ -21,7 +22,6 @@
 #include "game/racers/character/parts/parachute.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/field_fixture.h"
-#include "game/racers/template_children.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -144,17 +144,17 @@ std::pair<glm::vec3, glm::vec3> BoundsInRacer(const engine::SceneObject& shape) 
 }
 
 TEST_F(FieldContent, TheJetpackStaysOnTheRidersBackInEverySeat) {
-    using E::FindChildByName;
+    using Tavrin::Templates::FindDescendant;
     engine::SceneObject& racer = Build("player");
     // Mounted as a racer mounts it; the racer's tree takes it down with itself.
     engine::SceneObject* jetpack = Load("Jetpacks/jetpack.default")->Build();
-    jetpack->SetParent(FindChildByName(racer, "jetpack.parent"), false);
+    jetpack->SetParent(FindDescendant(racer, "jetpack.parent"), false);
     const glm::vec3 gliderSeat = Build("Gliders/glider.default").GetComponent<E::Glider>()->driverPosition;
-    engine::SceneObject& driver = *FindChildByName(racer, "driver");
-    const engine::SceneObject& body = *FindChildByName(*jetpack, "body");
-    const engine::SceneObject& head = *FindChildByName(racer, "Head");
-    const engine::SceneObject& hips = *FindChildByName(racer, "Hips");
-    const engine::SceneObject& spine = *FindChildByName(racer, "Spine");
+    engine::SceneObject& driver = *FindDescendant(racer, "driver");
+    const engine::SceneObject& body = *FindDescendant(*jetpack, "body");
+    const engine::SceneObject& head = *FindDescendant(racer, "Head");
+    const engine::SceneObject& hips = *FindDescendant(racer, "Hips");
+    const engine::SceneObject& spine = *FindDescendant(racer, "Spine");
 
     const std::pair<const char*, glm::vec3> seats[] = {
         {"on a glider", gliderSeat},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/templates/children.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +45,7 @@ TEST_F(CountdownTextTest, ShowsTheTimeLeftAlsoForTargetsFarAhead) {
     auto& text = label->AddComponent<Tavrin::Entities::Text>();
     text.SetText("{0}:{1}:{2}");
     auto& countdown = counter.AddComponent<FixedCountdown>();
+    ASSERT_TRUE(Tavrin::Templates::BindDeclaredChildren(countdown));
     struct Case {
         std::int64_t left;
         const char* shown;
