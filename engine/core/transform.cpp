@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,10 +39,35 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
     return e;
 }
 
+namespace {
+std::uint64_t lastStamp = 0;
+}  // namespace
+
+Transform::Transform(SceneObject& owner) : owner_(&owner), stamp_(++lastStamp) {}
+
 void Transform::MarkDirty() {
-    dirty_ = true;
-    ++version_;
-    for (SceneObject* child : owner_->children()) child->transform().MarkDirty();
+    stamp_ = ++lastStamp;
+}
+
+std::uint64_t Transform::version() const {
+    std::uint64_t newest = stamp_;
+    for (const SceneObject* up = owner_->parent(); up; up = up->parent())
+        newest = std::max(newest, up->transform().stamp_);
+    return newest;
+}
+
+std::uint64_t Transform::Refresh() const {
+    const SceneObject* parent = owner_->parent();
+    const Transform* above = parent ? &parent->transform() : nullptr;
+    const std::uint64_t version = above ? std::max(stamp_, above->Refresh()) : stamp_;
+    if (version != worldVersion_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                                glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
+        world_ = above ? above->world_ * local : local;
+        worldRotation_ = above ? above->worldRotation_ * localRotation_ : localRotation_;
+        worldVersion_ = version;
+    }
+    return version;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -68,13 +94,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 }
 
 const glm::mat4& Transform::localToWorld() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.f), localScale_);
-        SceneObject* parent = owner_->parent();
-        world_ = parent ? parent->transform().localToWorld() * local : local;
-        dirty_ = false;
-    }
+    Refresh();
     return world_;
 }
 
@@ -88,8 +108,8 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    SceneObject* parent = owner_->parent();
-    return parent ? parent->transform().rotation() * localRotation_ : localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

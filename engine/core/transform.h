@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,7 +12,7 @@ class SceneObject;
 // +x right, +y up, +z forward (down the track); Euler angles are degrees applied z, then x, then y.
 class Transform {
   public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    explicit Transform(SceneObject& owner);
 
     SceneObject& object() const { return *owner_; }
 
@@ -49,20 +50,27 @@ class Transform {
     // Rotates so that forward points at the target, with up as close to worldUp as possible.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
-    // Bumped on every change of this transform or an ancestor; renderers and bodies compare it.
-    std::uint64_t version() const { return version_; }
+    // Grows on every change of this transform or an ancestor; renderers and bodies compare it.
+    // A change stamps only the transform itself, so this walks up the ancestors.
+    std::uint64_t version() const;
 
     // Called by the owner when the parent changes.
     void MarkDirty();
 
   private:
+    // Brings the cached world pose up to this transform's version and returns it.
+    std::uint64_t Refresh() const;
+
     SceneObject* owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    // The last change of this transform, from one counter shared by all: the newest stamp on the
+    // way up is the version, so any change above shows below without visiting the subtree.
+    std::uint64_t stamp_;
+    mutable std::uint64_t worldVersion_ = 0;
     mutable glm::mat4 world_{1.f};
-    mutable bool dirty_ = true;
-    std::uint64_t version_ = 1;
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
 };
 
 // Euler conversions in the game's convention (degrees, z then x then y).

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <utility>
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -37,12 +43,86 @@ TEST(TransformPose, OneCallMatchesPositionThenRotationAndIsOneChange) {
 
         EXPECT_EQ(one->transform().localPosition(), two->transform().localPosition());
         EXPECT_EQ(one->transform().localRotation(), two->transform().localRotation());
-        EXPECT_EQ(one->transform().version(), before + 1);
-        EXPECT_EQ(child->transform().version(), childBefore + 1);
+        const std::uint64_t after = one->transform().version();
+        EXPECT_GT(after, before);
+        EXPECT_GT(child->transform().version(), childBefore);
+        EXPECT_EQ(child->transform().version(), after);  // one change, seen below as it is
         const glm::vec3 expected = two->transform().TransformPoint({0, 0, 1});
         const glm::vec3 got = child->transform().position();
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], expected[i], 1e-4f);
     }
+}
+
+// World poses are cached and computed when read: whatever changes above (a move, a turn, a scale,
+// a new parent) after a descendant's pose was read shows in its next read, and a sibling's change
+// leaves a pose and its version alone.
+TEST(TransformPose, CachedWorldPoseFollowsEveryChangeAbove) {
+    engine::World world;
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* middle = SceneObject::Create("middle", root);
+    SceneObject* leaf = SceneObject::Create("leaf", middle);
+    SceneObject* sibling = SceneObject::Create("sibling", root);
+    SceneObject* other = SceneObject::Create("other");
+    other->transform().SetPosition({-7, 1, 2});
+    other->transform().SetLocalEulerAngles({0, 30, 0});
+    leaf->transform().SetLocalPosition({0, 0, 2});
+    leaf->transform().SetLocalEulerAngles({10, 0, 0});
+
+    // The expected pose from the local poses alone, multiplied out without any cache.
+    const auto expectedLeaf = [&] {
+        glm::mat4 m(1.f);
+        glm::quat q(1.f, 0.f, 0.f, 0.f);
+        std::vector<SceneObject*> chain;
+        for (SceneObject* o = leaf; o; o = o->parent()) chain.insert(chain.begin(), o);
+        for (SceneObject* o : chain) {
+            const engine::Transform& t = o->transform();
+            m = m * glm::translate(glm::mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                glm::scale(glm::mat4(1.f), t.localScale());
+            q = q * t.localRotation();
+        }
+        return std::pair{glm::vec3(m[3]), q};
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"root moves",
+         [&] {
+             root->transform().SetPosition({5, 0, 0});
+         }},
+        {"root turns",
+         [&] {
+             root->transform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"middle scales",
+         [&] {
+             middle->transform().SetLocalScale({2, 2, 2});
+         }},
+        {"middle moves and turns",
+         [&] {
+             middle->transform().SetPositionAndRotation({1, 2, 3}, engine::EulerToQuat({0, 0, 45}));
+         }},
+        {"middle gets a new parent", [&] { middle->SetParent(other, false); }},
+        {"the new parent moves",
+         [&] {
+             other->transform().SetLocalPosition({0, 9, 0});
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        (void)leaf->transform().position();  // cached before the change
+        (void)leaf->transform().rotation();
+        const std::uint64_t before = leaf->transform().version();
+        step.change();
+        EXPECT_GT(leaf->transform().version(), before);
+        const auto [position, rotation] = expectedLeaf();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(leaf->transform().position()[i], position[i], 1e-4f);
+        EXPECT_NEAR(std::abs(glm::dot(leaf->transform().rotation(), glm::normalize(rotation))), 1.f, 1e-5f);
+    }
+    const std::uint64_t settled = leaf->transform().version();
+    sibling->transform().SetPosition({0, -3, 0});
+    EXPECT_EQ(leaf->transform().version(), settled);
 }
 
 }  // namespace
