@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+
 #include "engine/core/scene_object.h"
+#include "engine/physics/detail/box_ray.h"
 #include "engine/physics/detail/bullet_world.h"
 
 namespace engine::physics::detail {
@@ -92,6 +96,69 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Bullet's ray test walk over the broadphase, but boxes (alone, or every child of a compound) are
+// met by the exact box test instead of Bullet's convex cast: the ground is boxes, and casting at
+// them was the dearest part of every racer's step. Other shapes go through Bullet as before.
+struct BoxExactRay : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    btCollisionWorld::RayResultCallback& result;
+
+    BoxExactRay(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& r)
+        : from(a), to(b), result(r) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(a);
+        toPose.setIdentity();
+        toPose.setOrigin(b);
+        const btVector3 direction = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = direction.dot(b - a);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            Box(object, nullptr, *static_cast<const btBoxShape*>(shape), pose);
+        } else if (AllBoxes(*shape)) {
+            const auto& compound = *static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                btCollisionWorld::LocalShapeInfo info{-1, i};
+                Box(object, &info, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+                    pose * compound.getChildTransform(i));
+            }
+        } else {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, result);
+        }
+        return true;
+    }
+
+    static bool AllBoxes(const btCollisionShape& shape) {
+        if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        return true;
+    }
+
+    void Box(const btCollisionObject* object, btCollisionWorld::LocalShapeInfo* info, const btBoxShape& box,
+             const btTransform& pose) {
+        btScalar fraction;
+        btVector3 normal;
+        if (!RayEntersBox(pose, box.getHalfExtentsWithMargin(), from, to, fraction, normal)) return;
+        if (fraction >= result.m_closestHitFraction) return;
+        btCollisionWorld::LocalRayResult hit(object, info, normal, fraction);
+        result.addSingleResult(hit, true);
+    }
+};
+
 void FillHit(RaycastHit& hit, Collider* c, const btVector3& point, const btVector3& normal, float distance) {
     hit.point = ToGlm(point);
     hit.normal = ToGlm(normal.length2() > 0 ? normal.normalized() : normal);
@@ -107,7 +174,8 @@ bool BulletWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, RaycastHi
     const float length = std::min(maxDistance, kMaxCastDistance);
     const btVector3 a = ToBt(from), b = ToBt(from + glm::normalize(dir) * length);
     RayCallback cb(*this, a, b, mask, triggers);
-    world_->rayTest(a, b, cb);
+    BoxExactRay walk(a, b, cb);
+    world_->getBroadphase()->rayTest(a, b, walk);
     if (!cb.hasHit() || !cb.hit) return false;
     FillHit(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length);
     return true;
