@@ -19,6 +19,7 @@ namespace Tavrin::Managers {
 namespace {
 
 struct Loaded {
+    std::uint64_t number = 0;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> settingsByFilename;
     std::map<std::type_index, std::shared_ptr<DataAsset>> settingsByType;
     Settings::Settings settings;
@@ -28,6 +29,8 @@ std::optional<Loaded>& State() {
     static std::optional<Loaded> state;
     return state;
 }
+
+std::uint64_t loads = 0;
 
 Loaded& Get() {
     SettingsManager::EnsureInitialized();
@@ -64,6 +67,7 @@ Loaded Load() {
 void SettingsManager::EnsureInitialized() {
     if (State()) return;
     State() = Load();
+    State()->number = ++loads;
     ResetRegistry::Register("Tavrin.Managers.SettingsManager", &SettingsManager::ResetForTests);
 }
 
@@ -86,6 +90,10 @@ DataAsset& SettingsManager::GetSettings(std::string_view filename) {
     if (found == loaded.settingsByFilename.end())
         throw Exception("There is no settings asset named " + std::string(filename));
     return *found->second;
+}
+
+std::uint64_t SettingsManager::loadNumber() {
+    return Get().number;
 }
 
 const std::string& SettingsManager::GetServicesLeaderboardID(int index) {

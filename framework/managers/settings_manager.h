@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,12 +29,22 @@ class SettingsManager {
     // Runs the loading in the load phase after the first scene.
     static void RegisterLoadPhase();
 
-    // The asset whose class is exactly T (a base class of the stored asset's class fails).
+    // The asset whose class is exactly T (a base class of the stored asset's class fails). Racers
+    // ask for their records every step, so each class keeps what it found until the next load.
     template <class T>
     static T& GetSettings() {
         static_assert(std::is_base_of_v<DataAsset, T>, "settings assets are data assets");
-        return static_cast<T&>(GetSettings(typeid(T)));
+        static T* found = nullptr;
+        static std::uint64_t foundInLoad = 0;
+        const std::uint64_t load = loadNumber();
+        if (foundInLoad != load) {
+            found = &static_cast<T&>(GetSettings(typeid(T)));
+            foundInLoad = load;
+        }
+        return *found;
     }
+    // Loads everything on first call, like any use; a new number for every load after a reset.
+    static std::uint64_t loadNumber();
     static DataAsset& GetSettings(const std::type_info& exactClass);
     // The asset of that name ("settings.application"); fails when there is none.
     static DataAsset& GetSettings(std::string_view filename);

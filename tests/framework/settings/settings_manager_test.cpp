@@ -110,6 +110,38 @@ TEST_F(SettingsManagerTest, AssetsAreServedByNameAndExactClassNextToTheFramework
     EXPECT_THROW(SettingsManager::GetServicesLeaderboardID(-1), Tavrin::Exception);
 }
 
+// A class's asset is looked up once per load: after a reset and a load of other files, the next
+// use serves the new asset, and a failed load serves none.
+TEST_F(SettingsManagerTest, AClassIsServedTheAssetOfTheCurrentLoad) {
+    {
+        TavrinTests::AssetFolder folder(GameFiles());
+        EXPECT_EQ(SettingsManager::GetSettings<Tuning>().rateLevel, 4);
+    }
+    SettingsManager::ResetForTests();
+    {
+        std::map<std::string, std::string> files = GameFiles();
+        files["Settings/settings.application.yaml"] = "type: Tavrin.Tests.Tuning\nrateLevel: 9\n";
+        TavrinTests::AssetFolder folder(files);
+        EXPECT_EQ(SettingsManager::GetSettings<Tuning>().rateLevel, 9);
+        EXPECT_EQ(&SettingsManager::GetSettings<Tuning>(),
+                  &SettingsManager::GetSettings("settings.application"));
+    }
+    SettingsManager::ResetForTests();
+    {
+        TavrinTests::AssetFolder folder(
+            std::map<std::string, std::string>{{"Settings/settings.yaml", "audio: [unclosed"}});
+        EXPECT_NE(FailureOf([] { SettingsManager::GetSettings<Tuning>(); }).find("Settings/settings"),
+                  std::string::npos);
+    }
+    SettingsManager::ResetForTests();
+    {
+        std::map<std::string, std::string> files = GameFiles();
+        files.erase("Settings/settings.application.yaml");
+        TavrinTests::AssetFolder folder(files);
+        EXPECT_THROW(SettingsManager::GetSettings<Tuning>(), Tavrin::Exception);
+    }
+}
+
 // Loading the settings is also where the game tells the platform it takes one finger at a time
 // and wants sixty frames a second; until then the platform's defaults stand.
 TEST_F(SettingsManagerTest, LoadingTurnsMultiTouchOffAndAsksForSixtyFrames) {
