@@ -54,7 +54,7 @@ void Node::Dispose(bool action) {
     isCreated_ = false;
     RemoveAudioNodes();
     Deactivate();
-    if (isPooled_ && pool_) pool_->Dispose(poolIndex_);
+    if (IPool* pool = isPooled_ ? pool_.Resolve() : nullptr) pool->Dispose(poolIndex_);
     if (action) OnDispose();
 }
 
@@ -402,7 +402,7 @@ void Node::ResetVelocity() {
 
 // ---- Pool bookkeeping --------------------------------------------------------------------------
 
-void Node::SetPool(IPool* pool) {
+void Node::SetPool(PoolRef pool) {
     SetPooled(true);
     pool_ = pool;
 }

@@ -174,8 +174,9 @@ class Node : public Tweener, public ISubscribable {
     virtual int GetPoolIndex() const { return poolIndex_; }
     virtual void SetPooled(bool pooled) { isPooled_ = pooled; }
     // Marks the entity pooled, then stores its owner.
-    virtual void SetPool(IPool* pool);
-    virtual IPool* GetPool() const { return pool_; }
+    virtual void SetPool(PoolRef pool);
+    // The pool that handed the entity out; null when there is none or it is gone.
+    virtual IPool* GetPool() const { return pool_.Resolve(); }
     // Counts the entity's hand-outs; its pool advances it at each one (see PoolHandle).
     std::uint32_t GetPoolGeneration() const { return poolGeneration_; }
     void AdvancePoolGeneration() { ++poolGeneration_; }
@@ -231,7 +232,7 @@ class Node : public Tweener, public ISubscribable {
     static std::vector<Node*>& Scratch();
 
     Connections subscriptions_;
-    IPool* pool_ = nullptr;
+    PoolRef pool_;
     int poolIndex_ = 0;
     std::uint32_t poolGeneration_ = 0;
     int poolElementId_ = -1;

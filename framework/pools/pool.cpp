@@ -73,7 +73,7 @@ Node& Pool::Create(PoolPreCreate preCreate) {
     Node& element = Next();
     if (preCreate) preCreate(element);
     element.Create(true);
-    element.SetPool(this);
+    element.SetPool(ref());
     activeElements_.push_back(&element);
     element.Subscribe();
     return element;
@@ -81,7 +81,7 @@ Node& Pool::Create(PoolPreCreate preCreate) {
 
 Node& Pool::CreateWithoutEvents() {
     Node& element = Next();
-    element.SetPool(this);
+    element.SetPool(ref());
     activeElements_.push_back(&element);
     return element;
 }

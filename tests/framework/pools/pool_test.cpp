@@ -81,6 +81,22 @@ TEST_F(PoolTest, StartCountIsMadeDormantAndCountZeroWaitsForTheFirstAsk) {
     EXPECT_EQ(coin.GetPool(), &coins);
 }
 
+// Pools go with their scene; an element still held past that must not call into the pool.
+TEST_F(PoolTest, AnElementThatOutlivesItsPoolIsDisposedWithoutReachingIt) {
+    Node* coin = nullptr;
+    {
+        Pool coins(*Fresh<Coin>(), &Fresh<Coin>);
+        coin = &coins.Create();
+        EXPECT_EQ(coin->GetPool(), &coins);
+    }
+    EXPECT_EQ(coin->GetPool(), nullptr);
+    Pool next(*Fresh<Coin>(), &Fresh<Coin>);  // may take the old pool's slot
+    EXPECT_EQ(coin->GetPool(), nullptr);
+    coin->Dispose();
+    EXPECT_FALSE(coin->isCreated());
+    EXPECT_EQ(next.capacity(), 0);
+}
+
 TEST_F(PoolTest, ReleasingSwapsWithTheLastHandedOutAndIsHandedOutNext) {
     Pool pool(*Fresh<Coin>(), &Fresh<Coin>);
     Node& first = pool.Create();
