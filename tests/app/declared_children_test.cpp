@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "engine/assets/asset_store.h"
 #include "framework/templates/object_template.h"
+#include "support/case_folder.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // dropped child leaves a panel with a button that does nothing. The message names the template, the
 // object and the path.
 TEST(DeclaredChildren, EveryShippedTemplateHasTheChildrenItsClassesDeclare) {
-    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-declared-children";
+    const auto data = tavrin::test::CaseFolder("tavrin-app-declared-children");
     std::filesystem::remove_all(data);
     app::Options options;
     options.headless = true;

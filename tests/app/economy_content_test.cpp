@@ -8,6 +8,7 @@
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
+#include "support/case_folder.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -16,7 +17,7 @@ using namespace Tavrin::Application::Managers;
 
 // The shipped chest tables and upgrades, as the start-up walk loads them.
 TEST(EconomyContent, StartUpLoadsTheChestTablesAndOneUpgradeOfEachKind) {
-    const auto data = std::filesystem::temp_directory_path() / "tavrin-app-economy";
+    const auto data = tavrin::test::CaseFolder("tavrin-app-economy");
     std::filesystem::remove_all(data);
     app::Options options;
     options.headless = true;
