@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "framework/core/reset_registry.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/managers/characters_manager.h"
 #include "support/allocation_counter.h"
@@ -42,7 +43,7 @@ void BM_FieldRaceOrder(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    CharactersManager::ResetForTests();
+    Tavrin::ResetRegistry::ResetAll();
 }
 BENCHMARK(BM_FieldRaceOrder);
 

@@ -64,7 +64,7 @@ struct Track {
         jetpack.Reset();
         main.Reset();
         Generation::GenerationAnchor::Follow(nullptr);
-        DataManager::ResetForTests();
+        DataManager::Reset();
         Tavrin::Managers::MaskedPoolsManager::ClearForTests();
         Tavrin::Managers::ComponentControllersManager::ClearForTests();
         Tavrin::Serialization::ComponentsMask::ClearForTests();

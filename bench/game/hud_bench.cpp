@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/core/reset_registry.h"
 #include "framework/entities/camera.h"
 #include "framework/entities/text.h"
 #include "framework/managers/camera_manager.h"
@@ -89,7 +90,7 @@ void BM_HudLabelsFrame(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["texts changed/frame"] = static_cast<double>(changed) / static_cast<double>(frames);
-    CharactersManager::ResetForTests();
+    Tavrin::ResetRegistry::ResetAll();
     Tavrin::Managers::CameraManager::SetCameras(nullptr, nullptr);
 }
 BENCHMARK(BM_HudLabelsFrame);

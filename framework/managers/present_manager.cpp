@@ -4,7 +4,7 @@
 
 #include "engine/data/data.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
@@ -13,27 +13,20 @@
 namespace Tavrin::Managers {
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Managers.PresentManager";
-
 struct PresentState {
     PresentManager::Data data;
     PresentManager::State state = PresentManager::State::None;
     int index = 0;
-    bool initialized = false;
 };
-
-PresentState& Current() {
-    static PresentState current;
-    return current;
-}
+using Manager = StaticManager<PresentState>;
 
 int Count() {
-    return static_cast<int>(Current().data.values.size());
+    return static_cast<int>(Manager::state().data.values.size());
 }
 
 // The state now, kept; the public GetState adds the first-use guard.
 PresentManager::State Evaluate() {
-    PresentState& current = Current();
+    PresentState& current = Manager::state();
     if (Count() == 0) return current.state = PresentManager::State::None;
     const int waited = Times::NowSeconds() - StorageManager::GetInt(PresentManager::timeStorageKey);
     const int wait = current.data.values[static_cast<std::size_t>(current.index)].time;
@@ -44,23 +37,21 @@ PresentManager::State Evaluate() {
 void OnPresentBecameAvailable() {}
 
 void OnUpdate() {
-    if (Current().state == PresentManager::State::Waiting &&
+    if (Manager::state().state == PresentManager::State::Waiting &&
         PresentManager::GetState() == PresentManager::State::Available)
         Events::PresentBecameAvailable.Call();
 }
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Events::PresentBecameAvailable, &OnPresentBecameAvailable),
-                Subscriptions::On(Events::PresentReceived, &PresentManager::Update),
-                Subscriptions::On(Events::Update, &OnUpdate)});
+        "Tavrin.Managers.PresentManager",
+        {Subscriptions::On(Events::PresentBecameAvailable, &OnPresentBecameAvailable),
+         Subscriptions::On(Events::PresentReceived, &PresentManager::Update),
+         Subscriptions::On(Events::Update, &OnUpdate)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Current() = PresentState{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
@@ -76,21 +67,19 @@ const engine::data::FieldTable<PresentManager::Data>& PresentManager::Data::Fiel
 }
 
 void PresentManager::EnsureInitialized() {
-    PresentState& current = Current();
-    if (current.initialized) return;
-    current.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    if (const std::optional<std::string> text = ResourceText::Read(resourcePath)) {
-        try {
-            engine::data::ReadYaml(*text, current.data, resourcePath);
-        } catch (const std::exception& e) {
-            spdlog::error("Presents: <b>{}</b> is unreadable: {}", resourcePath, e.what());
+    Manager::Start(kManager, [](PresentState& current) {
+        if (const std::optional<std::string> text = ResourceText::Read(resourcePath)) {
+            try {
+                engine::data::ReadYaml(*text, current.data, resourcePath);
+            } catch (const std::exception& e) {
+                spdlog::error("Presents: <b>{}</b> is unreadable: {}", resourcePath, e.what());
+            }
         }
-    }
-    if (Count() == 0) spdlog::warn("Presents: no presents in <b>{}</b>; the timer stays off", resourcePath);
-    Reset();
-    Evaluate();
-    Handlers().Subscribe();
+        if (Count() == 0)
+            spdlog::warn("Presents: no presents in <b>{}</b>; the timer stays off", resourcePath);
+        Reset();
+        Evaluate();
+    });
 }
 
 PresentManager::State PresentManager::GetState() {
@@ -102,21 +91,21 @@ int PresentManager::GetTime() {
     EnsureInitialized();
     if (Count() == 0) return StorageManager::GetInt(timeStorageKey);
     return StorageManager::GetInt(timeStorageKey) +
-           Current().data.values[static_cast<std::size_t>(Current().index)].time;
+           Manager::state().data.values[static_cast<std::size_t>(Manager::state().index)].time;
 }
 
 int PresentManager::GetIndex() {
     EnsureInitialized();
-    return Current().index;
+    return Manager::state().index;
 }
 
 const PresentManager::Data& PresentManager::GetData() {
     EnsureInitialized();
-    return Current().data;
+    return Manager::state().data;
 }
 
 void PresentManager::Reset() {
-    PresentState& current = Current();
+    PresentState& current = Manager::state();
     if (StorageManager::GetInt(timeStorageKey) == 0) {
         StorageManager::SetInt(timeStorageKey, Times::NowSeconds());
         StorageManager::SetInt(indexStorageKey, 0);
@@ -134,13 +123,13 @@ void PresentManager::Reset() {
 
 void PresentManager::Update() {
     EnsureInitialized();
-    PresentState& current = Current();
+    PresentState& current = Manager::state();
     current.index = Count() == 0 ? 0 : (current.index + 1) % Count();
     Save(0);
 }
 
 void PresentManager::Save(int time) {
-    StorageManager::SetInt(indexStorageKey, Current().index);
+    StorageManager::SetInt(indexStorageKey, Manager::state().index);
     StorageManager::SetInt(timeStorageKey, Times::NowSeconds() - time);
     StorageManager::Save();
 }

@@ -8,8 +8,8 @@
 #include "engine/data/data.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/saturating.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
@@ -20,25 +20,18 @@ namespace {
 
 using State = RewardsManager::State;
 
-constexpr std::string_view kName = "Tavrin.Managers.RewardsManager";
-
 struct RewardsState {
     RewardsManager::RewardsData data;
     State state = State::None;
     int index = -1;
     int level = 0;
     int circle = 0;
-    bool started = false;      // EnsureInitialized has run
     bool initialized = false;  // the application has loaded
 };
-
-RewardsState& Current() {
-    static RewardsState current;
-    return current;
-}
+using Manager = StaticManager<RewardsState>;
 
 int StepCount() {
-    return static_cast<int>(Current().data.stepValues.size());
+    return static_cast<int>(Manager::state().data.stepValues.size());
 }
 
 // An index left from a longer list of steps is wrapped into the current one.
@@ -49,7 +42,7 @@ int WrapIndex(int index) {
 }
 
 void ChangeState(State state) {
-    Current().state = state;
+    Manager::state().state = state;
     if (state == State::Available) Events::RewardStateAvailable.Call();
     if (state == State::Waiting) Events::RewardStateWaiting.Call();
     Events::RewardStateChanged.Call();
@@ -76,7 +69,7 @@ bool LoadData(std::string_view text, std::string_view source, RewardsManager::Re
 }
 
 void OnApplicationLoaded() {
-    RewardsState& current = Current();
+    RewardsState& current = Manager::state();
     current.initialized = true;
     if (StepCount() == 0) return;
     if (RewardsManager::IsPreviousSavesExists()) {
@@ -115,35 +108,33 @@ void OnRemoteParametersReceived(std::string text) {
         spdlog::error("Rewards: remote parameters refused, the current ones stay: {}", *fault);
         return;
     }
-    Current().data = std::move(container.rewardsData);
-    if (Current().index >= 0) Current().index = WrapIndex(Current().index);
+    Manager::state().data = std::move(container.rewardsData);
+    if (Manager::state().index >= 0) Manager::state().index = WrapIndex(Manager::state().index);
 }
 
 void OnLevelSucceed(int level, int) {
-    Current().level = level;
+    Manager::state().level = level;
     StorageManager::SetInt(RewardsManager::latestLevelStorageKey, level);
     // Nothing else need save after a level succeeds; without this a quit at the finish forgets it.
     RewardsManager::Save();
 }
 
 void OnUpdate() {
-    if (Current().initialized) RewardsManager::CheckStep();
+    if (Manager::state().initialized) RewardsManager::CheckStep();
 }
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Events::ApplicationLoaded, &OnApplicationLoaded),
-                Subscriptions::On(Events::RemoteParametersReceived, &OnRemoteParametersReceived),
-                Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
-                Subscriptions::On(Events::PostReset, &RewardsManager::CheckStep),
-                Subscriptions::On(Events::Update, &OnUpdate)});
+        "Tavrin.Managers.RewardsManager",
+        {Subscriptions::On(Events::ApplicationLoaded, &OnApplicationLoaded),
+         Subscriptions::On(Events::RemoteParametersReceived, &OnRemoteParametersReceived),
+         Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
+         Subscriptions::On(Events::PostReset, &RewardsManager::CheckStep),
+         Subscriptions::On(Events::Update, &OnUpdate)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Current() = RewardsState{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
@@ -213,36 +204,33 @@ std::optional<std::string> RewardsManager::CheckRanges(const RewardsData& data) 
 }
 
 void RewardsManager::EnsureInitialized() {
-    RewardsState& current = Current();
-    if (current.started) return;
-    current.started = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    const std::optional<std::string> text = ResourceText::Read(resourcePath);
-    if (!text)
-        spdlog::error("Rewards: no configuration at <b>{}</b>; daily rewards stay off", resourcePath);
-    else if (!LoadData(*text, resourcePath, current.data))
-        spdlog::error("Rewards: daily rewards stay off");
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](RewardsState& current) {
+        const std::optional<std::string> text = ResourceText::Read(resourcePath);
+        if (!text)
+            spdlog::error("Rewards: no configuration at <b>{}</b>; daily rewards stay off", resourcePath);
+        else if (!LoadData(*text, resourcePath, current.data))
+            spdlog::error("Rewards: daily rewards stay off");
+    });
 }
 
 RewardsManager::State RewardsManager::GetState() {
     EnsureInitialized();
-    return Current().state;
+    return Manager::state().state;
 }
 
 int RewardsManager::GetCurrentIndex() {
     EnsureInitialized();
-    return Current().index;
+    return Manager::state().index;
 }
 
 int RewardsManager::GetCurrentCircle() {
     EnsureInitialized();
-    return Current().circle;
+    return Manager::state().circle;
 }
 
 const RewardsManager::RewardsData& RewardsManager::GetRewardsData() {
     EnsureInitialized();
-    return Current().data;
+    return Manager::state().data;
 }
 
 const RewardsManager::StepValue& RewardsManager::GetStepValues(int stepIndex) {
@@ -250,7 +238,7 @@ const RewardsManager::StepValue& RewardsManager::GetStepValues(int stepIndex) {
     if (stepIndex < 0 || stepIndex >= StepCount())
         throw std::out_of_range("Rewards: no step " + std::to_string(stepIndex) + " among " +
                                 std::to_string(StepCount()));
-    return Current().data.stepValues[static_cast<std::size_t>(stepIndex)];
+    return Manager::state().data.stepValues[static_cast<std::size_t>(stepIndex)];
 }
 
 const RewardsManager::StepValue& RewardsManager::GetCurrentStepValue() {
@@ -259,17 +247,18 @@ const RewardsManager::StepValue& RewardsManager::GetCurrentStepValue() {
 
 std::int64_t RewardsManager::GetNextStepTime() {
     EnsureInitialized();
-    return std::int64_t{StorageManager::GetInt(latestTimeStorageKey)} + Current().data.timeBetweenSteps;
+    return std::int64_t{StorageManager::GetInt(latestTimeStorageKey)} +
+           Manager::state().data.timeBetweenSteps;
 }
 
 bool RewardsManager::IsAutoShowAvailable() {
     EnsureInitialized();
-    return Current().level >= Current().data.levelsCompletesAutoShow;
+    return Manager::state().level >= Manager::state().data.levelsCompletesAutoShow;
 }
 
 void RewardsManager::ReceiveReward() {
     EnsureInitialized();
-    if (Current().state != State::Available)
+    if (Manager::state().state != State::Available)
         throw Exception("Can't receive reward when state of RewardsManager is not State.Available 😓");
     SetRewardsReceived(true);
     ChangeState(State::Waiting);
@@ -278,7 +267,7 @@ void RewardsManager::ReceiveReward() {
 
 void RewardsManager::ReceiveReward(const std::function<void()>& giveReward) {
     EnsureInitialized();
-    if (Current().state != State::Available)
+    if (Manager::state().state != State::Available)
         throw Exception("Can't receive reward when state of RewardsManager is not State.Available 😓");
     StorageManager::Transaction claim;
     giveReward();
@@ -290,12 +279,12 @@ void RewardsManager::SetNextRewardTime(int seconds) {
 }
 
 void RewardsManager::SetCurrentIndex(int index) {
-    Current().index = index;
+    Manager::state().index = index;
     StorageManager::SetInt(latestIndexStorageKey, index);
 }
 
 void RewardsManager::SetCurrentCircle(int circle) {
-    Current().circle = circle;
+    Manager::state().circle = circle;
     StorageManager::SetInt(latestCircleStorageKey, circle);
 }
 
@@ -316,7 +305,7 @@ bool RewardsManager::IsCurrentStepRewardReceived() {
 }
 
 void RewardsManager::CheckStep() {
-    RewardsState& current = Current();
+    RewardsState& current = Manager::state();
     if (!current.initialized || StepCount() == 0) return;
     const RewardsData& data = current.data;
     const std::int64_t now = Now();

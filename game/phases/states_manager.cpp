@@ -4,7 +4,7 @@
 
 #include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/rewards_manager.h"
 #include "game/events.h"
@@ -16,8 +16,6 @@ namespace Tavrin::Application::Managers {
 namespace {
 
 using Machine = Controllers::GlobalStateMachine;
-
-constexpr std::string_view kName = "Tavrin.Application.Managers.StatesManager";
 
 template <class S>
 bool IsPhase() {
@@ -51,23 +49,23 @@ void OnPlayerFinished(Entities::Player* /*player*/) {
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset),
-                Subscriptions::On(Tavrin::Events::Update, &UpdateGlobal),
-                Subscriptions::On(Tavrin::Events::Update, &UpdateUI),
-                Subscriptions::On(Application::Events::PlayerFinished, &OnPlayerFinished)});
+        "Tavrin.Application.Managers.StatesManager",
+        {Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset),
+         Subscriptions::On(Tavrin::Events::Update, &UpdateGlobal),
+         Subscriptions::On(Tavrin::Events::Update, &UpdateUI),
+         Subscriptions::On(Application::Events::PlayerFinished, &OnPlayerFinished)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-}
+// Nothing but its handlers.
+struct State {};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void StatesManager::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 BaseGlobalStateMachine& StatesManager::globalStateMachine() {

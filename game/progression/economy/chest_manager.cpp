@@ -9,9 +9,9 @@
 #include "engine/data/data.h"
 #include "framework/core/collections.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/saturating.h"
 #include "framework/core/state_subscriptions.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/resources/resource_text.h"
@@ -30,7 +30,6 @@ using ChestType = ChestManager::ChestType;
 constexpr std::string_view kName = "Tavrin.Application.Managers.ChestManager";
 
 struct State {
-    bool initialized = false;
     ChestData chestData;
     int currentKeysCount = 0;
     int currentClosedChestsCount = 0;
@@ -38,11 +37,7 @@ struct State {
     int currentStep = 0;
     int currentTurn = 0;
 };
-
-State& Data() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 // t − floor(t / 3) · 3: the step within its turn, also for a count driven below zero.
 int WrapStep(int step) {
@@ -68,7 +63,7 @@ void OnRemoteParametersReceived(std::string text) {
         spdlog::error("Chests: remote tables refused, the authored ones stay: {}", *fault);
         return;
     }
-    Data().chestData = std::move(container.chestData);
+    Manager::state().chestData = std::move(container.chestData);
 }
 
 Subscriptions& Handlers() {
@@ -83,11 +78,11 @@ StateSubscriptions& UIHandlers() {
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
+void ForgetChests(State&) {
     UIHandlers().Unbind();
-    Data() = State{};
 }
+
+constexpr Manager::Definition kManager{.handlers = &Handlers, .reset = &ForgetChests};
 
 ChestData LoadTables() {
     const std::string path(ChestManager::dataFilePath);
@@ -107,7 +102,7 @@ ChestData LoadTables() {
 // Pairs each turn's types with this visit's coins position by position, shuffles the pairs and
 // writes them back. Works on the tables in use, so the order carries over to the next visit.
 void ResetChestsTypes() {
-    ChestData& data = Data().chestData;
+    ChestData& data = Manager::state().chestData;
     std::vector<std::vector<int>>& coins =
         data.currencies.at(Index(ChestManager::GetCurrentTurnCurrenciesIndex()));
     for (std::size_t turn = 0; turn < data.types.size(); ++turn) {
@@ -184,15 +179,12 @@ std::optional<std::string> ChestManager::CheckTables(const ChestData& data) {
 }
 
 void ChestManager::EnsureInitialized() {
-    State& s = Data();
-    if (s.initialized) return;
-    ResetRegistry::Register(kName, &ResetManager);
-    s.chestData = LoadTables();
-    // Read through their ranges: a count below zero is a save no game of ours wrote.
-    s.currentKeysCount = std::max(0, StorageManager::GetInt(keysStorageKey, 0));
-    s.currentShowCount = std::max(-1, StorageManager::GetInt(showsStorageKey, -1));
-    s.initialized = true;
-    Handlers().Subscribe();
+    Manager::StartOnceLoaded(kManager, [](State& s) {
+        s.chestData = LoadTables();
+        // Read through their ranges: a count below zero is a save no game of ours wrote.
+        s.currentKeysCount = std::max(0, StorageManager::GetInt(keysStorageKey, 0));
+        s.currentShowCount = std::max(-1, StorageManager::GetInt(showsStorageKey, -1));
+    });
 }
 
 void ChestManager::BindHandlers() {
@@ -206,20 +198,20 @@ bool ChestManager::IsAvailable() {
 
 void ChestManager::AddKeys(int v) {
     EnsureInitialized();
-    Data().currentKeysCount = SaturatingAdd(Data().currentKeysCount, v);
+    Manager::state().currentKeysCount = SaturatingAdd(Manager::state().currentKeysCount, v);
     Save();
 }
 
 void ChestManager::RemoveKeys(int v) {
     EnsureInitialized();
-    Data().currentKeysCount = SaturatingSub(Data().currentKeysCount, v);
+    Manager::state().currentKeysCount = SaturatingSub(Manager::state().currentKeysCount, v);
     Save();
 }
 
 void ChestManager::RestoreKeys() {
     EnsureInitialized();
-    Data().currentTurn += 1;
-    Data().currentKeysCount = maxKeysCount;
+    Manager::state().currentTurn += 1;
+    Manager::state().currentKeysCount = maxKeysCount;
     Save();
     Events::KeysRestored.Call();
 }
@@ -227,7 +219,7 @@ void ChestManager::RestoreKeys() {
 ChestManager::ChestType ChestManager::OpenChest() {
     const ChestType type = GetCurrentChestType();
     RemoveKeys(1);
-    State& s = Data();
+    State& s = Manager::state();
     s.currentStep += 1;
     s.currentClosedChestsCount -= 1;
     if (type == ChestType::Best) {
@@ -252,12 +244,12 @@ ChestManager::ChestInfo ChestManager::OpenChestAndPay() {
 
 ChestManager::ChestType ChestManager::GetCurrentChestType() {
     EnsureInitialized();
-    const State& s = Data();
+    const State& s = Manager::state();
     return s.chestData.types.at(Index(s.currentTurn)).at(Index(WrapStep(s.currentStep)));
 }
 
 int ChestManager::GetCurrentChestCurrency() {
-    return GetCurrentTurnCurrencies().at(Index(WrapStep(Data().currentStep)));
+    return GetCurrentTurnCurrencies().at(Index(WrapStep(Manager::state().currentStep)));
 }
 
 ChestManager::ChestInfo ChestManager::GetCurrentChestInfo() {
@@ -266,17 +258,17 @@ ChestManager::ChestInfo ChestManager::GetCurrentChestInfo() {
 
 int ChestManager::GetCurrentTurnCurrenciesIndex() {
     EnsureInitialized();
-    const State& s = Data();
+    const State& s = Manager::state();
     // Both ways: before the first visit (or from a save below it) the first row.
     return std::clamp(s.currentShowCount, 0, static_cast<int>(s.chestData.currencies.size()) - 1);
 }
 
 const std::vector<std::vector<int>>& ChestManager::GetCurrentStepCurrencies() {
-    return Data().chestData.currencies.at(Index(GetCurrentTurnCurrenciesIndex()));
+    return Manager::state().chestData.currencies.at(Index(GetCurrentTurnCurrenciesIndex()));
 }
 
 const std::vector<int>& ChestManager::GetCurrentTurnCurrencies() {
-    return GetCurrentStepCurrencies().at(Index(Data().currentTurn));
+    return GetCurrentStepCurrencies().at(Index(Manager::state().currentTurn));
 }
 
 bool ChestManager::IsBaseBestRewardAvailable() {
@@ -295,39 +287,39 @@ bool ChestManager::HaveClosedChests() {
 }
 int ChestManager::GetCurrentKeysCount() {
     EnsureInitialized();
-    return Data().currentKeysCount;
+    return Manager::state().currentKeysCount;
 }
 int ChestManager::GetClosedChestsCount() {
     EnsureInitialized();
-    return Data().currentClosedChestsCount;
+    return Manager::state().currentClosedChestsCount;
 }
 int ChestManager::GetCurrentTurn() {
     EnsureInitialized();
-    return Data().currentTurn;
+    return Manager::state().currentTurn;
 }
 int ChestManager::GetCurrentStepIndex() {
     EnsureInitialized();
-    return WrapStep(Data().currentStep);
+    return WrapStep(Manager::state().currentStep);
 }
 int ChestManager::GetCurrentShowCount() {
     EnsureInitialized();
-    return Data().currentShowCount;
+    return Manager::state().currentShowCount;
 }
 const ChestData& ChestManager::GetChestData() {
     EnsureInitialized();
-    return Data().chestData;
+    return Manager::state().chestData;
 }
 
 void ChestManager::Save() {
     EnsureInitialized();
-    StorageManager::SetInt(keysStorageKey, Data().currentKeysCount);
-    StorageManager::SetInt(showsStorageKey, Data().currentShowCount);
+    StorageManager::SetInt(keysStorageKey, Manager::state().currentKeysCount);
+    StorageManager::SetInt(showsStorageKey, Manager::state().currentShowCount);
     StorageManager::Save();
 }
 
 void ChestManager::UIStateChestEnter() {
     EnsureInitialized();
-    State& s = Data();
+    State& s = Manager::state();
     s.currentShowCount = SaturatingAdd(s.currentShowCount, 1);
     s.currentTurn = 0;
     s.currentStep = 0;

@@ -1,72 +1,56 @@
 #include "game/progression/economy/counter_manager.h"
 
-#include <string_view>
-
-#include "framework/core/reset_registry.h"
-#include "framework/core/subscriptions.h"
+#include "framework/core/static_manager.h"
 #include "game/events.h"
 
 namespace Tavrin::Application::Managers {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.CounterManager";
-
 struct State {
-    bool initialized = false;
     int resets = 0;
     int levelSucceeds = 0;
     int levelFaileds = 0;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void OnPreReset() {
-    ++Get().resets;
+    ++Manager::state().resets;
 }
 void OnLevelSucceed(int, int) {
-    ++Get().levelSucceeds;
+    ++Manager::state().levelSucceeds;
 }
 void OnLevelFailed(int, int) {
-    ++Get().levelFaileds;
+    ++Manager::state().levelFaileds;
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::PreReset, &OnPreReset),
-                                          Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
-                                          Subscriptions::On(Events::LevelFailed, &OnLevelFailed)});
+    static Subscriptions handlers("Tavrin.Application.Managers.CounterManager",
+                                  {Subscriptions::On(Events::PreReset, &OnPreReset),
+                                   Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
+                                   Subscriptions::On(Events::LevelFailed, &OnLevelFailed)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void CounterManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 int CounterManager::resets() {
     EnsureInitialized();
-    return Get().resets;
+    return Manager::state().resets;
 }
 int CounterManager::levelSucceeds() {
     EnsureInitialized();
-    return Get().levelSucceeds;
+    return Manager::state().levelSucceeds;
 }
 int CounterManager::levelFaileds() {
     EnsureInitialized();
-    return Get().levelFaileds;
+    return Manager::state().levelFaileds;
 }
 
 }  // namespace Tavrin::Application::Managers

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "framework/core/reset_registry.h"
 #include "framework/core/saturating.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/entities/canvas.h"
 #include "framework/entities/ref.h"
@@ -23,24 +23,17 @@ namespace {
 
 using Tavrin::Managers::StorageManager;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.CurrencyManager";
-
 struct State {
-    bool initialized = false;
     int value = 0;
     int valueDuringLevel = 0;
     bool levelFinished = false;    // the level's coins are counted: later pick-ups are not its
     std::optional<int> levelPaid;  // what the won level paid when it was counted, not yet shown
     Tavrin::Entities::Ref<Tavrin::Entities::Node> finishPoint;
 };
-
-State& Data() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void OnPreReset() {
-    State& s = Data();
+    State& s = Manager::state();
     s.valueDuringLevel = 0;
     s.levelFinished = false;
     s.levelPaid.reset();
@@ -50,7 +43,7 @@ void OnPreReset() {
 // level's write, and the finish panel's collect only shows them flying in. Closing the game at the
 // panel keeps them.
 void OnLevelSucceed(int, int) {
-    State& s = Data();
+    State& s = Manager::state();
     const int payout = CurrencyManager::Payout(s.valueDuringLevel, Progression::PlayerCurrencyMultiplier());
     s.value = SaturatingAdd(s.value, payout);
     s.levelPaid = payout;
@@ -58,28 +51,26 @@ void OnLevelSucceed(int, int) {
 }
 
 void OnLevelFinished(int) {
-    Data().levelFinished = true;
+    Manager::state().levelFinished = true;
     CurrencyManager::Save();
 }
 
 // Coins picked up once the level is over (by bots still on the track) are no part of what the
 // finish panel shows and pays.
 void OnCoinCollected(Entities::Coin*) {
-    if (!Data().levelFinished) CurrencyManager::AddDuringLevel(1);
+    if (!Manager::state().levelFinished) CurrencyManager::AddDuringLevel(1);
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::PreReset, &OnPreReset),
-                                          Subscriptions::On(Events::CoinCollected, &OnCoinCollected),
-                                          Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
-                                          Subscriptions::On(Events::LevelFinished, &OnLevelFinished)});
+    static Subscriptions handlers("Tavrin.Application.Managers.CurrencyManager",
+                                  {Subscriptions::On(Events::PreReset, &OnPreReset),
+                                   Subscriptions::On(Events::CoinCollected, &OnCoinCollected),
+                                   Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
+                                   Subscriptions::On(Events::LevelFinished, &OnLevelFinished)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Data() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 void OnFlightArrived() {
     Events::CurrencyAnimationFinished.Call();
@@ -89,47 +80,42 @@ void OnFlightArrived() {
 }  // namespace
 
 void CurrencyManager::EnsureInitialized() {
-    State& s = Data();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    s.value = StorageManager::GetInt(currencyStorageKey, 0);
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](State& s) { s.value = StorageManager::GetInt(currencyStorageKey, 0); });
 }
 
 int CurrencyManager::Get() {
     EnsureInitialized();
-    return Data().value;
+    return Manager::state().value;
 }
 
 int CurrencyManager::GetValueDuringLevel() {
     EnsureInitialized();
-    return Data().valueDuringLevel;
+    return Manager::state().valueDuringLevel;
 }
 
 void CurrencyManager::Add(int v) {
     EnsureInitialized();
-    Data().value = SaturatingAdd(Data().value, v);
+    Manager::state().value = SaturatingAdd(Manager::state().value, v);
     Events::CurrencyChanged.Call();
     Save();
 }
 
 void CurrencyManager::Remove(int v) {
     EnsureInitialized();
-    Data().value = SaturatingSub(Data().value, v);
+    Manager::state().value = SaturatingSub(Manager::state().value, v);
     Events::CurrencyChanged.Call();
 }
 
 void CurrencyManager::AddWithAnimation(int v, Tavrin::Entities::Node& targetNode) {
     EnsureInitialized();
-    Data().value = SaturatingAdd(Data().value, v);
+    Manager::state().value = SaturatingAdd(Manager::state().value, v);
     Save();
     Fly(targetNode);
 }
 
 void CurrencyManager::CollectLevelPayout(float multiplier, Tavrin::Entities::Node& targetNode) {
     EnsureInitialized();
-    State& s = Data();
+    State& s = Manager::state();
     if (s.levelPaid) {
         const int paid = *s.levelPaid;
         s.levelPaid = 0;  // shown once
@@ -163,12 +149,12 @@ void CurrencyManager::Fly(Tavrin::Entities::Node& targetNode) {
 
 void CurrencyManager::AddDuringLevel(int v) {
     EnsureInitialized();
-    Data().valueDuringLevel = SaturatingAdd(Data().valueDuringLevel, v);
+    Manager::state().valueDuringLevel = SaturatingAdd(Manager::state().valueDuringLevel, v);
 }
 
 void CurrencyManager::Save() {
     EnsureInitialized();
-    StorageManager::SetInt(currencyStorageKey, Data().value);
+    StorageManager::SetInt(currencyStorageKey, Manager::state().value);
     StorageManager::Save();
 }
 
@@ -193,12 +179,12 @@ int CurrencyManager::Payout(int coins, float multiplier) {
 }
 
 Tavrin::Entities::Node* CurrencyManager::currencyParticlesFinishPoint() {
-    return Data().finishPoint.Get();
+    return Manager::state().finishPoint.Get();
 }
 
 void CurrencyManager::SetCurrencyParticlesFinishPoint(Tavrin::Entities::Node* point) {
     EnsureInitialized();
-    Data().finishPoint = Tavrin::Entities::Ref<Tavrin::Entities::Node>::To(point);
+    Manager::state().finishPoint = Tavrin::Entities::Ref<Tavrin::Entities::Node>::To(point);
 }
 
 }  // namespace Tavrin::Application::Managers

@@ -1,6 +1,6 @@
 #include "game/progression/economy/keys_manager.h"
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
 #include "game/events.h"
@@ -12,52 +12,40 @@ namespace {
 
 using Tavrin::Managers::StorageManager;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.KeysManager";
-
 struct State {
-    bool initialized = false;
     int latestKeyCollectedLevel = 0;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void OnKeyCollected() {
-    Get().latestKeyCollectedLevel = LevelsManager::currentLevelIndex();
+    Manager::state().latestKeyCollectedLevel = LevelsManager::currentLevelIndex();
     KeysManager::Save();
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::KeyCollected, &OnKeyCollected)});
+    static Subscriptions handlers("Tavrin.Application.Managers.KeysManager",
+                                  {Subscriptions::On(Events::KeyCollected, &OnKeyCollected)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void KeysManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    s.latestKeyCollectedLevel = StorageManager::GetInt(keyLevelStorageKey, 0);
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](State& s) {
+        s.latestKeyCollectedLevel = StorageManager::GetInt(keyLevelStorageKey, 0);
+    });
 }
 
 bool KeysManager::IsCurrentLevelKeyCollected() {
     EnsureInitialized();
-    return Get().latestKeyCollectedLevel >= LevelsManager::currentLevelIndex();
+    return Manager::state().latestKeyCollectedLevel >= LevelsManager::currentLevelIndex();
 }
 
 int KeysManager::latestKeyCollectedLevel() {
     EnsureInitialized();
-    return Get().latestKeyCollectedLevel;
+    return Manager::state().latestKeyCollectedLevel;
 }
 
 void KeysManager::Save() {

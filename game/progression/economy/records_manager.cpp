@@ -1,6 +1,6 @@
 #include "game/progression/economy/records_manager.h"
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
 #include "game/events.h"
@@ -11,47 +11,35 @@ namespace {
 
 using Tavrin::Managers::StorageManager;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.RecordsManager";
-
 struct State {
-    bool initialized = false;
     bool isBestDistanceReached = false;
     float currentBestDistance = 0.f;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void OnReset() {
-    Get().isBestDistanceReached = false;
+    Manager::state().isBestDistanceReached = false;
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::Reset, &OnReset)});
+    static Subscriptions handlers("Tavrin.Application.Managers.RecordsManager",
+                                  {Subscriptions::On(Events::Reset, &OnReset)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void RecordsManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    s.currentBestDistance = StorageManager::GetFloat(bestDistanceStorageKey, 0.f);
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](State& s) {
+        s.currentBestDistance = StorageManager::GetFloat(bestDistanceStorageKey, 0.f);
+    });
 }
 
 bool RecordsManager::IsNewRecord(float distance) {
     EnsureInitialized();
-    State& s = Get();
+    State& s = Manager::state();
     s.isBestDistanceReached = distance > s.currentBestDistance;
     if (s.isBestDistanceReached) {
         s.currentBestDistance = distance;
@@ -62,17 +50,17 @@ bool RecordsManager::IsNewRecord(float distance) {
 
 bool RecordsManager::IsBestDistanceReached() {
     EnsureInitialized();
-    return Get().isBestDistanceReached;
+    return Manager::state().isBestDistanceReached;
 }
 
 float RecordsManager::GetBestDistance() {
     EnsureInitialized();
-    return Get().currentBestDistance;
+    return Manager::state().currentBestDistance;
 }
 
 void RecordsManager::Save() {
     EnsureInitialized();
-    StorageManager::SetFloat(bestDistanceStorageKey, Get().currentBestDistance);
+    StorageManager::SetFloat(bestDistanceStorageKey, Manager::state().currentBestDistance);
     // A record set just before a kill would otherwise be lost with the rest of the run.
     StorageManager::Save();
 }

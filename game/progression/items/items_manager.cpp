@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "framework/core/collections.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/managers/storage_manager.h"
 #include "game/world/managers/levels_manager.h"
 
@@ -17,28 +17,18 @@ using Items::GliderSkin;
 using Items::SimpleItem;
 using Tavrin::Managers::StorageManager;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.ItemsManager";
 // Bots fly the first glider on the first levels, so a new player sees one look at the start.
 constexpr int kFirstLevelOfBotGliderChoice = 3;
 
 struct State {
-    bool initialized = false;
     ItemsManager::Data data;
     int previousMissionsGliderIndex = 0;
     ItemsManager::MissionCountersSource missionCounters = nullptr;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
-
-void ResetManager() {
-    Get() = State{};
-}
+using Manager = StaticManager<State>;
 
 void Register(std::shared_ptr<BaseGroup> group) {
-    ItemsManager::Data& data = Get().data;
+    ItemsManager::Data& data = Manager::state().data;
     const std::string& name = group->GetGroupName();
     if (!data.byName.emplace(name, group.get()).second)
         throw std::invalid_argument("An item with the same key has already been added. Key: " + name +
@@ -64,10 +54,12 @@ int Wrap(std::int64_t value, int count) {
     return r < 0 ? r + count : r;
 }
 
+constexpr Manager::Definition kManager{.name = "Tavrin.Application.Managers.ItemsManager"};
+
 }  // namespace
 
 void ItemsManager::EnsureInitialized() {
-    if (Get().initialized) return;
+    if (Manager::started()) return;
     std::vector<std::shared_ptr<BaseGroup>> groups;
     for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(pathToItems)) {
         auto group = std::dynamic_pointer_cast<BaseGroup>(asset);
@@ -78,36 +70,34 @@ void ItemsManager::EnsureInitialized() {
 }
 
 void ItemsManager::InitializeWith(std::vector<std::shared_ptr<BaseGroup>> groups) {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    for (std::shared_ptr<BaseGroup>& group : groups) {
-        group->Load();
-        Register(std::move(group));
-    }
-    s.previousMissionsGliderIndex = StorageManager::GetInt(previousMissionsGliderIndexKey, 0);
-    for (const std::shared_ptr<BaseGroup>& group : s.data.itemGroups) group->Subscribe();
-    // A group that starts with nothing selected (defaultCount 0, or a list that lost its selected
-    // item) would leave the player without a skin to spawn with.
-    for (const std::type_info* type : {&typeid(Items::DriverSkin), &typeid(Items::GliderSkin),
-                                       &typeid(Items::JetPackSkin), &typeid(Items::ParachuteSkin)})
-        CheckSelectInaccessibility(*type);
+    Manager::Start(kManager, [&groups](State& s) {
+        for (std::shared_ptr<BaseGroup>& group : groups) {
+            group->Load();
+            Register(std::move(group));
+        }
+        s.previousMissionsGliderIndex = StorageManager::GetInt(previousMissionsGliderIndexKey, 0);
+        for (const std::shared_ptr<BaseGroup>& group : s.data.itemGroups) group->Subscribe();
+        // A group that starts with nothing selected (defaultCount 0, or a list that lost its selected
+        // item) would leave the player without a skin to spawn with.
+        for (const std::type_info* type : {&typeid(Items::DriverSkin), &typeid(Items::GliderSkin),
+                                           &typeid(Items::JetPackSkin), &typeid(Items::ParachuteSkin)})
+            CheckSelectInaccessibility(*type);
+    });
 }
 
 void ItemsManager::SetMissionCountersSource(MissionCountersSource source) {
-    ResetRegistry::Register(kName, &ResetManager);
-    Get().missionCounters = source;
+    Manager::RegisterReset(kManager);
+    Manager::state().missionCounters = source;
 }
 
 const std::vector<std::shared_ptr<BaseGroup>>& ItemsManager::AllGroups() {
     EnsureInitialized();
-    return Get().data.itemGroups;
+    return Manager::state().data.itemGroups;
 }
 
 BaseGroup& ItemsManager::GetGroup(std::string_view groupName) {
     EnsureInitialized();
-    const auto& byName = Get().data.byName;
+    const auto& byName = Manager::state().data.byName;
     const auto found = byName.find(groupName);
     if (found == byName.end())
         throw std::out_of_range("The given key '" + std::string(groupName) +
@@ -153,7 +143,7 @@ void ItemsManager::CheckSelectInaccessibility(const std::type_info& type) {
 
 void ItemsManager::Save() {
     for (const std::shared_ptr<BaseGroup>& group : AllGroups()) group->Save();
-    StorageManager::SetInt(previousMissionsGliderIndexKey, Get().previousMissionsGliderIndex);
+    StorageManager::SetInt(previousMissionsGliderIndexKey, Manager::state().previousMissionsGliderIndex);
 }
 
 const std::string& ItemsManager::GetDefaultGliderSkin() {
@@ -240,7 +230,7 @@ int ItemsManager::GetMissionsLockedGlidersCount() {
 GliderSkin* ItemsManager::GetNextMissionGlider() {
     const std::vector<SimpleItem*> locked = GetGroup<Items::MissionGliderSkinsGroup>().GetLockedItems();
     if (locked.empty()) return nullptr;
-    const MissionCountersSource source = Get().missionCounters;
+    const MissionCountersSource source = Manager::state().missionCounters;
     const MissionCircleCounters counters = source != nullptr ? source() : MissionCircleCounters{};
     // One step behind the circle counter, less the circles passed, wrapped into the locked list.
     const int position =
@@ -256,7 +246,7 @@ GliderSkin& ItemsManager::GetPreviousMissionGlider() {
 void ItemsManager::UnlockNextMissionGlider() {
     GliderSkin* next = GetNextMissionGlider();
     if (next == nullptr) return;
-    Get().previousMissionsGliderIndex = next->index;
+    Manager::state().previousMissionsGliderIndex = next->index;
     StorageManager::SetInt(previousMissionsGliderIndexKey, next->index);
     Items::MissionGliderSkinsGroup& missions = GetGroup<Items::MissionGliderSkinsGroup>();
     GliderSkin& glider = GetPreviousMissionGlider();
@@ -266,7 +256,7 @@ void ItemsManager::UnlockNextMissionGlider() {
 
 int ItemsManager::previousMissionsGliderIndex() {
     EnsureInitialized();
-    return Get().previousMissionsGliderIndex;
+    return Manager::state().previousMissionsGliderIndex;
 }
 
 }  // namespace Tavrin::Application::Managers

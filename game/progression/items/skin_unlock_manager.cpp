@@ -1,7 +1,7 @@
 #include "game/progression/items/skin_unlock_manager.h"
 
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
 #include "game/world/managers/levels_manager.h"
@@ -15,17 +15,10 @@ namespace {
 using Tavrin::Managers::StorageManager;
 using Manager = SkinUnlockManager<>;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.SkinUnlockManager";
-
 struct State {
-    bool initialized = false;
     bool isFreeSkinUnlockAvailable = true;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Skeleton = StaticManager<State>;
 
 void OnLevelSucceed(int, int) {
     Manager::UpdateProgress();
@@ -34,7 +27,7 @@ void OnLevelSucceed(int, int) {
 // Any unlock of a glider or a jetpack of the progress groups uses the free unlock up, however it
 // was paid for; the other groups leave it.
 void OnItemUnlocked(ItemData data) {
-    State& s = Get();
+    State& s = Skeleton::state();
     if (!s.isFreeSkinUnlockAvailable) return;
     const Items::BaseGroup* group = &ItemsManager::GetGroup(data);
     if (group != &Manager::gliders() && group != &Manager::jetpack()) return;
@@ -44,25 +37,19 @@ void OnItemUnlocked(ItemData data) {
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
-                                          Subscriptions::On(Events::ItemUnlocked, &OnItemUnlocked)});
+    static Subscriptions handlers("Tavrin.Application.Managers.SkinUnlockManager",
+                                  {Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
+                                   Subscriptions::On(Events::ItemUnlocked, &OnItemUnlocked)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Skeleton::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void SkinUnlockManager<void>::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
-    s.isFreeSkinUnlockAvailable = StorageManager::GetBool(freeSkinUnlockStorageKey, true);
+    if (!Skeleton::Start(kManager)) return;
+    Skeleton::state().isFreeSkinUnlockAvailable = StorageManager::GetBool(freeSkinUnlockStorageKey, true);
 }
 
 bool SkinUnlockManager<void>::IsAnyUnlockAvailable() {
@@ -71,7 +58,7 @@ bool SkinUnlockManager<void>::IsAnyUnlockAvailable() {
 
 bool SkinUnlockManager<void>::IsFreeSkinUnlockAvailable() {
     EnsureInitialized();
-    return SettingsManager::settings().isFreeUnlockEnabled && Get().isFreeSkinUnlockAvailable;
+    return SettingsManager::settings().isFreeUnlockEnabled && Skeleton::state().isFreeSkinUnlockAvailable;
 }
 
 bool SkinUnlockManager<void>::IsUnlockParachuteNeeded() {

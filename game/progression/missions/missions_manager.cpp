@@ -13,8 +13,8 @@
 #include "framework/core/collections.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/saturating.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/core/times.h"
 #include "framework/managers/storage_manager.h"
@@ -27,10 +27,7 @@ namespace {
 
 using Tavrin::Managers::StorageManager;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.MissionsManager";
-
 struct State {
-    bool initialized = false;
     std::map<std::type_index, std::shared_ptr<BaseMission>> allMissions;
     std::vector<BaseMission*> loadOrder;
     // The regular missions of the cycle in activation order; one per class.
@@ -44,11 +41,7 @@ struct State {
     int passMissionCirclesCounter = 0;
     std::int64_t autoShowTimestamp = -MissionsManager::timeBetweenAutoShows;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 std::int64_t Now() {
     return Times::NowMilliseconds() / 1000;
@@ -90,7 +83,7 @@ bool ClampToNow(std::int64_t& time, std::string_view key) {
 
 // Both saved times ahead of the clock brought back to it, and saved when one was.
 void ClampFutureTimes() {
-    State& s = Get();
+    State& s = Manager::state();
     const bool created = ClampToNow(s.lastMissionsCreateTime, MissionsManager::missionsCreateTimeStorageKey);
     const bool shown = ClampToNow(s.autoShowTimestamp, MissionsManager::autoShowTimestampStorageKey);
     if (created || shown) MissionsManager::Save();
@@ -105,16 +98,17 @@ void OnReset() {
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::Update, &OnUpdate),
-                                          Subscriptions::On(Tavrin::Events::Reset, &OnReset)});
+    static Subscriptions handlers("Tavrin.Application.Managers.MissionsManager",
+                                  {Subscriptions::On(Tavrin::Events::Update, &OnUpdate),
+                                   Subscriptions::On(Tavrin::Events::Reset, &OnReset)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    for (auto& [type, mission] : Get().allMissions) mission->Unsubscribe();
-    Get() = State{};
+void UnsubscribeMissions(State& s) {
+    for (auto& [type, mission] : s.allMissions) mission->Unsubscribe();
 }
+
+constexpr Manager::Definition kManager{.handlers = &Handlers, .reset = &UnsubscribeMissions};
 
 std::string Describe(const DataAsset& asset) {
     return asset.path().empty() ? asset.typeName() : asset.path();
@@ -122,18 +116,18 @@ std::string Describe(const DataAsset& asset) {
 
 template <class T>
 T* FirstMaster() {
-    for (MasterMission* master : Get().masterMissions)
+    for (MasterMission* master : Manager::state().masterMissions)
         if (auto* match = dynamic_cast<T*>(master)) return match;
     throw Exception("No " + std::string(DataAssets::Find(typeid(T))->typeName) + " is loaded from " +
                     std::string(MissionsManager::pathToMissions) + ".");
 }
 
 ItemsManager::MissionCircleCounters Counters() {
-    return {Get().missionsCircleCounter, Get().passMissionCirclesCounter};
+    return {Manager::state().missionsCircleCounter, Manager::state().passMissionCirclesCounter};
 }
 
 void ActivateMasterMission() {
-    State& s = Get();
+    State& s = Manager::state();
     // A mission glider still to win is the master's reward, else coins.
     s.activeMasterMission =
         ItemsManager::GetNextMissionGlider() != nullptr
@@ -161,8 +155,8 @@ BaseMission& LoadedMissionOf(const Settings::AssetRef<BaseMission>& entry, std::
         throw Exception(where() + " names no mission: " + error.what());
     }
     const DataAsset& named = *asset;
-    const auto found = Get().allMissions.find(typeid(named));
-    if (found == Get().allMissions.end())
+    const auto found = Manager::state().allMissions.find(typeid(named));
+    if (found == Manager::state().allMissions.end())
         throw Exception(where() + " is of a class with no mission loaded from " +
                         std::string(MissionsManager::pathToMissions) + ".");
     return *found->second;
@@ -171,7 +165,7 @@ BaseMission& LoadedMissionOf(const Settings::AssetRef<BaseMission>& entry, std::
 // Every window a cycle can take is checked at start-up, so a bad sequence fails when the game
 // starts instead of on the day its window comes round.
 void CheckSequence() {
-    const State& s = Get();
+    const State& s = Manager::state();
     const auto& entries = s.missionsSequence->missionSequence;
     const int count = s.missionConfig->activeMissionsCount;
     if (entries.empty())
@@ -209,7 +203,7 @@ void CheckMission(const BaseMission& mission) {
 }
 
 void LoadMissions() {
-    State& s = Get();
+    State& s = Manager::state();
     for (const std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(MissionsManager::pathToMissions)) {
         auto mission = std::dynamic_pointer_cast<BaseMission>(asset);
         if (!mission) continue;
@@ -229,7 +223,7 @@ void LoadMissions() {
 // a cycle does keeps those of the cycle's window first; the others leave the cycle. True when some
 // left it.
 bool RestoreActiveMissions() {
-    State& s = Get();
+    State& s = Manager::state();
     std::vector<BaseMission*> active;
     for (BaseMission* mission : s.loadOrder)
         if (!dynamic_cast<MasterMission*>(mission) && mission->IsMissionActivated())
@@ -265,7 +259,7 @@ bool RestoreActiveMissions() {
 // was carried over from an older cycle by an earlier build and starts over with this one; one in
 // progress counts what the cycle's missions have reached, and is won when they are all claimed.
 void ReconcileMaster() {
-    State& s = Get();
+    State& s = Manager::state();
     MasterMission* master = s.activeMasterMission;
     if (!master) return;
     bool changed = false;
@@ -295,14 +289,14 @@ void ReconcileMaster() {
 }
 
 void RestartTimer() {
-    Get().lastMissionsCreateTime = Now();
+    Manager::state().lastMissionsCreateTime = Now();
     MissionsManager::Save();
 }
 
 template <class Pick>
 std::vector<BaseMission*> ActiveWhere(Pick pick) {
     std::vector<BaseMission*> missions;
-    for (BaseMission* mission : Get().activeMissions)
+    for (BaseMission* mission : Manager::state().activeMissions)
         if (pick(*mission)) missions.push_back(mission);
     return missions;
 }
@@ -310,49 +304,46 @@ std::vector<BaseMission*> ActiveWhere(Pick pick) {
 }  // namespace
 
 void MissionsManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    ItemsManager::SetMissionCountersSource(&Counters);
-    try {
-        s.lastMissionsCreateTime = ReadTime(missionsCreateTimeStorageKey, 0);
-        s.missionsCircleCounter = StorageManager::GetInt(missionsCircleCounterStorageKey, 0);
-        s.passMissionCirclesCounter = StorageManager::GetInt(passMissionCirclesCounterStorageKey, 0);
-        if (engine::assets::AssetStore::Main().Exists(pathToConfig))
-            s.missionConfig = std::dynamic_pointer_cast<MissionsConfig>(DataAssets::Load(pathToConfig));
-        if (!s.missionConfig) throw Exception("Missions config is not found");
-        CheckConfig(*s.missionConfig);
-        LoadMissions();
-        s.missionsSequence =
-            std::dynamic_pointer_cast<MissionsSequence>(DataAssets::Load(pathToMissionsSequence));
-        if (!s.missionsSequence)
-            throw Exception(std::string(pathToMissionsSequence) + " is not a missions sequence.");
-        CheckSequence();
-        FirstMaster<CompleteMissionsWithCoinReward>();
-        FirstMaster<CompleteMissionsWithNewSkinReward>();
-        for (MasterMission* master : s.masterMissions)
-            if (master->IsMissionActivated()) {
-                s.activeMasterMission = master;
-                break;
-            }
-        if (!s.activeMasterMission) ActivateMasterMission();
-        s.autoShowTimestamp = ReadTime(autoShowTimestampStorageKey, -timeBetweenAutoShows);
-        if (RestoreActiveMissions()) Save();
-        if (s.activeMissions.empty()) CreateNewActiveMissionsList();
-        ReconcileMaster();
-        ClampFutureTimes();
-    } catch (...) {
-        // Nothing half-loaded stays listening.
-        for (auto& [type, mission] : s.allMissions) mission->Unsubscribe();
-        throw;
-    }
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](State& s) {
+        ItemsManager::SetMissionCountersSource(&Counters);
+        try {
+            s.lastMissionsCreateTime = ReadTime(missionsCreateTimeStorageKey, 0);
+            s.missionsCircleCounter = StorageManager::GetInt(missionsCircleCounterStorageKey, 0);
+            s.passMissionCirclesCounter = StorageManager::GetInt(passMissionCirclesCounterStorageKey, 0);
+            if (engine::assets::AssetStore::Main().Exists(pathToConfig))
+                s.missionConfig = std::dynamic_pointer_cast<MissionsConfig>(DataAssets::Load(pathToConfig));
+            if (!s.missionConfig) throw Exception("Missions config is not found");
+            CheckConfig(*s.missionConfig);
+            LoadMissions();
+            s.missionsSequence =
+                std::dynamic_pointer_cast<MissionsSequence>(DataAssets::Load(pathToMissionsSequence));
+            if (!s.missionsSequence)
+                throw Exception(std::string(pathToMissionsSequence) + " is not a missions sequence.");
+            CheckSequence();
+            FirstMaster<CompleteMissionsWithCoinReward>();
+            FirstMaster<CompleteMissionsWithNewSkinReward>();
+            for (MasterMission* master : s.masterMissions)
+                if (master->IsMissionActivated()) {
+                    s.activeMasterMission = master;
+                    break;
+                }
+            if (!s.activeMasterMission) ActivateMasterMission();
+            s.autoShowTimestamp = ReadTime(autoShowTimestampStorageKey, -timeBetweenAutoShows);
+            if (RestoreActiveMissions()) Save();
+            if (s.activeMissions.empty()) CreateNewActiveMissionsList();
+            ReconcileMaster();
+            ClampFutureTimes();
+        } catch (...) {
+            // Nothing half-loaded stays listening.
+            UnsubscribeMissions(s);
+            throw;
+        }
+    });
 }
 
 std::vector<BaseMission*> MissionsManager::GetActiveMissions() {
     EnsureInitialized();
-    return Get().activeMissions;
+    return Manager::state().activeMissions;
 }
 
 std::vector<BaseMission*> MissionsManager::GetActiveReadyMissions() {
@@ -371,25 +362,25 @@ bool MissionsManager::IsAnyMissionReady() {
 
 bool MissionsManager::IsAllActiveMissionsCompleted() {
     EnsureInitialized();
-    const auto& active = Get().activeMissions;
+    const auto& active = Manager::state().activeMissions;
     return !active.empty() && std::all_of(active.begin(), active.end(),
                                           [](const BaseMission* m) { return m->IsMissionCompleted(); });
 }
 
 bool MissionsManager::IsMasterMissionsCompleted() {
     EnsureInitialized();
-    return Get().activeMasterMission && Get().activeMasterMission->IsMissionCompleted();
+    return Manager::state().activeMasterMission && Manager::state().activeMasterMission->IsMissionCompleted();
 }
 
 MasterMission* MissionsManager::activeMasterMission() {
     EnsureInitialized();
-    return Get().activeMasterMission;
+    return Manager::state().activeMasterMission;
 }
 
 BaseMission& MissionsManager::GetMission(std::type_index type) {
     EnsureInitialized();
-    const auto found = Get().allMissions.find(type);
-    if (found == Get().allMissions.end())
+    const auto found = Manager::state().allMissions.find(type);
+    if (found == Manager::state().allMissions.end())
         throw Exception(std::string("No mission of the class ") + type.name() + " is loaded from " +
                         std::string(pathToMissions) + ".");
     return *found->second;
@@ -397,32 +388,32 @@ BaseMission& MissionsManager::GetMission(std::type_index type) {
 
 const MissionsConfig& MissionsManager::GetMissionsConfig() {
     EnsureInitialized();
-    return *Get().missionConfig;
+    return *Manager::state().missionConfig;
 }
 
 int MissionsManager::GetCurrentMissionsCircle() {
     EnsureInitialized();
-    return Get().missionsCircleCounter;
+    return Manager::state().missionsCircleCounter;
 }
 
 int MissionsManager::GetPassMissionCircles() {
     EnsureInitialized();
-    return Get().passMissionCirclesCounter;
+    return Manager::state().passMissionCirclesCounter;
 }
 
 std::int64_t MissionsManager::GetElapsedTime() {
     EnsureInitialized();
-    return Now() - Get().lastMissionsCreateTime;
+    return Now() - Manager::state().lastMissionsCreateTime;
 }
 
 std::int64_t MissionsManager::GetNextMissionsTime() {
     EnsureInitialized();
-    return Get().lastMissionsCreateTime + Get().missionConfig->cycleUpdateTime;
+    return Manager::state().lastMissionsCreateTime + Manager::state().missionConfig->cycleUpdateTime;
 }
 
 void MissionsManager::CreateNewActiveMissionsList() {
     EnsureInitialized();
-    State& s = Get();
+    State& s = Manager::state();
     if (IsAllActiveMissionsCompleted() && IsMasterMissionsCompleted())
         s.passMissionCirclesCounter = SaturatingAdd(s.passMissionCirclesCounter, 1);
     // Every mission leaves with its cycle, the master too, claimed or not: a new cycle has a master
@@ -446,7 +437,7 @@ void MissionsManager::CreateNewActiveMissionsList() {
 void MissionsManager::CheckCycle() {
     EnsureInitialized();
     ClampFutureTimes();
-    const MissionsConfig& config = *Get().missionConfig;
+    const MissionsConfig& config = *Manager::state().missionConfig;
     if (GetElapsedTime() < config.cycleUpdateTime) return;
     if (config.shouldResetWhenNotAllCompleted || IsAllActiveMissionsCompleted())
         CreateNewActiveMissionsList();
@@ -456,18 +447,18 @@ void MissionsManager::CheckCycle() {
 
 void MissionsManager::RegisterAutoShow() {
     EnsureInitialized();
-    Get().autoShowTimestamp = Now();
+    Manager::state().autoShowTimestamp = Now();
     Save();
 }
 
 bool MissionsManager::IsAutoShowNeeded() {
     EnsureInitialized();
-    return Now() - Get().autoShowTimestamp > timeBetweenAutoShows;
+    return Now() - Manager::state().autoShowTimestamp > timeBetweenAutoShows;
 }
 
 void MissionsManager::ActivateRandomMissions() {
     EnsureInitialized();
-    State& s = Get();
+    State& s = Manager::state();
     std::vector<BaseMission*> regular;
     for (BaseMission* mission : s.loadOrder)
         if (!dynamic_cast<MasterMission*>(mission)) regular.push_back(mission);
@@ -485,7 +476,7 @@ void MissionsManager::ActivateRandomMissions() {
 
 void MissionsManager::Save() {
     EnsureInitialized();
-    const State& s = Get();
+    const State& s = Manager::state();
     for (BaseMission* mission : s.loadOrder) mission->Save();
     WriteTime(autoShowTimestampStorageKey, s.autoShowTimestamp);
     WriteTime(missionsCreateTimeStorageKey, s.lastMissionsCreateTime);

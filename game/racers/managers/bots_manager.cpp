@@ -8,8 +8,8 @@
 
 #include "engine/physics/physics.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/state_subscriptions.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/services/audio/entities/sound_spatial.h"
@@ -36,7 +36,6 @@ namespace {
 constexpr std::string_view kName = "Tavrin.Application.Managers.BotsManager";
 
 struct State {
-    bool initialized = false;
     bool isStartSpawn = false;
     BotsManager::Schedule schedule;
     // The coming race's bot gliders, drawn at its first bot; capacity kept between races.
@@ -44,11 +43,7 @@ struct State {
     std::size_t nextGlider = 0;
     bool glidersDrawn = false;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 std::optional<float> GroundBelow(const glm::vec3& from) {
     engine::physics::RaycastHit hit;
@@ -59,7 +54,7 @@ std::optional<float> GroundBelow(const glm::vec3& from) {
 }
 
 void OnPreReset() {
-    Get().glidersDrawn = false;
+    Manager::state().glidersDrawn = false;
 }
 
 Subscriptions& Handlers() {
@@ -110,12 +105,12 @@ StateSubscriptions& PhaseHandlers() {
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    PhaseHandlers().Unbind();
-    Get() = State{};
+void ForgetLabelFactory(State&) {
     BotsManager::positionLabelFactory = nullptr;
 }
+
+constexpr Manager::Definition kManager{
+    .handlers = &Handlers, .stateHandlers = &PhaseHandlers, .reset = &ForgetLabelFactory};
 
 }  // namespace
 
@@ -136,20 +131,16 @@ float BotsManager::SpawnHeight(float playerY, std::optional<float> groundY) {
 }
 
 void BotsManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 void BotsManager::BindHandlers() {
-    ResetRegistry::Register(kName, &ResetManager);
+    Manager::RegisterReset(kManager);
     PhaseHandlers().Bind();
 }
 
 void BotsManager::CreateStartBots() {
-    State& s = Get();
+    State& s = Manager::state();
     s.isStartSpawn = true;
     const int count = SettingsManager::settings().startBotCount;
     for (int lane = 0; lane < count; ++lane) CreateBot(lane);
@@ -168,7 +159,7 @@ Bot& BotsManager::CreateBot(int lane) {
 }
 
 Bot& BotsManager::CreateAdditionalBot() {
-    State& s = Get();
+    State& s = Manager::state();
     const int lane = AdditionalBotLane(static_cast<int>(CharactersManager::GetAllCharacters().size()));
     Bot& bot = CreateBot(lane);
     if (positionLabelFactory) positionLabelFactory(bot);
@@ -178,7 +169,7 @@ Bot& BotsManager::CreateAdditionalBot() {
 }
 
 glm::vec3 BotsManager::GetBotSpawnPosition(int lane) {
-    const State& s = Get();
+    const State& s = Manager::state();
     glm::vec3 p = CharactersManager::GetCharacterStartPos(lane);
     if (s.isStartSpawn) return p;
     p.z = s.schedule.nextSpawnPoint;
@@ -190,23 +181,23 @@ glm::vec3 BotsManager::GetBotSpawnPosition(int lane) {
 }
 
 std::string_view BotsManager::NextBotGliderPrefab() {
-    State& s = Get();
-    if (!s.initialized) return ItemsManager::GetBotGliderSkin().prefab;
+    State& s = Manager::state();
+    if (!Manager::started()) return ItemsManager::GetBotGliderSkin().prefab;
     if (!s.glidersDrawn) DrawBotGliders(s);
     if (s.nextGlider >= s.gliders.size()) return ItemsManager::GetBotGliderSkin().prefab;
     return s.gliders[s.nextGlider++]->prefab;
 }
 
 int BotsManager::GetNotSpawnedBotsCount() {
-    return Get().schedule.notSpawnedBotsCount;
+    return Manager::state().schedule.notSpawnedBotsCount;
 }
 
 const BotsManager::Schedule& BotsManager::GetSchedule() {
-    return Get().schedule;
+    return Manager::state().schedule;
 }
 
 void BotsManager::OnPostReset() {
-    State& s = Get();
+    State& s = Manager::state();
     const Settings::Application& settings = SettingsManager::settings();
     s.isStartSpawn = false;
     s.schedule = MakeSchedule(LevelsManager::GetCurrentLevelDistance(),
@@ -219,7 +210,7 @@ void BotsManager::OnPostReset() {
 }
 
 void BotsManager::GlobalStateGameUpdate() {
-    const State& s = Get();
+    const State& s = Manager::state();
     if (s.schedule.notSpawnedBotsCount <= 0 || LevelsManager::IsTutorialLevel()) return;
     const Entities::Player* player = CharactersManager::GetPlayer();
     if (!player) return;

@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/state_subscriptions.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "game/phases/states_manager.h"
@@ -43,16 +43,11 @@ struct Multiplier {
 };
 
 struct State {
-    bool initialized = false;
     Tavrin::Entities::Ref<Player> player;
     std::vector<CharactersManager::Racer> characters;
     std::vector<Multiplier> multipliers;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void OnFrameworkReset() {
     CharactersManager::OnReset();
@@ -60,7 +55,7 @@ void OnFrameworkReset() {
 
 // The input surface's power follows the player's vertical speed within its current limits.
 bool PlayerMotion(Entities::Control::PlayerMotion& motion) {
-    const Player* player = Get().player.Get();
+    const Player* player = Manager::state().player.Get();
     if (!player || !player->GetCurrentSettings()) return false;
     motion.verticalVelocity = player->currentVelocityY;
     motion.maxFallSpeed = player->GetCurrentSettings()->characterMaxFallSpeed;
@@ -80,47 +75,38 @@ StateSubscriptions& PhaseHandlers() {
     return handlers;
 }
 
-}  // namespace
-
-void CharactersManager::ResetForTests() {
-    if (Get().initialized && Entities::Control::playerMotionSource == &PlayerMotion)
+void ForgetPlayerMotion(State&) {
+    if (Manager::started() && Entities::Control::playerMotionSource == &PlayerMotion)
         Entities::Control::playerMotionSource = nullptr;
-    Handlers().Unsubscribe();
-    PhaseHandlers().Unbind();
-    Get() = State{};
 }
 
-namespace {
+constexpr Manager::Definition kManager{
+    .handlers = &Handlers, .stateHandlers = &PhaseHandlers, .reset = &ForgetPlayerMotion};
 
 // Racers are also added without initializing (tests, tools): a change registers the reset.
 State& Changed() {
-    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
-    return Get();
+    Manager::RegisterReset(kManager);
+    return Manager::state();
 }
 
 }  // namespace
 
 void CharactersManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
-    s.characters.reserve(64);
-    Handlers().Subscribe();
+    if (!Manager::Start(kManager, [](State& s) { s.characters.reserve(64); })) return;
     Entities::Control::playerMotionSource = &PlayerMotion;
 }
 
 void CharactersManager::BindHandlers() {
-    ResetRegistry::Register(kName, &CharactersManager::ResetForTests);
+    Manager::RegisterReset(kManager);
     PhaseHandlers().Bind();
 }
 
 Player* CharactersManager::GetPlayer() {
-    return Get().player.Get();
+    return Manager::state().player.Get();
 }
 
 const std::vector<CharactersManager::Racer>& CharactersManager::GetAllCharacters() {
-    return Get().characters;
+    return Manager::state().characters;
 }
 
 void CharactersManager::AddCharacter(Character& character) {
@@ -165,7 +151,7 @@ bool CharactersManager::IsPlayerFinished() {
 }
 
 int CharactersManager::GetCharacterPosition(const Character& character) {
-    const auto& list = Get().characters;
+    const auto& list = Manager::state().characters;
     const auto it = std::find(list.begin(), list.end(), &character);
     return static_cast<int>(it - list.begin()) + BotsManager::GetNotSpawnedBotsCount() + 1;
 }
@@ -189,7 +175,7 @@ void CharactersManager::SetCharacterMultiplier(Character& character, float multi
 }
 
 float CharactersManager::GetCharacterMultiplier(const Character& character) {
-    const auto& multipliers = Get().multipliers;
+    const auto& multipliers = Manager::state().multipliers;
     const auto it = std::find_if(multipliers.begin(), multipliers.end(),
                                  [&](const Multiplier& m) { return m.racer == &character; });
     if (it == multipliers.end())
@@ -250,7 +236,7 @@ Bot* CharactersManager::GetNearestBot() {
     const glm::vec3 from = player->GetPosition();
     Bot* nearest = nullptr;
     float best = 0.f;
-    for (const Racer& racer : Get().characters) {
+    for (const Racer& racer : Manager::state().characters) {
         auto* bot = dynamic_cast<Bot*>(racer.Get());
         if (!bot || !bot->isAlive) continue;
         const glm::vec3 at = bot->GetPosition();
@@ -266,12 +252,12 @@ Bot* CharactersManager::GetNearestBot() {
 
 void CharactersManager::UpdatePositions() {
     OrderByDistance(
-        Get().characters, [](const Racer& racer) { return racer->GetPositionZ(); },
+        Manager::state().characters, [](const Racer& racer) { return racer->GetPositionZ(); },
         [](const Racer& racer) { return racer->isFinished; });
 }
 
 void CharactersManager::OnReset() {
-    State& s = Get();
+    State& s = Manager::state();
     s.characters.clear();
     s.multipliers.clear();
     s.player = nullptr;

@@ -109,9 +109,6 @@ class CharactersManager {
 
     // The reset: clear, start bots on glider-start levels (not the tutorial), then the player.
     static void OnReset();
-    // Forgets the racers and unsubscribes; registered with the ResetRegistry. The field benchmark
-    // resets this manager alone between its runs.
-    static void ResetForTests();
 };
 
 }  // namespace Tavrin::Application::Managers

@@ -3,32 +3,30 @@
 #include <string_view>
 
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 
 namespace Tavrin::Application::Managers {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.InputManager";
-
 void OnUpdate() {}
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::Update, &OnUpdate)});
+    static Subscriptions handlers("Tavrin.Application.Managers.InputManager",
+                                  {Subscriptions::On(Tavrin::Events::Update, &OnUpdate)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-}
+// Nothing but its handlers.
+struct State {};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void InputManager::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 }  // namespace Tavrin::Application::Managers

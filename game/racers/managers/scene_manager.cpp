@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/entities/canvas.h"
 #include "framework/managers/canvas_manager.h"
@@ -19,8 +19,6 @@
 namespace Tavrin::Application::Managers {
 
 namespace {
-
-constexpr std::string_view kName = "Tavrin.Application.Managers.SceneManager";
 
 // The touch surface, once: under the canvas, behind everything.
 void OnApplicationStarted() {
@@ -45,21 +43,21 @@ void OnPostReset() {
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Tavrin::Events::ApplicationStarted, &OnApplicationStarted),
-                Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset)});
+        "Tavrin.Application.Managers.SceneManager",
+        {Subscriptions::On(Tavrin::Events::ApplicationStarted, &OnApplicationStarted),
+         Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-}
+// Nothing but its handlers.
+struct State {};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void SceneManager::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 }  // namespace Tavrin::Application::Managers

@@ -3,8 +3,8 @@
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/state_subscriptions.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
@@ -19,19 +19,14 @@ namespace {
 constexpr std::string_view kName = "Tavrin.Application.Managers.TimeScaleManager";
 
 struct State {
-    bool initialized = false;
     float defaultFixedDeltaTime = 0.02f;
     engine::tween::Sequence timeChangeTween;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void KillTween() {
-    Get().timeChangeTween.Kill(false);
-    Get().timeChangeTween = {};
+    Manager::state().timeChangeTween.Kill(false);
+    Manager::state().timeChangeTween = {};
 }
 
 void OnJetpackEnter() {
@@ -74,33 +69,28 @@ StateSubscriptions& PhaseHandlers() {
     return handlers;
 }
 
-void ResetManager() {
+void StopTween(State&) {
     if (Handlers().subscribed()) KillTween();
-    Handlers().Unsubscribe();
-    PhaseHandlers().Unbind();
-    Get() = State{};
 }
+
+constexpr Manager::Definition kManager{
+    .handlers = &Handlers, .stateHandlers = &PhaseHandlers, .reset = &StopTween};
 
 }  // namespace
 
 void TimeScaleManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    s.defaultFixedDeltaTime = engine::Time::fixedDeltaTime();
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](State& s) { s.defaultFixedDeltaTime = engine::Time::fixedDeltaTime(); });
 }
 
 void TimeScaleManager::BindHandlers() {
-    ResetRegistry::Register(kName, &ResetManager);
+    Manager::RegisterReset(kManager);
     PhaseHandlers().Bind();
 }
 
 void TimeScaleManager::ChangeTimeScale(float time, float endValue) {
     Application::Events::TimeScaleChangeStarted.Call(time, endValue);
     KillTween();
-    Get().timeChangeTween =
+    Manager::state().timeChangeTween =
         engine::tween::Start(engine::tween::To([] { return engine::Time::timeScale(); },
                                                [](float v) { engine::Time::SetTimeScale(v); }, endValue,
                                                time))
@@ -114,11 +104,11 @@ void TimeScaleManager::ResetTimeScale() {
 }
 
 void TimeScaleManager::ResetFixedDeltaTime() {
-    engine::Time::SetFixedDeltaTime(Get().defaultFixedDeltaTime);
+    engine::Time::SetFixedDeltaTime(Manager::state().defaultFixedDeltaTime);
 }
 
 float TimeScaleManager::defaultFixedDeltaTime() {
-    return Get().defaultFixedDeltaTime;
+    return Manager::state().defaultFixedDeltaTime;
 }
 
 }  // namespace Tavrin::Application::Managers

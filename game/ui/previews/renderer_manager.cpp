@@ -14,7 +14,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/core/type_name.h"
 #include "framework/managers/prefabs_manager.h"
@@ -32,19 +32,12 @@ using Tavrin::Entities::Node;
 using Tavrin::Entities::Ref;
 using Tavrin::Managers::PrefabsManager;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.RendererManager";
-
 struct State {
-    bool initialized = false;
     std::vector<std::shared_ptr<RendererManager::BaseRenderer>> renderers;
     Ref<Entities::RendererHelper> helper;
     int renderCount = 0;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 // Template paths are resource paths; the template manager looks under "Prefabs" itself.
 std::string_view UnderPrefabs(std::string_view reference) {
@@ -65,23 +58,25 @@ void OnLateUpdate() {
 
 void OnPreReset() {
     // Each reset takes itself out of the list: walk a copy.
-    std::vector<std::shared_ptr<RendererManager::BaseRenderer>> registered = Get().renderers;
+    std::vector<std::shared_ptr<RendererManager::BaseRenderer>> registered = Manager::state().renderers;
     for (const auto& renderer : registered) renderer->Reset();
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::LateUpdate, &OnLateUpdate),
-                                          Subscriptions::On(Events::PreReset, &OnPreReset)});
+    static Subscriptions handlers("Tavrin.Application.Managers.RendererManager",
+                                  {Subscriptions::On(Events::LateUpdate, &OnLateUpdate),
+                                   Subscriptions::On(Events::PreReset, &OnPreReset)});
     return handlers;
 }
 
-void ResetManager() {
+// Unsubscribed first: what the renderers and the helper do as they go reaches no handler of ours.
+void ForgetRenderers(State& s) {
     Handlers().Unsubscribe();
-    State& s = Get();
     for (const auto& renderer : std::vector(s.renderers)) renderer->Reset();
     if (Entities::RendererHelper* helper = s.helper.Get()) PrefabsManager::DestroyElement(*helper);
-    s = State{};
 }
+
+constexpr Manager::Definition kManager{.handlers = &Handlers, .reset = &ForgetRenderers};
 
 template <class R>
 std::shared_ptr<RendererManager::BaseRenderer> Make() {
@@ -159,7 +154,7 @@ void RendererManager::BaseRenderer::Render() {
     LocateElement();
     preview->SetTargetTexture(texture);
     preview->Render();
-    ++Get().renderCount;
+    ++Manager::state().renderCount;
     DeactivateElement();
 }
 
@@ -292,20 +287,16 @@ const std::map<std::type_index, RendererManager::Factory>& RendererManager::rend
 }
 
 const std::vector<std::shared_ptr<RendererManager::BaseRenderer>>& RendererManager::renderers() {
-    return Get().renderers;
+    return Manager::state().renderers;
 }
 
 void RendererManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 Entities::RendererHelper& RendererManager::helper() {
     EnsureInitialized();
-    State& s = Get();
+    State& s = Manager::state();
     if (Entities::RendererHelper* rig = s.helper.Get()) return *rig;
     Entities::RendererHelper& rig = PrefabsManager::Instantiate<Entities::RendererHelper>(helperPrefab);
     s.helper = Ref<Entities::RendererHelper>(rig);
@@ -313,7 +304,7 @@ Entities::RendererHelper& RendererManager::helper() {
 }
 
 engine::render::Camera* RendererManager::camera() {
-    Entities::RendererHelper* rig = Get().helper.Get();
+    Entities::RendererHelper* rig = Manager::state().helper.Get();
     return rig != nullptr ? rig->camera : nullptr;
 }
 
@@ -327,12 +318,12 @@ std::shared_ptr<RendererManager::BaseRenderer> RendererManager::RenderChestTop(T
 
 void RendererManager::RenderAll() {
     // Indexed: a render never adds or removes renderers, and a copy would allocate every frame.
-    const std::vector<std::shared_ptr<BaseRenderer>>& list = Get().renderers;
+    const std::vector<std::shared_ptr<BaseRenderer>>& list = Manager::state().renderers;
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->Render();
 }
 
 int RendererManager::renderCount() {
-    return Get().renderCount;
+    return Manager::state().renderCount;
 }
 
 std::shared_ptr<RendererManager::BaseRenderer> RendererManager::Made(
@@ -354,11 +345,11 @@ std::shared_ptr<RendererManager::BaseRenderer> RendererManager::Made(
 }
 
 void RendererManager::Register(std::shared_ptr<BaseRenderer> renderer) {
-    Get().renderers.push_back(std::move(renderer));
+    Manager::state().renderers.push_back(std::move(renderer));
 }
 
 void RendererManager::Unregister(const BaseRenderer& renderer) {
-    auto& list = Get().renderers;
+    auto& list = Manager::state().renderers;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &renderer) {
             list.erase(it);

@@ -7,7 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/property_sheet.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/entities/camera.h"
 #include "framework/managers/camera_manager.h"
@@ -20,17 +20,10 @@ namespace Tavrin::Application::Managers {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.CurvatureManager";
-
 struct State {
-    bool initialized = false;
     std::vector<std::shared_ptr<engine::render::Material>> materials;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 // Ids, so the per-frame write neither hashes a name nor allocates.
 int BendValueId() {
@@ -44,7 +37,7 @@ int BendPositionId() {
 }
 
 void SetOnAll(int id, const glm::vec4& value) {
-    for (const auto& material : Get().materials) material->sheet().SetVector(id, value);
+    for (const auto& material : Manager::state().materials) material->sheet().SetVector(id, value);
 }
 
 void OnReset() {
@@ -64,27 +57,22 @@ void OnUpdate() {
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Tavrin::Events::Reset, &OnReset),
-                Subscriptions::On(Tavrin::Events::Update, &OnUpdate),
-                Subscriptions::On(Tavrin::Events::ApplicationFinished, &CurvatureManager::ResetMaterials)});
+        "Tavrin.Application.Managers.CurvatureManager",
+        {Subscriptions::On(Tavrin::Events::Reset, &OnReset),
+         Subscriptions::On(Tavrin::Events::Update, &OnUpdate),
+         Subscriptions::On(Tavrin::Events::ApplicationFinished, &CurvatureManager::ResetMaterials)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void CurvatureManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    for (const auto& material : Tavrin::Managers::MaterialsManager::GetMaterials())
-        if (material->GetInt("_BendEnabled") == 1) s.materials.push_back(material);
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](State& s) {
+        for (const auto& material : Tavrin::Managers::MaterialsManager::GetMaterials())
+            if (material->GetInt("_BendEnabled") == 1) s.materials.push_back(material);
+    });
 }
 
 bool CurvatureManager::IsEnable() {
@@ -109,7 +97,7 @@ void CurvatureManager::ResetMaterials() {
 }
 
 const std::vector<std::shared_ptr<engine::render::Material>>& CurvatureManager::curvatureMaterials() {
-    return Get().materials;
+    return Manager::state().materials;
 }
 
 }  // namespace Tavrin::Application::Managers

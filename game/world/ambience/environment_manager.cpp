@@ -10,7 +10,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/texture.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/world/managers/locations_manager.h"
@@ -23,17 +23,10 @@ namespace {
 
 using engine::render::RenderSettings;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.EnvironmentManager";
-
 struct State {
-    bool initialized = false;
     std::vector<std::shared_ptr<engine::render::Material>> materials;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 // The current location's scheme; null (logged) when the location names none that loads. Colours
 // are looks, not rules: a bad scheme must not stop the reset.
@@ -62,27 +55,20 @@ void OnApplicationFinished() {
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName,
+        "Tavrin.Application.Managers.EnvironmentManager",
         {Subscriptions::On(Tavrin::Events::PostReset, &EnvironmentManager::UpdateEnvironment),
          Subscriptions::On(Application::Events::SettingsChanged, &EnvironmentManager::UpdateEnvironment),
          Subscriptions::On(Tavrin::Events::ApplicationFinished, &OnApplicationFinished)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void EnvironmentManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
-    s.materials =
+    if (!Manager::Start(kManager)) return;
+    Manager::state().materials =
         engine::assets::AssetStore::Main().LoadAll<engine::render::Material>(environmentMaterialsFolder);
 }
 
@@ -105,7 +91,8 @@ void EnvironmentManager::UpdateTexture(std::string_view path) {
             return;
         }
     }
-    for (const auto& material : Get().materials) material->SetTexture(environmentTextureKey, texture);
+    for (const auto& material : Manager::state().materials)
+        material->SetTexture(environmentTextureKey, texture);
 }
 
 void EnvironmentManager::UpdateLightning() {
@@ -118,7 +105,7 @@ void EnvironmentManager::UpdateFog() {
 }
 
 const std::vector<std::shared_ptr<engine::render::Material>>& EnvironmentManager::materials() {
-    return Get().materials;
+    return Manager::state().materials;
 }
 
 }  // namespace Tavrin::Application::Managers

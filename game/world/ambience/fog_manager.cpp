@@ -3,7 +3,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/world/managers/settings_manager.h"
@@ -15,23 +15,16 @@ namespace {
 
 using engine::render::RenderSettings;
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.FogManager";
-
 struct State {
-    bool initialized = false;
     float defaultFogStart = 0.f;
     float defaultFogEnd = 0.f;
     engine::tween::Sequence startTween;
     engine::tween::Sequence endTween;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void KillTweens() {
-    State& s = Get();
+    State& s = Manager::state();
     s.startTween.Kill(false);
     s.endTween.Kill(false);
     s.startTween = {};
@@ -41,8 +34,8 @@ void KillTweens() {
 void OnReset() {
     // A finish fog still closing in would otherwise overwrite the defaults after the reset.
     KillTweens();
-    RenderSettings::SetFogStartDistance(Get().defaultFogStart);
-    RenderSettings::SetFogEndDistance(Get().defaultFogEnd);
+    RenderSettings::SetFogStartDistance(Manager::state().defaultFogStart);
+    RenderSettings::SetFogEndDistance(Manager::state().defaultFogEnd);
 }
 
 void OnPlayerFinished(Entities::Player*) {
@@ -53,27 +46,25 @@ void OnPlayerFinished(Entities::Player*) {
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Tavrin::Events::Reset, &OnReset),
-                Subscriptions::On(Application::Events::PlayerFinished, &OnPlayerFinished)});
+        "Tavrin.Application.Managers.FogManager",
+        {Subscriptions::On(Tavrin::Events::Reset, &OnReset),
+         Subscriptions::On(Application::Events::PlayerFinished, &OnPlayerFinished)});
     return handlers;
 }
 
-void ResetManager() {
+void StopTweens(State&) {
     if (Handlers().subscribed()) KillTweens();
-    Handlers().Unsubscribe();
-    Get() = State{};
 }
+
+constexpr Manager::Definition kManager{.handlers = &Handlers, .reset = &StopTweens};
 
 }  // namespace
 
 void FogManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    s.defaultFogStart = RenderSettings::fogStartDistance();
-    s.defaultFogEnd = RenderSettings::fogEndDistance();
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](State& s) {
+        s.defaultFogStart = RenderSettings::fogStartDistance();
+        s.defaultFogEnd = RenderSettings::fogEndDistance();
+    });
 }
 
 bool FogManager::IsEnable() {
@@ -83,7 +74,7 @@ bool FogManager::IsEnable() {
 void FogManager::ChangeFog(float time, float start, float end) {
     namespace tween = engine::tween;
     KillTweens();
-    State& s = Get();
+    State& s = Manager::state();
     s.startTween =
         tween::Start(tween::To([] { return RenderSettings::fogStartDistance(); },
                                [](float v) { RenderSettings::SetFogStartDistance(v); }, start, time))
@@ -94,11 +85,11 @@ void FogManager::ChangeFog(float time, float start, float end) {
 }
 
 float FogManager::defaultFogStart() {
-    return Get().defaultFogStart;
+    return Manager::state().defaultFogStart;
 }
 
 float FogManager::defaultFogEnd() {
-    return Get().defaultFogEnd;
+    return Manager::state().defaultFogEnd;
 }
 
 }  // namespace Tavrin::Application::Managers

@@ -6,8 +6,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/state_subscriptions.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/directors/director.h"
 #include "framework/services/audio/entities/node.h"
@@ -26,16 +26,11 @@ namespace {
 constexpr std::string_view kName = "Tavrin.Application.Managers.MusicManager";
 
 struct State {
-    bool initialized = false;
     Audio::NodeHandle currentTheme;
     engine::tween::Sequence lowpassTween;
     engine::tween::Sequence pitchTween;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void KillTween(engine::tween::Sequence& sequence) {
     sequence.Kill(false);
@@ -64,7 +59,7 @@ void OnPostReset() {
 }
 
 void OnTimeScaleChangeStarted(float duration, float endValue) {
-    State& s = Get();
+    State& s = Manager::state();
     if (!s.currentTheme) return;
     const float target =
         s.currentTheme.get()->reference().pitch * std::max(endValue, SettingsManager::sound().minMusicPitch);
@@ -72,15 +67,16 @@ void OnTimeScaleChangeStarted(float duration, float endValue) {
     s.pitchTween =
         engine::tween::Start(engine::tween::To(
                                  [] {
-                                     const Audio::NodeHandle& theme = Get().currentTheme;
+                                     const Audio::NodeHandle& theme = Manager::state().currentTheme;
                                      return theme ? theme.get()->source().pitch() : 1.f;
                                  },
-                                 [](float pitch) { Get().currentTheme.SetPitch(pitch); }, target, duration))
+                                 [](float pitch) { Manager::state().currentTheme.SetPitch(pitch); }, target,
+                                 duration))
             .SetUnscaled(true);
 }
 
 void OnTimeScaleChangeReset() {
-    State& s = Get();
+    State& s = Manager::state();
     KillTween(s.pitchTween);
     s.currentTheme.SetPitch(1.f);
     MusicManager::ChangeMusicLowPassTween(SettingsManager::music().lowPassInMenu);
@@ -101,34 +97,28 @@ StateSubscriptions& PhaseHandlers() {
     return handlers;
 }
 
-void ResetManager() {
-    State& s = Get();
-    if (Handlers().subscribed()) {
-        KillTween(s.lowpassTween);
-        KillTween(s.pitchTween);
-    }
-    Handlers().Unsubscribe();
-    PhaseHandlers().Unbind();
-    s = State{};
+void StopTweens(State& s) {
+    if (!Handlers().subscribed()) return;
+    KillTween(s.lowpassTween);
+    KillTween(s.pitchTween);
 }
+
+constexpr Manager::Definition kManager{
+    .handlers = &Handlers, .stateHandlers = &PhaseHandlers, .reset = &StopTweens};
 
 }  // namespace
 
 void MusicManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 void MusicManager::BindHandlers() {
-    ResetRegistry::Register(kName, &ResetManager);
+    Manager::RegisterReset(kManager);
     PhaseHandlers().Bind();
 }
 
 void MusicManager::PlayMusic() {
-    State& s = Get();
+    State& s = Manager::state();
     const std::shared_ptr<Settings::LocationSettings> location =
         LocationsManager::GetCurrentLocationSettings();
     if (!location) return;
@@ -140,19 +130,19 @@ void MusicManager::PlayMusic() {
 }
 
 void MusicManager::ChangeMusicLowPass(float value) {
-    KillTween(Get().lowpassTween);
+    KillTween(Manager::state().lowpassTween);
     SetLowpass(value);
 }
 
 void MusicManager::ChangeMusicLowPassTween(float target) {
-    State& s = Get();
+    State& s = Manager::state();
     KillTween(s.lowpassTween);
     s.lowpassTween = engine::tween::Start(
         engine::tween::To(&LowpassNow, &SetLowpass, target, SettingsManager::music().lowPassChangeTime));
 }
 
 Audio::NodeHandle MusicManager::currentTheme() {
-    return Get().currentTheme;
+    return Manager::state().currentTheme;
 }
 
 engine::audio::AudioMixer* MusicManager::musicMixer() {

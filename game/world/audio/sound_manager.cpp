@@ -5,7 +5,7 @@
 #include "engine/core/random.h"
 #include "framework/core/collections.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/services/audio/entities/node.h"
 #include "framework/services/audio/reference.h"
@@ -22,20 +22,13 @@ namespace Tavrin::Application::Managers {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.SoundManager";
-
 using Reference = Tavrin::Audio::Reference;
 
 struct State {
-    bool initialized = false;
     Audio::NodeHandle windTexture;
     SoundManager::RocketPosition rocketPosition = nullptr;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 const Settings::Sound& Sounds() {
     return SettingsManager::sound();
@@ -66,7 +59,7 @@ void OnLevelFailed(int, int) {
 void OnPlayerFinished(Entities::Player*) {
     // A second finish without a landing must not leave the first loop running unheld.
     SoundManager::StopWind();
-    Get().windTexture = Tavrin::Sound::Play(Sounds().windTexture, true);
+    Manager::state().windTexture = Tavrin::Sound::Play(Sounds().windTexture, true);
 }
 
 void OnPlayerLanded(Entities::Player*) {
@@ -91,7 +84,7 @@ void OnAerostatBlow(Entities::AerostatSimple* aerostat) {
 }
 
 void PlayAtRocket(const Reference& reference, const Entities::Rocket* rocket) {
-    const SoundManager::RocketPosition position = Get().rocketPosition;
+    const SoundManager::RocketPosition position = Manager::state().rocketPosition;
     if (rocket && position) {
         PlayAt(reference, position(*rocket));
     } else {
@@ -127,54 +120,48 @@ void OnPlayerCollision(Entities::Player*) {}
 
 Subscriptions& Handlers() {
     using Events = Application::Events;
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::LevelStarted, &OnLevelStarted),
-                                          Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
-                                          Subscriptions::On(Events::LevelFailed, &OnLevelFailed),
-                                          Subscriptions::On(Events::PlayerFinished, &OnPlayerFinished),
-                                          Subscriptions::On(Events::PlayerLanded, &OnPlayerLanded),
-                                          Subscriptions::On(Events::PreReset, &OnPreReset),
-                                          Subscriptions::On(Events::CoinCollected, &OnCoinCollected),
-                                          Subscriptions::On(Events::MineBlow, &OnMineBlow),
-                                          Subscriptions::On(Events::BarrelBlow, &OnBarrelBlow),
-                                          Subscriptions::On(Events::AerostatBlow, &OnAerostatBlow),
-                                          Subscriptions::On(Events::RocketLaunched, &OnRocketLaunched),
-                                          Subscriptions::On(Events::RocketExploded, &OnRocketExploded),
-                                          Subscriptions::On(Events::ButtonClicked, &OnButtonClicked),
-                                          Subscriptions::On(Events::ButtonFailed, &OnButtonFailed),
-                                          Subscriptions::On(Events::SettingsShowed, &OnSettingsShowed),
-                                          Subscriptions::On(Events::SettingsHidden, &OnSettingsHidden),
-                                          Subscriptions::On(Events::ToggleEnabled, &OnToggleEnabled),
-                                          Subscriptions::On(Events::ToggleDisabled, &OnToggleDisabled),
-                                          Subscriptions::On(Events::PlayerCollision, &OnPlayerCollision)});
+    static Subscriptions handlers("Tavrin.Application.Managers.SoundManager",
+                                  {Subscriptions::On(Events::LevelStarted, &OnLevelStarted),
+                                   Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
+                                   Subscriptions::On(Events::LevelFailed, &OnLevelFailed),
+                                   Subscriptions::On(Events::PlayerFinished, &OnPlayerFinished),
+                                   Subscriptions::On(Events::PlayerLanded, &OnPlayerLanded),
+                                   Subscriptions::On(Events::PreReset, &OnPreReset),
+                                   Subscriptions::On(Events::CoinCollected, &OnCoinCollected),
+                                   Subscriptions::On(Events::MineBlow, &OnMineBlow),
+                                   Subscriptions::On(Events::BarrelBlow, &OnBarrelBlow),
+                                   Subscriptions::On(Events::AerostatBlow, &OnAerostatBlow),
+                                   Subscriptions::On(Events::RocketLaunched, &OnRocketLaunched),
+                                   Subscriptions::On(Events::RocketExploded, &OnRocketExploded),
+                                   Subscriptions::On(Events::ButtonClicked, &OnButtonClicked),
+                                   Subscriptions::On(Events::ButtonFailed, &OnButtonFailed),
+                                   Subscriptions::On(Events::SettingsShowed, &OnSettingsShowed),
+                                   Subscriptions::On(Events::SettingsHidden, &OnSettingsHidden),
+                                   Subscriptions::On(Events::ToggleEnabled, &OnToggleEnabled),
+                                   Subscriptions::On(Events::ToggleDisabled, &OnToggleDisabled),
+                                   Subscriptions::On(Events::PlayerCollision, &OnPlayerCollision)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void SoundManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 void SoundManager::SetRocketPosition(RocketPosition position) {
-    ResetRegistry::Register(kName, &ResetManager);
-    Get().rocketPosition = position;
+    Manager::RegisterReset(kManager);
+    Manager::state().rocketPosition = position;
 }
 
 Audio::NodeHandle SoundManager::windTexture() {
-    return Get().windTexture;
+    return Manager::state().windTexture;
 }
 
 void SoundManager::StopWind() {
-    State& s = Get();
+    State& s = Manager::state();
     s.windTexture.Stop();
     s.windTexture = {};
 }

@@ -9,7 +9,7 @@
 #include "framework/core/data_asset.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "game/world/generation/active_zone.h"
 #include "game/world/managers/levels_manager.h"
@@ -23,18 +23,11 @@ namespace Tavrin::Application::Managers {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.DataManager";
-
 struct State {
-    bool initialized = false;
     std::vector<DataManager::BlockPtr> level;
     std::vector<DataManager::BlockPtr> finish;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 DataManager::BlockPtr LoadBlock(std::string_view path) {
     auto block = std::dynamic_pointer_cast<Serialization::SerializedBlockData>(DataAssets::Load(path));
@@ -54,33 +47,27 @@ void OnReset() {
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::Reset, &OnReset)});
+    static Subscriptions handlers("Tavrin.Application.Managers.DataManager",
+                                  {Subscriptions::On(Events::Reset, &OnReset)});
     return handlers;
 }
 
-}  // namespace
-
-void DataManager::ResetForTests() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
-
-namespace {
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 // The block lists are also set without initializing (tests, tools): any change registers the reset.
 State& Changed() {
-    ResetRegistry::Register(kName, &DataManager::ResetForTests);
-    return Get();
+    Manager::RegisterReset(kManager);
+    return Manager::state();
 }
 
 }  // namespace
 
+void DataManager::Reset() {
+    Manager::Reset();
+}
+
 void DataManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &DataManager::ResetForTests);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 void DataManager::LoadData() {
@@ -143,9 +130,9 @@ void DataManager::LoadData(const std::vector<std::string>& levelBlocks, std::str
 }
 
 void DataManager::InitData() {
-    PrepareBlocks(Get().level, Get().finish);
+    PrepareBlocks(Manager::state().level, Manager::state().finish);
     // Merged while the race is set up, not at a block's first lay in it.
-    for (const auto* blocks : {&Get().level, &Get().finish})
+    for (const auto* blocks : {&Manager::state().level, &Manager::state().finish})
         for (const BlockPtr& block : *blocks) Serialization::PoolableBlock::PrepareStaticGeometry(*block);
 }
 
@@ -156,15 +143,15 @@ void DataManager::CheckBlocks(const std::vector<std::string>& levelBlocks, std::
 }
 
 const std::vector<DataManager::BlockPtr>& DataManager::levelBlocksData() {
-    return Get().level;
+    return Manager::state().level;
 }
 
 const std::vector<DataManager::BlockPtr>& DataManager::finishBlocksData() {
-    return Get().finish;
+    return Manager::state().finish;
 }
 
 const Serialization::SerializedBlockData& DataManager::GetJetpackBlock(int index) {
-    const auto& finish = Get().finish;
+    const auto& finish = Manager::state().finish;
     if (finish.empty()) throw Exception("No finish blocks prepared.");
     const int count = static_cast<int>(finish.size());
     const int position = ((index % count) + count) % count;

@@ -41,9 +41,9 @@ class DataManager {
 
     // Replaces both lists, unprepared, as LoadData would.
     static void SetBlocksData(std::vector<BlockPtr> level, std::vector<BlockPtr> finish);
-    // Forgets the blocks and unsubscribes; registered with the ResetRegistry. The generation
-    // benchmark resets this manager alone.
-    static void ResetForTests();
+    // Forgets the blocks and unsubscribes: the reset the ResetRegistry runs, here for this manager
+    // alone (the generation benchmark's runs).
+    static void Reset();
 };
 
 }  // namespace Tavrin::Application::Managers

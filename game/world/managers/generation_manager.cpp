@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "game/phases/states_manager.h"
 #include "game/world/generation/track.h"
@@ -12,22 +12,15 @@ namespace Tavrin::Application::Managers {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.GenerationManager";
-
 struct State {
-    bool initialized = false;
     std::vector<std::unique_ptr<Generation::Controller>> controllers;
     Generation::BlocksController* main = nullptr;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 template <class Step>
 void ForEach(const char* what, Step step) {
-    for (const auto& controller : Get().controllers) {
+    for (const auto& controller : Manager::state().controllers) {
         try {
             step(*controller);
         } catch (const std::exception& e) {
@@ -48,24 +41,19 @@ void OnUpdate() {
 }
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Events::PostReset, &OnPostReset),
-                                          Subscriptions::On(Events::Update, &OnUpdate)});
+    static Subscriptions handlers(
+        "Tavrin.Application.Managers.GenerationManager",
+        {Subscriptions::On(Events::PostReset, &OnPostReset), Subscriptions::On(Events::Update, &OnUpdate)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void GenerationManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    Handlers().Subscribe();
+    if (!Manager::Start(kManager)) return;
+    State& s = Manager::state();
     Generation::Track track = Generation::Track::Create();
     s.main = track.level;
     s.controllers = std::move(track.controllers);
@@ -85,7 +73,7 @@ void GenerationManager::Clear() {
 
 Generation::BlocksController& GenerationManager::GetBlocksController() {
     EnsureInitialized();
-    return *Get().main;
+    return *Manager::state().main;
 }
 
 std::optional<float> GenerationManager::TrackFloorAt(float z) {
@@ -101,7 +89,7 @@ std::optional<float> GenerationManager::TrackStart() {
 }
 
 const std::vector<std::unique_ptr<Generation::Controller>>& GenerationManager::controllers() {
-    return Get().controllers;
+    return Manager::state().controllers;
 }
 
 }  // namespace Tavrin::Application::Managers

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/state_subscriptions.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/storage_manager.h"
 #include "framework/services/publisher.h"
@@ -25,7 +25,6 @@ namespace {
 constexpr std::string_view kName = "Tavrin.Application.Managers.LevelsManager";
 
 struct State {
-    bool initialized = false;
     int currentSavedLevelIndex = 1;
     int currentLevelIndex = 0;
     int previousLevelIndex = 0;
@@ -36,14 +35,10 @@ struct State {
     bool isPreviousLevelSucceed = false;
     std::shared_ptr<Settings::Level> currentLevel;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void OnPreReset() {
-    State& s = Get();
+    State& s = Manager::state();
     s.previousLevelIndex = s.currentLevelIndex;
     s.currentLevelIndex = s.currentSavedLevelIndex;
     s.isPreviousLevelFinished = s.isCurrentLevelFinished;
@@ -54,7 +49,7 @@ void OnPreReset() {
 }
 
 void OnPostReset() {
-    Get().isPreviousLevelFinished = false;
+    Manager::state().isPreviousLevelFinished = false;
 }
 
 Subscriptions& Handlers() {
@@ -69,11 +64,7 @@ StateSubscriptions& PhaseHandlers() {
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    PhaseHandlers().Unbind();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers, .stateHandlers = &PhaseHandlers};
 
 // The counter stops at the largest number rather than wrapping to a negative one, which the next
 // start would take for level 1.
@@ -83,22 +74,19 @@ int NextLevelNumber(int level) {
 
 // The level is also set without initializing (tests, the locations' choice): a change registers.
 State& Changed() {
-    ResetRegistry::Register(kName, &ResetManager);
-    return Get();
+    Manager::RegisterReset(kManager);
+    return Manager::state();
 }
 
 }  // namespace
 
 void LevelsManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
-    s.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
-    // Counters below 1 are outside the level model (an old develop step could store 0).
-    s.currentSavedLevelIndex = std::max(1, Tavrin::Managers::StorageManager::GetInt(levelStorageKey, 1));
-    s.previousLevelIndex = s.currentLevelIndex;
-    s.currentLevelIndex = s.currentSavedLevelIndex;
-    Handlers().Subscribe();
+    Manager::Start(kManager, [](State& s) {
+        // Counters below 1 are outside the level model (an old develop step could store 0).
+        s.currentSavedLevelIndex = std::max(1, Tavrin::Managers::StorageManager::GetInt(levelStorageKey, 1));
+        s.previousLevelIndex = s.currentLevelIndex;
+        s.currentLevelIndex = s.currentSavedLevelIndex;
+    });
 }
 
 void LevelsManager::BindHandlers() {
@@ -108,13 +96,13 @@ void LevelsManager::BindHandlers() {
 
 void LevelsManager::PerformLevelStart() {
     EnsureInitialized();
-    Get().isCurrentLevelStarted = true;
-    Events::LevelStarted.Call(Get().currentLevelIndex);
+    Manager::state().isCurrentLevelStarted = true;
+    Events::LevelStarted.Call(Manager::state().currentLevelIndex);
 }
 
 void LevelsManager::PerformLevelSucceed() {
     EnsureInitialized();
-    State& s = Get();
+    State& s = Manager::state();
     s.isCurrentLevelSucceed = true;
     s.isCurrentLevelFinished = true;
     const int index = s.currentLevelIndex;
@@ -133,7 +121,7 @@ void LevelsManager::PerformLevelSucceed() {
 
 void LevelsManager::PerformLevelFailed() {
     EnsureInitialized();
-    State& s = Get();
+    State& s = Manager::state();
     s.isCurrentLevelSucceed = false;
     s.isCurrentLevelFinished = true;
     const int index = s.currentLevelIndex;
@@ -155,12 +143,12 @@ void LevelsManager::SetNextLevel() {
 }
 
 void LevelsManager::Save() {
-    Tavrin::Managers::StorageManager::SetInt(levelStorageKey, Get().currentSavedLevelIndex);
+    Tavrin::Managers::StorageManager::SetInt(levelStorageKey, Manager::state().currentSavedLevelIndex);
     Tavrin::Managers::StorageManager::Save();
 }
 
 const std::shared_ptr<Settings::Level>& LevelsManager::currentLevel() {
-    return Get().currentLevel;
+    return Manager::state().currentLevel;
 }
 void LevelsManager::SetCurrentLevel(std::shared_ptr<Settings::Level> level) {
     Changed().currentLevel = std::move(level);
@@ -168,33 +156,33 @@ void LevelsManager::SetCurrentLevel(std::shared_ptr<Settings::Level> level) {
 
 int LevelsManager::currentLevelIndex() {
     EnsureInitialized();
-    return Get().currentLevelIndex;
+    return Manager::state().currentLevelIndex;
 }
 
 void LevelsManager::SetCurrentLevelIndex(int index) {
     EnsureInitialized();
-    Get().currentSavedLevelIndex = std::max(1, index);
+    Manager::state().currentSavedLevelIndex = std::max(1, index);
 }
 
 int LevelsManager::currentSavedLevelIndex() {
     EnsureInitialized();
-    return Get().currentSavedLevelIndex;
+    return Manager::state().currentSavedLevelIndex;
 }
 
 int LevelsManager::previousLevelIndex() {
-    return Get().previousLevelIndex;
+    return Manager::state().previousLevelIndex;
 }
 
 float LevelsManager::GetCurrentLevelDistance() {
-    const std::shared_ptr<Settings::Level>& level = Get().currentLevel;
+    const std::shared_ptr<Settings::Level>& level = Manager::state().currentLevel;
     return level ? level->GetDistance() : 0.f;
 }
 
 bool LevelsManager::IsCurrentLevelStarted() {
-    return Get().isCurrentLevelStarted;
+    return Manager::state().isCurrentLevelStarted;
 }
 bool LevelsManager::IsCurrentLevelDone() {
-    return Get().isCurrentLevelFinished;
+    return Manager::state().isCurrentLevelFinished;
 }
 float LevelsManager::GetCurrentLevelProgress() {
     return Entities::Race::PlayerProgress();
@@ -203,22 +191,22 @@ bool LevelsManager::IsCurrentLevelFinished() {
     return GetCurrentLevelProgress() >= 1.f;
 }
 bool LevelsManager::IsCurrentLevelSucceed() {
-    return Get().isCurrentLevelSucceed;
+    return Manager::state().isCurrentLevelSucceed;
 }
 bool LevelsManager::IsPreviousLevelFinished() {
-    return Get().isPreviousLevelFinished;
+    return Manager::state().isPreviousLevelFinished;
 }
 bool LevelsManager::IsPreviousLevelSucceed() {
-    return Get().isPreviousLevelSucceed;
+    return Manager::state().isPreviousLevelSucceed;
 }
 
 bool LevelsManager::IsCurrentLevelUnlockNeeded() {
-    const std::shared_ptr<Settings::Level>& level = Get().currentLevel;
+    const std::shared_ptr<Settings::Level>& level = Manager::state().currentLevel;
     return level && level->isUnlockNeeded;
 }
 
 bool LevelsManager::IsCurrentLevelRestarted() {
-    return Get().currentLevelIndex == Get().previousLevelIndex;
+    return Manager::state().currentLevelIndex == Manager::state().previousLevelIndex;
 }
 
 bool LevelsManager::IsTutorialLevel() {

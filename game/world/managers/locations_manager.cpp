@@ -11,7 +11,7 @@
 #include "framework/core/data_asset.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/world/managers/data_manager.h"
@@ -37,20 +37,13 @@ struct Pack {
     LevelPtr tutorial;
 };
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.LocationsManager";
-
 struct State {
-    bool initialized = false;
     Pack pack;
     std::optional<Pack> pending;  // a remote pack change, applied at the next reset
     LocationPtr currentLocation;
     bool isLevelCompletePresented = false;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 // Packs are numbered in the order of their asset names.
 std::vector<std::shared_ptr<Settings::LocationsPack>> AllPacks() {
@@ -85,7 +78,7 @@ Pack LoadPack(int number) {
 }
 
 void ChooseLocationAndLevel() {
-    State& s = Get();
+    State& s = Manager::state();
     if (s.pending) {
         s.pack = std::move(*s.pending);
         s.pending.reset();
@@ -103,7 +96,7 @@ void ChooseLocationAndLevel() {
 // The tuning record has already taken the remote values; a pack change is checked now and kept
 // for the next reset, and a pack that cannot be loaded is refused so the game stays playable.
 void OnRemoteParametersReceived(std::string /*parameters*/) {
-    State& s = Get();
+    State& s = Manager::state();
     Settings::Application& settings = SettingsManager::settings();
     const int requested = settings.levelPackIndex;
     const int inUse = s.pending ? s.pending->number : s.pack.number;
@@ -119,28 +112,24 @@ void OnRemoteParametersReceived(std::string /*parameters*/) {
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Events::PreReset, &ChooseLocationAndLevel),
-                Subscriptions::On(Events::RemoteParametersReceived, &OnRemoteParametersReceived)});
+        "Tavrin.Application.Managers.LocationsManager",
+        {Subscriptions::On(Events::PreReset, &ChooseLocationAndLevel),
+         Subscriptions::On(Events::RemoteParametersReceived, &OnRemoteParametersReceived)});
     return handlers;
 }
 
-void ResetManager() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void LocationsManager::EnsureInitialized() {
-    State& s = Get();
-    if (s.initialized) return;
+    if (Manager::started()) return;
     LevelsManager::EnsureInitialized();
     // Registered before loading, so a load that fails half-way is wiped too.
-    ResetRegistry::Register(kName, &ResetManager);
-    s.pack = LoadPack(GetLevelPackIndex());
-    ChooseLocationAndLevel();
-    s.initialized = true;
-    Handlers().Subscribe();
+    Manager::StartOnceLoaded(kManager, [](State& s) {
+        s.pack = LoadPack(GetLevelPackIndex());
+        ChooseLocationAndLevel();
+    });
 }
 
 int LocationsManager::Wrap(int a, int m) {
@@ -152,31 +141,31 @@ int LocationsManager::GetLevelPackIndex() {
     return SettingsManager::settings().levelPackIndex;
 }
 int LocationsManager::GetLevelsCount() {
-    return static_cast<int>(Get().pack.levels.size());
+    return static_cast<int>(Manager::state().pack.levels.size());
 }
 int LocationsManager::GetLocationsCount() {
-    return static_cast<int>(Get().pack.locations.size());
+    return static_cast<int>(Manager::state().pack.locations.size());
 }
 const std::vector<LevelPtr>& LocationsManager::GetLevels() {
-    return Get().pack.levels;
+    return Manager::state().pack.levels;
 }
 const std::vector<LocationPtr>& LocationsManager::GetLocations() {
-    return Get().pack.locations;
+    return Manager::state().pack.locations;
 }
 const LevelPtr& LocationsManager::GetTutorialLevel() {
-    return Get().pack.tutorial;
+    return Manager::state().pack.tutorial;
 }
 const LocationPtr& LocationsManager::GetCurrentLocation() {
-    return Get().currentLocation;
+    return Manager::state().currentLocation;
 }
 
 std::shared_ptr<Settings::LocationSettings> LocationsManager::GetCurrentLocationSettings() {
-    return Get().currentLocation->settings.Get();
+    return Manager::state().currentLocation->settings.Get();
 }
 
 void LocationsManager::InitializeAndCheckContent() {
     EnsureInitialized();
-    for (const LocationPtr& location : Get().pack.locations) {
+    for (const LocationPtr& location : Manager::state().pack.locations) {
         std::string folder(DataManager::finishBlocksDataPath);
         if (const auto settings = location->settings.Get()) folder += settings->jetpackBlocksFolder;
         std::vector<std::string> blocks;
@@ -191,7 +180,7 @@ void LocationsManager::InitializeAndCheckContent() {
 }
 
 const LocationPtr& LocationsManager::GetDefaultLocation() {
-    const std::vector<LocationPtr>& locations = Get().pack.locations;
+    const std::vector<LocationPtr>& locations = Manager::state().pack.locations;
     if (locations.empty()) throw Exception("The level pack has no locations.");
     return locations.front();
 }
@@ -201,7 +190,7 @@ std::shared_ptr<Settings::LocationSettings> LocationsManager::GetDefaultLocation
 }
 
 const LevelPtr& LocationsManager::GetLevelWithIndex(int n) {
-    const std::vector<LevelPtr>& levels = Get().pack.levels;
+    const std::vector<LevelPtr>& levels = Manager::state().pack.levels;
     if (levels.empty()) throw Exception("The level pack in use holds no level.");
     return levels[static_cast<std::size_t>(Wrap(n - 1, static_cast<int>(levels.size())))];
 }
@@ -215,14 +204,14 @@ std::shared_ptr<Settings::LocationSettings> LocationsManager::GetLocationSetting
 }
 
 const LocationPtr& LocationsManager::GetPreviousLocation() {
-    const std::vector<LocationPtr>& locations = Get().pack.locations;
-    const int at = Wrap(Get().currentLocation->GetIndex() - 1, static_cast<int>(locations.size()));
+    const std::vector<LocationPtr>& locations = Manager::state().pack.locations;
+    const int at = Wrap(Manager::state().currentLocation->GetIndex() - 1, static_cast<int>(locations.size()));
     return locations.at(static_cast<std::size_t>(at));
 }
 
 const LocationPtr& LocationsManager::GetNextLocation() {
-    const std::vector<LocationPtr>& locations = Get().pack.locations;
-    const int at = Wrap(Get().currentLocation->GetIndex() + 1, static_cast<int>(locations.size()));
+    const std::vector<LocationPtr>& locations = Manager::state().pack.locations;
+    const int at = Wrap(Manager::state().currentLocation->GetIndex() + 1, static_cast<int>(locations.size()));
     return locations.at(static_cast<std::size_t>(at));
 }
 
@@ -240,11 +229,11 @@ int LocationsManager::GetLocationLevelIndex(const Settings::Location& location) 
 }
 
 int LocationsManager::GetCurrentLocationLevelIndex() {
-    return GetLocationLevelIndex(*Get().currentLocation);
+    return GetLocationLevelIndex(*Manager::state().currentLocation);
 }
 
 bool LocationsManager::IsLocationUnlocked() {
-    const State& s = Get();
+    const State& s = Manager::state();
     if (LevelsManager::currentLevelIndex() == 1 || !s.currentLocation) return false;
     const std::vector<LevelPtr> levels = s.currentLocation->GetLevels();
     return !levels.empty() && levels.front() == LevelsManager::currentLevel() &&
@@ -252,10 +241,10 @@ bool LocationsManager::IsLocationUnlocked() {
 }
 
 void LocationsManager::PresentLevelComplete() {
-    Get().isLevelCompletePresented = true;
+    Manager::state().isLevelCompletePresented = true;
 }
 bool LocationsManager::IsLevelCompletePresented() {
-    return Get().isLevelCompletePresented;
+    return Manager::state().isLevelCompletePresented;
 }
 
 }  // namespace Tavrin::Application::Managers

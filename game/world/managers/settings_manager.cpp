@@ -9,7 +9,7 @@
 #include <string>
 
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/managers/settings_manager.h"
 #include "game/world/managers/camera_settings_manager.h"
 #include "game/world/settings/application.h"
@@ -21,36 +21,25 @@ namespace Tavrin::Application::Managers {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Application.Managers.SettingsManager";
-
 struct State {
-    bool initialized = false;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> customSettings;
 };
+using Manager = StaticManager<State>;
 
-State& Get() {
-    static State state;
-    return state;
-}
-
-void ResetManager() {
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.name = "Tavrin.Application.Managers.SettingsManager"};
 
 }  // namespace
 
 void SettingsManager::EnsureInitialized() {
-    State& state = Get();
-    if (state.initialized) return;
-    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> found;
-    for (std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(customSettingsPath)) {
-        const std::string name = asset->name();
-        if (!found.emplace(name, std::move(asset)).second)
-            throw Exception("Two custom settings assets are named " + name + ".");
-    }
-    state.customSettings = std::move(found);
-    state.initialized = true;
-    ResetRegistry::Register(kName, &ResetManager);
+    Manager::StartOnceLoaded(kManager, [](State& state) {
+        std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> found;
+        for (std::shared_ptr<DataAsset>& asset : DataAssets::LoadAll(customSettingsPath)) {
+            const std::string name = asset->name();
+            if (!found.emplace(name, std::move(asset)).second)
+                throw Exception("Two custom settings assets are named " + name + ".");
+        }
+        state.customSettings = std::move(found);
+    });
 }
 
 Settings::Application& SettingsManager::settings() {
@@ -76,12 +65,12 @@ Settings::Camera* SettingsManager::camera() {
 
 bool SettingsManager::HasCustomSettings(std::string_view name) {
     EnsureInitialized();
-    return Get().customSettings.contains(name);
+    return Manager::state().customSettings.contains(name);
 }
 
 DataAsset& SettingsManager::GetCustomSettings(std::string_view name) {
     EnsureInitialized();
-    const State& state = Get();
+    const State& state = Manager::state();
     const auto found = state.customSettings.find(name);
     if (found == state.customSettings.end())
         throw Exception("There is no custom settings asset " + std::string(name) + ".");

@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/entities/ref.h"
 #include "framework/managers/prefabs_manager.h"
@@ -19,7 +19,6 @@ namespace Tavrin::Application::Entities {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Application.Entities.PartsPool";
 constexpr std::string_view kPrefabsFolder = "Prefabs/";
 
 using Tavrin::Entities::LifetimeRef;
@@ -45,36 +44,27 @@ struct State {
     SceneWatch scene;
     int made = 0;
 };
-
-State& Get() {
-    static State state;
-    return state;
-}
+using Manager = StaticManager<State>;
 
 void OnPreReset();
 
 Subscriptions& Handlers() {
-    static Subscriptions handlers(kName, {Subscriptions::On(Tavrin::Events::PreReset, &OnPreReset)});
+    static Subscriptions handlers("Tavrin.Application.Entities.PartsPool",
+                                  {Subscriptions::On(Tavrin::Events::PreReset, &OnPreReset)});
     return handlers;
 }
 
-void ResetPool() {
-    Handlers().Unsubscribe();
-    Get() = State{};
-}
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 // The parts of an ended scene died with it; the templates stay read.
 State& Current() {
-    State& s = Get();
+    State& s = Manager::state();
     if (s.scene.Ended()) {
         for (Kind& kind : s.kinds) kind.waiting.clear();
         s.out.clear();
     }
     s.scene.Watch();
-    if (!Handlers().subscribed()) {
-        ResetRegistry::Register(kName, &ResetPool);
-        Handlers().Subscribe();
-    }
+    Manager::Start(kManager);
     return s;
 }
 
@@ -173,12 +163,12 @@ void PartsPool::Give(CharacterPart& part) {
 }
 
 int PartsPool::madeCount() {
-    return Get().made;
+    return Manager::state().made;
 }
 
 int PartsPool::waitingCount() {
     int count = 0;
-    for (const Kind& kind : Get().kinds) count += static_cast<int>(kind.waiting.size());
+    for (const Kind& kind : Manager::state().kinds) count += static_cast<int>(kind.waiting.size());
     return count;
 }
 
