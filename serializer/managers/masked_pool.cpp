@@ -32,8 +32,10 @@ Serialization::ComponentsController& MaskedPool::Take() {
 }
 
 void MaskedPool::Put(Serialization::ComponentsController& controller) {
-    controller.gameObject().SetParent(container_, true);
+    // Switched off before the move: an element still below its block's root is already off, and
+    // moving it under the (active) container first would switch it on and off again.
     controller.gameObject().SetActive(false);
+    controller.gameObject().SetParent(container_, true);
     pooledObjects_.push_back(&controller);
 }
 

@@ -16,6 +16,14 @@ using Tavrin::Serialization::SerializedBlockData;
 
 struct Crate : Tavrin::Entities::Node, Tavrin::Entities::IPoolable {};
 
+// Counts how often its object is switched on or off: the physics and game components of pooled
+// objects do real work there.
+struct Switches : engine::Component {
+    int enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
 class OwnershipTest : public SerializerTest {
   protected:
     void SetUp() override {
@@ -76,6 +84,22 @@ TEST_F(OwnershipTest, AnEmptyPoolMakesAnActiveTopLevelObjectAndLeftoverChildrenA
     EXPECT_EQ(&again, &made);
     EXPECT_EQ(again.gameObject().childCount(), 0);
     EXPECT_EQ(pool.createdCount(), 1);
+}
+
+TEST_F(OwnershipTest, ElementsPutBackBelowASwitchedOffElementAreNotSwitchedOnAgain) {
+    MaskedPool pool("\u0101", 0);
+    auto& outer = pool.Take();
+    auto& inner = pool.Take();
+    inner.gameObject().SetParent(&outer.gameObject(), false);
+    Switches& switches = inner.gameObject().AddComponent<Switches>();
+    ASSERT_EQ(switches.enables, 1);
+    // A block's elements go back outermost first: the rest are already off by then.
+    pool.Put(outer);
+    pool.Put(inner);
+    EXPECT_EQ(switches.enables, 1);
+    EXPECT_EQ(switches.disables, 1);
+    EXPECT_FALSE(inner.gameObject().activeInHierarchy());
+    EXPECT_EQ(inner.gameObject().parent(), &pool.parent().object());
 }
 
 }  // namespace
