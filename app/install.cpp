@@ -7,6 +7,7 @@
 #include "app/frame_hooks.h"
 #include "app/race_phase.h"
 #include "engine/audio/audio.h"
+#include "engine/core/drawing.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/device/device.h"
@@ -124,6 +125,8 @@ void InstallEngineModules(Session& s) {
     // Headless races draw nothing, so they run far faster than real time; a screenshot draws once.
     if (s.platform->hasWindow() || !options.screenshot.empty() || !options.capture.empty())
         s.renderer = InstallRenderer(loop, (s.assetFolder / "Fonts").string());
+    // Without a renderer no frame is ever drawn: what only the picture reads may be left undone.
+    engine::SetNothingIsDrawn(!s.renderer && !options.keepPictureWork);
     if (!s.renderer) {
         // Without drawing, the canvas still needs a screen to hit-test taps against.
         engine::render::RenderSystem::SetScreenSize(s.platform->screenSize());

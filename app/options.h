@@ -27,6 +27,9 @@ struct Options {
     std::string logLevel;
     // Every start-up class on its own line, also on a terminal.
     bool verbose = false;
+    // Headless test aid: the work only a picture needs (animated poses, particles, the labels over
+    // racers) is done all the same, as if frames were drawn.
+    bool keepPictureWork = false;
 };
 
 // The seed in text: decimal digits only, within 64 bits; nullopt for anything else.

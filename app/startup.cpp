@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "bindings/registration.h"
+#include "engine/core/drawing.h"
 #include "engine/core/load_phases.h"
 #include "engine/core/random.h"
 #include "framework/core/events.h"
@@ -112,6 +113,10 @@ int Run(const Options& options) {
 
 int Run(const Options& options, const std::function<void(Session&)>& installed) {
     SetUpConsoleLog(options.logLevel);
+    // The switch outlives the run; a process that goes on (a test) computes everything again.
+    struct DrawingReset {
+        ~DrawingReset() { engine::SetNothingIsDrawn(false); }
+    } drawingReset;
     Session session(options);
     try {
         return RunSession(session, installed);

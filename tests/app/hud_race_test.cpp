@@ -212,8 +212,10 @@ TEST(HudRace, TheHudFollowsTwoRacesAndTheBarTakesTheAutoplaysTap) {
     auto frame = Tavrin::Events::LateUpdate.Add([&] { observer.Frame(); });
     auto set = Game::Events::PowerBarSet.Add([&] { observer.PowerSet(); });
     auto finished = Game::Events::PlayerFinished.Add([&](auto*) { observer.PlayerFinished(); });
+    // Headless, the labels would be left alone: nothing draws them.
     const int exitCode = tavrin::test::RunGame(
-        content.assets(), content.data(), 2, [] {}, 3);
+        content.assets(), content.data(), 2, [] {}, 3,
+        [](app::Options& options) { options.keepPictureWork = true; });
     Tavrin::Events::LateUpdate -= frame;
     Game::Events::PowerBarSet -= set;
     Game::Events::PlayerFinished -= finished;

@@ -56,9 +56,11 @@ inline int SummaryCount(const std::string& output, const std::string& key) {
 
 // Runs the game headless on the asset folder `assets` with its save in `data`: `races` autoplay
 // races, or none, which ends the run at the first reset. `atReset` runs once, at the reset after
-// the last race (or at the first reset when no race is played).
+// the last race (or at the first reset when no race is played). `adjust` may change the options
+// before the run.
 inline int RunGame(const std::string& assets, const std::filesystem::path& data, int races,
-                   const std::function<void()>& atReset, std::uint64_t seed = 5) {
+                   const std::function<void()>& atReset, std::uint64_t seed = 5,
+                   const std::function<void(app::Options&)>& adjust = nullptr) {
     bool done = false;
     bool raceOver = races == 0;
     int finishedRaces = 0;
@@ -77,6 +79,7 @@ inline int RunGame(const std::string& assets, const std::filesystem::path& data,
         options.races = races;
     else
         options.tapAt = 1'000'000'000;  // no touch: the run ends at the first reset
+    if (adjust) adjust(options);
     const int exitCode = app::Run(options);
     Tavrin::Events::LevelFinished -= finished;
     Tavrin::Events::PostReset -= reset;

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/drawing.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -178,7 +179,8 @@ void CharacterPosition::CancelPendingShow() {
 
 void CharacterPosition::LateUpdate() {
     Element::LateUpdate();
-    LayOutShownLabels();
+    // Where a label stands and what it says only ever reach the picture.
+    if (!engine::NothingIsDrawn()) LayOutShownLabels();
 }
 
 void CharacterPosition::LayOutShownLabels() {
