@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/slots.h"
@@ -158,6 +159,21 @@ class Solver : public btSequentialImpulseConstraintSolver {
     }
 };
 
+// The pair cache with room for a crowded step's pairs up front: it grows to the most pairs met
+// so far, and when that first comes in a later race the race allocates. Its room only grows by
+// adding pairs, so as many are added and taken out again before the world has any object.
+void KeepPairRoom(btOverlappingPairCache& cache) {
+    constexpr int kPairs = 2048;
+    std::vector<btBroadphaseProxy> proxies(kPairs + 1);
+    for (int i = 0; i <= kPairs; ++i) {
+        proxies[std::size_t(i)].m_uniqueId = i + 1;
+        proxies[std::size_t(i)].m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+        proxies[std::size_t(i)].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    for (std::size_t i = 1; i <= kPairs; ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (std::size_t i = kPairs; i >= 1; --i) cache.removeOverlappingPair(&proxies[0], &proxies[i], nullptr);
+}
+
 }  // namespace
 
 void BulletWorld::BuildBullet() {
@@ -175,6 +191,9 @@ void BulletWorld::BuildBullet() {
     solver_ = std::make_unique<Solver>();
     world_ =
         std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    KeepPairRoom(*broadphase_->getOverlappingPairCache());
+    // As many objects as the collider and body lists have room for (see the constructor).
+    world_->getCollisionObjectArray().reserve(4096 + 1024);
     filter_ = std::make_unique<Filter>(this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     // Static geometry updates its bounds only when teleported.
