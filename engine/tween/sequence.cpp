@@ -64,13 +64,13 @@ Sequence Sequence::InsertCallback(float time, Callback callback) const {
 }
 
 Sequence Sequence::SetId(std::string_view id) const {
-    Edit(index_, generation_, [&](detail::SequenceSlot& s) { s.id.assign(id); });
+    if (E().Live(index_, generation_)) E().extras(index_).id.assign(id);
     return *this;
 }
 
 Sequence Sequence::SetTarget(tween::Target target) const {
     if (!target.IsAlive()) return *this;
-    Edit(index_, generation_, [&](detail::SequenceSlot& s) { s.target = target; });
+    if (E().Live(index_, generation_)) E().SetTarget(index_, target);
     return *this;
 }
 
@@ -93,12 +93,12 @@ Sequence Sequence::SetUnscaled(bool unscaled) const {
 }
 
 Sequence Sequence::OnComplete(Callback callback) const {
-    Edit(index_, generation_, [&](detail::SequenceSlot& s) { s.onComplete = std::move(callback); });
+    if (E().Live(index_, generation_)) E().extras(index_).onComplete = std::move(callback);
     return *this;
 }
 
 Sequence Sequence::OnKill(Callback callback) const {
-    Edit(index_, generation_, [&](detail::SequenceSlot& s) { s.onKill = std::move(callback); });
+    if (E().Live(index_, generation_)) E().extras(index_).onKill = std::move(callback);
     return *this;
 }
 
@@ -143,11 +143,11 @@ float Sequence::TimeScale() const {
 }
 
 std::string_view Sequence::Id() const {
-    return Read(index_, generation_, [](const detail::SequenceSlot& s) { return s.id.view(); });
+    return E().Live(index_, generation_) ? E().extras(index_).id.view() : std::string_view{};
 }
 
 tween::Target Sequence::Target() const {
-    return Read(index_, generation_, [](const detail::SequenceSlot& s) { return s.target; });
+    return E().Live(index_, generation_) ? E().TargetOf(index_) : tween::Target{};
 }
 
 Tween Sequence::LastTween() const {

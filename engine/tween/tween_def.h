@@ -31,21 +31,22 @@ struct TweenDef {
         Shake,   // adds a jitter of strength `end` that returns to zero
     };
 
+    // What every update of a running tween reads comes first, within two cache lines.
     Mode mode = Mode::To;
     ValueKind kind = ValueKind::Float;
     Ease ease = Ease::Linear;
-    // Shake only: whether it fades out, jitters per second, spread of directions in degrees
-    // (0..180) and the seed of the directions.
-    bool fadeOut = true;
-    int vibrato = 10;
-    float randomness = 90.f;
-    std::uint32_t seed = 0;
+    bool fadeOut = true;   // Shake only: whether it fades out
     float duration = 0.f;  // seconds, >= 0
     EaseParams easeParams;
     glm::vec4 start{0.f};
     glm::vec4 end{0.f};
     Setter set;  // receives the value, or the increment for By and Shake
     Getter get;  // To and From only
+    // Shake only: jitters per second, spread of directions in degrees (0..180) and the seed of the
+    // directions.
+    int vibrato = 10;
+    float randomness = 90.f;
+    std::uint32_t seed = 0;
 
     TweenDef& SetEase(Ease e, const EaseParams& params = {}) {
         ease = e;

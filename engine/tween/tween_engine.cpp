@@ -92,6 +92,7 @@ void Engine::Reserve(std::uint32_t sequences, std::uint32_t tweens) {
     seqs_.Reserve(sequences);
     steps_.Reserve(tweens);
     active_.reserve(seqs_.capacity());
+    targets_.reserve(seqs_.capacity());
 }
 
 void Engine::Clear() {
@@ -103,15 +104,21 @@ void Engine::Clear() {
         Release(i);
     }
     active_.clear();
+    targets_.clear();
     killedSinceCompact_ = 0;
 }
 
 std::uint32_t Engine::Create() {
     const std::uint32_t i = seqs_.Acquire();
-    if (active_.capacity() < seqs_.capacity()) active_.reserve(seqs_.capacity());
+    if (active_.capacity() < seqs_.capacity()) {
+        active_.reserve(seqs_.capacity());
+        targets_.reserve(seqs_.capacity());
+    }
     SequenceSlot& s = seqs_[i];
     s.inUse = true;
+    s.activeIndex = static_cast<std::uint32_t>(active_.size());
     active_.push_back(i);
+    targets_.push_back({});
     return i;
 }
 
@@ -214,6 +221,18 @@ int Engine::ActiveCount() {
     int n = 0;
     for (std::uint32_t i : active_) n += seqs_[i].killed ? 0 : 1;
     return n;
+}
+
+int Engine::KillTarget(Target target, bool complete) {
+    // Only the sequences that exist now: completion callbacks may start new ones.
+    const std::size_t count = targets_.size();
+    int killed = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (targets_[k] != target) continue;
+        Kill(active_[k], complete);
+        ++killed;
+    }
+    return killed;
 }
 
 void Engine::Kill(std::uint32_t seq, bool complete) {
@@ -397,7 +416,7 @@ void Engine::Finish(std::uint32_t seq) {
     SequenceSlot& s = seqs_[seq];
     const std::uint32_t generation = s.generation;
     s.finishing = true;
-    Callback onComplete = std::move(s.onComplete);
+    Callback onComplete = std::move(extras(seq).onComplete);
     if (onComplete) {
         InCallback guard(*this);
         onComplete();
@@ -410,8 +429,9 @@ void Engine::MarkKilled(std::uint32_t seq) {
     if (s.killed) return;
     s.killed = true;
     s.generation = NextGeneration(s.generation);
+    targets_[s.activeIndex] = {};
     ++killedSinceCompact_;
-    Callback onKill = std::move(s.onKill);
+    Callback onKill = std::move(extras(seq).onKill);
     if (onKill) {
         InCallback guard(*this);
         onKill();
@@ -435,6 +455,10 @@ void Engine::Release(std::uint32_t seq) {
     const std::uint32_t generation = s.generation;  // already moved on when it was killed
     s = SequenceSlot{};
     s.generation = generation;
+    SequenceExtras& x = extras(seq);
+    x.id.clear();
+    x.onComplete = nullptr;
+    x.onKill = nullptr;
     seqs_.Release(seq);
 }
 
@@ -442,13 +466,19 @@ void Engine::Compact() {
     if (killedSinceCompact_ == 0) return;
     killedSinceCompact_ = 0;
     std::size_t kept = 0;
-    for (std::uint32_t i : active_) {
-        if (seqs_[i].killed)
+    for (std::size_t k = 0; k < active_.size(); ++k) {
+        const std::uint32_t i = active_[k];
+        SequenceSlot& s = seqs_[i];
+        if (s.killed) {
             Release(i);
-        else
-            active_[kept++] = i;
+            continue;
+        }
+        s.activeIndex = static_cast<std::uint32_t>(kept);
+        targets_[kept] = targets_[k];
+        active_[kept++] = i;
     }
     active_.resize(kept);
+    targets_.resize(kept);
 }
 
 }  // namespace engine::tween::detail

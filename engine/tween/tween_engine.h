@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/tween/sequence.h"
+#include "engine/tween/target.h"
 #include "engine/tween/tween_def.h"
 
 namespace engine::tween::detail {
@@ -33,6 +34,7 @@ class SlotPool {
     }
     void Release(std::uint32_t i) { free_.push_back(i); }
     T& operator[](std::uint32_t i) { return Part<T>(i); }
+    const T& Slot(std::uint32_t i) const { return std::get<0>(chunks_)[i / kChunk][i % kChunk]; }
     template <class P>
     P& Part(std::uint32_t i) {
         return std::get<Chunks<P>>(chunks_)[i / kChunk][i % kChunk];
@@ -79,9 +81,9 @@ struct StepNode {
 };
 
 // What a step does when it is applied: the tween and what it has added so far, or the callback.
-struct StepBody {
+struct alignas(64) StepBody {
+    TweenDef tween;          // first: its hot fields start the slot's first line
     glm::vec4 applied{0.f};  // By and Shake: what the increments have added so far
-    TweenDef tween;
     Callback callback;
 };
 
@@ -113,7 +115,9 @@ class SequenceId {
     std::string long_;
 };
 
-struct SequenceSlot {
+// What the update walk reads of a sequence, one cache line a slot; its name and callbacks are kept
+// apart (SequenceExtras), its target in the engine's list beside the active order.
+struct alignas(64) SequenceSlot {
     std::uint32_t generation = 1;
     bool inUse = false;
     bool killed = false;
@@ -131,8 +135,11 @@ struct SequenceSlot {
     std::uint32_t head = kNone;
     std::uint32_t tail = kNone;
     std::uint32_t lastTween = kNone;
-    std::uint32_t callbacks = 0;  // callback steps; with none a pass needs no stops
-    Target target;                // beside the flags: KillTarget reads only the slots' first bytes
+    std::uint32_t callbacks = 0;    // callback steps; with none a pass needs no stops
+    std::uint32_t activeIndex = 0;  // in Engine's active order and target list
+};
+
+struct SequenceExtras {
     SequenceId id;
     Callback onComplete;
     Callback onKill;
@@ -155,22 +162,30 @@ class Engine {
     void AddCallback(std::uint32_t seq, float time, Callback callback);
     void Kill(std::uint32_t seq, bool complete);
 
+    // Kills the sequences for which match(index) holds, in creation order.
     template <class Match>
     int KillMatching(Match match, bool complete) {
         // Only the sequences that exist now: completion callbacks may start new ones.
         const std::size_t count = active_.size();
         int killed = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            SequenceSlot& s = seqs_[active_[i]];
-            if (s.killed || !match(s)) continue;
-            Kill(active_[i], complete);
+            const std::uint32_t seq = active_[i];
+            if (seqs_[seq].killed || !match(seq)) continue;
+            Kill(seq, complete);
             ++killed;
         }
         return killed;
     }
+    // Kills the live sequences of target, in creation order: a scan of the packed target list, not
+    // of the slots.
+    int KillTarget(Target target, bool complete);
+    void SetTarget(std::uint32_t seq, Target target) { targets_[seqs_[seq].activeIndex] = target; }
+    // A killed sequence answers the null target.
+    Target TargetOf(std::uint32_t seq) const { return targets_[seqs_.Slot(seq).activeIndex]; }
     void SetPausedAll(bool paused);
 
     SequenceSlot& seq(std::uint32_t i) { return seqs_[i]; }
+    SequenceExtras& extras(std::uint32_t i) { return seqs_.Part<SequenceExtras>(i); }
     StepNode& step(std::uint32_t i) { return steps_[i]; }
     StepBody& body(std::uint32_t i) { return steps_.Part<StepBody>(i); }
     int ActiveCount();
@@ -193,9 +208,10 @@ class Engine {
     void Capture(StepNode& node, StepBody& body);
     void ApplyTween(StepBody& body, float progress);
 
-    SlotPool<SequenceSlot> seqs_;
+    SlotPool<SequenceSlot, SequenceExtras> seqs_;
     SlotPool<StepNode, StepBody> steps_;
     std::vector<std::uint32_t> active_;  // in creation order; killed ones leave at the next compaction
+    std::vector<Target> targets_;        // of active_[k] at k; null once killed
     bool updating_ = false;
     int callbackDepth_ = 0;
     int killedSinceCompact_ = 0;

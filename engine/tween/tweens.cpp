@@ -46,17 +46,17 @@ Sequence Start(const TweenDef& tween) {
 }
 
 int KillAll(bool complete) {
-    return E().KillMatching([](const detail::SequenceSlot&) { return true; }, complete);
+    return E().KillMatching([](std::uint32_t) { return true; }, complete);
 }
 
 int KillTarget(Target target, bool complete) {
     if (!target.IsAlive()) return 0;
-    return E().KillMatching([target](const detail::SequenceSlot& s) { return s.target == target; }, complete);
+    return E().KillTarget(target, complete);
 }
 
 int KillId(std::string_view id, bool complete) {
     if (id.empty()) return 0;
-    return E().KillMatching([id](const detail::SequenceSlot& s) { return s.id == id; }, complete);
+    return E().KillMatching([id](std::uint32_t seq) { return E().extras(seq).id == id; }, complete);
 }
 
 void PauseAll() {

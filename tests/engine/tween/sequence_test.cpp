@@ -445,6 +445,28 @@ TEST_F(TweenTest, KillByTargetAndById) {
     EXPECT_EQ(tw::KillAll(), 1);
 }
 
+// Killed sequences leave at the next update; those after them keep their targets.
+TEST_F(TweenTest, TargetsStayWithTheirSequencesWhenKilledOnesLeave) {
+    tw::TargetOwner first, second, third;
+    Sequence a = tw::Start(ToX(1.f, 1.f)).SetTarget(first.target());
+    Sequence b = tw::Start(ToX(1.f, 1.f)).SetTarget(second.target());
+    Sequence c = tw::Start(ToX(1.f, 1.f)).SetTarget(third.target());
+    a.Kill();
+    EXPECT_FALSE(a.Target().IsValid());
+    tw::Update(0.1f, 0.1f);
+    EXPECT_EQ(b.Target(), second.target());
+    EXPECT_EQ(c.Target(), third.target());
+    EXPECT_EQ(tw::KillTarget(first.target()), 0);
+    EXPECT_EQ(tw::KillTarget(third.target()), 1);
+    EXPECT_TRUE(b.IsActive());
+    EXPECT_FALSE(c.IsActive());
+    Sequence d = tw::Start(ToX(1.f, 1.f)).SetTarget(third.target());
+    tw::Update(0.1f, 0.1f);
+    EXPECT_EQ(d.Target(), third.target());
+    EXPECT_EQ(tw::KillTarget(second.target()), 1);
+    EXPECT_TRUE(d.IsActive());
+}
+
 TEST_F(TweenTest, SequencesStartedByCompletionCallbacksSurviveTheGroupKill) {
     tw::TargetOwner owner;
     Sequence fresh;
