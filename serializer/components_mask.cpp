@@ -30,7 +30,7 @@ const Table& GetTable() {
     if (table.bytesInMask > ComponentsMask::kMaxBytes)
         throw Exception("Too many serialization types for a components mask");
     slot = std::move(table);
-    ResetRegistry::Register("Tavrin.Serialization.ComponentsMask", &ComponentsMask::ClearForTests);
+    ResetRegistry::Register("Tavrin.Serialization.ComponentsMask", &ComponentsMask::Reset);
     return *slot;
 }
 
@@ -125,7 +125,7 @@ int ComponentsMask::BytesInMask() {
     return GetTable().bytesInMask;
 }
 
-void ComponentsMask::ClearForTests() {
+void ComponentsMask::Reset() {
     TableSlot().reset();
 }
 

@@ -38,7 +38,8 @@ class ComponentsMask {
 
     // ceil(types / 8), from the configuration.
     static int BytesInMask();
-    static void ClearForTests();
+    // Forgets the configuration read; registered with the ResetRegistry.
+    static void Reset();
 
   private:
     static int IndexOf(std::type_index type);

@@ -40,7 +40,7 @@ const std::shared_ptr<void>& Remember(const std::shared_ptr<void>& asset, std::s
 std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::string_view typeName,
                                                    LoadFn plain) {
     if (path.empty()) return nullptr;
-    ResetRegistry::Register("Tavrin.Serialization.ResourcesManager", &ResourcesManager::ClearForTests);
+    ResetRegistry::Register("Tavrin.Serialization.ResourcesManager", &ResourcesManager::Reset);
     const std::size_t separator = path.rfind(kSubAssetSeparator);
     if (separator == std::string_view::npos) return Remember(plain(path), path);
 
@@ -92,7 +92,7 @@ std::string ResourcesManager::PathOfErased(const void* asset, std::string_view t
     return it->second.path;
 }
 
-void ResourcesManager::ClearForTests() {
+void ResourcesManager::Reset() {
     LoadedObjects().clear();
     Origins().clear();
 }

@@ -40,7 +40,7 @@ class ResourcesManager {
     static std::size_t LoadedCount(std::string_view container);
     // Forgets what is cached; registered with the ResetRegistry. The generation benchmark clears
     // the serializer layer alone.
-    static void ClearForTests();
+    static void Reset();
 
   private:
     using LoadFn = std::shared_ptr<void> (*)(std::string_view);

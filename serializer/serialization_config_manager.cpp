@@ -68,7 +68,7 @@ const SerializationRuntimeConfig& SerializationConfigManager::GetConfig() {
     }
     s.config = std::move(config);
     ResetRegistry::Register("Tavrin.Serialization.SerializationConfigManager",
-                            &SerializationConfigManager::ClearForTests);
+                            &SerializationConfigManager::Reset);
     return *s.config;
 }
 
@@ -91,7 +91,7 @@ const std::vector<ComponentMaskData>& SerializationConfigManager::GetComponentsM
     return GetConfig().componentMasksData;
 }
 
-void SerializationConfigManager::ClearForTests() {
+void SerializationConfigManager::Reset() {
     S() = State{};
 }
 

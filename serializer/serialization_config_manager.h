@@ -60,7 +60,7 @@ class SerializationConfigManager {
     static const std::vector<ComponentMaskData>& GetComponentsMasksData();
     // Forgets what is cached; registered with the ResetRegistry. The generation benchmark clears
     // the serializer layer alone.
-    static void ClearForTests();
+    static void Reset();
 };
 
 }  // namespace Tavrin::Serialization

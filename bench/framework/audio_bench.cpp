@@ -38,7 +38,7 @@ void BM_SoundPlayBurst(benchmark::State& state) {
     engine::audio::Open(engine::audio::DeviceMode::Silent);
     engine::tween::Reset();
     engine::World world;
-    PoolsManager::ResetForTests();
+    PoolsManager::Reset();
     PoolsManager::RegisterTemplate(tavrin::test::AudioNodeTemplate<AudioEntities::Sound>());
     PoolsManager::RegisterTemplate(tavrin::test::AudioNodeTemplate<AudioEntities::SoundSpatial>());
     PoolsManager::EnsureInitialized();
@@ -66,7 +66,7 @@ void BM_SoundPlayBurst(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * perFrame);
     Tavrin::Sound::Stop();
     engine::tween::Reset();
-    PoolsManager::ResetForTests();
+    PoolsManager::Reset();
 }
 BENCHMARK(BM_SoundPlayBurst)->Arg(4)->Arg(32)->Unit(benchmark::kMicrosecond);
 

@@ -65,14 +65,14 @@ struct Track {
         main.Reset();
         Generation::GenerationAnchor::Follow(nullptr);
         DataManager::Reset();
-        Tavrin::Managers::MaskedPoolsManager::ClearForTests();
-        Tavrin::Managers::ComponentControllersManager::ClearForTests();
-        Tavrin::Serialization::ComponentsMask::ClearForTests();
-        Tavrin::Serialization::SerializationConfigManager::ClearForTests();
-        Tavrin::Serialization::ResourcesManager::ClearForTests();
+        Tavrin::Managers::MaskedPoolsManager::Reset();
+        Tavrin::Managers::ComponentControllersManager::Reset();
+        Tavrin::Serialization::ComponentsMask::Reset();
+        Tavrin::Serialization::SerializationConfigManager::Reset();
+        Tavrin::Serialization::ResourcesManager::Reset();
         // The block pool's elements die with this world: the pool is made again, empty, for the
         // block benchmarks that run after this one.
-        Tavrin::Managers::PoolsManager::ResetForTests();
+        Tavrin::Managers::PoolsManager::Reset();
         Tavrin::Managers::PoolsManager::RegisterTemplate(
             {Tavrin::Serialization::PoolableBlock::kClassName, [] {
                  engine::SceneObject* object = engine::SceneObject::Create("PoolableBlock");

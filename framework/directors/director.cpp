@@ -16,10 +16,6 @@ Director::Director() {
 }
 
 Director::~Director() {
-    Events::ApplicationLoaded -= Bind<&Director::OnApplicationLoaded>(this);
-    Events::ApplicationStarted -= Bind<&Director::OnApplicationStarted>(this);
-    Events::ApplicationFinished -= Bind<&Director::OnApplicationFinished>(this);
-    Events::PostReset -= Bind<&Director::OnPostReset>(this);
     if (instance_ == this) instance_ = nullptr;
 }
 
@@ -32,7 +28,7 @@ void Director::RegisterLoadPhase() {
     engine::LoadPhases::Register(engine::LoadPhase::BeforeFirstScene, "Director", &Director::CreateInstance);
 }
 
-void Director::ResetForTests() {
+void Director::Reset() {
     instance_ = nullptr;
     isApplicationLoaded_ = isApplicationStarted_ = isApplicationReset_ = false;
     startupFailure_.clear();
@@ -83,7 +79,7 @@ engine::Routine Director::Walk(std::vector<InitializationType> types, InitStepDe
 }
 
 void Director::Awake() {
-    ResetRegistry::Register("Tavrin.Directors.Director", &Director::ResetForTests);
+    ResetRegistry::Register("Tavrin.Directors.Director", &Director::Reset);
     instance_ = this;
     Subscribe();
 }
@@ -93,10 +89,10 @@ void Director::Start() {
 }
 
 void Director::Subscribe() {
-    Events::ApplicationLoaded += Bind<&Director::OnApplicationLoaded>(this);
-    Events::ApplicationStarted += Bind<&Director::OnApplicationStarted>(this);
-    Events::ApplicationFinished += Bind<&Director::OnApplicationFinished>(this);
-    Events::PostReset += Bind<&Director::OnPostReset>(this);
+    connections_.Connect(Events::ApplicationLoaded, Bind<&Director::OnApplicationLoaded>(this));
+    connections_.Connect(Events::ApplicationStarted, Bind<&Director::OnApplicationStarted>(this));
+    connections_.Connect(Events::ApplicationFinished, Bind<&Director::OnApplicationFinished>(this));
+    connections_.Connect(Events::PostReset, Bind<&Director::OnPostReset>(this));
 }
 
 void Director::OnApplicationLoaded() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "framework/core/connections.h"
 #include "framework/core/initialization_table.h"
 #include "framework/entities/base.h"
 
@@ -40,8 +41,8 @@ class Director : public Entities::Base {
     static void CreateInstance();
     // Registers CreateInstance for the phase before the first scene.
     static void RegisterLoadPhase();
-    // Forgets the flags and the instance; tests only.
-    static void ResetForTests();
+    // Forgets the flags and the instance; registered with the ResetRegistry as the director wakes.
+    static void Reset();
 
     // Whether the platform's focus and pause notifications become ApplicationPaused and
     // ApplicationResumed (the default). A phone stops the whole process when it leaves the
@@ -70,6 +71,9 @@ class Director : public Entities::Base {
 
   private:
     static engine::Routine Walk(std::vector<InitializationType> types, InitStepDelegate delegate);
+
+    // The application events Subscribe joined, left when the director goes.
+    Connections connections_;
 
     static inline Director* instance_ = nullptr;
     static inline bool isApplicationLoaded_ = false;

@@ -2,51 +2,51 @@
 
 #include "engine/ui/canvas.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/entities/camera.h"
 #include "framework/entities/canvas.h"
+#include "framework/entities/ref.h"
 #include "framework/managers/camera_manager.h"
 
 namespace Tavrin::Managers {
 
 namespace {
 
-constexpr std::string_view kName = "Tavrin.Managers.CanvasManager";
+struct State {
+    Entities::Ref<Entities::Canvas> canvas;
+};
+using Manager = StaticManager<State>;
 
 Subscriptions& Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Events::DirectorStarted, &CanvasManager::OnDirectorStarted)});
+        "Tavrin.Managers.CanvasManager",
+        {Subscriptions::On(Events::DirectorStarted, &CanvasManager::OnDirectorStarted)});
     return handlers;
 }
+
+constexpr Manager::Definition kManager{.handlers = &Handlers};
 
 }  // namespace
 
 void CanvasManager::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register(kName, &CanvasManager::Reset);
-    Handlers().Subscribe();
+    Manager::Start(kManager);
 }
 
 Entities::Canvas* CanvasManager::canvas() {
-    return canvas_.Get();
+    return Manager::state().canvas.Get();
 }
 
 void CanvasManager::SetCanvas(Entities::Canvas* canvas) {
     EnsureInitialized();
-    canvas_ = Entities::Ref<Entities::Canvas>::To(canvas);
+    Manager::state().canvas = Entities::Ref<Entities::Canvas>::To(canvas);
 }
 
 void CanvasManager::OnDirectorStarted() {
-    Entities::Canvas* entity = canvas_.Get();
+    Entities::Canvas* entity = Manager::state().canvas.Get();
     if (!entity || !CameraManager::ui()) return;
     if (auto* canvas = entity->GetComponent<engine::ui::Canvas>())
         canvas->SetWorldCamera(CameraManager::ui()->GetCamera());
-}
-
-void CanvasManager::Reset() {
-    Handlers().Unsubscribe();
-    canvas_ = nullptr;
 }
 
 }  // namespace Tavrin::Managers

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/entities/ref.h"
-
 namespace Tavrin::Entities {
 class Canvas;
 }
@@ -21,12 +19,6 @@ class CanvasManager {
     static void SetCanvas(Entities::Canvas* canvas);
     // Gives the canvas the UI camera's engine camera; nothing while either is missing.
     static void OnDirectorStarted();
-
-  private:
-    // Registered with the ResetRegistry on initialization.
-    static void Reset();
-
-    static inline Entities::Ref<Entities::Canvas> canvas_;
 };
 
 }  // namespace Tavrin::Managers

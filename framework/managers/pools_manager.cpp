@@ -93,7 +93,7 @@ void Build(PoolTemplate poolTemplate) {
 }  // namespace
 
 void PoolsManager::RegisterTemplate(PoolTemplate poolTemplate) {
-    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::ResetForTests);
+    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::Reset);
     State& s = S();
     s.templates.push_back(poolTemplate);
     if (s.initialized)
@@ -113,7 +113,7 @@ void PoolsManager::EnsureInitialized() {
     if (s.initialized) return;
     s.initialized = true;
     s.scene.Watch();
-    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::ResetForTests);
+    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::Reset);
     std::vector<PoolTemplate> pending = std::move(s.pending);
     s.pending.clear();
     for (PoolTemplate& poolTemplate : pending) Build(std::move(poolTemplate));
@@ -165,7 +165,7 @@ const std::vector<Pool*>& PoolsManager::GetAllPools() {
     return S().pools;
 }
 
-void PoolsManager::ResetForTests() {
+void PoolsManager::Reset() {
     S() = State{};
     ++Generation();
 }

@@ -118,7 +118,7 @@ class PoolsManager {
     static const std::vector<Pool*>& GetAllPools();
     // Forgets pools and registrations (the elements stay in their world); registered with the
     // ResetRegistry.
-    static void ResetForTests();
+    static void Reset();
     // Counts the resets and the ends of scenes: a pool found before one is gone after it, so
     // whoever keeps pools found once compares this first.
     static std::uint32_t generation();

@@ -6,7 +6,7 @@
 #include "engine/data/data.h"
 #include "engine/render/camera.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/entities/camera.h"
 #include "framework/entities/canvas.h"
@@ -22,6 +22,10 @@ namespace {
 using TemplatePtr = std::shared_ptr<const Templates::Template>;
 
 constexpr std::string_view kName = "Tavrin.Managers.ScenesManager";
+
+// Nothing but its handlers.
+struct State {};
+using Manager = StaticManager<State>;
 
 // The orderInParent a template stores for its presentation; the class default when it stores none.
 int OrderInParent(const Templates::Template& prefab) {
@@ -66,9 +70,9 @@ std::vector<TemplatePtr> ScenesManager::PresentationTemplatesInOrder() {
 }
 
 void ScenesManager::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register(kName, &ScenesManager::Reset);
-    Handlers().Subscribe();
+    // The scene it builds belongs to its world; only the subscription is the manager's.
+    static constexpr Manager::Definition kManager{.handlers = &Handlers};
+    if (!Manager::Start(kManager)) return;
 
     auto& camera = PrefabsManager::Instantiate<Entities::Camera>(mainCameraPath);
     auto& ui = PrefabsManager::Instantiate<Entities::Camera>(uiCameraPath);
@@ -92,11 +96,6 @@ void ScenesManager::OnApplicationLoaded() {
 
 void ScenesManager::RegisterLoadPhase() {
     engine::LoadPhases::Register(engine::LoadPhase::AfterFirstScene, "ScenesManager", &EnsureInitialized);
-}
-
-// The scene it built belongs to its world; only the subscription is the manager's.
-void ScenesManager::Reset() {
-    Handlers().Unsubscribe();
 }
 
 }  // namespace Tavrin::Managers

@@ -34,8 +34,6 @@ class ScenesManager {
   private:
     static void OnApplicationLoaded();
     static Subscriptions& Handlers();
-    // Registered with the ResetRegistry on initialization.
-    static void Reset();
 };
 
 }  // namespace Tavrin::Managers

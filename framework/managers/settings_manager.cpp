@@ -68,7 +68,7 @@ void SettingsManager::EnsureInitialized() {
     if (State()) return;
     State() = Load();
     State()->number = ++loads;
-    ResetRegistry::Register("Tavrin.Managers.SettingsManager", &SettingsManager::ResetForTests);
+    ResetRegistry::Register("Tavrin.Managers.SettingsManager", &SettingsManager::Reset);
 }
 
 void SettingsManager::RegisterLoadPhase() {
@@ -109,7 +109,7 @@ const Settings::Settings& SettingsManager::settings() {
     return Get().settings;
 }
 
-void SettingsManager::ResetForTests() {
+void SettingsManager::Reset() {
     State().reset();
 }
 

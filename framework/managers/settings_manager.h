@@ -55,7 +55,7 @@ class SettingsManager {
 
     // Forgets everything so the next use loads again. Registered with the ResetRegistry; a test
     // that reloads the settings alone calls it itself.
-    static void ResetForTests();
+    static void Reset();
 };
 
 }  // namespace Tavrin::Managers

@@ -49,7 +49,7 @@ std::unique_ptr<engine::prefs::PrefsStore>& Store() {
 }
 
 void Touched() {
-    ResetRegistry::Register("Tavrin.Managers.StorageManager", &StorageManager::ResetForTests);
+    ResetRegistry::Register("Tavrin.Managers.StorageManager", &StorageManager::Reset);
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ void StorageManager::SetOnWrite(std::function<void()> onWrite) {
     OnWrite() = std::move(onWrite);
 }
 
-void StorageManager::ResetForTests() {
+void StorageManager::Reset() {
     Open() = Pending{};
     Store().reset();
     Folder().clear();

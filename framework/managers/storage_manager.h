@@ -64,7 +64,7 @@ class StorageManager {
     static void SetOnWrite(std::function<void()> onWrite);
     // Drops the open store (unsaved changes with it) and the folder, so the next use opens it again.
     // Registered with the ResetRegistry; a test that reopens the store alone calls it itself.
-    static void ResetForTests();
+    static void Reset();
 };
 
 }  // namespace Tavrin::Managers

@@ -2,26 +2,28 @@
 
 #include "engine/tween/tweens.h"
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 
 namespace Tavrin::Managers {
 
 namespace {
-constexpr std::string_view kName = "Tavrin.Managers.TweensManager";
-}
+// Nothing but its handlers.
+struct State {};
+using Manager = StaticManager<State>;
+}  // namespace
 
 Subscriptions& TweensManager::Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Events::ApplicationPaused, &TweensManager::OnApplicationPaused),
-                Subscriptions::On(Events::ApplicationResumed, &TweensManager::OnApplicationResumed)});
+        "Tavrin.Managers.TweensManager",
+        {Subscriptions::On(Events::ApplicationPaused, &TweensManager::OnApplicationPaused),
+         Subscriptions::On(Events::ApplicationResumed, &TweensManager::OnApplicationResumed)});
     return handlers;
 }
 
 void TweensManager::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register(kName, &TweensManager::Reset);
-    Handlers().Subscribe();
+    static constexpr Manager::Definition kManager{.handlers = &Handlers};
+    if (!Manager::Start(kManager)) return;
     engine::tween::Reserve({kSequences, kTweens});
 }
 
@@ -32,10 +34,6 @@ void TweensManager::OnApplicationPaused(bool /*paused*/) {
 
 void TweensManager::OnApplicationResumed() {
     engine::tween::PlayAll();
-}
-
-void TweensManager::Reset() {
-    Handlers().Unsubscribe();
 }
 
 }  // namespace Tavrin::Managers

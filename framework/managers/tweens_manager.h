@@ -17,8 +17,6 @@ class TweensManager {
 
   private:
     static Subscriptions& Handlers();
-    // Unsubscribes; registered with the ResetRegistry on initialization.
-    static void Reset();
     static void OnApplicationPaused(bool paused);
     static void OnApplicationResumed();
 };

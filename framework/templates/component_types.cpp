@@ -28,7 +28,7 @@ std::string ShortName(std::string_view fullName) {
 void ComponentTypes::Register(Entry entry) {
     if (entry.shortName.empty()) entry.shortName = ShortName(entry.fullName);
     ENGINE_ASSERT(!Find(entry.fullName), "component class registered twice");
-    ResetRegistry::Register("Tavrin.Templates.ComponentTypes", &ComponentTypes::ClearForTests);
+    ResetRegistry::Register("Tavrin.Templates.ComponentTypes", &ComponentTypes::Reset);
     Entries().push_back(std::move(entry));
     ++Generation();
 }
@@ -65,7 +65,7 @@ std::uint64_t ComponentTypes::generation() {
     return Generation();
 }
 
-void ComponentTypes::ClearForTests() {
+void ComponentTypes::Reset() {
     Entries().clear();
     ++Generation();
 }

@@ -104,7 +104,7 @@ class ComponentTypes {
     // Changes whenever a class is registered or forgotten, so readings made earlier are redone.
     static std::uint64_t generation();
     // Forgets every class; registered with the ResetRegistry by the first registration.
-    static void ClearForTests();
+    static void Reset();
 
     // An entry for T that adds it to an object and reads its Values record, when it has one.
     template <class T>

@@ -16,7 +16,7 @@ namespace Tavrin::Application::Entities {
 
 Control::Control() {
     // The pointer state is the process's, not the surface's: it outlives the object.
-    ResetRegistry::Register("Tavrin.Application.Entities.Control", &Control::ResetForTests);
+    ResetRegistry::Register("Tavrin.Application.Entities.Control", &Control::Reset);
 }
 
 Control& Control::Instantiate(Tavrin::Entities::Node& canvas) {
@@ -54,7 +54,7 @@ void Control::UpdateScale() {
     scalePower = std::clamp(scalePower + GetControlDelta().y / kReferenceHeight * 2.f, 0.f, 1.f);
 }
 
-void Control::ResetForTests() {
+void Control::Reset() {
     playerMotionSource = nullptr;
     isPointerDown = false;
     scalePower = 0.5f;

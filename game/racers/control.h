@@ -61,7 +61,7 @@ class Control : public Tavrin::Entities::Button {
     static void UpdateScale();
     // Back to the state of a fresh process. A surface registers it with the ResetRegistry; tests
     // that set the pointer state without one call it themselves.
-    static void ResetForTests();
+    static void Reset();
 
     void Subscribe() override;
     // Always the first child: whatever else the canvas holds lies in front and takes touches first.

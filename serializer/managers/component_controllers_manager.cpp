@@ -57,7 +57,7 @@ void ComponentControllersManager::EnsureInitialized() {
     Slot().emplace();
     Slot()->scene.Watch();
     ResetRegistry::Register("Tavrin.Managers.ComponentControllersManager",
-                            &ComponentControllersManager::ClearForTests);
+                            &ComponentControllersManager::Reset);
 }
 
 void Group::SetValues(const std::vector<Serialization::MaskElementData>& data, engine::Transform& root) {
@@ -131,7 +131,7 @@ Group& EntityGroups::Of(Entities::Node& element) {
     return *byElement_[id];
 }
 
-void ComponentControllersManager::ClearForTests() {
+void ComponentControllersManager::Reset() {
     Slot().reset();
     ++Generation();
 }

@@ -50,7 +50,8 @@ class ComponentControllersManager {
     // The table of a pool's element groups; one per pool until the pools or this manager are reset.
     static EntityGroups& GetEntityGroups(const Pool& pool);
 
-    static void ClearForTests();
+    // Forgets the tables; registered with the ResetRegistry.
+    static void Reset();
     // Counts the clears: a table found before one is gone after it.
     static std::uint32_t generation();
 };

@@ -59,7 +59,7 @@ void MaskedPoolsManager::EnsureInitialized() {
     }
     Slot() = std::move(pools);
     Get().scene.Watch();
-    ResetRegistry::Register("Tavrin.Managers.MaskedPoolsManager", &MaskedPoolsManager::ClearForTests);
+    ResetRegistry::Register("Tavrin.Managers.MaskedPoolsManager", &MaskedPoolsManager::Reset);
 }
 
 MaskedPool* MaskedPoolsManager::Find(std::string_view mask) {
@@ -89,7 +89,7 @@ void MaskedPoolsManager::Put(Serialization::ComponentsController& controller) {
     controller.pool()->Put(controller);
 }
 
-void MaskedPoolsManager::ClearForTests() {
+void MaskedPoolsManager::Reset() {
     Get() = State{};
     ++Generation();
 }

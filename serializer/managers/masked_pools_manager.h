@@ -22,7 +22,8 @@ class MaskedPoolsManager {
     // The pool of a mask text; null when none.
     static MaskedPool* Find(std::string_view mask);
 
-    static void ClearForTests();
+    // Forgets the pools; registered with the ResetRegistry.
+    static void Reset();
     // Counts the clears: a pool found before one is gone after it.
     static std::uint32_t generation();
 };

@@ -42,7 +42,7 @@ TEST(TrackScreenshot, PicturesTheFirstTrackAndLeavesSavedProgressAlone) {
     Tavrin::Managers::StorageManager::SetInt(Tavrin::Application::Managers::LevelsManager::levelStorageKey,
                                              7);
     ASSERT_TRUE(Tavrin::Managers::StorageManager::Save());
-    Tavrin::Managers::StorageManager::ResetForTests();
+    Tavrin::Managers::StorageManager::Reset();
     const std::string saved = Bytes(data);
 
     app::Options options;

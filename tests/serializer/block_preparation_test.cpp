@@ -111,7 +111,7 @@ TEST_F(BlockPreparationTest, EditedTextIsParsedAgainAndLaidWithTheNewValues) {
 TEST_F(BlockPreparationTest, PoolsResetAfterPreparationAreNeverUsedAndPreparingAgainFindsTheNewOnes) {
     auto block = Shipped();
     ASSERT_TRUE(block->isPrepared());
-    MaskedPoolsManager::ClearForTests();
+    MaskedPoolsManager::Reset();
     EXPECT_FALSE(block->isPrepared());
     EXPECT_THROW(PoolableBlock::Create(*block), Tavrin::Exception);
 

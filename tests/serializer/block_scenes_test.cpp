@@ -36,12 +36,12 @@ struct Scene {
 class BlockScenesTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        Tavrin::Managers::PoolsManager::ResetForTests();
-        Tavrin::Managers::MaskedPoolsManager::ClearForTests();
-        Tavrin::Managers::ComponentControllersManager::ClearForTests();
-        Tavrin::Serialization::ComponentsMask::ClearForTests();
-        Tavrin::Serialization::SerializationConfigManager::ClearForTests();
-        Tavrin::Serialization::ResourcesManager::ClearForTests();
+        Tavrin::Managers::PoolsManager::Reset();
+        Tavrin::Managers::MaskedPoolsManager::Reset();
+        Tavrin::Managers::ComponentControllersManager::Reset();
+        Tavrin::Serialization::ComponentsMask::Reset();
+        Tavrin::Serialization::SerializationConfigManager::Reset();
+        Tavrin::Serialization::ResourcesManager::Reset();
     }
 };
 

@@ -1,7 +1,7 @@
 #include "framework/services/audio/audio_manager.h"
 
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/services/music.h"
 #include "framework/services/sound.h"
@@ -9,25 +9,23 @@
 namespace Tavrin::Managers {
 
 namespace {
-constexpr std::string_view kName = "Tavrin.Managers.AudioManager";
-}
+// Nothing but its handlers.
+struct State {};
+using Manager = StaticManager<State>;
+}  // namespace
 
 Subscriptions& AudioManager::Handlers() {
     static Subscriptions handlers(
-        kName, {Subscriptions::On(Events::ApplicationStarted, &AudioManager::OnApplicationStarted),
-                Subscriptions::On(Events::ApplicationPaused, &AudioManager::OnApplicationPaused),
-                Subscriptions::On(Events::ApplicationResumed, &AudioManager::OnApplicationResumed)});
+        "Tavrin.Managers.AudioManager",
+        {Subscriptions::On(Events::ApplicationStarted, &AudioManager::OnApplicationStarted),
+         Subscriptions::On(Events::ApplicationPaused, &AudioManager::OnApplicationPaused),
+         Subscriptions::On(Events::ApplicationResumed, &AudioManager::OnApplicationResumed)});
     return handlers;
 }
 
 void AudioManager::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register(kName, &AudioManager::Reset);
-    Handlers().Subscribe();
-}
-
-void AudioManager::Reset() {
-    Handlers().Unsubscribe();
+    static constexpr Manager::Definition kManager{.handlers = &Handlers};
+    Manager::Start(kManager);
 }
 
 void AudioManager::OnApplicationStarted() {

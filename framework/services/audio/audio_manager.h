@@ -15,8 +15,6 @@ class AudioManager {
 
   private:
     static Subscriptions& Handlers();
-    // Unsubscribes; registered with the ResetRegistry on initialization.
-    static void Reset();
     static void OnApplicationStarted();
     static void OnApplicationPaused(bool paused);
     static void OnApplicationResumed();

@@ -20,12 +20,10 @@ void CountdownText::Awake() {
 }
 
 void CountdownText::Listen(bool on) {
-    if (on == listening_) return;
-    listening_ = on;
-    if (on)
-        Tavrin::Events::Update += Bind<&CountdownText::Refresh>(this);
-    else
-        Tavrin::Events::Update -= Bind<&CountdownText::Refresh>(this);
+    if (!on)
+        whileEnabled_.Release();
+    else if (whileEnabled_.empty())
+        whileEnabled_.Connect(Tavrin::Events::Update, Bind<&CountdownText::Refresh>(this));
 }
 
 void CountdownText::OnEnable() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "framework/core/connections.h"
 #include "framework/entities/node.h"
 #include "framework/templates/children.h"
 
@@ -33,7 +34,8 @@ class CountdownText : public Tavrin::Entities::Node {
 
     Tavrin::Entities::Text* text_ = nullptr;
     std::int64_t shown_ = -1;
-    bool listening_ = false;
+    // Every frame's refresh, while enabled.
+    Connections whileEnabled_;
 };
 
 }  // namespace Tavrin::Application::Kit

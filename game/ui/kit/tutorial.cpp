@@ -270,11 +270,11 @@ namespace Tavrin::Application::Entities {
 
 void TutorialText::Awake() {
     Text::Awake();
-    Tavrin::Events::PostReset += Bind<&TutorialText::OnPostReset>(this);
+    untilDestroyed_.Connect(Tavrin::Events::PostReset, Bind<&TutorialText::OnPostReset>(this));
 }
 
 void TutorialText::OnDestroy() {
-    Tavrin::Events::PostReset -= Bind<&TutorialText::OnPostReset>(this);
+    untilDestroyed_.Release();
     Text::OnDestroy();
 }
 

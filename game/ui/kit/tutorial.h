@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "framework/core/connections.h"
 #include "framework/entities/text.h"
 #include "game/ui/kit/rule_panel.h"
 
@@ -167,6 +168,9 @@ class TutorialText : public Tavrin::Entities::Text {
     // caption that came up then is named at the reset's end.
     void OnPostReset();
     void NameControl();
+
+    // The reset's end, heard from waking to destruction.
+    Connections untilDestroyed_;
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -21,10 +21,7 @@ void Drum::OnCreate() {
     isHited = false;
     SetLocalPositionX(static_cast<float>(engine::Random::Range(kMinX, kMaxX + 1)));
     if (text) text->SetText(fmt::format("{:.1f}", multiplier));
-    if (!subscribed_) {
-        subscribed_ = true;
-        Events::PlayerCollidedWithDrum += Bind<&Drum::OnDrumHit>(this);
-    }
+    if (hits_.empty()) hits_.Connect(Events::PlayerCollidedWithDrum, Bind<&Drum::OnDrumHit>(this));
 }
 
 void Drum::OnDispose() {
@@ -38,9 +35,7 @@ void Drum::OnDestroy() {
 }
 
 void Drum::StopListening() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    Events::PlayerCollidedWithDrum -= Bind<&Drum::OnDrumHit>(this);
+    hits_.Release();
 }
 
 void Drum::OnInteractionWithCharacter(Character& character) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/connections.h"
 #include "game/world/entities/interactable.h"
 
 namespace engine::fx {
@@ -50,7 +51,8 @@ class Drum : public Interactable {
     void StopListening();
     void OnDrumHit(Player* player);
     void SetDarkness(float alpha);
-    bool subscribed_ = false;
+    // The hits heard from creation to disposal.
+    Connections hits_;
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -39,13 +39,13 @@ class DirectorTest : public ::testing::Test {
         g_log = &log;
         InitializationTable::Clear();
         InitializationTable::SetOrder(kOrder);
-        Director::ResetForTests();
+        Director::Reset();
         Director::CreateInstance();
     }
     void TearDown() override {
         for (auto& [event, handler] : listeners) *event -= handler;
         InitializationTable::Clear();
-        Director::ResetForTests();
+        Director::Reset();
     }
     void RegisterThree(void (*secondInit)() = [] { Note("init Banner"); }) {
         // Registered out of order on purpose: the walk follows the order handed down.

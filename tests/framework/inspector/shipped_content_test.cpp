@@ -31,7 +31,7 @@ class ShippedAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::audio::Open(engine::audio::DeviceMode::Silent);
-        Tavrin::Templates::ComponentTypes::ClearForTests();
+        Tavrin::Templates::ComponentTypes::Reset();
         Tavrin::Templates::ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         Tavrin::Directors::InitializationTable::Clear();
         Audio::RegisterAudioStartup();

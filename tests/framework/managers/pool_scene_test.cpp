@@ -30,7 +30,7 @@ Node* FreshFlag() {
 // in one process do.
 class PoolSceneTest : public ::testing::Test {
   protected:
-    void TearDown() override { PoolsManager::ResetForTests(); }
+    void TearDown() override { PoolsManager::Reset(); }
 };
 
 TEST_F(PoolSceneTest, PoolsOfAnEndedSceneAreBuiltAgainInTheNextOneFromTheSameRegistrations) {

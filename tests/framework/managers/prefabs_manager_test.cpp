@@ -31,7 +31,7 @@ struct Spark : Node, Tavrin::Entities::IPoolable {
 class PrefabsManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ComponentTypes::ClearForTests();
+        ComponentTypes::Reset();
         ComponentTypes::Register<Node>("Tavrin.Entities.Node");
         ComponentTypes::Register<Racer>("Test.Racer", "Tavrin.Entities.Node");
         ComponentTypes::Register<Player>("Test.Player", "Test.Racer");

@@ -306,7 +306,7 @@ TEST_F(RewardsTest, AutoShowFollowsTheLastSucceededLevel) {
     EXPECT_TRUE(RewardsManager::IsAutoShowAvailable());
 
     // Killed at the finish: unsaved writes are gone, the succeeded level is not.
-    StorageManager::ResetForTests();
+    StorageManager::Reset();
     StorageManager::SetFolder(folder.string());
     EXPECT_EQ(StorageManager::GetInt(RewardsManager::latestLevelStorageKey), 3);
 }

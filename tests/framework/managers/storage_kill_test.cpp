@@ -283,7 +283,7 @@ class StorageFailureTest : public ::testing::Test {
         StorageManager::SetFolder(dataFolder.string());
         StorageManager::SetInt(record::kLevel, 5);
         ASSERT_TRUE(StorageManager::Save());
-        StorageManager::ResetForTests();
+        StorageManager::Reset();
         StorageManager::SetFolder(dataFolder.string());
     }
     void ExpectFailedSaveKeepsPlaying(const fs::path& file, const std::string& before) {

@@ -19,15 +19,15 @@ class StorageManagerTest : public ::testing::Test {
     void SetUp() override {
         folder = tavrin::test::CaseFolder("tavrin-storage");
         fs::remove_all(folder);
-        StorageManager::ResetForTests();
+        StorageManager::Reset();
         StorageManager::SetFolder(folder.string());
     }
     void TearDown() override {
-        StorageManager::ResetForTests();
+        StorageManager::Reset();
         fs::remove_all(folder);
     }
     void Restart() {
-        StorageManager::ResetForTests();
+        StorageManager::Reset();
         StorageManager::SetFolder(folder.string());
     }
     fs::path folder;

@@ -70,7 +70,7 @@ class ServiceTest : public ::testing::Test {
     }
     // The stored integer, as a fresh process would read it after the last save.
     int Stored(std::string_view key, int fallback = -1) {
-        Managers::StorageManager::ResetForTests();
+        Managers::StorageManager::Reset();
         Managers::StorageManager::SetFolder(folder.string());
         return Managers::StorageManager::GetInt(key, fallback);
     }

@@ -75,9 +75,9 @@ class SettingsManagerTest : public ::testing::Test {
     void SetUp() override {
         Tavrin::DataAssets::Register<Tuning>("Tavrin.Tests.Tuning");
         Tavrin::DataAssets::Register<GameSound>("Tavrin.Tests.GameSound");
-        SettingsManager::ResetForTests();
+        SettingsManager::Reset();
     }
-    void TearDown() override { SettingsManager::ResetForTests(); }
+    void TearDown() override { SettingsManager::Reset(); }
 
     static std::string FailureOf(const std::function<void()>& action) {
         try {
@@ -117,7 +117,7 @@ TEST_F(SettingsManagerTest, AClassIsServedTheAssetOfTheCurrentLoad) {
         TavrinTests::AssetFolder folder(GameFiles());
         EXPECT_EQ(SettingsManager::GetSettings<Tuning>().rateLevel, 4);
     }
-    SettingsManager::ResetForTests();
+    SettingsManager::Reset();
     {
         std::map<std::string, std::string> files = GameFiles();
         files["Settings/settings.application.yaml"] = "type: Tavrin.Tests.Tuning\nrateLevel: 9\n";
@@ -126,14 +126,14 @@ TEST_F(SettingsManagerTest, AClassIsServedTheAssetOfTheCurrentLoad) {
         EXPECT_EQ(&SettingsManager::GetSettings<Tuning>(),
                   &SettingsManager::GetSettings("settings.application"));
     }
-    SettingsManager::ResetForTests();
+    SettingsManager::Reset();
     {
         TavrinTests::AssetFolder folder(
             std::map<std::string, std::string>{{"Settings/settings.yaml", "audio: [unclosed"}});
         EXPECT_NE(FailureOf([] { SettingsManager::GetSettings<Tuning>(); }).find("Settings/settings"),
                   std::string::npos);
     }
-    SettingsManager::ResetForTests();
+    SettingsManager::Reset();
     {
         std::map<std::string, std::string> files = GameFiles();
         files.erase("Settings/settings.application.yaml");
@@ -185,7 +185,7 @@ TEST_F(SettingsManagerTest, TheFrameworkRecordIgnoresUnknownKeysAndKeepsZeroesFo
     };
     for (const ConfigurationCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SettingsManager::ResetForTests();
+        SettingsManager::Reset();
         TavrinTests::AssetFolder folder(TavrinTests::Files{{"Settings/settings.yaml", c.yaml}});
         const Framework::Settings& settings = SettingsManager::settings();
         EXPECT_EQ(settings.audio.sound.isEnableByDefault, c.sound);
@@ -266,7 +266,7 @@ TEST_F(SettingsManagerTest, RemoteParametersOverwriteTheFieldsTheyNameOrNothing)
     };
     for (const RemoteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SettingsManager::ResetForTests();
+        SettingsManager::Reset();
         TavrinTests::AssetFolder folder(GameFiles());
         const Tuning& tuning = SettingsManager::GetSettings<Tuning>();
         EXPECT_NO_THROW(Tavrin::Events::RemoteParametersReceived.Call(c.json));
@@ -290,7 +290,7 @@ TEST_F(SettingsManagerTest, EnablingAgainKeepsOneSubscriptionAndUnloadingDropsIt
         Tavrin::Events::RemoteParametersReceived.Call(R"({"rateLevel": 2})");
         EXPECT_EQ(tuning.rateLevel, 2);
         EXPECT_EQ(Tavrin::Events::RemoteParametersReceived.subscribers().size(), subscribers + 1);
-        SettingsManager::ResetForTests();
+        SettingsManager::Reset();
     }
     EXPECT_EQ(Tavrin::Events::RemoteParametersReceived.subscribers().size(), subscribers);
 }

@@ -53,7 +53,7 @@ struct Prompt : Dialog {
 class TemplateTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ComponentTypes::ClearForTests();
+        ComponentTypes::Reset();
         ComponentTypes::Register<Spinner>("Game.Spinner");
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         ComponentTypes::Register<EntityBase>("Game.EntityBase", "Tavrin.Entities.Node");

@@ -208,7 +208,7 @@ TEST_F(CoinFlightTest, TheBalanceIsSavedAtOnceAndTheCounterHearsOfItWhenTheCoins
 }
 
 TEST_F(CoinFlightTest, WithoutAFlightTemplateTheCounterUpdatesAtOnce) {
-    Tavrin::Managers::PoolsManager::ResetForTests();
+    Tavrin::Managers::PoolsManager::Reset();
     CurrencyManager::AddWithAnimation(5, *widget);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"CurrencyAnimationStarted", "CurrencyAnimationFinished",
                                                    "CurrencyChanged"}));

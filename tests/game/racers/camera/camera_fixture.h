@@ -46,7 +46,7 @@ inline std::shared_ptr<Tavrin::Templates::Template> ShippedCameraTemplate() {
 inline void RegisterCameraTemplateTypes() {
     using Tavrin::Templates::ComponentTypes;
     Tavrin::Application::NameGameLayers();
-    ComponentTypes::ClearForTests();
+    ComponentTypes::Reset();
     ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
     Tavrin::Templates::RegisterUIComponentTypes();
     Tavrin::Application::Entities::RegisterCameraTypes();

@@ -87,7 +87,7 @@ class CharacterTest : public ::testing::Test {
         }
         tavrin::test::ResetGame();
         // The tests set the pointer state without a touch surface to register it.
-        Tavrin::Application::Entities::Control::ResetForTests();
+        Tavrin::Application::Entities::Control::Reset();
         engine::tween::Reset();
         folder_.reset();
         std::filesystem::remove_all(saveFolder_);

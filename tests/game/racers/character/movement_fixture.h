@@ -73,12 +73,12 @@ class MovementFixture {
         physics::SetGravity({0.f, -9.81f, 0.f});
         Tavrin::Application::NameGameLayers();
         physics::SetLayerCollision(engine::Layers::kDefault, 8, false);
-        Control::ResetForTests();
+        Control::Reset();
     }
     ~MovementFixture() {
         engine::tween::Reset();
         tavrin::test::ResetGame();
-        Control::ResetForTests();
+        Control::Reset();
     }
 
     static Tavrin::Application::Settings::Application& settings() {

@@ -117,7 +117,7 @@ class FieldRaceFixture : public FieldContentFixture {
     }
     void TearDown() override {
         tavrin::test::ResetGame();
-        Game::Entities::Control::ResetForTests();
+        Game::Entities::Control::Reset();
         engine::tween::Reset();
         std::filesystem::remove_all(saveFolder_);
     }

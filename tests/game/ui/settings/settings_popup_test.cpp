@@ -78,7 +78,7 @@ class SettingsTest : public tavrin::test::FlowScene {
         FlowScene::SetUp();
         if (!keptSave_.empty()) {
             // A restart: the next process reads what the last one saved.
-            Tavrin::Managers::StorageManager::ResetForTests();
+            Tavrin::Managers::StorageManager::Reset();
             fs::copy(keptSave_, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             fs::remove_all(keptSave_);
             keptSave_.clear();

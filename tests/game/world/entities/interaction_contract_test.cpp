@@ -376,7 +376,7 @@ TEST_F(InteractionContractTest, LandingCastFindsTheDrumBelowOnlyOnTheInteractabl
 }
 
 TEST_F(InteractionContractTest, RegisteredClassesNameTheirBasesAndAbstractOnesRefuseToBeAdded) {
-    Tavrin::Templates::ComponentTypes::ClearForTests();
+    Tavrin::Templates::ComponentTypes::Reset();
     RegisterWorldEntityTypes();
     using Tavrin::Templates::ComponentTypes;
     EXPECT_TRUE(ComponentTypes::IsA("Tavrin.Application.Entities.RopeWindow", typeid(PhysicObject)));
@@ -396,7 +396,7 @@ TEST_F(InteractionContractTest, RegisteredClassesNameTheirBasesAndAbstractOnesRe
                                 obstacle->read(values, context)->ApplyTo(added, *o);
                             });
     EXPECT_TRUE(added.isDeadly);
-    Tavrin::Templates::ComponentTypes::ClearForTests();
+    Tavrin::Templates::ComponentTypes::Reset();
 }
 
 }  // namespace

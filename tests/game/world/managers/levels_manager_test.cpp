@@ -167,7 +167,7 @@ TEST_F(LevelsManagerTest, ACounterOfAnotherTypeIsKeptInACopyBeforeTheNextSave) {
     Open(files, false);
     StorageManager::SetString(LevelsManager::levelStorageKey, "7");
     ASSERT_TRUE(StorageManager::Save());
-    StorageManager::ResetForTests();
+    StorageManager::Reset();
     StorageManager::SetFolder(saveFolder_.string());
 
     Start();
