@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/drawing.h"
 #include "engine/core/scene_object.h"
 #include "engine/fx/detail/enabled_list.h"
 
@@ -15,7 +16,7 @@ Animator::Animator() {
 }
 
 Animator::~Animator() {
-    OnDisable();
+    Enabled::Remove(registry_, &Animator::registry_);
     Enabled::Unmade();
 }
 
@@ -27,6 +28,8 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    // Left as it would have been shown, for whoever looks at the parts next.
+    CatchUpPose();
     Enabled::Remove(registry_, &Animator::registry_);
 }
 
@@ -38,6 +41,7 @@ void Animator::UpdateAll(float scaledSeconds, float unscaledSeconds) {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    CatchUpPose();
     controller_ = std::move(controller);
     samplers_.clear();
     if (controller_) {
@@ -125,6 +129,7 @@ float Animator::normalizedTime() const {
 
 void Animator::Play(std::string_view state, float normalizedTime) {
     if (!controller_) return;
+    CatchUpPose();
     const int i = controller_->stateIndex(state);
     if (i < 0) {
         spdlog::warn("animator on '{}': no state '{}'", object().name(), state);
@@ -138,6 +143,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 
 void Animator::CrossFade(std::string_view state, float seconds) {
     if (!controller_) return;
+    CatchUpPose();
     const int i = controller_->stateIndex(state);
     if (i < 0) {
         spdlog::warn("animator on '{}': no state '{}'", object().name(), state);
@@ -227,6 +233,18 @@ void Animator::Advance(float seconds) {
             next_ = -1;
         }
     }
+    // Nobody looks: the pose waits until someone may (CatchUpPose).
+    poseBehind_ = cullingMode != 0 && NothingIsDrawn();
+    if (!poseBehind_) Pose();
+}
+
+void Animator::CatchUpPose() {
+    if (poseBehind_ && controller_ && current_ >= 0) Pose();
+    poseBehind_ = false;
+}
+
+void Animator::Pose() {
+    const auto& states = controller_->states;
     auto sample = [&](int state, float t, float weight) {
         const auto& clip = states[std::size_t(state)].clip;
         if (clip) samplers_[std::size_t(state)].Sample(clip->WrapTime(t), weight);

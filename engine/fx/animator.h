@@ -45,11 +45,18 @@ class Animator : public Component {
     // Playback speed multiplier. Default 1.
     float speed = 1.f;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
-    // Stored for content: poses never move the root, and animators animate off-screen too.
+    // Stored for content: poses never move the root.
     bool applyRootMotion = false;
+    // 0 poses every frame, drawn or not: for parts that physics or a rule reads (a ragdoll's
+    // bones). Any other value leaves the pose behind while nothing is drawn (see Advance).
     int cullingMode = 0;
 
-    // Tests transitions, advances time and poses the tree; the fx hook calls it.
+    // Tests transitions, advances time and poses the tree; the fx hook calls it. Culled with
+    // nothing drawn, the states still change and time runs, but the pose is left behind and taken
+    // up only when someone may look at it: when the animator is switched off, played or given
+    // another controller. A controller whose clips all move the same properties then leaves the
+    // pose it would have left frame by frame; with others a property only some clips move may keep
+    // another clip's value, which only a picture would show.
     void Advance(float seconds);
     static void UpdateAll(float scaledSeconds, float unscaledSeconds);
 
@@ -67,6 +74,9 @@ class Animator : public Component {
     // The state's playing speed, with its speed parameter.
     float StateSpeed(int state) const;
     void Bind(int state, ClipSampler& sampler);
+    // Samples the current state, and the one faded into, onto the tree.
+    void Pose();
+    void CatchUpPose();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;
@@ -78,6 +88,7 @@ class Animator : public Component {
     float fade_ = 0.f;
     float fadeLength_ = 0.f;
     int registry_ = -1;
+    bool poseBehind_ = false;  // advanced since its last pose, culled with nothing drawn
     mutable bool warned_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/drawing.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/fx/detail/enabled_list.h"
@@ -130,6 +131,32 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn();
 }
 
+int ParticleSystem::ShapeDraws() const {
+    switch (settings_.shape) {
+        case EmitShape::Point:
+            return 0;
+        case EmitShape::Sphere:
+        case EmitShape::Hemisphere:
+        case EmitShape::Cone:
+        case EmitShape::Box:
+            return 3;
+        case EmitShape::Mesh:
+            return settings_.shapePoints.empty() ? 0 : 1;
+    }
+    return 0;
+}
+
+void ParticleSystem::SpawnUnseen() {
+    const ParticleSettings& s = settings_;
+    if (int(particles_.size()) >= s.maxParticles) return;
+    // The draws Spawn makes before the lifetime: its shape's, then speed, size, rotation, angular
+    // velocity and colour.
+    for (int i = ShapeDraws() + 5; i > 0; --i) Random01();
+    Particle p;
+    p.lifetime = std::max(1e-4f, Sample(s.startLifetime));
+    particles_.push_back(p);
+}
+
 void ParticleSystem::Spawn() {
     const ParticleSettings& s = settings_;
     if (int(particles_.size()) >= s.maxParticles) return;
@@ -187,26 +214,10 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Simulate(float dt) {
     if (!playing_ || paused_ || dt <= 0.f) return;
     const ParticleSettings& s = settings_;
-    glm::vec3 g(0.f, -kGravity * s.gravityModifier, 0.f);
-    if (s.simulationSpace == SimulationSpace::Local && s.gravityModifier != 0.f)
-        g = transform().InverseTransformDirection(g);
-    const float keep = s.drag > 0.f ? std::max(0.f, 1.f - s.drag * dt) : 1.f;
-    // Backwards: a dead particle takes the last one's place, which has been advanced already.
-    for (std::size_t i = particles_.size(); i-- > 0;) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
-        p.velocity = (p.velocity + g * dt) * keep;
-        p.position += p.velocity * dt;
-        p.rotation += p.angularVelocity * dt;
-        const float t = p.age / p.lifetime;
-        p.size = p.startSize * (1.f + (s.endSizeMultiplier - 1.f) * t);
-        p.color = p.startColor * glm::mix(glm::vec4(1.f), s.endColorMultiplier, t);
-    }
+    // With nothing drawn a particle only ages: how many live, and so when the system stops
+    // playing, still follows the same clock.
+    const bool unseen = NothingIsDrawn();
+    Age(dt, !unseen);
     if (emitting_) {
         if (delay_ > 0.f) {
             delay_ -= dt;
@@ -215,19 +226,25 @@ void ParticleSystem::Simulate(float dt) {
             delay_ = 0.f;
         }
         time_ += dt;
-        const glm::vec3 pos = transform().position();
-        emitAccumulator_ += s.rateOverTime * dt + s.rateOverDistance * glm::length(pos - lastEmitterPos_);
-        lastEmitterPos_ = pos;
+        // Unseen, only a trail's emitter is followed: how far it went says how many particles live.
+        float travelled = 0.f;
+        if (!unseen || s.rateOverDistance != 0.f) {
+            const glm::vec3 pos = transform().position();
+            travelled = glm::length(pos - lastEmitterPos_);
+            lastEmitterPos_ = pos;
+        }
+        emitAccumulator_ += s.rateOverTime * dt + s.rateOverDistance * travelled;
         const int n = int(emitAccumulator_);
         emitAccumulator_ -= float(n);
+        const auto spawn = unseen ? &ParticleSystem::SpawnUnseen : &ParticleSystem::Spawn;
         if (s.emissionEnabled)
-            for (int i = 0; i < n; ++i) Spawn();
+            for (int i = 0; i < n; ++i) (this->*spawn)();
         const float reached = std::min(time_, s.duration);
         for (std::size_t b = 0; s.emissionEnabled && b < s.bursts.size() && b < burstFired_.size(); ++b) {
             const ParticleBurst& burst = s.bursts[b];
             while (burstFired_[b] < burst.cycles &&
                    burst.time + float(burstFired_[b]) * burst.interval <= reached) {
-                for (int i = 0; i < burst.count; ++i) Spawn();
+                for (int i = 0; i < burst.count; ++i) (this->*spawn)();
                 ++burstFired_[b];
             }
         }
@@ -241,6 +258,31 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::Age(float dt, bool moved) {
+    const ParticleSettings& s = settings_;
+    glm::vec3 g(0.f, -kGravity * s.gravityModifier, 0.f);
+    if (moved && s.simulationSpace == SimulationSpace::Local && s.gravityModifier != 0.f)
+        g = transform().InverseTransformDirection(g);
+    const float keep = s.drag > 0.f ? std::max(0.f, 1.f - s.drag * dt) : 1.f;
+    // Backwards: a dead particle takes the last one's place, which has been advanced already.
+    for (std::size_t i = particles_.size(); i-- > 0;) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        if (!moved) continue;
+        p.velocity = (p.velocity + g * dt) * keep;
+        p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
+        const float t = p.age / p.lifetime;
+        p.size = p.startSize * (1.f + (s.endSizeMultiplier - 1.f) * t);
+        p.color = p.startColor * glm::mix(glm::vec4(1.f), s.endColorMultiplier, t);
+    }
 }
 
 }  // namespace engine::fx

@@ -161,6 +161,13 @@ class ParticleSystem : public Component {
     float Random01();
     float Sample(const MinMax& m) { return m.min + (m.max - m.min) * Random01(); }
     void Spawn();
+    // Random numbers Spawn draws for a particle's place on the emitter shape.
+    int ShapeDraws() const;
+    // A particle that only ages: what it would draw is drawn, only its lifetime kept.
+    void SpawnUnseen();
+    // Ages every particle, killing those past their lifetime; `moved` also moves, turns, sizes
+    // and colours the rest.
+    void Age(float dt, bool moved);
 
     ParticleSettings settings_;
     std::vector<Particle> particles_;

@@ -8,14 +8,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/drawing.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/rigid_body.h"
 #include "framework/core/events.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/character_states.h"
+#include "game/racers/character/parts/ragdoll_bone.h"
 #include "game/racers/managers/characters_manager.h"
 #include "support/fresh_process.h"
 #include "support/game_run.h"
@@ -26,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Tavrin::Application::Entities::RagdollBone;
 using Tavrin::Application::Managers::CharactersManager;
 
 constexpr int kRaces = 4;
@@ -46,6 +51,14 @@ std::string Field() {
         const auto* state = character->GetCurrentState();
         out += fmt::format("racer {} {} {} {}\n", state ? state->GetName() : "none", Bits(at.x), Bits(at.y),
                            Bits(at.z));
+        // A ragdoll falls from the pose its rider's animator gave it.
+        std::vector<RagdollBone*> bones;
+        character->object().GetComponentsInChildren(bones, true);
+        for (const RagdollBone* bone : bones) {
+            if (!bone->rigidbody || bone->rigidbody->isKinematic()) continue;
+            const glm::vec3 p = bone->transform().position();
+            out += fmt::format("  bone {} {} {}\n", Bits(p.x), Bits(p.y), Bits(p.z));
+        }
     }
     return out;
 }
@@ -130,12 +143,14 @@ TEST(PictureWork, LeavingItUndoneChangesNoRace) {
     const std::string skippedRaces = outcome(skipped, false);
     const std::string keptRaces = outcome(kept, true);
     std::istringstream lines(keptRaces);
-    int races = 0, racers = 0;
+    int races = 0, racers = 0, bones = 0;
     for (std::string line; std::getline(lines, line);) {
         races += line.starts_with("race ");
         racers += line.starts_with("racer ");
+        bones += line.starts_with("  bone ");
     }
     EXPECT_EQ(races, kRaces) << keptRaces;
     EXPECT_GT(racers, 3 * kRaces) << "races with a field of bots";
+    EXPECT_GT(bones, 0) << "a rider fell as a ragdoll";
     EXPECT_EQ(skippedRaces, keptRaces);
 }

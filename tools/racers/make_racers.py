@@ -305,8 +305,10 @@ def part(name, entity_class, mesh, material, values=None):
     """A vehicle: its entity and animator on the root, the shape the animator moves below it."""
     out = {"name": name, "layer": "Default",
            "components": [component(f"Tavrin.Application.Entities.{entity_class}", values),
+                          # Only the picture shows the body's pose: a run that draws nothing skips it.
                           component("engine.fx.Animator", {
-                              "runtimeAnimatorControllerPath": vehicle_clips.controller_path(entity_class)})],
+                              "runtimeAnimatorControllerPath": vehicle_clips.controller_path(entity_class),
+                              "cullingMode": 1})],
            "children": [shape(vehicle_clips.BODY, mesh, material)]}
     if entity_class == "Glider":
         glider_physics(out)

@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_store.h"
 
+#include "engine/core/drawing.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/fx/fx.h"
@@ -121,6 +122,65 @@ TEST_F(AnimatorTest, CrossFadeBlendsTowardTheNextState) {
     Frames(3);
     EXPECT_FALSE(animator.IsInTransition());
     EXPECT_EQ(animator.currentState(), "Jump");
+}
+
+// Two riders with the same controller, whose clips move the same properties: one poses every frame,
+// the other is culled. With nothing drawn, the culled one leaves its pose behind, yet whenever
+// someone may look (switched off, played, given another controller) it stands exactly where the
+// other does, mid cross-fade too.
+TEST_F(AnimatorTest, ACulledAnimatorWithNothingDrawnTakesUpThePoseItLeftBehind) {
+    auto climb = std::make_shared<fx::AnimationClip>("Climb", 1.f, fx::WrapMode::Loop);
+    climb->AddCurve("Body", fx::AnimatedProperty::PositionY, fx::AnimationCurve::Linear(0, 0, 1, 2));
+    climb->AddCurve("Body", fx::AnimatedProperty::RotationY, fx::AnimationCurve::Linear(0, 0, 1, 60));
+    auto dive = std::make_shared<fx::AnimationClip>("Dive", 1.f, fx::WrapMode::Loop);
+    dive->AddCurve("Body", fx::AnimatedProperty::PositionY, fx::AnimationCurve::Linear(0, 1, 1, -1));
+    dive->AddCurve("Body", fx::AnimatedProperty::RotationY, fx::AnimationCurve::Linear(0, 30, 1, -45));
+    clips = {{"Up", climb}, {"Spin", dive}};
+    struct Rider {
+        SceneObject* root;
+        SceneObject* body;
+        fx::Animator* animator;
+    };
+    const auto rider = [&](int culling) {
+        SceneObject* r = SceneObject::Create("rider");
+        SceneObject* b = SceneObject::Create("Body", r);
+        auto& a = r->AddComponent<fx::Animator>();
+        a.cullingMode = culling;
+        a.SetController(Controller(kRiderController));
+        a.SetBool("IsGrounded", true);
+        return Rider{r, b, &a};
+    };
+    struct NothingDrawn {
+        NothingDrawn() { engine::SetNothingIsDrawn(true); }
+        ~NothingDrawn() { engine::SetNothingIsDrawn(false); }
+    } nothingDrawn;
+    const Rider posed = rider(0), culled = rider(1);
+    const auto sameStand = [&] {
+        return posed.body->transform().localPosition() == culled.body->transform().localPosition() &&
+               posed.body->transform().localRotation() == culled.body->transform().localRotation();
+    };
+
+    Frames(4);
+    EXPECT_GT(posed.body->transform().localPosition().y, 0.f);
+    EXPECT_EQ(culled.body->transform().localPosition(), glm::vec3(0.f)) << "nobody looks: not posed";
+    for (const Rider& r : {posed, culled}) r.animator->CrossFade("Jump", 0.5f);
+    EXPECT_TRUE(sameStand()) << "a cross-fade starts from the pose the rider stood in";
+    Frames(3);  // into the fade
+    ASSERT_TRUE(culled.animator->IsInTransition());
+    for (const Rider& r : {posed, culled}) r.animator->SetEnabled(false);
+    EXPECT_TRUE(sameStand()) << "switched off mid-fade";
+
+    for (const Rider& r : {posed, culled}) r.animator->SetEnabled(true);
+    Frames(7);
+    for (const Rider& r : {posed, culled}) r.animator->Play("Run", 0.25f);
+    EXPECT_TRUE(sameStand()) << "played";
+    Frames(2);
+    for (const Rider& r : {posed, culled}) r.animator->SetController(Controller(kRiderController));
+    EXPECT_TRUE(sameStand()) << "given another controller";
+
+    engine::SetNothingIsDrawn(false);
+    Frames(1);
+    EXPECT_TRUE(sameStand()) << "once frames are drawn, culled animators pose every frame";
 }
 
 // Templates add an object's components before its children: the clips must still find them.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/drawing.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -130,6 +131,72 @@ TEST_F(ParticleSystemTest, GravityPullsAndUnscaledSystemsIgnoreSlowMotion) {
     ps.Play();
     for (int i = 0; i < 61; ++i) fx::UpdateParticles(0.f, kFrame);  // time scale 0
     EXPECT_NEAR(ps.particles()[0].position.y, -0.5f * 9.81f, 0.1f);
+}
+
+// With nothing drawn particles only age, yet the system keeps the clock of one that is drawn: as
+// many particles alive, playing and emitting in the same frames (a replay of a system still
+// emitting draws no new seed, and a pause takes only a playing system), whatever its shape draws.
+TEST_F(ParticleSystemTest, WithNothingDrawnASystemLivesAndEndsInTheSameFramesAsOneDrawn) {
+    struct Case {
+        fx::EmitShape shape;
+        bool shapePoints;
+        float rateOverDistance;
+    };
+    const Case cases[] = {{fx::EmitShape::Point, false, 0.f},      {fx::EmitShape::Sphere, false, 0.f},
+                          {fx::EmitShape::Hemisphere, false, 0.f}, {fx::EmitShape::Cone, false, 0.f},
+                          {fx::EmitShape::Box, false, 0.f},        {fx::EmitShape::Mesh, true, 0.f},
+                          {fx::EmitShape::Mesh, false, 0.f},       {fx::EmitShape::Cone, false, 3.f}};
+    struct NothingDrawn {
+        ~NothingDrawn() { engine::SetNothingIsDrawn(false); }
+    } restore;
+    for (const Case& c : cases) {
+        const auto make = [&] {
+            auto& ps = Burst(6, 0.f);
+            auto& settings = ps.settings();
+            settings.shape = c.shape;
+            if (c.shapePoints) settings.shapePoints = {{}, {{1, 0, 0}, {1, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}};
+            settings.startLifetime = {0.1f, 0.9f};  // drawn per particle: the draws before it must match
+            settings.startDelay = {0.05f, 0.2f};
+            settings.rateOverTime = 20.f;
+            settings.rateOverDistance = c.rateOverDistance;
+            settings.maxParticles = 12;
+            settings.duration = 0.6f;
+            ps.useAutoRandomSeed = false;
+            ps.randomSeed = 99;
+            ps.SettingsChanged();
+            // It woke playing on a seed of its own; stopped, the next play takes the one above.
+            ps.Stop(false, fx::StopBehavior::StopEmittingAndClear);
+            return &ps;
+        };
+        fx::ParticleSystem* const drawn = make();
+        fx::ParticleSystem* const unseen = make();
+        const auto step = [&](int frame) {
+            for (fx::ParticleSystem* ps : {drawn, unseen}) {
+                ps->transform().SetPosition({0.f, 0.f, 0.05f * static_cast<float>(frame)});
+                engine::SetNothingIsDrawn(ps == unseen);
+                ps->Simulate(kFrame);
+                engine::SetNothingIsDrawn(false);
+            }
+        };
+        for (fx::ParticleSystem* ps : {drawn, unseen}) ps->Play();
+        for (int frame = 0; frame < 150; ++frame) {
+            if (frame == 50 || frame == 70)
+                for (fx::ParticleSystem* ps : {drawn, unseen}) ps->Play();
+            if (frame == 90)
+                for (fx::ParticleSystem* ps : {drawn, unseen}) ps->Pause();
+            if (frame == 100)
+                for (fx::ParticleSystem* ps : {drawn, unseen}) ps->Play();
+            step(frame);
+            ASSERT_EQ(unseen->particleCount(), drawn->particleCount())
+                << "shape " << int(c.shape) << " frame " << frame;
+            ASSERT_EQ(unseen->isPlaying(), drawn->isPlaying())
+                << "shape " << int(c.shape) << " frame " << frame;
+            ASSERT_EQ(unseen->isEmitting(), drawn->isEmitting())
+                << "shape " << int(c.shape) << " frame " << frame;
+            ASSERT_EQ(unseen->isPaused(), drawn->isPaused())
+                << "shape " << int(c.shape) << " frame " << frame;
+        }
+    }
 }
 
 // The room follows the maximum both ways, so a system made with the default thousand and then
