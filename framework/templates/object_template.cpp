@@ -1,5 +1,6 @@
 #include "framework/templates/object_template.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/assets/asset_store.h"
@@ -117,12 +118,40 @@ const ObjectTemplate* FindData(const ObjectTemplate& from, std::string_view path
     return current == &from ? nullptr : current;
 }
 
+const ComponentTypes::Entry* BaseOf(const ComponentTypes::Entry& entry) {
+    if (entry.baseType != typeid(void)) return ComponentTypes::Find(entry.baseType);
+    return entry.baseFullName.empty() ? nullptr : ComponentTypes::Find(entry.baseFullName);
+}
+
+// A class that writes a table of its own hides its bases' tables from the build: a slot of theirs
+// that it does not repeat leaves their member null in every instance.
+void CheckInherited(const ComponentTypes::Entry& entry, const std::string& here, std::string_view source,
+                    std::vector<std::string>& out) {
+    std::vector<const DeclaredChildren*> seen{entry.children};
+    const ComponentTypes::Entry* base = BaseOf(entry);
+    for (int depth = 0; depth < 32 && base; ++depth, base = BaseOf(*base)) {
+        if (!base->children || std::find(seen.begin(), seen.end(), base->children) != seen.end()) continue;
+        seen.push_back(base->children);
+        for (const ChildSlot& slot : base->children->slots()) {
+            const auto own = entry.children->slots();
+            const bool kept = std::any_of(own.begin(), own.end(), [&](const ChildSlot& mine) {
+                return mine.path == slot.path && mine.type == slot.type && mine.required == slot.required;
+            });
+            if (!kept)
+                out.push_back(std::string(source) + ": " + here + ": " + entry.shortName +
+                              "'s children leave out \"" + slot.path + "\" of its base " + base->shortName +
+                              " (start its table with " + base->shortName + "'s)");
+        }
+    }
+}
+
 void CheckChildren(const ObjectTemplate& data, const std::string& where, std::string_view source,
                    std::vector<std::string>& out) {
     const std::string here = where + "/" + data.name;
     for (const ObjectTemplate::Component& c : data.components) {
         const ComponentTypes::Entry* entry = ComponentTypes::Find(c.type);
         if (!entry || !entry->children) continue;
+        CheckInherited(*entry, here, source, out);
         for (const ChildSlot& slot : entry->children->slots()) {
             if (!slot.required) continue;
             const ObjectTemplate* child = FindData(data, slot.path);

@@ -22,19 +22,21 @@ using engine::tween::Ease;
 
 // ---- BaseStore -------------------------------------------------------------------------------
 
+const Templates::Children<BaseStore>& BaseStore::ChildTable() {
+    using C = Templates::Children<BaseStore>;
+    static const C table{C::Required("viewBG/pointers", &BaseStore::storePagePointersPanel),
+                         C::Required("viewBG/tabButtons", &BaseStore::storeTabButtonsPanel),
+                         C::Required("viewBG/returnButton", &BaseStore::returnButton_)};
+    return table;
+}
+
 void BaseStore::FindParts() {
     if (partsFound_) return;
     partsFound_ = true;
     storeTabs.clear();
     ForEachBelow<Items::BaseStoreTab>(false, true,
                                       [this](Items::BaseStoreTab& tab) { storeTabs.push_back(&tab); });
-    storePagePointersPanel =
-        Templates::ChildComponent<Items::StorePagePointersPanel>(object(), "viewBG/pointers");
-    storeTabButtonsPanel =
-        Templates::ChildComponent<Items::StoreTabButtonsPanel>(object(), "viewBG/tabButtons");
-    returnButton_ = Templates::ChildComponent<Tavrin::Entities::Button>(object(), "viewBG/returnButton");
-    if (returnButton_ != nullptr)
-        returnButton_->pointerClick += Bind<&BaseStore::OnReturnButtonClicked>(this);
+    returnButton_->pointerClick += Bind<&BaseStore::OnReturnButtonClicked>(this);
 }
 
 void BaseStore::Subscribe() {
@@ -52,8 +54,7 @@ void BaseStore::OnDestroy() {
             for (Items::BaseStoreElement* cell : page->storeElements) cell->Unsubscribe();
             page->Unsubscribe();
         }
-    if (returnButton_ != nullptr)
-        returnButton_->pointerClick -= Bind<&BaseStore::OnReturnButtonClicked>(this);
+    if (partsFound_) returnButton_->pointerClick -= Bind<&BaseStore::OnReturnButtonClicked>(this);
     for (Items::BaseStoreTab* tab : storeTabs)
         if (activeTab == tab) activeTab = nullptr;
     Screen::OnDestroy();
@@ -86,10 +87,8 @@ void BaseStore::OnStartShowing() {
     AnswerBackKey(true);
     FindParts();
     ShowTab(0, true);
-    if (storeTabButtonsPanel != nullptr) {
-        storeTabButtonsPanel->Initialize(storeTabs);
-        storeTabButtonsPanel->TabSwitched(0);
-    }
+    storeTabButtonsPanel->Initialize(storeTabs);
+    storeTabButtonsPanel->TabSwitched(0);
 }
 
 void BaseStore::HideStore() {
@@ -109,19 +108,20 @@ void BaseStore::ShowTab(int index, bool force) {
     TabChangeStarted();
     activeTab = tab;
     tab->ShowTab();
-    if (storeTabButtonsPanel != nullptr) storeTabButtonsPanel->TabSwitched(index);
+    storeTabButtonsPanel->TabSwitched(index);
     Application::Events::StoreTabChanged.Call(force);
     TabChangeFinished();
 }
 
 // ---- Store -----------------------------------------------------------------------------------
 
-void Store::FindView() {
-    if (viewFound_) return;
-    viewFound_ = true;
-    background = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "background");
-    viewBG = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "viewBG");
-    preview = Templates::ChildComponent<Entities::RendererPreview>(object(), "viewBG/preview");
+const Templates::Children<Store>& Store::ChildTable() {
+    using C = Templates::Children<Store>;
+    static const C table{
+        BaseStore::ChildTable(),
+        {C::Required("background", &Store::background), C::Required("viewBG", &Store::viewBG),
+         C::Required("viewBG/preview", &Store::preview)}};
+    return table;
 }
 
 void Store::Subscribe() {
@@ -162,7 +162,6 @@ void Store::UpdatePreviewLocked(Items::SimpleItem* item) {
 }
 
 void Store::ShowInPreview(const Items::SimpleItem* item, const glm::vec4& tint) {
-    FindView();
     const auto* skin = dynamic_cast<const Skin*>(item);
     if (item != nullptr && skin == nullptr)
         spdlog::error(
@@ -170,7 +169,6 @@ void Store::ShowInPreview(const Items::SimpleItem* item, const glm::vec4& tint) 
             item->name, item->groupName);
     if (skin == nullptr) return;
     previewItem_ = skin;
-    if (preview == nullptr) return;
     preview->SetColor(tint);
     Entities::RendererPreview* widget = preview;
     preview->RenderWithDelegate([widget, skin]() -> std::shared_ptr<Renderer> {
@@ -191,32 +189,22 @@ void Store::HideStore() {
 
 void Store::OnStartShowing() {
     BaseStore::OnStartShowing();
-    FindView();
     UpdatePreviewNormal();
-    if (viewBG != nullptr) {
-        viewBG->StopTweens();
-        viewBG->SetLocalPosition(0.f, storeHideOffset, 0.f);
-        viewBG->Sequence({viewBG->MoveLocal(showingAnimationTime, 0.f, 0.f, 0.f).SetEase(Ease::OutBack)});
-    }
-    if (background != nullptr) {
-        background->StopTweens();
-        background->SetFade(0.f);
-        background->Sequence({background->Fade(0.7f * showingAnimationTime, 1.f)});
-    }
+    viewBG->StopTweens();
+    viewBG->SetLocalPosition(0.f, storeHideOffset, 0.f);
+    viewBG->Sequence({viewBG->MoveLocal(showingAnimationTime, 0.f, 0.f, 0.f).SetEase(Ease::OutBack)});
+    background->StopTweens();
+    background->SetFade(0.f);
+    background->Sequence({background->Fade(0.7f * showingAnimationTime, 1.f)});
 }
 
 void Store::OnStartHiding() {
     BaseStore::OnStartHiding();
-    FindView();
-    if (background != nullptr) {
-        background->StopTweens();
-        background->Sequence({background->Fade(0.7f * hidingAnimationTime, 0.f)});
-    }
-    if (viewBG != nullptr) {
-        viewBG->StopTweens();
-        viewBG->Sequence(
-            {viewBG->MoveLocal(hidingAnimationTime, 0.f, storeHideOffset, 0.f).SetEase(Ease::InBack)});
-    }
+    background->StopTweens();
+    background->Sequence({background->Fade(0.7f * hidingAnimationTime, 0.f)});
+    viewBG->StopTweens();
+    viewBG->Sequence(
+        {viewBG->MoveLocal(hidingAnimationTime, 0.f, storeHideOffset, 0.f).SetEase(Ease::InBack)});
 }
 
 }  // namespace Tavrin::Application::Screens

@@ -6,6 +6,7 @@
 
 #include "framework/controllers/back_button.h"
 #include "framework/core/item_data.h"
+#include "framework/templates/children.h"
 #include "game/ui/previews/renderer_manager.h"
 #include "game/ui/screens/screens.h"
 
@@ -38,6 +39,7 @@ class BaseStore : public Screen {
     Items::StorePagePointersPanel* storePagePointersPanel = nullptr;
     Items::StoreTabButtonsPanel* storeTabButtonsPanel = nullptr;
 
+    static const Templates::Children<BaseStore>& ChildTable();
     void Subscribe() override;
     void OnDestroy() override;
 
@@ -53,7 +55,7 @@ class BaseStore : public Screen {
   protected:
     void OnStartShowing() override;
     void OnStartHiding() override;
-    // The store's parts by their names, found once.
+    // The store's tabs, found once, and its return button's click.
     void FindParts();
 
   private:
@@ -86,6 +88,7 @@ class Store : public BaseStore {
     Tavrin::Entities::Node* viewBG = nullptr;
     Entities::RendererPreview* preview = nullptr;
 
+    static const Templates::Children<Store>& ChildTable();
     void Subscribe() override;
 
     void HideStore() override;
@@ -101,13 +104,11 @@ class Store : public BaseStore {
     void OnStartHiding() override;
 
   private:
-    void FindView();
     void OnSelectionChanged();
     void OnItemSelected(ItemData) { OnSelectionChanged(); }
     void ShowInPreview(const Items::SimpleItem* item, const glm::vec4& tint);
 
     const Skin* previewItem_ = nullptr;
-    bool viewFound_ = false;
 };
 
 }  // namespace Tavrin::Application::Screens

@@ -118,10 +118,10 @@ void StoreTabButton::ApplyValues(const Values& values) {
     inactiveTextColor = values.inactiveTextColor;
 }
 
-void StoreTabButton::FindParts() {
-    if (partsFound_) return;
-    partsFound_ = true;
-    background = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "background");
+const Templates::Children<StoreTabButton>& StoreTabButton::ChildTable() {
+    using C = Templates::Children<StoreTabButton>;
+    static const C table{C::Required("background", &StoreTabButton::background)};
+    return table;
 }
 
 void StoreTabButton::OnCreate() {
@@ -132,28 +132,24 @@ void StoreTabButton::OnCreate() {
 }
 
 void StoreTabButton::Look(bool on, float time) {
-    FindParts();
-    Node* face = Face();
+    Node& face = Face();
     const glm::vec4 colour = on ? activeColor : inactiveColor;
     const glm::vec4 faceColour = on ? activeTextColor : inactiveTextColor;
     const float scaleY = on ? kActiveScaleY : 1.f;
-    if (background != nullptr) {
-        background->StopTweens();
-        if (time <= 0.f || !object().activeInHierarchy()) {
-            background->SetScale(1.f, scaleY);
-            background->SetColor(colour);
-        } else {
-            background->Sequence({background->Scale(time, 1.f, scaleY)});
-            background->Sequence({background->Color(time, colour)});
-        }
+    const bool instant = time <= 0.f || !object().activeInHierarchy();
+    background->StopTweens();
+    if (instant) {
+        background->SetScale(1.f, scaleY);
+        background->SetColor(colour);
+    } else {
+        background->Sequence({background->Scale(time, 1.f, scaleY)});
+        background->Sequence({background->Color(time, colour)});
     }
-    if (face != nullptr) {
-        face->StopTweens();
-        if (time <= 0.f || !object().activeInHierarchy())
-            face->SetColor(faceColour);
-        else
-            face->Sequence({face->Color(time, faceColour)});
-    }
+    face.StopTweens();
+    if (instant)
+        face.SetColor(faceColour);
+    else
+        face.Sequence({face.Color(time, faceColour)});
 }
 
 void StoreTabButton::ActivateButton() {
@@ -191,29 +187,32 @@ void StoreTabButton::OnPointerClick() {
     if (buttonsPanel != nullptr) buttonsPanel->OnTabButtonClicked(*this);
 }
 
+const Templates::Children<StoreTabButtonWithIcon>& StoreTabButtonWithIcon::ChildTable() {
+    using C = Templates::Children<StoreTabButtonWithIcon>;
+    static const C table{StoreTabButton::ChildTable(), {C::Required("icon", &StoreTabButtonWithIcon::icon)}};
+    return table;
+}
+
 void StoreTabButtonWithIcon::Init(const TabButtonContent& content) {
-    icon = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "icon");
-    if (icon == nullptr) return;
     if (const auto* sprite = std::get_if<std::shared_ptr<engine::render::Sprite>>(&content);
         sprite && *sprite)
         icon->SetSprite(*sprite);
 }
 
-Node* StoreTabButtonWithIcon::Face() {
-    if (icon == nullptr) icon = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "icon");
-    return icon;
+const Templates::Children<StoreTabButtonWithName>& StoreTabButtonWithName::ChildTable() {
+    using C = Templates::Children<StoreTabButtonWithName>;
+    static const C table{StoreTabButton::ChildTable(),
+                         {C::Required("tabName", &StoreTabButtonWithName::tabName)}};
+    return table;
 }
 
 void StoreTabButtonWithName::Init(const TabButtonContent& content) {
-    tabName = Templates::ChildComponent<Tavrin::Entities::Text>(object(), "tabName");
-    if (tabName == nullptr) return;
     const auto* name = std::get_if<std::string>(&content);
     tabName->SetText(name != nullptr ? std::string_view(*name) : std::string_view());
 }
 
-Node* StoreTabButtonWithName::Face() {
-    if (tabName == nullptr) tabName = Templates::ChildComponent<Tavrin::Entities::Text>(object(), "tabName");
-    return tabName;
+Node& StoreTabButtonWithName::Face() {
+    return *tabName;
 }
 
 // ---- StoreTabButtonsPanel --------------------------------------------------------------------

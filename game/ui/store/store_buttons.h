@@ -8,6 +8,7 @@
 #include "framework/entities/button.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 #include "game/ui/store/store_tab.h"
 
 namespace Tavrin::Entities {
@@ -86,6 +87,7 @@ class StoreTabButton : public Tavrin::Entities::Button, public Tavrin::Entities:
     bool isActivated = false;
     StoreTabButtonsPanel* buttonsPanel = nullptr;
 
+    static const Templates::Children<StoreTabButton>& ChildTable();
     virtual void Init(const TabButtonContent& content) = 0;
     virtual void ActivateButton();
     virtual void DeactivateButton();
@@ -94,35 +96,35 @@ class StoreTabButton : public Tavrin::Entities::Button, public Tavrin::Entities:
     void SetActivation(bool on);
 
   protected:
-    void FindParts();
     void OnCreate() override;
     void OnPointerClick() override;
     // The icon or the name, which take the text colours.
-    virtual Tavrin::Entities::Node* Face() = 0;
+    virtual Tavrin::Entities::Node& Face() = 0;
 
   private:
     void Look(bool on, float time);
-    bool partsFound_ = false;
 };
 
 class StoreTabButtonWithIcon : public StoreTabButton {
   public:
     Tavrin::Entities::Node* icon = nullptr;
+    static const Templates::Children<StoreTabButtonWithIcon>& ChildTable();
     // Puts the sprite on the icon; anything else leaves the icon without one.
     void Init(const TabButtonContent& content) override;
 
   protected:
-    Tavrin::Entities::Node* Face() override;
+    Tavrin::Entities::Node& Face() override { return *icon; }
 };
 
 class StoreTabButtonWithName : public StoreTabButton {
   public:
     Tavrin::Entities::Text* tabName = nullptr;
+    static const Templates::Children<StoreTabButtonWithName>& ChildTable();
     // Shows the name; anything else leaves the text empty.
     void Init(const TabButtonContent& content) override;
 
   protected:
-    Tavrin::Entities::Node* Face() override;
+    Tavrin::Entities::Node& Face() override;
 };
 
 // The store's row of tab buttons, made afresh each time the store opens.

@@ -34,12 +34,12 @@ const SimpleItem* SelectedOfType(const std::type_info& type) {
 
 // ---- BaseStoreElement ------------------------------------------------------------------------
 
-void BaseStoreElement::FindContainers() {
-    if (containersFound_) return;
-    containersFound_ = true;
-    deactivatedContainer = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "deactivated");
-    activatedContainer = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "activated");
-    selectedContainer = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "selected");
+const Templates::Children<BaseStoreElement>& BaseStoreElement::ChildTable() {
+    using C = Templates::Children<BaseStoreElement>;
+    static const C table{C::Required("deactivated", &BaseStoreElement::deactivatedContainer),
+                         C::Required("activated", &BaseStoreElement::activatedContainer),
+                         C::Required("selected", &BaseStoreElement::selectedContainer)};
+    return table;
 }
 
 BaseStorePage* BaseStoreElement::parentPage() const {
@@ -90,13 +90,12 @@ void BaseStoreElement::UpdateCellState() {
 }
 
 void BaseStoreElement::SetState(StoreElementStates state) {
-    FindContainers();
     for (Tavrin::Entities::Node* container : {deactivatedContainer, activatedContainer, selectedContainer})
-        if (container != nullptr) container->Deactivate();
+        container->Deactivate();
     Tavrin::Entities::Node* shown = state == State::Deactivated ? deactivatedContainer
                                     : state == State::Activated ? activatedContainer
                                                                 : selectedContainer;
-    if (shown != nullptr) shown->Activate();
+    shown->Activate();
     currentState = state;
 }
 
@@ -137,16 +136,15 @@ void BaseStoreElement::UnlockItem() {
 
 // ---- StoreElement ----------------------------------------------------------------------------
 
-void StoreElement::FindParts() {
-    if (partsFound_) return;
-    partsFound_ = true;
-    randomSelect = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "randomSelect");
-    nameLabel = Templates::ChildComponent<Tavrin::Entities::Text>(object(), "name");
-    avatars.clear();
-    for (const char* path : {"deactivated/avatar", "activated/avatar", "selected/avatar"})
-        if (Tavrin::Entities::Node* avatar =
-                Templates::ChildComponent<Tavrin::Entities::Node>(object(), path))
-            avatars.push_back(avatar);
+const Templates::Children<StoreElement>& StoreElement::ChildTable() {
+    using C = Templates::Children<StoreElement>;
+    static const C table{BaseStoreElement::ChildTable(),
+                         {C::Required("deactivated/avatar", &StoreElement::deactivatedAvatar),
+                          C::Required("activated/avatar", &StoreElement::activatedAvatar),
+                          C::Required("selected/avatar", &StoreElement::selectedAvatar),
+                          C::Required("randomSelect", &StoreElement::randomSelect),
+                          C::Optional("name", &StoreElement::nameLabel)}};
+    return table;
 }
 
 void StoreElement::OnEnable() {
@@ -159,7 +157,6 @@ void StoreElement::OnDeactivatedClicked() {
 }
 
 void StoreElement::UpdateCellTexture() {
-    FindParts();
     if (nameLabel != nullptr) nameLabel->SetValue(linkedItem != nullptr ? linkedItem->name : std::string());
     const auto* skin = dynamic_cast<const BaseSkinWithUnlockProgress*>(linkedItem);
     if (skin == nullptr) {
@@ -170,12 +167,10 @@ void StoreElement::UpdateCellTexture() {
     }
     // A skin without an icon of its own keeps the cell's drawing of its kind.
     if (skin->icon.empty()) return;
-    for (Tavrin::Entities::Node* avatar : avatars) avatar->SetSprite(std::string_view(skin->icon));
+    for (Tavrin::Entities::Node* avatar : avatars()) avatar->SetSprite(std::string_view(skin->icon));
 }
 
 void StoreElement::RandomSelect() {
-    FindParts();
-    if (randomSelect == nullptr) return;
     Tavrin::Entities::Node& flash = *randomSelect;
     flash.StopTweens();
     flash.SetFade(1.f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "framework/entities/button.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/text.h"
+#include "framework/templates/children.h"
 
 namespace Tavrin::Application::Items {
 
@@ -25,6 +27,7 @@ class BaseStoreElement : public Tavrin::Entities::Button, public Tavrin::Entitie
     StoreElementStates currentState = StoreElementStates::Deactivated;
     SimpleItem* linkedItem = nullptr;
 
+    static const Templates::Children<BaseStoreElement>& ChildTable();
     virtual void OnItemSelected(ItemData data);
     virtual void OnItemUnlocked(ItemData data);
     virtual void OnDeactivatedClicked() {}
@@ -44,12 +47,10 @@ class BaseStoreElement : public Tavrin::Entities::Button, public Tavrin::Entitie
     void Unsubscribe() override;
 
   protected:
-    void FindContainers();
     void OnCreate() override;
     void OnPointerClick() override;
 
   private:
-    bool containersFound_ = false;
     bool subscribed_ = false;
 };
 
@@ -61,18 +62,21 @@ class StoreElement : public BaseStoreElement {
     static constexpr float kFlashScale = 1.2f;
 
     Tavrin::Entities::Node* randomSelect = nullptr;
-    std::vector<Tavrin::Entities::Node*> avatars;
+    Tavrin::Entities::Node* deactivatedAvatar = nullptr;
+    Tavrin::Entities::Node* activatedAvatar = nullptr;
+    Tavrin::Entities::Node* selectedAvatar = nullptr;
+    // The skin's icon on each look.
+    std::array<Tavrin::Entities::Node*, 3> avatars() const {
+        return {deactivatedAvatar, activatedAvatar, selectedAvatar};
+    }
     // The child "name"; a template without one shows no name.
     Tavrin::Entities::Text* nameLabel = nullptr;
 
+    static const Templates::Children<StoreElement>& ChildTable();
     void OnDeactivatedClicked() override;
     void UpdateCellTexture() override;
     void RandomSelect();
     void OnEnable() override;
-
-  private:
-    void FindParts();
-    bool partsFound_ = false;
 };
 
 }  // namespace Tavrin::Application::Items

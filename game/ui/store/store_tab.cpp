@@ -72,16 +72,22 @@ std::string Where(const Node& node) {
 
 // ---- BaseStoreTab ----------------------------------------------------------------------------
 
-void BaseStoreTab::FindChildren() {
-    if (childrenFound_) return;
-    childrenFound_ = true;
-    moveLeftButton = Templates::ChildComponent<Tavrin::Entities::Button>(object(), "moveLeftButton");
-    moveRightButton = Templates::ChildComponent<Tavrin::Entities::Button>(object(), "moveRightButton");
-    storeScroll = Templates::ChildComponent<Tavrin::Entities::StoreScroll>(object(), "scroll");
-    content = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "scroll/content");
+const Templates::Children<BaseStoreTab>& BaseStoreTab::ChildTable() {
+    using C = Templates::Children<BaseStoreTab>;
+    static const C table{C::Required("moveLeftButton", &BaseStoreTab::moveLeftButton),
+                         C::Required("moveRightButton", &BaseStoreTab::moveRightButton),
+                         C::Required("scroll", &BaseStoreTab::storeScroll),
+                         C::Required("scroll/content", &BaseStoreTab::content),
+                         C::Optional("panels", &BaseStoreTab::panels_)};
+    return table;
+}
+
+void BaseStoreTab::FindPanels() {
+    if (panelsFound_) return;
+    panelsFound_ = true;
     tabPanels.clear();
-    if (engine::SceneObject* panels = object().FindChild("panels"))
-        for (engine::SceneObject* child : panels->children())
+    if (panels_ != nullptr)
+        for (engine::SceneObject* child : panels_->object().children())
             if (auto* panel = child->GetComponent<BaseStorePanel>()) tabPanels.push_back(panel);
 }
 
@@ -93,8 +99,8 @@ BaseGroup* BaseStoreTab::GroupOf(std::size_t setting) const {
 void BaseStoreTab::Initialize() {
     if (initialized_) return;
     initialized_ = true;
-    FindChildren();
-    resultWidth = storeScroll != nullptr ? storeScroll->GetWidth() : 0.f;
+    FindPanels();
+    resultWidth = storeScroll->GetWidth();
     ListenToControls(true);
     LoadData();
 }
@@ -106,14 +112,10 @@ void BaseStoreTab::ListenToControls(bool on) {
         else
             delegate -= handler;
     };
-    if (storeScroll != nullptr) {
-        apply(storeScroll->OnDragBegan, Bind<&BaseStoreTab::OnPointerDown>(this));
-        apply(storeScroll->OnDragEnded, Bind<&BaseStoreTab::OnPointerUp>(this));
-    }
-    if (moveLeftButton != nullptr)
-        apply(moveLeftButton->pointerClick, Bind<&BaseStoreTab::OnLeftClicked>(this));
-    if (moveRightButton != nullptr)
-        apply(moveRightButton->pointerClick, Bind<&BaseStoreTab::OnRightClicked>(this));
+    apply(storeScroll->OnDragBegan, Bind<&BaseStoreTab::OnPointerDown>(this));
+    apply(storeScroll->OnDragEnded, Bind<&BaseStoreTab::OnPointerUp>(this));
+    apply(moveLeftButton->pointerClick, Bind<&BaseStoreTab::OnLeftClicked>(this));
+    apply(moveRightButton->pointerClick, Bind<&BaseStoreTab::OnRightClicked>(this));
 }
 
 void BaseStoreTab::OnDestroy() {
@@ -123,11 +125,6 @@ void BaseStoreTab::OnDestroy() {
 }
 
 void BaseStoreTab::LoadData() {
-    FindChildren();
-    if (content == nullptr) {
-        spdlog::error("{} has no scroll/content; it stays empty.", Where(*this));
-        return;
-    }
     if (PoolsManager::Find(typeid(BaseStorePage)) == nullptr) {
         spdlog::error("There is no template of class <b>BaseStorePage</b>; {} stays empty.", Where(*this));
         return;
@@ -162,7 +159,7 @@ void BaseStoreTab::CollectReferences() {
 
 void BaseStoreTab::ShowTab() {
     Activate();
-    FindChildren();
+    FindPanels();
     if (!referencesCollected_) {
         referencesCollected_ = true;
         CollectReferences();
@@ -179,7 +176,7 @@ void BaseStoreTab::ShowTab() {
 
 void BaseStoreTab::HideTab() {
     Deactivate();
-    FindChildren();
+    FindPanels();
     for (BaseStorePanel* panel : tabPanels) panel->HidePanel();
 }
 
@@ -207,19 +204,17 @@ void BaseStoreTab::OpenOnSelected() {
 }
 
 void BaseStoreTab::MoveContentTo(int pageNumber, bool instant) {
-    FindChildren();
+    FindPanels();
     const int page = std::clamp(pageNumber, 0, std::max(0, pageCount - 1));
     currentPageIndex = page;
-    if (content != nullptr) {
-        content->StopTween(moverTweenName);
-        content->Sequence({content
-                               ->MoveLocal(instant ? 0.f : kMoveTime, -resultWidth * static_cast<float>(page),
-                                           0.f, content->GetLocalPositionZ())
-                               .SetEase(engine::tween::Ease::OutCubic),
-                           content->Name(moverTweenName)});
-        // An instant move stands at once, not from the tween engine's next update.
-        if (instant) content->SetLocalPositionX(-resultWidth * static_cast<float>(page));
-    }
+    content->StopTween(moverTweenName);
+    content->Sequence({content
+                           ->MoveLocal(instant ? 0.f : kMoveTime, -resultWidth * static_cast<float>(page),
+                                       0.f, content->GetLocalPositionZ())
+                           .SetEase(engine::tween::Ease::OutCubic),
+                       content->Name(moverTweenName)});
+    // An instant move stands at once, not from the tween engine's next update.
+    if (instant) content->SetLocalPositionX(-resultWidth * static_cast<float>(page));
     Events::StorePageChanged.Call(instant);
     if (storePointers != nullptr) storePointers->PageSwitched(page, instant);
     UpdatePanels(instant);
@@ -245,24 +240,22 @@ void BaseStoreTab::UpdatePanels(bool instant) {
 }
 
 void BaseStoreTab::UpdateButtonsState(int page) {
-    const auto show = [](Tavrin::Entities::Button* button, bool on) {
-        if (button == nullptr) return;
+    const auto show = [](Tavrin::Entities::Button& button, bool on) {
         if (on)
-            button->Activate();
+            button.Activate();
         else
-            button->Deactivate();
+            button.Deactivate();
     };
     const bool single = pageCount <= 1;
-    show(moveLeftButton, !single && page > 0);
-    show(moveRightButton, !single && page < pageCount - 1);
+    show(*moveLeftButton, !single && page > 0);
+    show(*moveRightButton, !single && page < pageCount - 1);
 }
 
 void BaseStoreTab::OnPointerDown() {
-    if (content != nullptr) content->StopTween(moverTweenName);
+    content->StopTween(moverTweenName);
 }
 
 void BaseStoreTab::OnPointerUp() {
-    if (content == nullptr) return;
     const float d = content->GetLocalPositionX() + resultWidth * static_cast<float>(currentPageIndex);
     int target = currentPageIndex;
     if (std::abs(d) > kTurnDistance) target -= d > 0.f ? 1 : -1;
@@ -274,7 +267,7 @@ void BaseStoreTab::OnSwitchPageButtonClicked(int sign) {
 }
 
 int BaseStoreTab::GetNearestPage() const {
-    if (content == nullptr || resultWidth <= 0.f) return 0;
+    if (resultWidth <= 0.f) return 0;
     return static_cast<int>(-(content->GetLocalPositionX() - resultWidth / 2.f) / resultWidth);
 }
 
@@ -323,9 +316,11 @@ void BaseStoreTabWithName::ApplyValues(const Values& values) {
 
 // ---- BaseStorePage ---------------------------------------------------------------------------
 
-void BaseStorePage::FindChildren() {
-    if (content == nullptr) content = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "content");
-    if (noItems == nullptr) noItems = Templates::ChildComponent<Tavrin::Entities::Node>(object(), "noItems");
+const Templates::Children<BaseStorePage>& BaseStorePage::ChildTable() {
+    using C = Templates::Children<BaseStorePage>;
+    static const C table{C::Required("content", &BaseStorePage::content),
+                         C::Required("noItems", &BaseStorePage::noItems)};
+    return table;
 }
 
 void BaseStorePage::ConfigurePage(const Entities::GroupSettings& settings, int startingIndex) {
@@ -345,11 +340,10 @@ std::vector<SimpleItem*> BaseStorePage::Listing() const {
 }
 
 void BaseStorePage::Bind(bool create) {
-    FindChildren();
     const std::vector<SimpleItem*> listing = Listing();
     const int h = std::max(1, linkedGroupSettings.horizontalItemsCount);
     const int v = std::max(1, linkedGroupSettings.verticalItemsCount);
-    const float top = content != nullptr ? content->GetHeight() / 2.f : 0.f;
+    const float top = content->GetHeight() / 2.f;
     std::size_t next = static_cast<std::size_t>(std::max(0, startingItemIndex));
     std::size_t position = 0;
     const std::vector<Pool*>& pools = PoolsManager::GetPools<BaseStoreElement>();
@@ -365,9 +359,7 @@ void BaseStorePage::Bind(bool create) {
                     spdlog::error("There is no template of a store cell class; the store pages stay empty.");
                     return;
                 }
-                auto place = [this](Node& element) {
-                    element.SetParent(content != nullptr ? content : this, false);
-                };
+                auto place = [this](Node& element) { element.SetParent(content, false); };
                 cell = &static_cast<BaseStoreElement&>(pools.front()->Create(place));
                 storeElements.push_back(cell);
             }
@@ -390,12 +382,10 @@ void BaseStorePage::ShowPage() {
             cell->Deactivate();
         any = any || shown;
     }
-    if (noItems != nullptr) {
-        if (any)
-            noItems->Deactivate();
-        else
-            noItems->Activate();
-    }
+    if (any)
+        noItems->Deactivate();
+    else
+        noItems->Activate();
 }
 
 void BaseStorePage::OnDispose() {

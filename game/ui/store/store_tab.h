@@ -10,6 +10,7 @@
 #include "engine/tween/sequence.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
+#include "framework/templates/children.h"
 
 namespace engine::render {
 class Sprite;
@@ -84,6 +85,7 @@ class BaseStoreTab : public Tavrin::Entities::Node {
     Screens::BaseStore* storeParent = nullptr;
     StorePagePointersPanel* storePointers = nullptr;
 
+    static const Templates::Children<BaseStoreTab>& ChildTable();
     // Builds the pages and their cells; runs once, later calls do nothing.
     virtual void Initialize();
     virtual void OnPointerDown();
@@ -103,8 +105,8 @@ class BaseStoreTab : public Tavrin::Entities::Node {
     void OnDestroy() override;
 
   protected:
-    // The tab's own objects by their names; found on first need, since a hidden tab never woke.
-    void FindChildren();
+    // The page decorations under "panels"; found on first need, since a hidden tab never woke.
+    void FindPanels();
 
   private:
     // The group of that setting; null (logged) when its name is unknown.
@@ -113,7 +115,8 @@ class BaseStoreTab : public Tavrin::Entities::Node {
     void OnLeftClicked() { OnSwitchPageButtonClicked(-1); }
     void OnRightClicked() { OnSwitchPageButtonClicked(1); }
 
-    bool childrenFound_ = false;
+    Tavrin::Entities::Node* panels_ = nullptr;
+    bool panelsFound_ = false;
     bool initialized_ = false;
     bool referencesCollected_ = false;
 };
@@ -160,6 +163,7 @@ class BaseStorePage : public Tavrin::Entities::Node, public Tavrin::Entities::IP
     Tavrin::Entities::Node* noItems = nullptr;
     std::vector<BaseStoreElement*> storeElements;
 
+    static const Templates::Children<BaseStorePage>& ChildTable();
     virtual void ConfigurePage(const Entities::GroupSettings& settings, int startingIndex);
     virtual void ShowPage();
     const Entities::GroupSettings& GetLinkedSettings() const { return linkedGroupSettings; }
@@ -170,7 +174,6 @@ class BaseStorePage : public Tavrin::Entities::Node, public Tavrin::Entities::IP
     void OnDispose() override;
 
   private:
-    void FindChildren();
     // The group's items in listing order: all, or the owned ones first, order kept within each.
     std::vector<SimpleItem*> Listing() const;
     // Lays the listing out over the page's cells, making the missing ones.

@@ -50,6 +50,16 @@ struct Prompt : Dialog {
     }
 };
 
+// Its own table, forgetting the dialog's: the build would leave `ok` null.
+struct Notice : Dialog {
+    EntityBase* icon = nullptr;
+    static const Tavrin::Templates::Children<Notice>& ChildTable() {
+        using C = Tavrin::Templates::Children<Notice>;
+        static const C table{C::Required("icon", &Notice::icon)};
+        return table;
+    }
+};
+
 class TemplateTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -60,6 +70,7 @@ class TemplateTest : public ::testing::Test {
         ComponentTypes::Register<FancyEntity, EntityBase>("Game.FancyEntity");
         ComponentTypes::Register<Dialog>("Game.Dialog", "Tavrin.Entities.Node");
         ComponentTypes::Register<Prompt>("Game.Prompt", "Game.Dialog");
+        ComponentTypes::Register<Notice, Dialog>("Game.Notice");
         engine::Layers::SetName(8, "Interactable");
     }
     void TearDown() override { tavrin::test::ResetGame(); }
@@ -255,6 +266,28 @@ TEST_F(TemplateTest, DeclaredChildrenAreBoundAtBuildAndAMissingOneIsNamed) {
         }
         EXPECT_EQ(world.objectCount(), 0u);
     }
+}
+
+// A class whose table leaves out its base's slots would have the base's members null in every
+// instance, though each of its children is there: the check names the slot and the base.
+TEST_F(TemplateTest, ATableThatHidesItsBasesSlotsIsNamed) {
+    constexpr const char* kNotice =
+        R"({"name": "notice", "components": [{"type": "Game.Notice"}], "children": [
+        {"name": "buttons", "children": [{"name": "ok", "components": [{"type": "FancyEntity"}]}]},
+        {"name": "icon", "components": [{"type": "FancyEntity"}]}]})";
+    EXPECT_EQ(
+        Template::Parse(kNotice, "Prefabs/notice")->MissingChildren(),
+        (std::vector<std::string>{
+            "Prefabs/notice: /notice: Notice's children leave out \"buttons/ok\" of its base Dialog (start "
+            "its table with Dialog's)",
+            "Prefabs/notice: /notice: Notice's children leave out \"title\" of its base Dialog (start its "
+            "table with Dialog's)"}));
+    constexpr const char* kPrompt =
+        R"({"name": "prompt", "components": [{"type": "Game.Prompt"}], "children": [
+        {"name": "buttons", "children": [{"name": "ok", "components": [{"type": "FancyEntity"}]}]},
+        {"name": "input", "components": [{"type": "FancyEntity"}]}]})";
+    EXPECT_TRUE(Template::Parse(kPrompt, "Prefabs/prompt")->MissingChildren().empty())
+        << "a table that starts with its base's keeps them";
 }
 
 }  // namespace

@@ -37,35 +37,32 @@ glm::vec2 TargetSize(HolderButton::State state) {
 
 }  // namespace
 
-void HolderButton::Awake() {
-    Button::Awake();
-    FindParts();
+const Templates::Children<HolderButton>& HolderButton::ChildTable() {
+    using C = Templates::Children<HolderButton>;
+    static const C table{C::Required(std::string(kContainerOpen), &HolderButton::containerOpen_),
+                         C::Required(std::string(kContainerClose), &HolderButton::containerClose_),
+                         C::Required(std::string(kRewardButton), &HolderButton::rewardButton_),
+                         C::Required(std::string(kMissionsButton), &HolderButton::missionsButton_),
+                         C::Required(std::string(kCloseButton), &HolderButton::closeButton_)};
+    return table;
 }
 
-void HolderButton::FindParts() {
-    if (partsFound_) return;
-    partsFound_ = true;
-    containerOpen_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kContainerOpen);
-    containerClose_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kContainerClose);
-    const auto bind = [this](std::string_view path, const Handler<>& handler) {
-        if (auto* button = Templates::ChildComponent<Tavrin::Entities::Button>(object(), path))
-            button->pointerClick += handler;
-    };
-    bind(kRewardButton, Bind<&HolderButton::OnRewardButtonPressed>(this));
-    bind(kMissionsButton, Bind<&HolderButton::OnMissionsButtonPressed>(this));
-    bind(kCloseButton, Bind<&HolderButton::OnCloseButtonPressed>(this));
+void HolderButton::Awake() {
+    Button::Awake();
+    rewardButton_->pointerClick += Bind<&HolderButton::OnRewardButtonPressed>(this);
+    missionsButton_->pointerClick += Bind<&HolderButton::OnMissionsButtonPressed>(this);
+    closeButton_->pointerClick += Bind<&HolderButton::OnCloseButtonPressed>(this);
 }
 
 void HolderButton::OnEnable() {
     Button::OnEnable();
-    FindParts();
     ResetContainers();
     ResetState();
 }
 
 void HolderButton::ResetContainers() {
-    for (Tavrin::Entities::Node* container : {containerOpen_, containerClose_})
-        if (container) container->Deactivate();
+    containerOpen_->Deactivate();
+    containerClose_->Deactivate();
 }
 
 void HolderButton::ResetState() {
@@ -73,10 +70,8 @@ void HolderButton::ResetState() {
     Enter(State::Close);
 }
 
-Tavrin::Entities::Node* HolderButton::ContainerOf(State state) const {
-    if (state == State::Open) return containerOpen_;
-    if (state == State::Close) return containerClose_;
-    return nullptr;
+Tavrin::Entities::Node& HolderButton::ContainerOf(State state) const {
+    return state == State::Open ? *containerOpen_ : *containerClose_;
 }
 
 void HolderButton::Enter(State next) {
@@ -84,23 +79,19 @@ void HolderButton::Enter(State next) {
     if (next == previous) return;
     state_ = next;
     SetInteractions(next == State::Close);
-    Tavrin::Entities::Node* shown = ContainerOf(next);
+    Tavrin::Entities::Node& shown = ContainerOf(next);
     const glm::vec2 size = TargetSize(next);
     if (previous == State::None) {
         SetSize(size.x, size.y);
-        if (shown) shown->Activate();
+        shown.Activate();
         return;
     }
     // A switch during a switch starts from where the first one got to.
     StopTweens();
-    if (shown) shown->Deactivate();
-    Tavrin::Entities::Node* leaving = ContainerOf(previous);
-    Sequence({Delay(kFoldTime), Finish([leaving] {
-                  if (leaving) leaving->Deactivate();
-              })});
-    Sequence({Size(kFoldTime, 0.f, size.y).SetEase(Ease::InCirc), Finish([shown] {
-                  if (shown) shown->Activate();
-              }),
+    shown.Deactivate();
+    Tavrin::Entities::Node& leaving = ContainerOf(previous);
+    Sequence({Delay(kFoldTime), Finish([&leaving] { leaving.Deactivate(); })});
+    Sequence({Size(kFoldTime, 0.f, size.y).SetEase(Ease::InCirc), Finish([&shown] { shown.Activate(); }),
               Size(kUnfoldTime, size.x, size.y).SetEase(Ease::OutCirc)});
 }
 

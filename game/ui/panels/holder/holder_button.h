@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "framework/entities/button.h"
+#include "framework/templates/children.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -32,6 +33,7 @@ class HolderButton : public Tavrin::Entities::Button {
     static constexpr std::string_view kRewardButton = "open/dailyRewards";
     static constexpr std::string_view kMissionsButton = "open/missions";
     static constexpr std::string_view kCloseButton = "open/close";
+    static const Templates::Children<HolderButton>& ChildTable();
 
     void Awake() override;
     void OnEnable() override;
@@ -48,14 +50,16 @@ class HolderButton : public Tavrin::Entities::Button {
     void OnPointerClick() override;
 
   private:
-    void FindParts();
     void Enter(State state);
-    Tavrin::Entities::Node* ContainerOf(State state) const;
+    // The content shown in the open or the closed state.
+    Tavrin::Entities::Node& ContainerOf(State state) const;
 
     Tavrin::Entities::Node* containerOpen_ = nullptr;
     Tavrin::Entities::Node* containerClose_ = nullptr;
+    Tavrin::Entities::Button* rewardButton_ = nullptr;
+    Tavrin::Entities::Button* missionsButton_ = nullptr;
+    Tavrin::Entities::Button* closeButton_ = nullptr;
     State state_ = State::None;
-    bool partsFound_ = false;
 };
 
 // The holder's class for the templates.

@@ -19,28 +19,29 @@ using Tavrin::Entities::Button;
 
 const Templates::Children<Settings>& Settings::ChildTable() {
     using C = Templates::Children<Settings>;
-    static const C table{C::Required("foreground/sound", &Settings::sound_),
-                         C::Required("foreground/music", &Settings::music_),
-                         C::Required("foreground/haptic", &Settings::haptic_),
-                         C::Required("foreground/develop", &Settings::develop_),
-                         C::Required("foreground/privacy", &Settings::privacy_),
-                         C::Required("foreground/restore", &Settings::restore_),
-                         C::Required("foreground/separatorMiddle", &Settings::separatorMiddle_),
-                         C::Required("foreground/separatorBottom", &Settings::separatorBottom_),
-                         C::Required("foreground/haptic/label", &Settings::hapticText_)};
+    static const C table{BasePopup::ChildTable(),
+                         {C::Required("foreground/sound", &Settings::sound_),
+                          C::Required("foreground/music", &Settings::music_),
+                          C::Required("foreground/haptic", &Settings::haptic_),
+                          C::Required("foreground/develop", &Settings::develop_),
+                          C::Required("foreground/privacy", &Settings::privacy_),
+                          C::Required("foreground/restore", &Settings::restore_),
+                          C::Required("foreground/separatorMiddle", &Settings::separatorMiddle_),
+                          C::Required("foreground/separatorBottom", &Settings::separatorBottom_),
+                          C::Required("foreground/haptic/label", &Settings::hapticText_),
+                          C::Required("foreground/privacy/button", &Settings::privacyButton_),
+                          C::Required("foreground/restore/button", &Settings::restoreButton_),
+                          C::Required("foreground/close", &Settings::closeButton_),
+                          C::Required("background", &Settings::backgroundButton_)}};
     return table;
 }
 
 void Settings::Awake() {
     Popup::Awake();
-    if (auto* button = Templates::ChildComponent<Button>(object(), "foreground/privacy/button"))
-        button->pointerClick += Bind<&Settings::OnPrivacyButtonPressed>(this);
-    if (auto* button = Templates::ChildComponent<Button>(object(), "foreground/restore/button"))
-        button->pointerClick += Bind<&Settings::OnRestoreButtonPressed>(this);
-    if (auto* button = Templates::ChildComponent<Button>(object(), "foreground/close"))
-        button->pointerClick += Bind<&Settings::OnCloseButtonClicked>(this);
-    if (auto* button = Templates::ChildComponent<Button>(object(), "background"))
-        button->pointerClick += Bind<&Settings::OnCloseButtonClicked>(this);
+    privacyButton_->pointerClick += Bind<&Settings::OnPrivacyButtonPressed>(this);
+    restoreButton_->pointerClick += Bind<&Settings::OnRestoreButtonPressed>(this);
+    closeButton_->pointerClick += Bind<&Settings::OnCloseButtonClicked>(this);
+    backgroundButton_->pointerClick += Bind<&Settings::OnCloseButtonClicked>(this);
 }
 
 void Settings::Subscribe() {
@@ -80,36 +81,35 @@ void Settings::UpdateView() {
     UpdateHapticText();
 }
 
-void Settings::SetActive(Tavrin::Entities::Node* node, bool active) {
-    if (node == nullptr) return;
+void Settings::SetActive(Tavrin::Entities::Node& node, bool active) {
     if (active)
-        node->Activate();
+        node.Activate();
     else
-        node->Deactivate();
+        node.Deactivate();
 }
 
 void Settings::UpdatePrivacy() {
     // The consent service is asked only where a release build offers it.
-    SetActive(privacy_,
+    SetActive(*privacy_,
               Controllers::Facts().releaseFeaturesEnabled() && Permissions::IsPrivacySettingsAvailable());
 }
 
 void Settings::UpdateRestore() {
     // Purchases come back by themselves on this platform.
-    SetActive(restore_, false);
+    SetActive(*restore_, false);
 }
 
 void Settings::UpdateSeparator() {
-    SetActive(separatorBottom_, Controllers::Facts().releaseFeaturesEnabled());
-    SetActive(separatorMiddle_, false);
+    SetActive(*separatorBottom_, Controllers::Facts().releaseFeaturesEnabled());
+    SetActive(*separatorMiddle_, false);
 }
 
 void Settings::UpdateHaptic() {
-    SetActive(haptic_, Vibration::IsAvailable());
+    SetActive(*haptic_, Vibration::IsAvailable());
 }
 
 void Settings::UpdateDevelop() {
-    SetActive(develop_, false);
+    SetActive(*develop_, false);
 }
 
 void Settings::UpdateHapticText() {

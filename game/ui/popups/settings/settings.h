@@ -19,7 +19,8 @@ namespace Tavrin::Application::Popups {
 //
 // Template children under "foreground": the rows "sound", "music", "haptic", "develop", "privacy"
 // (with its button "privacy/button") and "restore" (with "restore/button"), "separatorMiddle",
-// "separatorBottom", the haptic row's caption "haptic/label", and "close".
+// "separatorBottom", the haptic row's caption "haptic/label", and "close"; the popup's "background"
+// is a button that closes it too.
 class Settings : public Popup {
   public:
     static const Templates::Children<Settings>& ChildTable();
@@ -45,7 +46,7 @@ class Settings : public Popup {
     void OnStartShowing() override;
 
   private:
-    static void SetActive(Tavrin::Entities::Node* node, bool active);
+    static void SetActive(Tavrin::Entities::Node& node, bool active);
 
     Tavrin::Entities::Node* sound_ = nullptr;
     Tavrin::Entities::Node* music_ = nullptr;
@@ -56,6 +57,10 @@ class Settings : public Popup {
     Tavrin::Entities::Node* separatorMiddle_ = nullptr;
     Tavrin::Entities::Node* separatorBottom_ = nullptr;
     Tavrin::Entities::Text* hapticText_ = nullptr;
+    Tavrin::Entities::Button* privacyButton_ = nullptr;
+    Tavrin::Entities::Button* restoreButton_ = nullptr;
+    Tavrin::Entities::Button* closeButton_ = nullptr;
+    Tavrin::Entities::Button* backgroundButton_ = nullptr;
 };
 
 }  // namespace Tavrin::Application::Popups

@@ -7,7 +7,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/tween/ease.h"
 #include "framework/controllers/base_ui_state_machine.h"
-#include "framework/core/exception.h"
 #include "framework/directors/director.h"
 #include "framework/entities/text.h"
 #include "framework/services/advertising.h"
@@ -64,15 +63,6 @@ using Managers::ChestManager;
 using Managers::RendererManager;
 using Tavrin::Entities::Node;
 
-template <class T>
-T& Required(Node& owner, std::string_view path) {
-    T* found = Templates::ChildComponent<T>(owner.object(), path);
-    if (found == nullptr)
-        throw Exception("\"" + owner.object().name() + "\" has no child entity \"" + std::string(path) +
-                        "\"");
-    return *found;
-}
-
 using ElementEntry = StateEntry<ChestElement::ChestElementState>;
 constexpr ElementEntry kElementStates[] = {
     ElementEntry::Of<ChestElement::Close>(), ElementEntry::Of<ChestElement::OpenWithCurrency>(),
@@ -115,9 +105,14 @@ void ChestElementContainer::Awake() {
         element = up->GetComponent<ChestElement>();
 }
 
+const Templates::Children<ChestElementContainerClose>& ChestElementContainerClose::ChildTable() {
+    using C = Templates::Children<ChestElementContainerClose>;
+    static const C table{C::Required("background", &ChestElementContainerClose::background)};
+    return table;
+}
+
 void ChestElementContainerClose::Awake() {
     ChestElementContainer::Awake();
-    background = &Required<Tavrin::Entities::Button>(*this, "background");
     if (element != nullptr) background->pointerClick += Bind<&ChestElement::OnAction>(element);
 }
 
@@ -137,7 +132,7 @@ void ChestElementContainerOpenWithCurrency::OnEnable() {
     ChestElementContainer::OnEnable();
     if (element == nullptr || !Live()) return;
     // Shows what the opening pays; the chest manager pays it with the key.
-    if (text != nullptr) text->SetText(std::to_string(element->openedCurrency));
+    text->SetText(std::to_string(element->openedCurrency));
     StopTweens();
     SetScale(0.f);
     Sequence({Delay(0.8f), Scale(0.5f, 1.f).SetEase(Ease::InOutSine)});
@@ -156,7 +151,7 @@ void ChestElementContainerOpenWithItem::Awake() {
 
 void ChestElementContainerOpenWithItem::OnEnable() {
     ChestElementContainer::OnEnable();
-    if (preview == nullptr || !Live()) return;
+    if (!Live()) return;
     // Chosen now, before the opening unlocks it: the preview shows the skin this chest gives.
     const Items::DriverSkin* skin =
         ChestManager::IsBaseBestRewardAvailable() ? &Managers::ItemsManager::GetNextDriverSkin() : nullptr;
@@ -185,40 +180,32 @@ std::string_view ChestElement::currentStateName() const {
 }
 
 Chest* ChestElement::GetChestModel() const {
-    if (preview == nullptr || preview->GetRenderer() == nullptr) return nullptr;
+    if (preview->GetRenderer() == nullptr) return nullptr;
     return dynamic_cast<Chest*>(preview->GetRenderer()->GetElement());
 }
 
-void ChestElement::FindReferences() {
-    if (containerClose != nullptr) return;
-    preview = Templates::ChildComponent<RendererPreview>(object(), "preview");
-    previewHolder = Templates::ChildComponent<ChestPreviewHolder>(object(), "previewHolder");
-    containerClose = &Required<ChestElementContainerClose>(*this, "close");
-    containerOpenWithCurrency = &Required<ChestElementContainer>(*this, "currency");
-    containerOpenWithItem = &Required<ChestElementContainer>(*this, "item");
-}
-
-void ChestElement::Awake() {
-    Node::Awake();
-    FindReferences();
+const Templates::Children<ChestElement>& ChestElement::ChildTable() {
+    using C = Templates::Children<ChestElement>;
+    static const C table{C::Required("preview", &ChestElement::preview),
+                         C::Required("previewHolder", &ChestElement::previewHolder),
+                         C::Required("close", &ChestElement::containerClose),
+                         C::Required("currency", &ChestElement::containerOpenWithCurrency),
+                         C::Required("item", &ChestElement::containerOpenWithItem)};
+    return table;
 }
 
 void ChestElement::OnEnable() {
     Node::OnEnable();
     if (!Live()) return;
-    FindReferences();
     for (Node* container : {static_cast<Node*>(containerClose), static_cast<Node*>(containerOpenWithCurrency),
                             static_cast<Node*>(containerOpenWithItem)})
         container->Deactivate();
     runningContainer = nullptr;
-    if (previewHolder != nullptr) previewHolder->Deactivate();
+    previewHolder->Deactivate();
     states().Init("Close");
-    if (preview != nullptr) {
-        preview->Activate();
-        RendererPreview* target = preview;
-        preview->RenderWithDelegate(
-            [target] { return RendererManager::RenderChestItem(target->GetTexture()); });
-    }
+    preview->Activate();
+    RendererPreview* target = preview;
+    preview->RenderWithDelegate([target] { return RendererManager::RenderChestItem(target->GetTexture()); });
     // One after another: slot i comes at 0.1 s × i.
     StopTweens();
     const float at = 0.1f * static_cast<float>(object().siblingIndex());
@@ -246,12 +233,12 @@ void ChestElement::OnAction() {
         containerClose->background->DisableInteractions();
         const ChestManager::ChestType type = ChestManager::GetCurrentChestType();
         if (type == ChestManager::ChestType::Best && ChestManager::IsBaseBestRewardAvailable()) {
-            if (previewHolder != nullptr) previewHolder->Activate();
+            previewHolder->Activate();
             states().ChangeState("OpenWithItem");
         } else {
             // Read before the opening advances the step.
             openedCurrency = ChestManager::GetCurrentChestCurrency();
-            if (type == ChestManager::ChestType::Best && previewHolder != nullptr) previewHolder->Activate();
+            if (type == ChestManager::ChestType::Best) previewHolder->Activate();
             states().ChangeState(type == ChestManager::ChestType::Best ? "OpenWithCurrencyBest"
                                                                        : "OpenWithCurrency");
         }

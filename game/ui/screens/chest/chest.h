@@ -44,6 +44,7 @@ class ChestElementContainer : public Tavrin::Entities::Node {
 // The closed chest: its background is the slot's tap target.
 class ChestElementContainerClose : public ChestElementContainer {
   public:
+    static const Templates::Children<ChestElementContainerClose>& ChildTable();
     Tavrin::Entities::Button* background = nullptr;
 
     void Awake() override;
@@ -87,6 +88,7 @@ class ChestElement : public Tavrin::Entities::Node {
 
     ChestElement();
     ~ChestElement() override;
+    static const Templates::Children<ChestElement>& ChildTable();
 
     RendererPreview* preview = nullptr;
     ChestPreviewHolder* previewHolder = nullptr;
@@ -105,11 +107,9 @@ class ChestElement : public Tavrin::Entities::Node {
     // A tap on the closed chest: opens it with a key, else shakes it.
     virtual void OnAction();
 
-    void Awake() override;
     void OnEnable() override;
 
   private:
-    void FindReferences();
     void SwitchContainer(ChestElementContainer* next);
 
     std::unique_ptr<Machine> states_;

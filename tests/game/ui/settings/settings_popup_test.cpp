@@ -284,6 +284,21 @@ TEST_F(SettingsTest, TheDevelopSwitchAlwaysSlidesBackToOff) {
     EXPECT_FALSE(toggle->GetState());
 }
 
+// The popup comes in as every plain popup does: its backdrop darkens from half to 0.8 and its body
+// settles from a tilted, smaller start.
+TEST_F(SettingsTest, TheBodySettlesInOverADarkeningBackdrop) {
+    EnterMenu();
+    Tap("settings_button/settingsButton");
+    Frame();
+    auto* backdrop = Find("settings/background")->GetComponent<Tavrin::Entities::Node>();
+    auto* body = Find("settings/foreground")->GetComponent<Tavrin::Entities::Node>();
+    EXPECT_LT(backdrop->GetFade(), 0.8f);
+    EXPECT_LT(body->GetScaleX(), 1.f);
+    Step(1.5f);
+    EXPECT_NEAR(backdrop->GetFade(), 0.8f, 1e-3f);
+    EXPECT_NEAR(body->GetScaleX(), 1.f, 1e-3f);
+}
+
 TEST_F(SettingsTest, TheCloseButtonTheBackgroundAndTheBackButtonCloseThePopup) {
     for (const char* how : {"close", "background", "back"}) {
         SCOPED_TRACE(how);

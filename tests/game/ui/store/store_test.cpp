@@ -258,8 +258,8 @@ TEST_F(StoreTest, EveryCellShowsItsSkinsPictureAndNameOwnedOrNot) {
         EXPECT_EQ(cell.currentState, i == 0 ? State::Selected : State::Deactivated);
         ASSERT_NE(cell.nameLabel, nullptr);
         EXPECT_EQ(cell.nameLabel->GetValue(), "Jetpacks." + std::to_string(i));
-        ASSERT_EQ(cell.avatars.size(), 3u) << "one picture per look";
-        for (const Tavrin::Entities::Node* avatar : cell.avatars) {
+        ASSERT_EQ(cell.avatars().size(), 3u) << "one picture per look";
+        for (const Tavrin::Entities::Node* avatar : cell.avatars()) {
             const auto* image = avatar->object().GetComponent<engine::ui::Image>();
             ASSERT_NE(image->sprite, nullptr);
             EXPECT_EQ(image->sprite->name(), pictures[i])
