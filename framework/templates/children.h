@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -13,13 +14,25 @@
 
 namespace Tavrin::Templates {
 
-// One child an entity class takes from its template: the "/" path below the entity's object, the
-// component class the child must carry, and whether the entity can do without it.
+// One child an entity class takes from its template: the "/" path below the entity's object (or,
+// for a slot found at any depth, the child's name), the component class the child must carry
+// (engine::SceneObject: the object itself, whatever it carries), and whether the entity can do
+// without it.
 struct ChildSlot {
     std::string path;
     std::type_index type = typeid(void);
     bool required = true;
+    // The first object of that name anywhere below, depth first: racers' rigs, whose depth differs
+    // between riders.
+    bool anyDepth = false;
 };
+
+inline engine::SceneObject* FindDescendant(const engine::SceneObject& root, std::string_view name);
+
+// The object a slot names below root; null when there is none.
+inline engine::SceneObject* FindSlot(const engine::SceneObject& root, const ChildSlot& slot) {
+    return slot.anyDepth ? FindDescendant(root, slot.path) : root.FindChild(slot.path);
+}
 
 // The children an entity class declares, bound when its template is built, so a renamed child fails
 // the build naming its path instead of leaving a member null.
@@ -57,6 +70,19 @@ class Children final : public DeclaredChildren {
     static Entry Optional(std::string path, T* B::*member) {
         return Make(std::move(path), member, false);
     }
+    // The same, for a child found by name at any depth.
+    template <class T, class B>
+    static Entry RequiredBelow(std::string name, T* B::*member) {
+        Entry entry = Make(std::move(name), member, true);
+        entry.slot.anyDepth = true;
+        return entry;
+    }
+    template <class T, class B>
+    static Entry OptionalBelow(std::string name, T* B::*member) {
+        Entry entry = Make(std::move(name), member, false);
+        entry.slot.anyDepth = true;
+        return entry;
+    }
 
     Children(std::initializer_list<Entry> entries) : entries_(entries) { Index(); }
     template <class Base>
@@ -77,7 +103,7 @@ class Children final : public DeclaredChildren {
         auto& self = static_cast<Owner&>(owner);
         const ChildSlot* missing = nullptr;
         for (const Entry& entry : entries_) {
-            engine::SceneObject* child = owner.object().FindChild(entry.slot.path);
+            engine::SceneObject* child = FindSlot(owner.object(), entry.slot);
             if (!entry.bind(self, child) && entry.slot.required && !missing) missing = &entry.slot;
         }
         return missing;
@@ -88,7 +114,11 @@ class Children final : public DeclaredChildren {
     static Entry Make(std::string path, T* B::*member, bool required) {
         static_assert(std::is_base_of_v<B, Owner>, "a child member of another class");
         return {{std::move(path), typeid(T), required}, [member](Owner& owner, engine::SceneObject* child) {
-                    T* found = child != nullptr ? child->GetComponent<T>() : nullptr;
+                    T* found = nullptr;
+                    if constexpr (std::is_same_v<T, engine::SceneObject>)
+                        found = child;
+                    else
+                        found = child != nullptr ? child->GetComponent<T>() : nullptr;
                     owner.*member = found;
                     return found != nullptr;
                 }};

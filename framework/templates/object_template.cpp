@@ -38,6 +38,15 @@ std::string ClassName(std::type_index type) {
     return entry ? entry->shortName : std::string(type.name());
 }
 
+// `needs a child "buttons/ok" with a Button`; a slot found at any depth is named as such.
+std::string Needs(const ChildSlot& slot) {
+    std::string text =
+        std::string(slot.anyDepth ? "needs a child named \"" : "needs a child \"") + slot.path + "\"";
+    if (slot.anyDepth) text += " at any depth";
+    if (slot.type != typeid(engine::SceneObject)) text += " with a " + ClassName(slot.type);
+    return text;
+}
+
 std::string ObjectPath(const engine::SceneObject& object, const engine::SceneObject& root) {
     std::string path = "/" + object.name();
     for (const engine::SceneObject* at = &object; at != &root && at->parent(); at = at->parent())
@@ -96,8 +105,7 @@ void BindChildren(const std::vector<ToBind>& toBind, const engine::SceneObject& 
         const ChildSlot* missing = bind.prepared->children->Bind(*bind.component);
         if (!missing) continue;
         throw std::runtime_error(std::string(source) + ": " + ObjectPath(bind.component->object(), root) +
-                                 ": " + bind.prepared->className + " needs a child \"" + missing->path +
-                                 "\" with a " + ClassName(missing->type));
+                                 ": " + bind.prepared->className + " " + Needs(*missing));
     }
 }
 
@@ -145,6 +153,15 @@ void CheckInherited(const ComponentTypes::Entry& entry, const std::string& here,
     }
 }
 
+// The first object of that name anywhere below, depth first, as FindDescendant walks a built tree.
+const ObjectTemplate* FindDataBelow(const ObjectTemplate& from, std::string_view name) {
+    for (const ObjectTemplate& child : from.children) {
+        if (child.name == name) return &child;
+        if (const ObjectTemplate* found = FindDataBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
 void CheckChildren(const ObjectTemplate& data, const std::string& where, std::string_view source,
                    std::vector<std::string>& out) {
     const std::string here = where + "/" + data.name;
@@ -154,15 +171,15 @@ void CheckChildren(const ObjectTemplate& data, const std::string& where, std::st
         CheckInherited(*entry, here, source, out);
         for (const ChildSlot& slot : entry->children->slots()) {
             if (!slot.required) continue;
-            const ObjectTemplate* child = FindData(data, slot.path);
-            bool carries = false;
+            const ObjectTemplate* child =
+                slot.anyDepth ? FindDataBelow(data, slot.path) : FindData(data, slot.path);
+            bool carries = child && slot.type == typeid(engine::SceneObject);
             if (child)
                 for (const ObjectTemplate::Component& held : child->components)
                     carries = carries || ComponentTypes::IsA(held.type, slot.type);
             if (!carries)
-                out.push_back(std::string(source) + ": " + here + ": " + entry->shortName +
-                              " needs a child \"" + slot.path + "\" with a " + ClassName(slot.type) +
-                              (child ? " (the child has none)" : " (there is no such child)"));
+                out.push_back(std::string(source) + ": " + here + ": " + entry->shortName + " " +
+                              Needs(slot) + (child ? " (the child has none)" : " (there is no such child)"));
         }
     }
     for (const ObjectTemplate& child : data.children) CheckChildren(child, here, source, out);

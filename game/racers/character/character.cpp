@@ -144,28 +144,30 @@ void Character::OnDispose() {
     Element::OnDispose();
 }
 
+const Templates::Children<Character>& Character::ChildTable() {
+    using C = Templates::Children<Character>;
+    static const C table{
+        C::RequiredBelow(std::string(kDriverChild), &Character::driver),
+        C::RequiredBelow(std::string(kVehicleParentChild), &Character::vehicleParentObject_),
+        C::RequiredBelow(std::string(kJetPackParentChild), &Character::jetPackParentObject_),
+        C::RequiredBelow(std::string(kParachuteParentChild), &Character::parachuteParentObject_)};
+    return table;
+}
+
 void Character::FindTemplateReferences() {
-    const auto find = [this](std::string_view name) -> engine::SceneObject& {
-        engine::SceneObject* child = Templates::FindDescendant(object(), name);
-        if (child == nullptr)
-            throw Exception("racer template \"" + object().name() + "\" has no child object \"" +
-                            std::string(name) + "\"");
-        return *child;
+    if (const Templates::ChildSlot* missing = ChildTable().Bind(*this)) {
+        const std::string racer = "racer template \"" + object().name() + "\"";
+        if (Templates::FindSlot(object(), *missing) == nullptr)
+            throw Exception(racer + " has no child object \"" + missing->path + "\"");
+        throw Exception(racer + ": child object \"" + missing->path + "\" carries no Driver");
+    }
+    const auto node = [](engine::SceneObject& point) -> Tavrin::Entities::Node* {
+        auto* found = point.GetComponent<Tavrin::Entities::Node>();
+        return found != nullptr ? found : &point.AddComponent<Tavrin::Entities::Node>();
     };
-    const auto node = [&](std::string_view name) -> Tavrin::Entities::Node* {
-        engine::SceneObject& child = find(name);
-        auto* found = child.GetComponent<Tavrin::Entities::Node>();
-        // Attachment points need not carry an entity of their own: give them a plain one.
-        return found != nullptr ? found : &child.AddComponent<Tavrin::Entities::Node>();
-    };
-    engine::SceneObject& driverObject = find(kDriverChild);
-    driver = driverObject.GetComponent<Driver>();
-    if (driver == nullptr)
-        throw Exception("racer template \"" + object().name() + "\": child object \"" +
-                        std::string(kDriverChild) + "\" carries no Driver");
-    vehicleParent = node(kVehicleParentChild);
-    jetPackParent = node(kJetPackParentChild);
-    parachuteParent = node(kParachuteParentChild);
+    vehicleParent = node(*vehicleParentObject_);
+    jetPackParent = node(*jetPackParentObject_);
+    parachuteParent = node(*parachuteParentObject_);
     referencesFound_ = true;
 }
 

@@ -40,6 +40,11 @@ namespace Tavrin::Application::Items {
 class DriverSkin;
 }
 
+namespace Tavrin::Templates {
+template <class Owner>
+class Children;
+}  // namespace Tavrin::Templates
+
 namespace Tavrin::Application::Entities {
 
 class Interactable;
@@ -355,6 +360,9 @@ class Character : public Element {
     CharacterDeathReason deathReason = CharacterDeathReason::None;
     float currentFinishPower = 0.f;
 
+    // The driver and the attachment points, found by name at any depth.
+    static const Templates::Children<Character>& ChildTable();
+
   protected:
     Character();
     // Vehicles left behind forget their owner.
@@ -374,7 +382,9 @@ class Character : public Element {
     std::map<SubscribeSettings, std::vector<Hook>> subscribers;
 
   private:
-    // The template's child objects by name; a missing one fails naming the template and child.
+    // Binds the table (a racer built in code has had no template build to do it); a missing child
+    // fails naming the template and the child. Attachment points get a plain entity when they
+    // carry none.
     void FindTemplateReferences();
     void CreateGlider();
     void CreateParachute();
@@ -384,6 +394,9 @@ class Character : public Element {
     T& InstantiatePart(std::string_view path);
     void RemoveFromPhase();
 
+    engine::SceneObject* vehicleParentObject_ = nullptr;
+    engine::SceneObject* jetPackParentObject_ = nullptr;
+    engine::SceneObject* parachuteParentObject_ = nullptr;
     bool referencesFound_ = false;
     bool inGameEnterList_ = false;
     engine::tween::Sequence physicsSequence_;

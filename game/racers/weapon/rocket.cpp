@@ -30,20 +30,21 @@ Rocket::Rocket() {
     Wants(engine::kUpdate);
 }
 
-void Rocket::FindTemplateReferences() {
-    engine::SceneObject* mesh = Templates::FindDescendant(object(), kMeshChild);
-    if (mesh == nullptr)
-        throw Exception("rocket template \"" + object().name() + "\" has no child object \"" +
-                        std::string(kMeshChild) + "\"");
-    rocketMesh = mesh->GetComponent<Tavrin::Entities::Node>();
-    if (rocketMesh == nullptr) rocketMesh = &mesh->AddComponent<Tavrin::Entities::Node>();
+const Templates::Children<Rocket>& Rocket::ChildTable() {
+    using C = Templates::Children<Rocket>;
     // The effects are the template's to give: a rocket without one flies and hits all the same.
-    const auto system = [this](std::string_view name) -> engine::fx::ParticleSystem* {
-        engine::SceneObject* child = Templates::FindDescendant(object(), name);
-        return child != nullptr ? child->GetComponent<engine::fx::ParticleSystem>() : nullptr;
-    };
-    engineParticle = system(kEngineChild);
-    explosionParticle = system(kExplosionChild);
+    static const C table{C::RequiredBelow(std::string(kMeshChild), &Rocket::meshObject_),
+                         C::OptionalBelow(std::string(kEngineChild), &Rocket::engineParticle),
+                         C::OptionalBelow(std::string(kExplosionChild), &Rocket::explosionParticle)};
+    return table;
+}
+
+void Rocket::FindTemplateReferences() {
+    if (const Templates::ChildSlot* missing = ChildTable().Bind(*this))
+        throw Exception("rocket template \"" + object().name() + "\" has no child object \"" + missing->path +
+                        "\"");
+    rocketMesh = meshObject_->GetComponent<Tavrin::Entities::Node>();
+    if (rocketMesh == nullptr) rocketMesh = &meshObject_->AddComponent<Tavrin::Entities::Node>();
     ignitionParticles.clear();
     FindIgnitions(object(), ignitionParticles);
     referencesFound_ = true;

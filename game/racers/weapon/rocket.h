@@ -6,6 +6,7 @@
 
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/ref.h"
+#include "framework/templates/children.h"
 #include "game/world/entities/element.h"
 
 namespace engine::fx {
@@ -59,6 +60,8 @@ class Rocket : public Element, public Tavrin::Entities::IPoolable {
     engine::fx::ParticleSystem* engineParticle = nullptr;
     engine::fx::ParticleSystem* explosionParticle = nullptr;
     Tavrin::Entities::Node* rocketMesh = nullptr;
+    // The mesh (required) and the effects, by name at any depth.
+    static const Templates::Children<Rocket>& ChildTable();
     bool isFlying = false;
     glm::vec3 startPosition{0.f};
     Tavrin::Entities::Ref<Character> target;
@@ -71,6 +74,7 @@ class Rocket : public Element, public Tavrin::Entities::IPoolable {
 
   private:
     void FindTemplateReferences();
+    engine::SceneObject* meshObject_ = nullptr;
     // The target, while it is still in the race it was shot in.
     Character* LiveTarget() const;
 

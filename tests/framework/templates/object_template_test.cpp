@@ -60,6 +60,17 @@ struct Notice : Dialog {
     }
 };
 
+// A rig whose pieces sit at whatever depth the rider puts them.
+struct Rig : Tavrin::Entities::Node {
+    engine::SceneObject* hand = nullptr;
+    FancyEntity* glow = nullptr;
+    static const Tavrin::Templates::Children<Rig>& ChildTable() {
+        using C = Tavrin::Templates::Children<Rig>;
+        static const C table{C::RequiredBelow("hand", &Rig::hand), C::OptionalBelow("glow", &Rig::glow)};
+        return table;
+    }
+};
+
 class TemplateTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -71,6 +82,7 @@ class TemplateTest : public ::testing::Test {
         ComponentTypes::Register<Dialog>("Game.Dialog", "Tavrin.Entities.Node");
         ComponentTypes::Register<Prompt>("Game.Prompt", "Game.Dialog");
         ComponentTypes::Register<Notice, Dialog>("Game.Notice");
+        ComponentTypes::Register<Rig, Tavrin::Entities::Node>("Game.Rig");
         engine::Layers::SetName(8, "Interactable");
     }
     void TearDown() override { tavrin::test::ResetGame(); }
@@ -288,6 +300,36 @@ TEST_F(TemplateTest, ATableThatHidesItsBasesSlotsIsNamed) {
         {"name": "input", "components": [{"type": "FancyEntity"}]}]})";
     EXPECT_TRUE(Template::Parse(kPrompt, "Prefabs/prompt")->MissingChildren().empty())
         << "a table that starts with its base's keeps them";
+}
+
+// A slot by name is found at any depth, the first one depth first, and an object slot takes the
+// object whatever it carries; a rig without the piece is named as such.
+TEST_F(TemplateTest, ASlotByNameIsFoundAtAnyDepth) {
+    constexpr const char* kRig = R"({"name": "rig", "components": [{"type": "Game.Rig"}], "children": [
+        {"name": "arm", "children": [{"name": "hand"}, {"name": "glow", "components": [{"type": "FancyEntity"}]}]},
+        {"name": "hand"}]})";
+    auto rig = Template::Parse(kRig, "Prefabs/rig");
+    EXPECT_TRUE(rig->MissingChildren().empty());
+    engine::SceneObject* root = rig->Build();
+    const Rig& built = *root->GetComponent<Rig>();
+    EXPECT_EQ(built.hand, root->FindChild("arm/hand"));
+    EXPECT_EQ(built.glow, root->FindChild("arm/glow")->GetComponent<FancyEntity>());
+    engine::SceneObject::DestroyImmediate(root);
+
+    auto bare = Template::Parse(R"({"name": "rig", "components": [{"type": "Game.Rig"}], "children": [
+        {"name": "arm", "children": [{"name": "palm"}]}]})",
+                                "Prefabs/bare");
+    EXPECT_EQ(
+        bare->MissingChildren(),
+        std::vector<std::string>{
+            "Prefabs/bare: /rig: Rig needs a child named \"hand\" at any depth (there is no such child)"});
+    try {
+        bare->Build();
+        ADD_FAILURE() << "a rig needs its hand";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Prefabs/bare: /rig: Rig needs a child named \"hand\" at any depth");
+    }
+    EXPECT_EQ(world.objectCount(), 0u);
 }
 
 }  // namespace

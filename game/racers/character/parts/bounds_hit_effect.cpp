@@ -6,12 +6,19 @@
 
 namespace Tavrin::Application::Entities {
 
+const Templates::Children<BoundsHitEffect>& BoundsHitEffect::ChildTable() {
+    using C = Templates::Children<BoundsHitEffect>;
+    static const C table{C::OptionalBelow(std::string(kSpriteChild), &BoundsHitEffect::spriteObject_)};
+    return table;
+}
+
 void BoundsHitEffect::OnCreate() {
     Element::OnCreate();
     if (sprite == nullptr) {
-        if (engine::SceneObject* child = Templates::FindDescendant(object(), kSpriteChild)) {
-            sprite = child->GetComponent<Tavrin::Entities::Node>();
-            if (sprite == nullptr) sprite = &child->AddComponent<Tavrin::Entities::Node>();
+        ChildTable().Bind(*this);
+        if (spriteObject_ != nullptr) {
+            sprite = spriteObject_->GetComponent<Tavrin::Entities::Node>();
+            if (sprite == nullptr) sprite = &spriteObject_->AddComponent<Tavrin::Entities::Node>();
         }
     }
     SetScale(0.f);

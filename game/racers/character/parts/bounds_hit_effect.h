@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "framework/entities/i_poolable.h"
+#include "framework/templates/children.h"
 #include "game/world/entities/element.h"
 
 namespace Tavrin::Application::Entities {
@@ -21,9 +22,14 @@ class BoundsHitEffect : public Element, public Tavrin::Entities::IPoolable {
     static constexpr std::string_view kSpriteChild = "sprite";
 
     Tavrin::Entities::Node* sprite = nullptr;
+    // The sprite's object, by name at any depth; it gets a plain entity when it carries none.
+    static const Templates::Children<BoundsHitEffect>& ChildTable();
 
   protected:
     void OnCreate() override;
+
+  private:
+    engine::SceneObject* spriteObject_ = nullptr;
 };
 
 }  // namespace Tavrin::Application::Entities

@@ -50,11 +50,17 @@ void Driver::EnsureReferences() {
     if (dynamicMesh != nullptr) dynamicMesh->SetActive(true);
 }
 
+const Templates::Children<Driver>& Driver::ChildTable() {
+    using C = Templates::Children<Driver>;
+    static const C table{C::OptionalBelow(std::string(kStaticMeshChild), &Driver::staticMesh),
+                         C::OptionalBelow(std::string(kDynamicMeshChild), &Driver::dynamicMesh),
+                         C::OptionalBelow(std::string(kLandParticleChild), &Driver::landParticle),
+                         C::OptionalBelow(std::string(kJumpParticleChild), &Driver::jumpParticle)};
+    return table;
+}
+
 void Driver::FindTemplateReferences() {
-    staticMesh = Templates::FindDescendant(object(), kStaticMeshChild);
-    dynamicMesh = Templates::FindDescendant(object(), kDynamicMeshChild);
-    landParticle = Templates::DescendantComponent<engine::fx::ParticleSystem>(object(), kLandParticleChild);
-    jumpParticle = Templates::DescendantComponent<engine::fx::ParticleSystem>(object(), kJumpParticleChild);
+    ChildTable().Bind(*this);
 }
 
 void Driver::InitPhysics() {

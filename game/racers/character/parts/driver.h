@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/tween/sequence.h"
+#include "framework/templates/children.h"
 #include "game/racers/character/parts/character_part.h"
 #include "game/racers/character/parts/ragdoll_bone.h"
 
@@ -85,6 +86,8 @@ class Driver : public CharacterPart {
 
     RagdollRig ragdoll;
     MeshState currentMeshState = MeshState::Static;
+    // The rider's meshes and effects, by name at any depth; a rider may lack any of them.
+    static const Templates::Children<Driver>& ChildTable();
     engine::SceneObject* staticMesh = nullptr;
     engine::SceneObject* dynamicMesh = nullptr;
     engine::fx::ParticleSystem* landParticle = nullptr;

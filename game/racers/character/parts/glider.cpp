@@ -45,9 +45,14 @@ void Glider::InitReferences() {
     animator = object().GetComponentInChildren<engine::fx::Animator>(true);
     rigidbody = object().GetComponent<engine::physics::RigidBody>();
     collider = object().GetComponent<engine::physics::Collider>();
-    boostParticle = Templates::DescendantComponent<engine::fx::ParticleSystem>(object(), kBoostParticleChild);
-    landedParticle =
-        Templates::DescendantComponent<engine::fx::ParticleSystem>(object(), kLandedParticleChild);
+    ChildTable().Bind(*this);
+}
+
+const Templates::Children<Glider>& Glider::ChildTable() {
+    using C = Templates::Children<Glider>;
+    static const C table{C::OptionalBelow(std::string(kBoostParticleChild), &Glider::boostParticle),
+                         C::OptionalBelow(std::string(kLandedParticleChild), &Glider::landedParticle)};
+    return table;
 }
 
 void Glider::PlayPreviewAnimation() {

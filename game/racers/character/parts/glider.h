@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/data/field_table.h"
+#include "framework/templates/children.h"
 #include "game/racers/character/parts/vehicle.h"
 #include "game/racers/sounds/vehicle_sounds.h"
 
@@ -81,6 +82,8 @@ class Glider : public Vehicle, public IGliderSounds {
     engine::fx::Animator* animator = nullptr;
     engine::physics::RigidBody* rigidbody = nullptr;
     engine::physics::Collider* collider = nullptr;
+    // The effects, by name at any depth; a glider may lack either.
+    static const Templates::Children<Glider>& ChildTable();
     engine::fx::ParticleSystem* boostParticle = nullptr;
     engine::fx::ParticleSystem* landedParticle = nullptr;
 
