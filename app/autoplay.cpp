@@ -268,7 +268,7 @@ void Autoplay::Step() {
                 // On foot a touch is a jump: tap when on the ground, let go soon after.
                 if (holding_) {
                     if (!player->isControlled) Press(false);
-                } else if (player->isGrounded) {
+                } else if (player->IsGrounded()) {
                     Press(true);
                 }
                 break;

@@ -14,7 +14,7 @@ bool ReadPlayer(CameraMain::PlayerView& view) {
     const Character* player = Managers::CharactersManager::GetPlayer();
     if (player == nullptr) return false;
     view.position = player->GetPosition();
-    view.targetPositionX = player->targetPositionX;
+    view.targetPositionX = player->GetTargetPositionX();
     view.allSpeedModification = player->GetCurrentAllSpeedModification();
     view.height = Managers::CharactersManager::GetPlayerHeight();
     view.vehicleType = player->vehicleType;

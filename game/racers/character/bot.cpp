@@ -7,6 +7,7 @@
 #include "game/events.h"
 #include "game/layers.h"
 #include "game/phases/states_manager.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/player.h"
 #include "game/racers/character/skin_material.h"
 #include "game/racers/managers/bots_manager.h"
@@ -82,7 +83,7 @@ void Bot::UpdateHeightLimit() {
     const std::optional<float> floor = Managers::GenerationManager::TrackFloorAt(position.z);
     if (!floor || position.y >= *floor + distanceAboveGround) return;
     transform().SetPosition({position.x, *floor + distanceAboveGround, position.z});
-    currentVelocityY = std::max(currentVelocityY, 0.f);
+    movement().currentVelocityY = std::max(movement().currentVelocityY, 0.f);
 }
 
 void Bot::OnInteractionWithCharacter(Character& other) {

@@ -14,6 +14,7 @@
 #include "game/progression/items/items_manager.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_states.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
@@ -71,7 +72,7 @@ const Settings::Application& GameSettings() {
 
 // ---- Construction and lifecycle ----------------------------------------------------------------
 
-Character::Character() {
+Character::Character() : movement_(std::make_unique<MovementState>()) {
     Wants(engine::kUpdate | engine::kFixedUpdate);
     for (SubscribeSettings kind :
          {SubscribeSettings::Init, SubscribeSettings::Reset, SubscribeSettings::Update})
@@ -79,6 +80,22 @@ Character::Character() {
 }
 
 Character::~Character() = default;
+
+const Settings::CharacterSettings* Character::GetCurrentSettings() const {
+    return movement_->currentSettings;
+}
+
+bool Character::IsGrounded() const {
+    return movement_->isGrounded;
+}
+
+float Character::GetVelocityY() const {
+    return movement_->currentVelocityY;
+}
+
+float Character::GetTargetPositionX() const {
+    return movement_->targetPositionX;
+}
 
 Character::StateTableList Character::StateTablesOfClass() const {
     static const StateTable<CharacterState> tables[] = {CharacterStateTable()};
@@ -208,11 +225,12 @@ void Character::OnReset() {
 }
 
 void Character::Play() {
-    baseSpeedMod.isAccelerate = true;
-    stuckSpeedMod.isAccelerate = true;
-    stuckSpeedMod.currentValue = 1.f;
+    movement_->baseSpeedMod.isAccelerate = true;
+    movement_->stuckSpeedMod.isAccelerate = true;
+    movement_->stuckSpeedMod.currentValue = 1.f;
     GetCharacterStateMachine().ChangeState<Fall>();
-    currentSpeed = currentSettings != nullptr ? currentSettings->characterDefaultSpeed : 0.f;
+    movement_->currentSpeed =
+        movement_->currentSettings != nullptr ? movement_->currentSettings->characterDefaultSpeed : 0.f;
 }
 
 void Character::Update() {
@@ -320,7 +338,7 @@ void Character::ConfigureVehicle(Tavrin::Entities::Node& parent) {
 void Character::SitOnGlider() {
     if (vehicle == nullptr) CreateGlider();
     transitionTime = 0.f;
-    currentSettings = &GameSettings().gliderSettings;
+    movement_->currentSettings = &GameSettings().gliderSettings;
     vehicleType = CharacterVehicleType::Glider;
     GetCharacterStateMachine().ChangeState<MechanicTransition>();
     if (driver != nullptr) driver->ChangeState(Driver::State::SitInGlider);
@@ -330,7 +348,7 @@ void Character::SitOnGlider() {
 void Character::PickParachute() {
     if (vehicle == nullptr) CreateParachute();
     transitionTime = 0.f;
-    currentSettings = &GameSettings().parachuteSettings;
+    movement_->currentSettings = &GameSettings().parachuteSettings;
     vehicleType = CharacterVehicleType::Parachute;
     GetCharacterStateMachine().ChangeState<MechanicTransition>();
     if (driver != nullptr) driver->ChangeState(Driver::State::Run);
@@ -344,7 +362,7 @@ void Character::ExitFromVehicle() {
         leaving->character = nullptr;  // it may outlive this racer
         vehicle = nullptr;
     }
-    currentSettings = &GameSettings().driverSettings;
+    movement_->currentSettings = &GameSettings().driverSettings;
     vehicleType = CharacterVehicleType::None;
     GetCharacterStateMachine().ChangeState<MechanicTransition>();
     if (driver != nullptr) driver->ChangeState(Driver::State::Run);
@@ -388,7 +406,8 @@ void Character::SetStartVehicle() {
 void Character::FlyIntoEntryPoint(const glm::vec3& point) {
     transitionTime = kFlyIntoEntryPointTime;
     const glm::vec3 d = point - GetPosition();
-    Sequence({MoveBy(transitionTime, {d.x, 0.f, d.z}), Tweener::Finish([this] { currentVelocityY = 0.f; })});
+    Sequence({MoveBy(transitionTime, {d.x, 0.f, d.z}),
+              Tweener::Finish([this] { movement_->currentVelocityY = 0.f; })});
     Sequence({MoveBy(transitionTime, {0.f, d.y, 0.f}).SetEase(engine::tween::Ease::OutSine)});
 }
 
@@ -440,7 +459,7 @@ CharacterControlType Character::GetControllType() const {
 }
 
 float Character::GetPositionXDelta() const {
-    return GetPositionX() - targetPositionX;
+    return GetPositionX() - movement_->targetPositionX;
 }
 
 // ---- Contacts ----------------------------------------------------------------------------------
@@ -525,8 +544,8 @@ void Character::OnInteractionWithBoost(Entities::Boost& boost) {
 }
 
 void Character::OnInteractionWithMine(Mine& /*mine*/) {
-    isGrounded = false;
-    currentVelocityY += mineBlowVelocityY;
+    movement_->isGrounded = false;
+    movement_->currentVelocityY += mineBlowVelocityY;
 }
 
 // ---- Hooks -------------------------------------------------------------------------------------
@@ -543,7 +562,7 @@ void Character::UpdateAnimations() {
 }
 
 void Character::ResetDriver() {
-    isDoubleJumpAvailable = true;
+    movement_->isDoubleJumpAvailable = true;
     if (driver != nullptr) driver->InitSkins(GetDriverSkin());
 }
 

@@ -9,17 +9,13 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/physics/collision.h"
 #include "engine/tween/sequence.h"
 #include "framework/core/hosted_state_machine.h"
 #include "framework/core/state.h"
 #include "framework/entities/ref.h"
 #include "framework/services/audio/node_handle.h"
-#include "game/racers/character/speed_modification.h"
-#include "game/racers/sounds/vehicle_sounds.h"
 #include "game/world/entities/contact_memory.h"
 #include "game/world/entities/element.h"
-#include "game/world/settings/character_settings.h"
 #include "game/world/settings/character_types.h"
 #include "game/world/settings/sound.h"
 
@@ -38,6 +34,9 @@ class AudioSource;
 
 namespace Tavrin::Application::Items {
 class DriverSkin;
+}
+namespace Tavrin::Application::Settings {
+struct CharacterSettings;
 }
 
 namespace Tavrin::Templates {
@@ -61,6 +60,7 @@ class Driver;
 class Vehicle;
 class JetPack;
 class Rocket;
+struct GliderSounds;
 
 using Settings::CharacterControlType;
 using Settings::CharacterVehicleType;
@@ -187,7 +187,11 @@ class Character : public Element {
     glm::vec3 GetDriverPosition() const;
     engine::physics::RigidBody* GetRigidBody() const { return rigidbody; }
     glm::vec3 GetRigidBodyPosition() const;
-    const Settings::CharacterSettings* GetCurrentSettings() const { return currentSettings; }
+    const Settings::CharacterSettings* GetCurrentSettings() const;
+    bool IsGrounded() const;
+    float GetVelocityY() const;
+    // The x the racer steers for.
+    float GetTargetPositionX() const;
     CharacterBehaviour* GetCurrentBehaviour() const;
     bool IsJetpackState() const;
     virtual CharacterControlType GetControllType() const;
@@ -310,27 +314,11 @@ class Character : public Element {
     void ResetParts();
     const std::vector<CharacterPart*>& parts() const { return characterParts; }
 
-    // Movement state (read and written by the states and behaviours)
-    const Settings::CharacterSettings* currentSettings = nullptr;
-    SpeedModification baseSpeedMod, boostSpeedMod, rideSpeedMod, fallSpeedModGame, fallSpeedModFinish,
-        controlSpeedMod, stuckSpeedMod;
-    std::vector<SpeedModification*> directionSpeedModifications;  // ride, fallGame, fallFinish, control
-    std::vector<SpeedModification*> zSpeedModifications;          // boost, base, stuck
-    float currentVelocityZ = 0.f;
-    float currentVelocityY = 0.f;
-    float previousVelocityY = 0.f;
-    float targetHeight = 0.f;
-    float currentSpeed = 0.f;
-    float previousRotationX = 0.f;
-    float targetRotationX = 0.f;
-    float targetPositionX = 0.f;
-    glm::vec3 previousPosition{0.f};
-    engine::physics::RaycastHit groundHit;
-    engine::physics::RaycastHit drumHit;
-    bool isGrounded = false;
-    bool isGroundedPrevious = false;
-    bool nearGameBounds = false;
-    bool isDoubleJumpAvailable = true;
+    // The movement state (movement_state.h), read and written by the racer, its states and its
+    // behaviours only.
+    struct MovementState;
+    MovementState& movement() { return *movement_; }
+    const MovementState& movement() const { return *movement_; }
 
     // Components and parts. The racer's own components and its template's children live and die
     // with it and stay plain pointers; the vehicles it instantiates and the colliders it touches are
@@ -399,6 +387,7 @@ class Character : public Element {
     engine::SceneObject* parachuteParentObject_ = nullptr;
     bool referencesFound_ = false;
     bool inGameEnterList_ = false;
+    std::unique_ptr<MovementState> movement_;
     engine::tween::Sequence physicsSequence_;
 };
 

@@ -7,6 +7,7 @@
 #include "game/phases/states_manager.h"
 #include "game/racers/character/character_states.h"
 #include "game/racers/character/movement_math.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
 #include "game/world/managers/levels_manager.h"
@@ -47,9 +48,10 @@ void CheckStuck(Character& host) {
     constexpr float kStuckDistance = 0.015f;
     constexpr float kStuckMinValue = 0.05f;
     constexpr float kStuckMinBase = 0.2f;
-    if (std::abs(host.previousPosition.z - host.GetPositionZ()) < kStuckDistance &&
-        host.stuckSpeedMod.currentValue > kStuckMinValue && host.baseSpeedMod.currentValue > kStuckMinBase)
-        host.stuckSpeedMod.currentValue = 0.f;
+    if (std::abs(host.movement().previousPosition.z - host.GetPositionZ()) < kStuckDistance &&
+        host.movement().stuckSpeedMod.currentValue > kStuckMinValue &&
+        host.movement().baseSpeedMod.currentValue > kStuckMinBase)
+        host.movement().stuckSpeedMod.currentValue = 0.f;
 }
 
 }  // namespace
@@ -60,40 +62,44 @@ Character& Character::CharacterBehaviour::host() const {
 
 float Character::CharacterBehaviour::GetVerticalVelocityModification() {
     const Character& h = host();
-    return (h.currentSettings->characterMaxUpSpeed - h.currentVelocityY) * kThrustFade;
+    return (h.movement().currentSettings->characterMaxUpSpeed - h.movement().currentVelocityY) * kThrustFade;
 }
 
 void Character::CharacterBehaviour::CalculateTargetRotation() {
     Character& h = host();
-    if (h.isGrounded && !h.isControlled) {
-        const glm::vec3 n = h.groundHit.normal;
-        h.targetRotationX = Movement::Angle(kUp, n) * Movement::Sign(n.z);
+    if (h.movement().isGrounded && !h.isControlled) {
+        const glm::vec3 n = h.movement().groundHit.normal;
+        h.movement().targetRotationX = Movement::Angle(kUp, n) * Movement::Sign(n.z);
     } else if (h.isControlled && h.GetControllType() == CharacterControlType::Drag2ChangeHeight) {
-        h.targetRotationX = std::clamp((h.GetPositionY() - h.targetHeight) * kHeightPitchFactor,
-                                       -kMaxHeightPitch, kMaxHeightPitch);
+        h.movement().targetRotationX =
+            std::clamp((h.GetPositionY() - h.movement().targetHeight) * kHeightPitchFactor, -kMaxHeightPitch,
+                       kMaxHeightPitch);
     } else {
-        h.targetRotationX =
-            -Movement::Angle(kForward, h.GetCurrentVelocity()) * Movement::Sign(h.currentVelocityY);
+        h.movement().targetRotationX = -Movement::Angle(kForward, h.GetCurrentVelocity()) *
+                                       Movement::Sign(h.movement().currentVelocityY);
     }
 }
 
 void Character::CharacterBehaviour::CalculateVelocityToControl() {
     Character& h = host();
-    const Settings::CharacterSettings& s = *h.currentSettings;
+    const Settings::CharacterSettings& s = *h.movement().currentSettings;
     // The factors are per step, as tuned; they do not follow the step length.
     switch (GetControllType()) {
         case CharacterControlType::Hold2Fly:
-            h.currentVelocityY += s.characterUpPower * GetVerticalVelocityModification() * kTunedStep;
+            h.movement().currentVelocityY +=
+                s.characterUpPower * GetVerticalVelocityModification() * kTunedStep;
             break;
         case CharacterControlType::Drag2ChangeHeight:
-            h.targetHeight += Control::GetControlDelta().y * kHeightPerPixel;
-            h.currentVelocityY = Lerp(h.currentVelocityY, h.targetHeight - h.GetPositionY(), kHeightPull);
+            h.movement().targetHeight += Control::GetControlDelta().y * kHeightPerPixel;
+            h.movement().currentVelocityY = Lerp(h.movement().currentVelocityY,
+                                                 h.movement().targetHeight - h.GetPositionY(), kHeightPull);
             break;
         case CharacterControlType::Drag2ChangeDirection: {
             const float aimed = Lerp(-s.characterMaxFallSpeed, s.characterMaxUpSpeed, Control::scalePower);
-            h.currentVelocityY = Lerp(h.previousVelocityY, aimed, kDirectionPull);
-            if (h.isGrounded) {
-                h.currentVelocityY = std::max(h.currentVelocityY, h.GetGroundParallelVelocity());
+            h.movement().currentVelocityY = Lerp(h.movement().previousVelocityY, aimed, kDirectionPull);
+            if (h.movement().isGrounded) {
+                h.movement().currentVelocityY =
+                    std::max(h.movement().currentVelocityY, h.GetGroundParallelVelocity());
                 Control::CalculateScaleRelativeToPlayer();
             }
             break;
@@ -103,9 +109,9 @@ void Character::CharacterBehaviour::CalculateVelocityToControl() {
 
 void Character::CharacterBehaviour::CalculateVelocityToGravity() {
     Character& h = host();
-    float gravity = h.currentSettings->characterGravity * kTunedStep;
+    float gravity = h.movement().currentSettings->characterGravity * kTunedStep;
     if (h.isFinished && Managers::LevelsManager::IsTutorialLevel()) gravity *= kTutorialFinishGravity;
-    h.currentVelocityY -= gravity;
+    h.movement().currentVelocityY -= gravity;
 }
 
 CharacterControlType Character::CharacterBehaviour::GetControllType() const {
@@ -114,10 +120,10 @@ CharacterControlType Character::CharacterBehaviour::GetControllType() const {
 
 void Character::CharacterBehaviour::UpdateVelocity() {
     Character& h = host();
-    if (h.currentSettings == nullptr) return;
-    h.previousVelocityY = h.currentVelocityY;
-    h.currentVelocityZ = h.currentSettings->characterDefaultSpeed;
-    if (!h.isGrounded || h.isControlled)
+    if (h.movement().currentSettings == nullptr) return;
+    h.movement().previousVelocityY = h.movement().currentVelocityY;
+    h.movement().currentVelocityZ = h.movement().currentSettings->characterDefaultSpeed;
+    if (!h.movement().isGrounded || h.isControlled)
         UpdateFlyVerticalVelocity();
     else
         UpdateGroundVelocity();
@@ -133,74 +139,78 @@ void Character::CharacterBehaviour::UpdateFlyVerticalVelocity() {
 
 void Character::CharacterBehaviour::ApplySoftLimits() {
     Character& h = host();
-    const Settings::CharacterSettings& s = *h.currentSettings;
+    const Settings::CharacterSettings& s = *h.movement().currentSettings;
     const float t = StepTime() * kSoftLimitRate;
-    if (h.currentVelocityY > s.characterMaxUpSpeed)
-        h.currentVelocityY = Lerp(h.currentVelocityY, s.characterMaxUpSpeed, t);
-    else if (h.currentVelocityY < -s.characterMaxFallSpeed)
-        h.currentVelocityY = Lerp(h.currentVelocityY, -s.characterMaxFallSpeed, t);
+    if (h.movement().currentVelocityY > s.characterMaxUpSpeed)
+        h.movement().currentVelocityY = Lerp(h.movement().currentVelocityY, s.characterMaxUpSpeed, t);
+    else if (h.movement().currentVelocityY < -s.characterMaxFallSpeed)
+        h.movement().currentVelocityY = Lerp(h.movement().currentVelocityY, -s.characterMaxFallSpeed, t);
 }
 
 void Character::CharacterBehaviour::UpdateGroundVelocity() {
     Character& h = host();
     float velocityY = h.GetGroundParallelVelocity();
-    if (!h.isGroundedPrevious && !h.isFinished) {
+    if (!h.movement().isGroundedPrevious && !h.isFinished) {
         h.Grounded();
         OnGrounded(velocityY);
     }
-    h.currentVelocityY = velocityY;
+    h.movement().currentVelocityY = velocityY;
 }
 
 void Character::CharacterBehaviour::UpdateRotation() {
     Character& h = host();
     CalculateTargetRotation();
-    const float r =
-        Movement::LerpAngle(h.previousRotationX, h.targetRotationX, GetRotationInterpolationSpeed());
+    const float r = Movement::LerpAngle(h.movement().previousRotationX, h.movement().targetRotationX,
+                                        GetRotationInterpolationSpeed());
     h.SetRotationX(r);
-    h.previousRotationX = r;
+    h.movement().previousRotationX = r;
 }
 
 void Character::CharacterBehaviour::UpdateSpeedModification() {
     Character& h = host();
     CheckStuck(h);
     const bool game = Managers::StatesManager::IsGlobalStateGame();
-    h.rideSpeedMod.isAccelerate = h.isGrounded && game;
-    h.controlSpeedMod.isAccelerate = h.isControlled && game;
+    h.movement().rideSpeedMod.isAccelerate = h.movement().isGrounded && game;
+    h.movement().controlSpeedMod.isAccelerate = h.isControlled && game;
     const float dt = StepTime();
     for (SpeedModification* m :
-         {&h.baseSpeedMod, &h.boostSpeedMod, &h.rideSpeedMod, &h.controlSpeedMod, &h.stuckSpeedMod})
+         {&h.movement().baseSpeedMod, &h.movement().boostSpeedMod, &h.movement().rideSpeedMod,
+          &h.movement().controlSpeedMod, &h.movement().stuckSpeedMod})
         m->UpdateValue(dt, 1.f);
-    if (game) UpdateFallSpeedModification(h.fallSpeedModGame);
+    if (game) UpdateFallSpeedModification(h.movement().fallSpeedModGame);
 }
 
 void Character::CharacterBehaviour::UpdateFallSpeedModification(SpeedModification& modification) {
     Character& h = host();
-    const float k = h.currentVelocityY > 0.f ? modification.deacceleration : modification.acceleration;
-    modification.currentValue = 1.f - (1.f - h.GetVelocityCos()) * k * Movement::Sign(h.currentVelocityY);
+    const float k =
+        h.movement().currentVelocityY > 0.f ? modification.deacceleration : modification.acceleration;
+    modification.currentValue =
+        1.f - (1.f - h.GetVelocityCos()) * k * Movement::Sign(h.movement().currentVelocityY);
     modification.UpdateValue(StepTime(), 0.f);
 }
 
 void Character::CharacterBehaviour::SettleSpeedModifications() {
     Character& h = host();
     for (SpeedModification* m :
-         {&h.boostSpeedMod, &h.controlSpeedMod, &h.rideSpeedMod, &h.fallSpeedModGame, &h.stuckSpeedMod})
+         {&h.movement().boostSpeedMod, &h.movement().controlSpeedMod, &h.movement().rideSpeedMod,
+          &h.movement().fallSpeedModGame, &h.movement().stuckSpeedMod})
         m->LerpValue(1.f, kSettleFactor);
-    UpdateFallSpeedModification(h.fallSpeedModFinish);
+    UpdateFallSpeedModification(h.movement().fallSpeedModFinish);
 }
 
 // ---- On foot ----
 
 void Character::CharacterBehaviourDriver::OnControllingStarted() {
     Character& h = host();
-    if (h.baseSpeedMod.currentValue > kJumpMinBaseSpeed && h.isAlive) {
+    if (h.movement().baseSpeedMod.currentValue > kJumpMinBaseSpeed && h.isAlive) {
         bool jumped = false;
-        if (h.isGrounded && h.isGroundedPrevious) {
-            h.isGrounded = false;
-            h.currentVelocityY = jumpPower;
+        if (h.movement().isGrounded && h.movement().isGroundedPrevious) {
+            h.movement().isGrounded = false;
+            h.movement().currentVelocityY = jumpPower;
             jumped = true;
-        } else if (h.isDoubleJumpAvailable) {
-            h.isDoubleJumpAvailable = false;
-            h.currentVelocityY = doubleJumpPower;
+        } else if (h.movement().isDoubleJumpAvailable) {
+            h.movement().isDoubleJumpAvailable = false;
+            h.movement().currentVelocityY = doubleJumpPower;
             jumped = true;
         }
         if (jumped) {
@@ -213,16 +223,16 @@ void Character::CharacterBehaviourDriver::OnControllingStarted() {
 }
 
 void Character::CharacterBehaviourDriver::CalculateTargetRotation() {
-    host().targetRotationX = 0.f;
+    host().movement().targetRotationX = 0.f;
 }
 
 void Character::CharacterBehaviourDriver::UpdateVelocity() {
     Character& h = host();
-    if (!h.isAlive || h.currentSettings == nullptr) return;
-    h.previousVelocityY = h.currentVelocityY;
-    h.currentVelocityZ = h.currentSettings->characterDefaultSpeed;
+    if (!h.isAlive || h.movement().currentSettings == nullptr) return;
+    h.movement().previousVelocityY = h.movement().currentVelocityY;
+    h.movement().currentVelocityZ = h.movement().currentSettings->characterDefaultSpeed;
     // Control gives no thrust on foot: the ground holds the racer, or gravity pulls it.
-    if (h.isGrounded)
+    if (h.movement().isGrounded)
         UpdateGroundVelocity();
     else
         UpdateFlyVerticalVelocity();
@@ -231,18 +241,18 @@ void Character::CharacterBehaviourDriver::UpdateVelocity() {
 void Character::CharacterBehaviourDriver::UpdateSpeedModification() {
     CharacterBehaviour::UpdateSpeedModification();
     Character& h = host();
-    h.fallSpeedModGame.currentValue = std::max(h.fallSpeedModGame.currentValue, 1.f);
-    h.controlSpeedMod.currentValue = 1.f;
-    h.rideSpeedMod.currentValue = 1.f;
+    h.movement().fallSpeedModGame.currentValue = std::max(h.movement().fallSpeedModGame.currentValue, 1.f);
+    h.movement().controlSpeedMod.currentValue = 1.f;
+    h.movement().rideSpeedMod.currentValue = 1.f;
 }
 
 // ---- Glider ----
 
 void Character::CharacterBehaviourGlider::OnGrounded(float& velocityY) {
     Character& h = host();
-    if (std::abs(velocityY - h.currentVelocityY) > kBounceThreshold) {
+    if (std::abs(velocityY - h.movement().currentVelocityY) > kBounceThreshold) {
         velocityY += kBounceVelocity;
-        h.isGrounded = false;
+        h.movement().isGrounded = false;
     }
 }
 
@@ -251,30 +261,32 @@ void Character::CharacterBehaviourGlider::OnGrounded(float& velocityY) {
 void Character::CharacterBehaviourParachute::CalculateTargetRotation() {
     CharacterBehaviour::CalculateTargetRotation();
     Character& h = host();
-    if (!h.isControlled) h.targetRotationX = std::min(h.targetRotationX, 0.f);
+    if (!h.isControlled) h.movement().targetRotationX = std::min(h.movement().targetRotationX, 0.f);
 }
 
 void Character::CharacterBehaviourParachute::CalculateVelocityToControl() {
     CharacterBehaviour::CalculateVelocityToControl();
     Character& h = host();
-    if (h.isGrounded) h.currentVelocityY = std::max(h.currentVelocityY, h.GetGroundParallelVelocity());
+    if (h.movement().isGrounded)
+        h.movement().currentVelocityY =
+            std::max(h.movement().currentVelocityY, h.GetGroundParallelVelocity());
 }
 
 // ---- Finish glide ----
 
 void Character::CharacterBehaviourFinish::OnLinkedStateEnter() {
     Character& h = host();
-    h.currentVelocityY = std::max(h.currentVelocityY, kEnterMinVelocityY);
-    h.targetPositionX = 0.f;
+    h.movement().currentVelocityY = std::max(h.movement().currentVelocityY, kEnterMinVelocityY);
+    h.movement().targetPositionX = 0.f;
     const bool highOnGlider =
         h.vehicleType == CharacterVehicleType::Glider && h.GetDistanceAboveGround() > kHighAboveGround;
-    h.currentVelocityY += highOnGlider ? kEnterLiftHigh : kEnterLiftLow;
+    h.movement().currentVelocityY += highOnGlider ? kEnterLiftHigh : kEnterLiftLow;
     h.UpdatePosition();
 }
 
 void Character::CharacterBehaviourFinish::CalculateTargetRotation() {
     CharacterBehaviourGlider::CalculateTargetRotation();
-    host().targetRotationX += kPitchOffset;
+    host().movement().targetRotationX += kPitchOffset;
 }
 
 void Character::CharacterBehaviourFinish::UpdateRotation() {
@@ -283,7 +295,7 @@ void Character::CharacterBehaviourFinish::UpdateRotation() {
 }
 
 void Character::CharacterBehaviourFinish::UpdateSpeedModification() {
-    host().baseSpeedMod.UpdateValue(StepTime(), 1.f);
+    host().movement().baseSpeedMod.UpdateValue(StepTime(), 1.f);
     SettleSpeedModifications();
 }
 
@@ -292,10 +304,10 @@ void Character::CharacterBehaviourFinish::UpdateSpeedModification() {
 void Character::CharacterBehaviourFinishJetpack::OnLinkedStateEnter() {
     Character& h = host();
     const Settings::Application& settings = Managers::SettingsManager::settings();
-    h.targetPositionX = h.GetPositionX();
-    h.currentSettings = &settings.finishSettings;
-    h.currentVelocityY = settings.jetpackStartVelocity.y;
-    h.currentVelocityZ = settings.jetpackStartVelocity.z;
+    h.movement().targetPositionX = h.GetPositionX();
+    h.movement().currentSettings = &settings.finishSettings;
+    h.movement().currentVelocityY = settings.jetpackStartVelocity.y;
+    h.movement().currentVelocityZ = settings.jetpackStartVelocity.z;
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/racers/character/character.h"
+#include "game/racers/character/speed_modification.h"
 
 namespace Tavrin::Application::Entities {
 

@@ -14,6 +14,7 @@
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_states.h"
 #include "game/racers/character/movement_math.h"
+#include "game/racers/character/movement_state.h"
 #include "game/world/entities/contact.h"
 #include "game/world/entities/drum.h"
 #include "game/world/managers/generation_manager.h"
@@ -84,7 +85,7 @@ void Character::UpdateMovement() {
 
 void Character::UpdateGrounding() {
     RayCastGround();
-    if (isGrounded && !isControlled && !isFinished) MagnetizeToGround();
+    if (movement_->isGrounded && !isControlled && !isFinished) MagnetizeToGround();
 }
 
 void Character::RayCastGround() {
@@ -96,24 +97,24 @@ void Character::RayCastGround() {
     else if (vehicleType != CharacterVehicleType::None)
         a = kGroundRayVehicle;
 
-    isGroundedPrevious = isGrounded;
+    movement_->isGroundedPrevious = movement_->isGrounded;
     // A steep flight would make the ray endless; the floor keeps it finite.
     const float length = kGroundRayLift + a * (groundFindDistance / FloorCosine(GetVelocityCos()));
     const glm::vec3 origin = transform().position() + kUp * kGroundRayLift;
     // Inside a piece of ground the ray would pass its faces and find whatever lies below it.
-    isGrounded =
-        RayCastGroundFromInside(origin, length) ||
-        physics::Raycast(origin, kDown, groundHit, length, GroundMask(), physics::QueryTriggers::Ignore);
-    if (!isGrounded) return;
+    movement_->isGrounded = RayCastGroundFromInside(origin, length) ||
+                            physics::Raycast(origin, kDown, movement_->groundHit, length, GroundMask(),
+                                             physics::QueryTriggers::Ignore);
+    if (!movement_->isGrounded) return;
 
     // The slope's forward tangent: the normal turned 90° about x.
-    const glm::vec3 n = groundHit.normal;
+    const glm::vec3 n = movement_->groundHit.normal;
     const glm::vec3 tangent(n.x, -n.z, n.y);
     // Both evaluations advance the speed lerp, so both happen whatever the first answers.
     const float angle = Angle(tangent, GetCurrentVelocity());
     const glm::vec3 velocity = GetCurrentVelocity();
     const float velocityY = glm::length(velocity) > 0.f ? glm::normalize(velocity).y : 0.f;
-    if (angle > kCrestAngle && glm::normalize(tangent).y < velocityY) isGrounded = false;
+    if (angle > kCrestAngle && glm::normalize(tangent).y < velocityY) movement_->isGrounded = false;
 }
 
 bool Character::RayCastGroundFromInside(const glm::vec3& origin, float length) {
@@ -130,13 +131,13 @@ bool Character::RayCastGroundFromInside(const glm::vec3& origin, float length) {
     // From just over the highest piece down through the racer's own ray: the first hit is the top
     // the racer stands on.
     const glm::vec3 above(origin.x, top + kGroundRayLift, origin.z);
-    return physics::Raycast(above, kDown, groundHit, above.y - origin.y + length, GroundMask(),
+    return physics::Raycast(above, kDown, movement_->groundHit, above.y - origin.y + length, GroundMask(),
                             physics::QueryTriggers::Ignore);
 }
 
 void Character::MagnetizeToGround() {
     // A pitch near vertical would lift the racer without bound; the floor keeps it near the ground.
-    transform().SetPosition(groundHit.point +
+    transform().SetPosition(movement_->groundHit.point +
                             glm::vec3(0.f, distanceAboveGround / FloorCosine(GetRotationCos()), 0.f));
 }
 
@@ -156,12 +157,13 @@ void Character::UpdateHeightLimit() {
     const glm::vec3 position = transform().position();
     const std::optional<float> ceiling = Managers::GenerationManager::TrackCeilingAt(position.z);
     if (ceiling && position.y > *ceiling) {
-        if (!nearGameBounds && currentVelocityY > 0.f) OnBlockBoundsHit();
-        const float maxFall = currentSettings ? currentSettings->characterMaxFallSpeed : 0.f;
-        currentVelocityY = std::clamp(currentVelocityY, -std::max(maxFall, 0.f), 0.f);
-        nearGameBounds = true;
+        if (!movement_->nearGameBounds && movement_->currentVelocityY > 0.f) OnBlockBoundsHit();
+        const float maxFall =
+            movement_->currentSettings ? movement_->currentSettings->characterMaxFallSpeed : 0.f;
+        movement_->currentVelocityY = std::clamp(movement_->currentVelocityY, -std::max(maxFall, 0.f), 0.f);
+        movement_->nearGameBounds = true;
     } else {
-        nearGameBounds = false;
+        movement_->nearGameBounds = false;
     }
 }
 
@@ -172,7 +174,7 @@ void Character::UpdatePosition() {
     const float z = GetCurrentVelocity().z;
     const float scale = engine::Time::fixedDeltaTime() * kStepsPerSecond;
     if (rigidbody) rigidbody->SetVelocity(glm::vec3(x, y, z * GetCurrentZSpeedModification()) * scale);
-    previousPosition = transform().position();
+    movement_->previousPosition = transform().position();
 }
 
 glm::vec3 Character::GetCurrentVelocity() {
@@ -186,13 +188,13 @@ glm::vec3 Character::GetCurrentVelocity() {
 }
 
 glm::vec3 Character::GetCurrentVelocityRaw() const {
-    return {0.f, currentVelocityY, currentVelocityZ};
+    return {0.f, movement_->currentVelocityY, movement_->currentVelocityZ};
 }
 
 float Character::GetCurrentSpeed() {
-    const float target = currentSettings ? currentSettings->characterDefaultSpeed : 0.f;
-    currentSpeed += (target - currentSpeed) * kSpeedLerp;
-    return GetCurrentDirectionSpeedModification() * currentSpeed;
+    const float target = movement_->currentSettings ? movement_->currentSettings->characterDefaultSpeed : 0.f;
+    movement_->currentSpeed += (target - movement_->currentSpeed) * kSpeedLerp;
+    return GetCurrentDirectionSpeedModification() * movement_->currentSpeed;
 }
 
 float Character::GetVelocityCos() {
@@ -203,12 +205,13 @@ float Character::GetVelocityCos() {
 }
 
 float Character::GetRotationCos() const {
-    return std::cos(glm::radians(targetRotationX));
+    return std::cos(glm::radians(movement_->targetRotationX));
 }
 
 float Character::GetGroundParallelVelocity() const {
-    const float speed = currentSettings ? currentSettings->characterDefaultSpeed : 0.f;
-    return -Movement::Sign(groundHit.normal.z) * Movement::SlopeTangent(groundHit.normal) * speed;
+    const float speed = movement_->currentSettings ? movement_->currentSettings->characterDefaultSpeed : 0.f;
+    return -Movement::Sign(movement_->groundHit.normal.z) *
+           Movement::SlopeTangent(movement_->groundHit.normal) * speed;
 }
 
 float Character::GetDistanceAboveGround() const {
@@ -220,7 +223,7 @@ float Character::GetDistanceAboveGround() const {
 }
 
 void Character::RayCastDrum() {
-    if (Drum* drum = Contact::CastLandingDrum(transform().position(), drumHit))
+    if (Drum* drum = Contact::CastLandingDrum(transform().position(), movement_->drumHit))
         drum->OnInteractionWithCharacter(*this);
 }
 
@@ -264,13 +267,13 @@ void Character::UpdateColliderSettings() {
 
 float Character::GetCurrentDirectionSpeedModification() const {
     float product = 1.f;
-    for (const SpeedModification* m : directionSpeedModifications) product *= m->currentValue;
+    for (const SpeedModification* m : movement_->directionSpeedModifications) product *= m->currentValue;
     return product;
 }
 
 float Character::GetCurrentZSpeedModification() const {
     float product = 1.f;
-    for (const SpeedModification* m : zSpeedModifications) product *= m->currentValue;
+    for (const SpeedModification* m : movement_->zSpeedModifications) product *= m->currentValue;
     return product;
 }
 
@@ -280,30 +283,32 @@ float Character::GetCurrentAllSpeedModification() const {
 
 void Character::InitMovement() {
     const Settings::Application& settings = Managers::SettingsManager::settings();
-    baseSpeedMod = SpeedModification(settings.baseSpeedMod);
-    boostSpeedMod = SpeedModification(settings.boostSpeedMod);
-    rideSpeedMod = SpeedModification(settings.rideSpeedMod);
-    fallSpeedModGame = SpeedModification(settings.fallSpeedModGame);
-    fallSpeedModFinish = SpeedModification(settings.fallSpeedModFinish);
-    controlSpeedMod = SpeedModification(settings.controlSpeedMod);
-    stuckSpeedMod = SpeedModification(settings.stuckSpeedMod);
-    directionSpeedModifications = {&rideSpeedMod, &fallSpeedModGame, &fallSpeedModFinish, &controlSpeedMod};
-    zSpeedModifications = {&boostSpeedMod, &baseSpeedMod, &stuckSpeedMod};
+    movement_->baseSpeedMod = SpeedModification(settings.baseSpeedMod);
+    movement_->boostSpeedMod = SpeedModification(settings.boostSpeedMod);
+    movement_->rideSpeedMod = SpeedModification(settings.rideSpeedMod);
+    movement_->fallSpeedModGame = SpeedModification(settings.fallSpeedModGame);
+    movement_->fallSpeedModFinish = SpeedModification(settings.fallSpeedModFinish);
+    movement_->controlSpeedMod = SpeedModification(settings.controlSpeedMod);
+    movement_->stuckSpeedMod = SpeedModification(settings.stuckSpeedMod);
+    movement_->directionSpeedModifications = {&movement_->rideSpeedMod, &movement_->fallSpeedModGame,
+                                              &movement_->fallSpeedModFinish, &movement_->controlSpeedMod};
+    movement_->zSpeedModifications = {&movement_->boostSpeedMod, &movement_->baseSpeedMod,
+                                      &movement_->stuckSpeedMod};
 }
 
 void Character::ResetMovement() {
-    currentSpeed = 0.f;
-    for (SpeedModification* m : directionSpeedModifications) m->Reset();
-    for (SpeedModification* m : zSpeedModifications) m->Reset();
-    targetRotationX = 0.f;
-    targetPositionX = transform().position().x;
-    previousRotationX = 0.f;
-    currentVelocityY = 0.f;
-    previousVelocityY = 0.f;
-    targetHeight = 0.f;
-    fallSpeedModFinish.currentValue = 1.f;
-    isGrounded = isGroundedPrevious = false;
-    nearGameBounds = false;
+    movement_->currentSpeed = 0.f;
+    for (SpeedModification* m : movement_->directionSpeedModifications) m->Reset();
+    for (SpeedModification* m : movement_->zSpeedModifications) m->Reset();
+    movement_->targetRotationX = 0.f;
+    movement_->targetPositionX = transform().position().x;
+    movement_->previousRotationX = 0.f;
+    movement_->currentVelocityY = 0.f;
+    movement_->previousVelocityY = 0.f;
+    movement_->targetHeight = 0.f;
+    movement_->fallSpeedModFinish.currentValue = 1.f;
+    movement_->isGrounded = movement_->isGroundedPrevious = false;
+    movement_->nearGameBounds = false;
     positionXMove = {};
     UpdateRotation();
     UpdateGrounding();

@@ -8,11 +8,13 @@
 #include "engine/core/random.h"
 #include "game/phases/states_manager.h"
 #include "game/racers/character/character_behaviours.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/control.h"
 #include "game/world/entities/particles_kinds.h"
+#include "game/world/settings/character_settings.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -120,7 +122,7 @@ void Character::CharacterState::OnExit(State* nextState) {
 
 void Character::CharacterState::OnControllingStarted() {
     if (currentBehaviour != nullptr) currentBehaviour->OnControllingStarted();
-    host->targetHeight = host->GetPositionY() + kControlTargetHeight;
+    host->movement().targetHeight = host->GetPositionY() + kControlTargetHeight;
 }
 
 void Character::CharacterState::OnControllingStopped() {
@@ -152,7 +154,7 @@ void Character::Fall::OnEnter(State* previousState) {
 
 void Character::Fall::Update() {
     CharacterState::Update();
-    if (host->isGrounded) MoveToState<Run>();
+    if (host->movement().isGrounded) MoveToState<Run>();
 }
 
 void Character::Fall::OnControllingStarted() {
@@ -162,7 +164,7 @@ void Character::Fall::OnControllingStarted() {
 
 void Character::Run::OnEnter(State* previousState) {
     CharacterState::OnEnter(previousState);
-    host->isDoubleJumpAvailable = true;
+    host->movement().isDoubleJumpAvailable = true;
     host->PlayRunStartSound();
 }
 
@@ -173,7 +175,7 @@ void Character::Run::OnExit(State* nextState) {
 
 void Character::Run::Update() {
     CharacterState::Update();
-    if (!host->isGrounded) MoveToState<Fall>();
+    if (!host->movement().isGrounded) MoveToState<Fall>();
 }
 
 void Character::Run::OnControllingStarted() {
@@ -186,7 +188,7 @@ void Character::Fly::OnEnter(State* previousState) {
     Character* racer = host;
     racer->Sequence({racer->Name(controlDelaySequenceName),
                      racer->Delay(controlDelayTime, [racer] { racer->isControlled = true; })});
-    racer->currentVelocityY += kFlyEnterLift;
+    racer->movement().currentVelocityY += kFlyEnterLift;
     racer->PlayFlyStartSound();
 }
 
@@ -206,8 +208,8 @@ void Character::Fly::OnControllingStopped() {
 void Character::Boost::OnEnter(State* previousState) {
     CharacterState::OnEnter(previousState);
     host->isBoosted = true;
-    host->currentVelocityY = std::max(host->currentVelocityY, 0.f);
-    host->boostSpeedMod.SetMaxValue();
+    host->movement().currentVelocityY = std::max(host->movement().currentVelocityY, 0.f);
+    host->movement().boostSpeedMod.SetMaxValue();
     host->DestroySequence(boostSequence, false);
     boostSequence = host->Sequence({host->Delay(boostTime, [this] { OnBoostEnd(); })});
 }
@@ -237,15 +239,15 @@ void Character::Boost::OnControllingStopped() {
 void Character::MechanicTransition::OnEnter(State* previousState) {
     CharacterState::OnEnter(previousState);
     Character& racer = *host;
-    racer.currentVelocityZ = 0.f;
-    racer.currentVelocityY = 0.f;
-    racer.rideSpeedMod.currentValue = 1.f;
-    racer.boostSpeedMod.currentValue = 1.f;
+    racer.movement().currentVelocityZ = 0.f;
+    racer.movement().currentVelocityY = 0.f;
+    racer.movement().rideSpeedMod.currentValue = 1.f;
+    racer.movement().boostSpeedMod.currentValue = 1.f;
     const bool inGame = StatesManager::IsGlobalStateGame();
     switch (racer.vehicleType) {
         case CharacterVehicleType::Parachute:
             ChangeDriverPosition(driverWithoutVehiclePos, 0.f);
-            if (inGame) racer.currentVelocityY = kParachuteOpenVelocity;
+            if (inGame) racer.movement().currentVelocityY = kParachuteOpenVelocity;
             break;
         case CharacterVehicleType::Glider: {
             const auto* glider = dynamic_cast<const Glider*>(racer.vehicle.Get());
@@ -265,7 +267,8 @@ void Character::MechanicTransition::OnEnter(State* previousState) {
         else
             MoveToState<Idle>();
     })});
-    if (racer.currentSettings != nullptr) racer.currentSpeed = racer.currentSettings->characterDefaultSpeed;
+    if (racer.movement().currentSettings != nullptr)
+        racer.movement().currentSpeed = racer.movement().currentSettings->characterDefaultSpeed;
 }
 
 void Character::MechanicTransition::OnExit(State* nextState) {
@@ -298,7 +301,7 @@ void Character::Finished::OnEnter(State* previousState) {
 
 void Character::Finished::UpdateVelocity() {
     CharacterState::UpdateVelocity();
-    if (host->isGrounded) MoveToState<Landed>();
+    if (host->movement().isGrounded) MoveToState<Landed>();
 }
 
 void Character::Jetpack::OnEnter(State* previousState) {
@@ -307,10 +310,10 @@ void Character::Jetpack::OnEnter(State* previousState) {
     racer->isBoosted = false;
     racer->isControlled = false;
     racer->isFinished = true;
-    SpeedModification& base = racer->baseSpeedMod;
+    SpeedModification& base = racer->movement().baseSpeedMod;
     const float target =
         glm::mix(base.defaultMaxValue, racer->GetJetpackMaxSpeed(), racer->currentFinishPower);
-    const auto setBase = [racer](float value) { racer->baseSpeedMod.currentValue = value; };
+    const auto setBase = [racer](float value) { racer->movement().baseSpeedMod.currentValue = value; };
     racer->Sequence({racer->Value(kJetpackSpeedUpTime, base.currentValue, target, setBase),
                      racer->Value(kJetpackSpeedDownTime, target, base.defaultMaxValue, setBase)});
     if (JetPack* jetPack = racer->jetPack.Get()) jetPack->ChangeState(JetPack::State::Fly);
@@ -319,18 +322,18 @@ void Character::Jetpack::OnEnter(State* previousState) {
 void Character::Jetpack::UpdateVelocity() {
     CharacterState::UpdateVelocity();
     UpdateControl();
-    if (host->isGrounded) MoveToState<Landed>();
+    if (host->movement().isGrounded) MoveToState<Landed>();
 }
 
 void Character::Jetpack::UpdateControl() {
     Character& racer = *host;
     const glm::vec2 drag = Control::GetControlDelta();
-    racer.targetPositionX =
-        std::clamp(racer.targetPositionX + drag.x * kSteerFactor, -kSteerLimit, kSteerLimit);
+    racer.movement().targetPositionX =
+        std::clamp(racer.movement().targetPositionX + drag.x * kSteerFactor, -kSteerLimit, kSteerLimit);
     const float x = racer.GetPositionX();
-    const float next = glm::mix(x, racer.targetPositionX, kSteerLerp);
+    const float next = glm::mix(x, racer.movement().targetPositionX, kSteerLerp);
     racer.MoveXInPhysicsStep(next - x, 0.f);
-    racer.SetLocalRotationZ((x - racer.targetPositionX) * kRollFactor);
+    racer.SetLocalRotationZ((x - racer.movement().targetPositionX) * kRollFactor);
 }
 
 void Character::Landed::OnEnter(State* previousState) {
@@ -341,8 +344,8 @@ void Character::Landed::OnEnter(State* previousState) {
     racer.isControlled = false;
     if (racer.driver != nullptr) racer.driver->ChangeState(Driver::State::Landed);
     if (JetPack* jetPack = racer.jetPack.Get()) jetPack->ChangeState(JetPack::State::Landed);
-    racer.currentVelocityY = 0.f;
-    racer.currentVelocityZ = 0.f;
+    racer.movement().currentVelocityY = 0.f;
+    racer.movement().currentVelocityZ = 0.f;
 }
 
 // ---- Losed -------------------------------------------------------------------------------------
@@ -367,8 +370,8 @@ void Character::Losed::OnEnter(State* previousState) {
 
 void Character::Losed::LoseOnDriver() {
     if (host->driver != nullptr) host->driver->ChangeState(Driver::State::Ragdoll);
-    host->currentVelocityY = 0.f;
-    host->currentVelocityZ = 0.f;
+    host->movement().currentVelocityY = 0.f;
+    host->movement().currentVelocityZ = 0.f;
     host->DisableCollider();
 }
 
@@ -401,13 +404,13 @@ void Character::Losed::LoseOnGlider() {
     switch (racer.deathReason) {
         case CharacterDeathReason::Explosion:
         case CharacterDeathReason::Weapon:
-            racer.baseSpeedMod.currentValue = kBlastBaseSpeed;
-            racer.currentVelocityY += kBlastKick;
+            racer.movement().baseSpeedMod.currentValue = kBlastBaseSpeed;
+            racer.movement().currentVelocityY += kBlastKick;
             Burn(racer);
             break;
         case CharacterDeathReason::Collision:
-            racer.baseSpeedMod.currentValue = kCollisionBaseSpeed;
-            racer.currentVelocityY += kCollisionKick;
+            racer.movement().baseSpeedMod.currentValue = kCollisionBaseSpeed;
+            racer.movement().currentVelocityY += kCollisionKick;
             Burn(racer);
             break;
         case CharacterDeathReason::Fall:
@@ -419,9 +422,10 @@ void Character::Losed::LoseOnGlider() {
 void Character::Losed::UpdateSpeedModification() {
     Character& racer = *host;
     if (racer.vehicleType == CharacterVehicleType::Glider)
-        racer.stuckSpeedMod.currentValue = glm::mix(racer.stuckSpeedMod.currentValue, 0.f, kLostGliderFade);
+        racer.movement().stuckSpeedMod.currentValue =
+            glm::mix(racer.movement().stuckSpeedMod.currentValue, 0.f, kLostGliderFade);
     else
-        racer.baseSpeedMod.currentValue = 0.f;
+        racer.movement().baseSpeedMod.currentValue = 0.f;
 }
 
 // ---- The state table ---------------------------------------------------------------------------

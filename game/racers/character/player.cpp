@@ -12,6 +12,7 @@
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
 #include "game/progression/items/items_manager.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/bounds_hit_effect.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
@@ -306,7 +307,7 @@ void Player::Landed::OnEnter(State* previousState) {
     player.RayCastDrum();
     player.Sequence({player.Delay(kSucceedDelay, [] { LevelsManager::PerformLevelSucceed(); })});
     // The stage block sits above the pad it carries, so the ground's parents are asked too.
-    engine::physics::Collider* ground = player.groundHit.collider;
+    engine::physics::Collider* ground = player.movement().groundHit.collider;
     BlockStage* stage = ground ? ground->object().GetComponentInParent<BlockStage>() : nullptr;
     if (stage && RecordsManager::IsNewRecord(CharactersManager::GetCharacterMultiplier(player)))
         stage->ShowNewRecordFlag(player);

@@ -179,7 +179,7 @@ void Driver::Update() {
     if (!IsAnimatorActive()) return;
     Character* owner = character.Get();
     if (owner == nullptr) return;
-    animator->SetBool(isGroundedAnimatorFlag, owner->isGrounded);
+    animator->SetBool(isGroundedAnimatorFlag, owner->IsGrounded());
     animator->SetFloat(speedModificationAnimatorValue, owner->GetCurrentAllSpeedModification());
     animator->SetInteger(vehicleIndexAnimatorValue, static_cast<int>(owner->vehicleType));
 }

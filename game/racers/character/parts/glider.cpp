@@ -162,7 +162,7 @@ void Glider::SetAnimatorBool(std::string_view name, bool value) {
 void Glider::UpdateAnimations() {
     const Character* owner = character.Get();
     if (animator == nullptr || owner == nullptr) return;
-    animator->SetBool(isGroundedAnimatorFlag, owner->isGrounded);
+    animator->SetBool(isGroundedAnimatorFlag, owner->IsGrounded());
     animator->SetBool(isBoostedAnimatorFlag, owner->isBoosted);
     animator->SetFloat(speedModificationAnimatorValue, owner->GetCurrentAllSpeedModification());
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/character_fixture.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/player.h"
 
@@ -162,16 +163,16 @@ TEST_F(HooksTest, LoseReactionsDependOnTheVehicleAndTheReason) {
         if (c.vehicle != VehicleType::Glider) racer.ExitFromVehicle();
         if (c.vehicle == VehicleType::Parachute) racer.PickParachute();
         Advance(0.05f);
-        racer.currentVelocityY = 4.f;
-        racer.baseSpeedMod.currentValue = 1.f;
+        racer.movement().currentVelocityY = 4.f;
+        racer.movement().baseSpeedMod.currentValue = 1.f;
         racer.deathReason = c.reason;
         racer.Lose();
         EXPECT_EQ(StateOf(racer), "Losed");
         EXPECT_FALSE(racer.isAlive);
         EXPECT_EQ(racer.driver->state == Driver::State::Ragdoll, c.ragdoll);
         EXPECT_EQ(racer.collider->enabled(), c.colliderOn);
-        EXPECT_FLOAT_EQ(racer.currentVelocityY, c.velocityY);
-        EXPECT_FLOAT_EQ(racer.baseSpeedMod.currentValue, c.baseSpeed);
+        EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, c.velocityY);
+        EXPECT_FLOAT_EQ(racer.movement().baseSpeedMod.currentValue, c.baseSpeed);
         const glm::quat before = racer.GetQuaternion();
         Advance(1.f);
         EXPECT_EQ(racer.GetQuaternion() != before, c.spins);
@@ -183,14 +184,14 @@ TEST_F(HooksTest, ALostRacerSlowsDownByItsVehicle) {
     TestRacer& runner = Make<TestRacer>("runner");
     runner.ExitFromVehicle();
     for (TestRacer* racer : {&glider, &runner}) {
-        racer->baseSpeedMod.currentValue = 1.f;
-        racer->stuckSpeedMod.currentValue = 1.f;
+        racer->movement().baseSpeedMod.currentValue = 1.f;
+        racer->movement().stuckSpeedMod.currentValue = 1.f;
         racer->Lose();
         racer->GetCurrentState()->UpdateSpeedModification();
     }
-    EXPECT_FLOAT_EQ(glider.stuckSpeedMod.currentValue, 0.992f);
-    EXPECT_FLOAT_EQ(glider.baseSpeedMod.currentValue, 1.f);
-    EXPECT_FLOAT_EQ(runner.baseSpeedMod.currentValue, 0.f);
+    EXPECT_FLOAT_EQ(glider.movement().stuckSpeedMod.currentValue, 0.992f);
+    EXPECT_FLOAT_EQ(glider.movement().baseSpeedMod.currentValue, 1.f);
+    EXPECT_FLOAT_EQ(runner.movement().baseSpeedMod.currentValue, 0.f);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
 #include "game/racers/character/character_fixture.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/entities/block.h"
@@ -278,9 +279,9 @@ TEST_F(PlayerTest, TheFinishJetpackAndLandingSucceedTheLevelHalfASecondAfterTouc
     player.SetFinishPower(1.f);
     EXPECT_FLOAT_EQ(player.GetJetpackMaxSpeed(), 3.f);
     Advance(0.2f);
-    EXPECT_NEAR(player.baseSpeedMod.currentValue, 3.f, 1e-4f) << "full power: the jetpack maximum";
+    EXPECT_NEAR(player.movement().baseSpeedMod.currentValue, 3.f, 1e-4f) << "full power: the jetpack maximum";
     Advance(1.4f);
-    player.isGrounded = true;
+    player.movement().isGrounded = true;
     player.GetCurrentState()->UpdateVelocity();
     EXPECT_EQ(StateOf(player), "Landed");
     Advance(0.4f);

@@ -8,6 +8,7 @@
 #include "game/events.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_fixture.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/player.h"
 #include "game/world/entities/mine.h"
 
@@ -38,7 +39,7 @@ class CharacterStateMachineTest : public CharacterTest {
 TEST_F(CharacterStateMachineTest, EveryTriggerLeadsToItsState) {
     using Step = std::function<void(Character&)>;
     const Step none = [](Character&) {};
-    const auto grounded = [](bool on) { return [on](Character& r) { r.isGrounded = on; }; };
+    const auto grounded = [](bool on) { return [on](Character& r) { r.movement().isGrounded = on; }; };
     const auto then = [](Step a, Step b) { return [a, b](Character& r) { a(r), b(r); }; };
     const Step frame = [](Character& r) { r.GetCharacterStateMachine().Update(); };
     const Step control = [](Character& r) { r.StartControlling(); };
@@ -93,8 +94,8 @@ TEST_F(CharacterStateMachineTest, OutsideTheRaceTheStartVehicleSettlesInIdleAndT
     EXPECT_EQ(StateOf(racer), "Idle");
     EnterPhase("Game");
     EXPECT_EQ(StateOf(racer), "Fall");
-    EXPECT_FLOAT_EQ(racer.currentSpeed, 30.f);
-    EXPECT_TRUE(racer.baseSpeedMod.isAccelerate);
+    EXPECT_FLOAT_EQ(racer.movement().currentSpeed, 30.f);
+    EXPECT_TRUE(racer.movement().baseSpeedMod.isAccelerate);
 }
 
 TEST_F(CharacterStateMachineTest, EveryEnterMakesAFreshBehaviourOfTheVehiclesClass) {
@@ -170,13 +171,13 @@ TEST_F(CharacterStateMachineTest, TheSameColliderIsHandledOnceInARowAndNothingAf
     engine::physics::Collider& b = mine("b");
     TestRacer& racer = Racing();
     for (engine::physics::Collider* contact : {&a, &a, &b, &a}) racer.OnTriggerEnter(*contact);
-    EXPECT_FLOAT_EQ(racer.currentVelocityY, 60.f) << "A, A, B, A: three contacts handled";
+    EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, 60.f) << "A, A, B, A: three contacts handled";
     EXPECT_EQ(racer.previousInteraction.last(), &a);
 
     racer.Finish();
-    const float after = racer.currentVelocityY;
+    const float after = racer.movement().currentVelocityY;
     racer.OnTriggerEnter(b);
-    EXPECT_FLOAT_EQ(racer.currentVelocityY, after);
+    EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, after);
     EXPECT_EQ(racer.previousInteraction.last(), &b) << "remembered even when ignored";
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/racers/character/character_fixture.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/parachute.h"
 #include "game/world/settings/application.h"
@@ -63,7 +64,7 @@ TEST_F(VehicleTest, SwitchesMountTheVehicleTakeItsSettingsAndPlaceTheRider) {
     EXPECT_EQ(glider->GetParent(), nullptr) << "left behind in the world";
     EXPECT_EQ(glider->character, nullptr);
     EXPECT_EQ(racer.vehicleType, VehicleType::None);
-    EXPECT_EQ(racer.currentSettings, &settings.driverSettings);
+    EXPECT_EQ(racer.movement().currentSettings, &settings.driverSettings);
     EXPECT_EQ(racer.driver->state, Driver::State::Run);
     EXPECT_FLOAT_EQ(racer.collider->radius(), 0.95f) << "the rider's capsule";
     Advance(0.05f);
@@ -73,8 +74,9 @@ TEST_F(VehicleTest, SwitchesMountTheVehicleTakeItsSettingsAndPlaceTheRider) {
     ASSERT_NE(dynamic_cast<Parachute*>(racer.vehicle.Get()), nullptr);
     EXPECT_EQ(racer.vehicle->GetParent(), racer.parachuteParent);
     EXPECT_FLOAT_EQ(racer.vehicle->GetScaleX(), 0.01f);
-    EXPECT_EQ(racer.currentSettings, &settings.parachuteSettings);
-    EXPECT_FLOAT_EQ(racer.currentVelocityY, 35.f) << "the canopy opens with a kick during the race";
+    EXPECT_EQ(racer.movement().currentSettings, &settings.parachuteSettings);
+    EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, 35.f)
+        << "the canopy opens with a kick during the race";
     EXPECT_EQ(racer.driver->GetLocalPosition(), Character::MechanicTransition::driverWithoutVehiclePos);
     Advance(0.05f);
 
@@ -83,7 +85,7 @@ TEST_F(VehicleTest, SwitchesMountTheVehicleTakeItsSettingsAndPlaceTheRider) {
     racer.SitOnGlider();
     ASSERT_NE(dynamic_cast<Glider*>(racer.vehicle.Get()), nullptr);
     EXPECT_EQ(racer.vehicle->GetParent(), racer.vehicleParent);
-    EXPECT_EQ(racer.currentSettings, &settings.gliderSettings);
+    EXPECT_EQ(racer.movement().currentSettings, &settings.gliderSettings);
     EXPECT_EQ(racer.driver->state, Driver::State::SitInGlider);
     EXPECT_FLOAT_EQ(racer.collider->radius(), 1.2f) << "the glider's capsule";
     Advance(1.1f);
@@ -98,13 +100,13 @@ TEST_F(VehicleTest, FlyingIntoAnEntryPointCoversTheDistanceInOneSecond) {
     Advance(0.5f);
     EXPECT_NEAR(racer.GetPositionZ(), 8.f, 1e-3f) << "linear along the ground";
     EXPECT_GT(racer.GetPositionY(), 4.f) << "out-sine upwards";
-    racer.currentVelocityY = 7.f;
+    racer.movement().currentVelocityY = 7.f;
     Advance(0.55f);
     const glm::vec3 p = racer.GetPosition();
     EXPECT_NEAR(p.x, 4.f, 1e-3f);
     EXPECT_NEAR(p.y, 6.f, 1e-3f);
     EXPECT_NEAR(p.z, 13.f, 1e-3f);
-    EXPECT_FLOAT_EQ(racer.currentVelocityY, 0.f);
+    EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, 0.f);
 }
 
 TEST_F(VehicleTest, AGliderGrowsFromZeroScale) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/racers/character/movement_fixture.h"
+#include "game/racers/character/movement_state.h"
 
 namespace {
 
@@ -49,16 +50,16 @@ TEST_F(MovementTest, TargetPitchByBehaviour) {
             Enter<Character::Finished>(racer);
         else
             Enter<Character::Fall>(racer);
-        racer.isGrounded = c.grounded;
+        racer.movement().isGrounded = c.grounded;
         racer.isControlled = c.controlled;
-        racer.groundHit.normal = kSlope45;
-        racer.currentVelocityY = c.velocityY;
-        racer.currentVelocityZ = 20.f;
-        racer.targetHeight = c.targetHeight;
+        racer.movement().groundHit.normal = kSlope45;
+        racer.movement().currentVelocityY = c.velocityY;
+        racer.movement().currentVelocityZ = 20.f;
+        racer.movement().targetHeight = c.targetHeight;
 
         Behaviour(racer).CalculateTargetRotation();
 
-        EXPECT_NEAR(racer.targetRotationX, c.expected, 1e-3f);
+        EXPECT_NEAR(racer.movement().targetRotationX, c.expected, 1e-3f);
         engine::SceneObject::DestroyImmediate(&racer.object());
     }
 }
@@ -68,19 +69,19 @@ TEST_F(MovementTest, TargetPitchByBehaviour) {
 TEST_F(MovementTest, PitchInterpolation) {
     TestRacer& racer = Racer({0.f, 5.f, 0.f});
     Enter<Character::Fall>(racer);
-    racer.currentVelocityY = -20.f;  // aims at 45
-    racer.currentVelocityZ = 20.f;
+    racer.movement().currentVelocityY = -20.f;  // aims at 45
+    racer.movement().currentVelocityZ = 20.f;
     racer.UpdateRotation();
-    EXPECT_NEAR(racer.previousRotationX, 11.25f, 1e-4f);
+    EXPECT_NEAR(racer.movement().previousRotationX, 11.25f, 1e-4f);
     EXPECT_NEAR(racer.GetRotationX(), 11.25f, 1e-3f);
 
-    racer.previousRotationX = 0.f;
+    racer.movement().previousRotationX = 0.f;
     racer.SetRotation(0.f, 0.f, 30.f);
     racer.GetCharacterStateMachine().ChangeState<Character::Finished>();
-    racer.currentVelocityY = -20.f;  // 45 - 35 = 10
-    racer.currentVelocityZ = 20.f;
+    racer.movement().currentVelocityY = -20.f;  // 45 - 35 = 10
+    racer.movement().currentVelocityZ = 20.f;
     racer.UpdateRotation();
-    EXPECT_NEAR(racer.previousRotationX, 1.f, 1e-4f);
+    EXPECT_NEAR(racer.movement().previousRotationX, 1.f, 1e-4f);
     EXPECT_NEAR(std::remainder(racer.GetRotationZ(), 360.f), 0.f, 1e-3f);
 }
 
@@ -101,10 +102,10 @@ TEST_F(MovementTest, FallMultiplierFollowsTheFlightAngle) {
     Enter<Character::Fall>(racer);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        racer.currentVelocityY = c.velocityY;
-        racer.currentVelocityZ = c.velocityZ;
-        Behaviour(racer).UpdateFallSpeedModification(racer.fallSpeedModGame);
-        EXPECT_NEAR(racer.fallSpeedModGame.currentValue, c.expected, 1e-5f);
+        racer.movement().currentVelocityY = c.velocityY;
+        racer.movement().currentVelocityZ = c.velocityZ;
+        Behaviour(racer).UpdateFallSpeedModification(racer.movement().fallSpeedModGame);
+        EXPECT_NEAR(racer.movement().fallSpeedModGame.currentValue, c.expected, 1e-5f);
     }
 }
 
@@ -137,25 +138,25 @@ TEST_F(MovementTest, SpeedMultipliersByBehaviour) {
         else
             Enter<Character::Run>(racer);
         engine::tween::Reset();  // the jetpack's own base ramp is not under test
-        racer.baseSpeedMod.currentValue = 0.5f;
-        racer.boostSpeedMod.currentValue = 2.f;
-        racer.controlSpeedMod.currentValue = racer.rideSpeedMod.currentValue = 1.5f;
-        racer.fallSpeedModGame.currentValue = 1.2f;
-        racer.stuckSpeedMod.currentValue = 0.5f;
-        racer.stuckSpeedMod.isAccelerate = false;
-        racer.currentVelocityY = 0.f;
-        racer.currentVelocityZ = 20.f;
+        racer.movement().baseSpeedMod.currentValue = 0.5f;
+        racer.movement().boostSpeedMod.currentValue = 2.f;
+        racer.movement().controlSpeedMod.currentValue = racer.movement().rideSpeedMod.currentValue = 1.5f;
+        racer.movement().fallSpeedModGame.currentValue = 1.2f;
+        racer.movement().stuckSpeedMod.currentValue = 0.5f;
+        racer.movement().stuckSpeedMod.isAccelerate = false;
+        racer.movement().currentVelocityY = 0.f;
+        racer.movement().currentVelocityZ = 20.f;
 
         racer.UpdateSpeedModification();
 
-        EXPECT_NEAR(racer.baseSpeedMod.currentValue, c.base, 1e-5f);
-        EXPECT_NEAR(racer.boostSpeedMod.currentValue, c.boost, 1e-5f);
-        EXPECT_NEAR(racer.controlSpeedMod.currentValue, c.control, 1e-5f);
-        EXPECT_NEAR(racer.rideSpeedMod.currentValue, c.ride, 1e-5f);
-        EXPECT_NEAR(racer.fallSpeedModGame.currentValue, c.fallGame, 1e-5f);
+        EXPECT_NEAR(racer.movement().baseSpeedMod.currentValue, c.base, 1e-5f);
+        EXPECT_NEAR(racer.movement().boostSpeedMod.currentValue, c.boost, 1e-5f);
+        EXPECT_NEAR(racer.movement().controlSpeedMod.currentValue, c.control, 1e-5f);
+        EXPECT_NEAR(racer.movement().rideSpeedMod.currentValue, c.ride, 1e-5f);
+        EXPECT_NEAR(racer.movement().fallSpeedModGame.currentValue, c.fallGame, 1e-5f);
         if (c.in != In::OnFoot) {
-            EXPECT_NEAR(racer.stuckSpeedMod.currentValue, c.stuck, 1e-5f);
-            EXPECT_NEAR(racer.fallSpeedModFinish.currentValue, 1.f, 1e-5f) << "level flight";
+            EXPECT_NEAR(racer.movement().stuckSpeedMod.currentValue, c.stuck, 1e-5f);
+            EXPECT_NEAR(racer.movement().fallSpeedModFinish.currentValue, 1.f, 1e-5f) << "level flight";
         }
         engine::SceneObject::DestroyImmediate(&racer.object());
     }
@@ -170,15 +171,15 @@ TEST_F(MovementTest, JetpackFlightStartsAndSteersWithinFourteen) {
         TestRacer& racer = Racer({1.f, 50.f, 0.f});
         Enter<Character::Jetpack>(racer);
         EXPECT_EQ(racer.GetCurrentSettings(), &settings().finishSettings);
-        EXPECT_FLOAT_EQ(racer.currentVelocityY, 6.f);
-        EXPECT_FLOAT_EQ(racer.currentVelocityZ, 25.f);
-        EXPECT_FLOAT_EQ(racer.targetPositionX, 1.f);
+        EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, 6.f);
+        EXPECT_FLOAT_EQ(racer.movement().currentVelocityZ, 25.f);
+        EXPECT_FLOAT_EQ(racer.movement().targetPositionX, 1.f);
 
         Control::previousPointerPosition = {0.f, 0.f};
         Control::currentPointerPosition = {drag, 0.f};
         Step(racer);
         // target 1 ± 9; x moves a tenth of the way: 1 ± 0.9.
-        EXPECT_NEAR(racer.targetPositionX, 1.f + drag * 0.09f, 1e-4f);
+        EXPECT_NEAR(racer.movement().targetPositionX, 1.f + drag * 0.09f, 1e-4f);
         EXPECT_NEAR(racer.transform().position().x, 1.f + drag * 0.009f, 1e-4f);
         EXPECT_NEAR(std::remainder(racer.GetRotationZ() + drag * 0.09f * 5.f, 360.f), 0.f, 1e-2f);
 
@@ -187,7 +188,7 @@ TEST_F(MovementTest, JetpackFlightStartsAndSteersWithinFourteen) {
             Step(racer);
             furthest = std::max(furthest, std::abs(racer.transform().position().x));
         }
-        EXPECT_FLOAT_EQ(std::abs(racer.targetPositionX), 14.f);
+        EXPECT_FLOAT_EQ(std::abs(racer.movement().targetPositionX), 14.f);
         EXPECT_LE(furthest, 14.f + 1e-4f);
         EXPECT_NEAR(std::abs(racer.transform().position().x), 14.f, 1e-3f);
         engine::SceneObject::DestroyImmediate(&racer.object());
@@ -198,43 +199,44 @@ TEST_F(MovementTest, JetpackFlightStartsAndSteersWithinFourteen) {
 TEST_F(MovementTest, SpeedLerpsTowardTheDefaultOnEveryEvaluation) {
     TestRacer& racer = Racer({0.f, 5.f, 0.f});
     Enter<Character::Fall>(racer);
-    racer.currentSpeed = 0.f;
-    racer.rideSpeedMod.currentValue = 2.f;  // the direction multipliers scale the answer
+    racer.movement().currentSpeed = 0.f;
+    racer.movement().rideSpeedMod.currentValue = 2.f;  // the direction multipliers scale the answer
     EXPECT_NEAR(racer.GetCurrentSpeed(), 2.f * 0.14f, 1e-5f);
     EXPECT_NEAR(racer.GetCurrentSpeed(), 2.f * (0.14f + 19.86f * 0.007f), 1e-5f);
-    racer.currentSettings = nullptr;
-    const float before = racer.currentSpeed;
+    racer.movement().currentSettings = nullptr;
+    const float before = racer.movement().currentSpeed;
     racer.GetCurrentSpeed();
-    EXPECT_NEAR(racer.currentSpeed, before * 0.993f, 1e-5f);
+    EXPECT_NEAR(racer.movement().currentSpeed, before * 0.993f, 1e-5f);
 }
 
 // A reset puts the movement back to a racer at rest where it stands.
 TEST_F(MovementTest, ResetMovementClearsTheMotion) {
     TestRacer& racer = Racer({4.f, 5.f, 0.f});
     Enter<Character::Idle>(racer);
-    racer.currentSpeed = 12.f;
-    racer.currentVelocityY = racer.previousVelocityY = 3.f;
-    racer.targetRotationX = racer.previousRotationX = 30.f;
-    racer.targetHeight = 9.f;
-    racer.isGrounded = racer.isGroundedPrevious = racer.nearGameBounds = true;
+    racer.movement().currentSpeed = 12.f;
+    racer.movement().currentVelocityY = racer.movement().previousVelocityY = 3.f;
+    racer.movement().targetRotationX = racer.movement().previousRotationX = 30.f;
+    racer.movement().targetHeight = 9.f;
+    racer.movement().isGrounded = racer.movement().isGroundedPrevious = racer.movement().nearGameBounds =
+        true;
     racer.ChangePositionX(0.f);
 
     racer.ResetMovement();
 
     // From 0, moved by the reset's own two velocity evaluations (pitch, ray length).
-    EXPECT_NEAR(racer.currentSpeed, 0.14f + 19.86f * 0.007f, 1e-5f);
-    EXPECT_EQ(racer.currentVelocityY, 0.f);
-    EXPECT_EQ(racer.previousVelocityY, 0.f);
-    EXPECT_EQ(racer.targetRotationX, 0.f);
-    EXPECT_EQ(racer.previousRotationX, 0.f);
-    EXPECT_EQ(racer.targetHeight, 0.f);
-    EXPECT_EQ(racer.targetPositionX, 4.f);
-    EXPECT_FALSE(racer.isGrounded) << "no ground below";
-    EXPECT_FALSE(racer.nearGameBounds);
+    EXPECT_NEAR(racer.movement().currentSpeed, 0.14f + 19.86f * 0.007f, 1e-5f);
+    EXPECT_EQ(racer.movement().currentVelocityY, 0.f);
+    EXPECT_EQ(racer.movement().previousVelocityY, 0.f);
+    EXPECT_EQ(racer.movement().targetRotationX, 0.f);
+    EXPECT_EQ(racer.movement().previousRotationX, 0.f);
+    EXPECT_EQ(racer.movement().targetHeight, 0.f);
+    EXPECT_EQ(racer.movement().targetPositionX, 4.f);
+    EXPECT_FALSE(racer.movement().isGrounded) << "no ground below";
+    EXPECT_FALSE(racer.movement().nearGameBounds);
     EXPECT_FALSE(racer.positionXMove.active) << "a pending sideways move is dropped";
-    for (const auto* m : racer.zSpeedModifications) EXPECT_EQ(m->currentValue, 0.f);
-    EXPECT_EQ(racer.rideSpeedMod.currentValue, 0.f);
-    EXPECT_EQ(racer.fallSpeedModFinish.currentValue, 1.f);
+    for (const auto* m : racer.movement().zSpeedModifications) EXPECT_EQ(m->currentValue, 0.f);
+    EXPECT_EQ(racer.movement().rideSpeedMod.currentValue, 0.f);
+    EXPECT_EQ(racer.movement().fallSpeedModFinish.currentValue, 1.f);
     EXPECT_EQ(racer.GetCurrentAllSpeedModification(), 0.f);
 }
 

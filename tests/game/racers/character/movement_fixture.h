@@ -19,6 +19,7 @@
 #include "game/racers/character/character.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_states.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/control.h"
 #include "game/world/managers/settings_manager.h"
@@ -133,23 +134,23 @@ class MovementFixture {
         racer.vehicleType = vehicle;
         switch (vehicle) {
             case CharacterVehicleType::None:
-                racer.currentSettings = &settings().driverSettings;
+                racer.movement().currentSettings = &settings().driverSettings;
                 break;
             case CharacterVehicleType::Parachute:
-                racer.currentSettings = &settings().parachuteSettings;
+                racer.movement().currentSettings = &settings().parachuteSettings;
                 break;
             default:
-                racer.currentSettings = &settings().gliderSettings;
+                racer.movement().currentSettings = &settings().gliderSettings;
                 break;
         }
         racer.UpdateColliderSettings();
-        for (auto* m : racer.directionSpeedModifications) m->currentValue = 1.f;
-        for (auto* m : racer.zSpeedModifications) m->currentValue = 1.f;
-        racer.baseSpeedMod.currentValue = 0.5f;
-        racer.baseSpeedMod.isAccelerate = true;
-        racer.stuckSpeedMod.isAccelerate = true;
-        racer.currentSpeed = racer.currentSettings->characterDefaultSpeed;
-        racer.previousPosition = position - glm::vec3(0.f, 0.f, 1.f);
+        for (auto* m : racer.movement().directionSpeedModifications) m->currentValue = 1.f;
+        for (auto* m : racer.movement().zSpeedModifications) m->currentValue = 1.f;
+        racer.movement().baseSpeedMod.currentValue = 0.5f;
+        racer.movement().baseSpeedMod.isAccelerate = true;
+        racer.movement().stuckSpeedMod.isAccelerate = true;
+        racer.movement().currentSpeed = racer.movement().currentSettings->characterDefaultSpeed;
+        racer.movement().previousPosition = position - glm::vec3(0.f, 0.f, 1.f);
         return racer;
     }
 

@@ -4,6 +4,7 @@
 
 #include "game/layers.h"
 #include "game/racers/character/movement_fixture.h"
+#include "game/racers/character/movement_state.h"
 #include "support/allocation_counter.h"
 
 namespace {
@@ -23,21 +24,21 @@ TEST_F(MovementTest, OneStepOnFlatGroundMatchesTheFormulas) {
     Ground();
     TestRacer& racer = Racer({0.f, 0.52f, 0.f});
     Enter<Character::Fall>(racer);
-    racer.currentVelocityY = 0.f;
-    racer.currentVelocityZ = 20.f;
-    racer.isGrounded = racer.isGroundedPrevious = true;
+    racer.movement().currentVelocityY = 0.f;
+    racer.movement().currentVelocityZ = 20.f;
+    racer.movement().isGrounded = racer.movement().isGroundedPrevious = true;
 
     Step(racer);
 
-    EXPECT_TRUE(racer.isGrounded);
-    EXPECT_NEAR(racer.groundHit.point.y, 0.f, 1e-4f);
-    EXPECT_FLOAT_EQ(racer.currentVelocityY, 0.f);
-    EXPECT_FLOAT_EQ(racer.currentVelocityZ, 20.f);
-    EXPECT_FLOAT_EQ(racer.baseSpeedMod.currentValue, 0.51f);
-    EXPECT_FLOAT_EQ(racer.rideSpeedMod.currentValue, 1.02f);
-    EXPECT_FLOAT_EQ(racer.boostSpeedMod.currentValue, 1.f);
-    EXPECT_FLOAT_EQ(racer.controlSpeedMod.currentValue, 1.f);
-    EXPECT_FLOAT_EQ(racer.fallSpeedModGame.currentValue, 1.f);
+    EXPECT_TRUE(racer.movement().isGrounded);
+    EXPECT_NEAR(racer.movement().groundHit.point.y, 0.f, 1e-4f);
+    EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, 0.f);
+    EXPECT_FLOAT_EQ(racer.movement().currentVelocityZ, 20.f);
+    EXPECT_FLOAT_EQ(racer.movement().baseSpeedMod.currentValue, 0.51f);
+    EXPECT_FLOAT_EQ(racer.movement().rideSpeedMod.currentValue, 1.02f);
+    EXPECT_FLOAT_EQ(racer.movement().boostSpeedMod.currentValue, 1.f);
+    EXPECT_FLOAT_EQ(racer.movement().controlSpeedMod.currentValue, 1.f);
+    EXPECT_FLOAT_EQ(racer.movement().fallSpeedModGame.currentValue, 1.f);
     const glm::vec3 v = racer.GetRigidBody()->velocity();
     EXPECT_NEAR(v.y, 0.f, 1e-5f);
     EXPECT_NEAR(v.z, 10.404f, 1e-4f);
@@ -63,18 +64,19 @@ TEST_F(MovementTest, OneStepDownA45DegreeSlopeMatchesTheFormulas) {
     Ground(45.f);
     TestRacer& racer = Racer({0.f, 0.735391f, 0.f});
     Enter<Character::Fall>(racer);
-    racer.currentVelocityY = -20.f;
-    racer.currentVelocityZ = 20.f;
-    racer.targetRotationX = racer.previousRotationX = 45.f;
-    racer.isGrounded = racer.isGroundedPrevious = true;
+    racer.movement().currentVelocityY = -20.f;
+    racer.movement().currentVelocityZ = 20.f;
+    racer.movement().targetRotationX = racer.movement().previousRotationX = 45.f;
+    racer.movement().isGrounded = racer.movement().isGroundedPrevious = true;
 
     Step(racer);
 
-    ASSERT_TRUE(racer.isGrounded);
-    EXPECT_NEAR(racer.groundHit.normal.y, 0.70711f, 1e-4f);
-    EXPECT_NEAR(racer.groundHit.normal.z, 0.70711f, 1e-4f) << "the fixture's slope falls away ahead";
-    EXPECT_NEAR(racer.currentVelocityY, -20.f, 1e-3f);
-    EXPECT_NEAR(racer.fallSpeedModGame.currentValue, 1.292893f, 1e-5f);
+    ASSERT_TRUE(racer.movement().isGrounded);
+    EXPECT_NEAR(racer.movement().groundHit.normal.y, 0.70711f, 1e-4f);
+    EXPECT_NEAR(racer.movement().groundHit.normal.z, 0.70711f, 1e-4f)
+        << "the fixture's slope falls away ahead";
+    EXPECT_NEAR(racer.movement().currentVelocityY, -20.f, 1e-3f);
+    EXPECT_NEAR(racer.movement().fallSpeedModGame.currentValue, 1.292893f, 1e-5f);
     const glm::vec3 v = racer.GetRigidBody()->velocity();
     EXPECT_NEAR(v.y, -18.64996f, 1e-3f);
     EXPECT_NEAR(v.z, 9.51148f, 1e-3f);
@@ -82,7 +84,7 @@ TEST_F(MovementTest, OneStepDownA45DegreeSlopeMatchesTheFormulas) {
     EXPECT_NEAR(p.y, 0.36239f, 1e-3f);
     EXPECT_NEAR(p.z, 0.19023f, 1e-3f);
     EXPECT_NEAR(racer.GetRotationX(), 45.f, 1e-3f);
-    EXPECT_NEAR(racer.previousRotationX, 45.f, 1e-4f);
+    EXPECT_NEAR(racer.movement().previousRotationX, 45.f, 1e-4f);
 }
 
 // A velocity straight down and a pitch of 90° would divide by zero: the ray and the snap stay
@@ -91,21 +93,21 @@ TEST_F(MovementTest, StraightDownAndAVerticalPitchStayFinite) {
     Ground();
     TestRacer& racer = Racer({0.f, 3.f, 0.f});
     Enter<Character::Fall>(racer);
-    racer.currentVelocityY = -30.f;
-    racer.currentVelocityZ = 0.f;
-    racer.targetRotationX = 90.f;
+    racer.movement().currentVelocityY = -30.f;
+    racer.movement().currentVelocityZ = 0.f;
+    racer.movement().targetRotationX = 90.f;
 
     racer.UpdateGrounding();
 
     // Ray: 1 + 1 × 0.75 / 0.1 = 8.5 from y 4 reaches the ground at 0.
-    ASSERT_TRUE(racer.isGrounded);
+    ASSERT_TRUE(racer.movement().isGrounded);
     const glm::vec3 p = racer.transform().position();
     ASSERT_TRUE(std::isfinite(p.y));
     EXPECT_NEAR(p.y, 0.52f / 0.1f, 1e-4f) << "the snap divides by the floored cosine";
     EXPECT_FLOAT_EQ(racer.GetVelocityCos(), 0.f);
 
     // Standing still has no direction: no NaN anywhere.
-    racer.currentVelocityY = racer.currentVelocityZ = 0.f;
+    racer.movement().currentVelocityY = racer.movement().currentVelocityZ = 0.f;
     EXPECT_EQ(racer.GetCurrentVelocity(), glm::vec3(0.f));
     EXPECT_FLOAT_EQ(racer.GetVelocityCos(), 1.f);
 }
@@ -123,16 +125,16 @@ TEST_F(MovementTest, GliderTouchDownBouncesOnlyAboveTwenty) {
         Ground();
         TestRacer& racer = Racer({0.f, 0.6f, 0.f});
         Enter<Character::Fall>(racer);
-        racer.currentVelocityY = c.velocityY;
-        racer.currentVelocityZ = 20.f;
+        racer.movement().currentVelocityY = c.velocityY;
+        racer.movement().currentVelocityZ = 20.f;
 
         racer.UpdateGrounding();
-        ASSERT_TRUE(racer.isGrounded);
-        ASSERT_FALSE(racer.isGroundedPrevious);
+        ASSERT_TRUE(racer.movement().isGrounded);
+        ASSERT_FALSE(racer.movement().isGroundedPrevious);
         racer.UpdateVelocity();
 
-        EXPECT_EQ(racer.isGrounded, !c.bounces);
-        EXPECT_FLOAT_EQ(racer.currentVelocityY, c.after);
+        EXPECT_EQ(racer.movement().isGrounded, !c.bounces);
+        EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, c.after);
         EXPECT_GE(racer.GetDriver()->groundings, 1) << "the touch-down reached the rider";
         engine::SceneObject::DestroyImmediate(&racer.object());
     }
@@ -156,27 +158,27 @@ TEST_F(MovementTest, StuckMultiplierDropsWhenNotAdvancingAndRecovers) {
         SCOPED_TRACE(c.name);
         TestRacer& racer = Racer({0.f, 10.f, 0.f});
         Enter<Character::Fall>(racer);
-        racer.baseSpeedMod.currentValue = c.base;
-        racer.baseSpeedMod.isAccelerate = false;
-        racer.baseSpeedMod.deacceleration = 0.f;
-        racer.stuckSpeedMod.currentValue = c.stuck;
-        racer.previousPosition = racer.transform().position() - glm::vec3(0.f, 0.f, c.advance);
+        racer.movement().baseSpeedMod.currentValue = c.base;
+        racer.movement().baseSpeedMod.isAccelerate = false;
+        racer.movement().baseSpeedMod.deacceleration = 0.f;
+        racer.movement().stuckSpeedMod.currentValue = c.stuck;
+        racer.movement().previousPosition = racer.transform().position() - glm::vec3(0.f, 0.f, c.advance);
         racer.UpdateSpeedModification();
-        EXPECT_NEAR(racer.stuckSpeedMod.currentValue, c.expected, 1e-5f);
+        EXPECT_NEAR(racer.movement().stuckSpeedMod.currentValue, c.expected, 1e-5f);
         engine::SceneObject::DestroyImmediate(&racer.object());
     }
 
     // Recovery: 49 more steps of advancing bring it back to 1.
     TestRacer& racer = Racer({0.f, 10.f, 0.f});
     Enter<Character::Fall>(racer);
-    racer.previousPosition = racer.transform().position();
+    racer.movement().previousPosition = racer.transform().position();
     racer.UpdateSpeedModification();
-    ASSERT_NEAR(racer.stuckSpeedMod.currentValue, 0.02f, 1e-5f);
+    ASSERT_NEAR(racer.movement().stuckSpeedMod.currentValue, 0.02f, 1e-5f);
     for (int i = 0; i < 49; ++i) {
-        racer.previousPosition = racer.transform().position() - glm::vec3(0.f, 0.f, 1.f);
+        racer.movement().previousPosition = racer.transform().position() - glm::vec3(0.f, 0.f, 1.f);
         racer.UpdateSpeedModification();
     }
-    EXPECT_NEAR(racer.stuckSpeedMod.currentValue, 1.f, 1e-4f);
+    EXPECT_NEAR(racer.movement().stuckSpeedMod.currentValue, 1.f, 1e-4f);
 }
 
 // Gravity takes characterGravity × 0.02 a step; past a limit the velocity is pulled back by
@@ -194,9 +196,9 @@ TEST_F(MovementTest, GravityAndSoftLimitsOfAnUncontrolledGlider) {
     Enter<Character::Fall>(racer);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
-        racer.currentVelocityY = c.before;
+        racer.movement().currentVelocityY = c.before;
         Behaviour(racer).UpdateFlyVerticalVelocity();
-        EXPECT_NEAR(racer.currentVelocityY, c.after, 1e-5f);
+        EXPECT_NEAR(racer.movement().currentVelocityY, c.after, 1e-5f);
     }
 }
 
@@ -239,15 +241,15 @@ TEST_F(MovementTest, ControlModesByMechanic) {
         else
             Enter<Character::Fall>(racer);
         racer.isControlled = true;
-        racer.targetHeight = 6.5f;
-        racer.currentVelocityY = racer.previousVelocityY = c.velocityY;
+        racer.movement().targetHeight = 6.5f;
+        racer.movement().currentVelocityY = racer.movement().previousVelocityY = c.velocityY;
         Control::previousPointerPosition = {0.f, 0.f};
         Control::currentPointerPosition = {0.f, 10.f};
         Control::scalePower = 0.75f;
 
         Behaviour(racer).CalculateVelocityToControl();
 
-        EXPECT_NEAR(racer.currentVelocityY, c.expected, 1e-5f);
+        EXPECT_NEAR(racer.movement().currentVelocityY, c.expected, 1e-5f);
         engine::SceneObject::DestroyImmediate(&racer.object());
     }
 }
@@ -277,15 +279,15 @@ TEST_F(MovementTest, OnFootPressJumpsOnlyPastTheStartSpeed) {
             Enter<Character::Run>(racer);
         else
             Enter<Character::Fall>(racer);
-        racer.baseSpeedMod.currentValue = c.base;
-        racer.isGrounded = racer.isGroundedPrevious = c.grounded;
-        racer.isDoubleJumpAvailable = c.doubleJumpAvailable;
-        racer.currentVelocityY = 0.f;
+        racer.movement().baseSpeedMod.currentValue = c.base;
+        racer.movement().isGrounded = racer.movement().isGroundedPrevious = c.grounded;
+        racer.movement().isDoubleJumpAvailable = c.doubleJumpAvailable;
+        racer.movement().currentVelocityY = 0.f;
         racer.isControlled = true;
 
         racer.StartControlling();
 
-        EXPECT_FLOAT_EQ(racer.currentVelocityY, c.velocityY);
+        EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, c.velocityY);
         EXPECT_EQ(racer.GetCharacterStateMachine().IsState<Character::Fly>(), c.toFly);
         EXPECT_EQ(racer.GetDriver()->jumps, c.toFly ? 1 : 0);
         AdvanceTweens(0.15f);
@@ -311,10 +313,10 @@ TEST_F(MovementTest, FinishGlideEntryLift) {
         SCOPED_TRACE(c.name);
         TestRacer& racer = Racer({3.f, c.height, 0.f}, c.vehicle);
         Enter<Character::Fall>(racer);
-        racer.currentVelocityY = c.velocityY;
+        racer.movement().currentVelocityY = c.velocityY;
         racer.GetCharacterStateMachine().ChangeState<Character::Finished>();
-        EXPECT_FLOAT_EQ(racer.currentVelocityY, c.expected);
-        EXPECT_EQ(racer.targetPositionX, 0.f);
+        EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, c.expected);
+        EXPECT_EQ(racer.movement().targetPositionX, 0.f);
         EXPECT_NE(racer.GetRigidBody()->velocity(), glm::vec3(0.f)) << "moved at once";
         engine::SceneObject::DestroyImmediate(&racer.object());
     }
@@ -379,10 +381,10 @@ TEST_F(MovementTest, AGroundRayStartingInsideAPieceOfGroundStandsTheRacerOnItsTo
         SCOPED_TRACE(c.name);
         TestRacer& racer = Racer(c.at);
         Enter<Character::Fall>(racer);
-        racer.currentVelocityY = 0.f;
-        racer.currentVelocityZ = 20.f;
+        racer.movement().currentVelocityY = 0.f;
+        racer.movement().currentVelocityZ = 20.f;
         racer.UpdateGrounding();
-        EXPECT_EQ(racer.isGrounded, c.grounded);
+        EXPECT_EQ(racer.movement().isGrounded, c.grounded);
         EXPECT_NEAR(racer.transform().position().y, c.y, 1e-3f);
         racer.object().SetActive(false);
     }
@@ -395,11 +397,11 @@ TEST_F(MovementTest, TheAirborneStepDoesNotAllocate) {
     Ground();
     TestRacer& racer = Racer({0.f, 30.f, 0.f});
     Enter<Character::Fall>(racer);
-    racer.currentVelocityZ = 20.f;
+    racer.movement().currentVelocityZ = 20.f;
     for (int i = 0; i < 10; ++i) Step(racer);
     const std::size_t before = AllocationCount();
     for (int i = 0; i < 20; ++i) Step(racer);
-    EXPECT_FALSE(racer.isGrounded);
+    EXPECT_FALSE(racer.movement().isGrounded);
     EXPECT_EQ(AllocationCount(), before);
 }
 
@@ -409,7 +411,7 @@ TEST_F(MovementTest, TheStepDoesNotAllocate) {
     Ground(20.f);
     TestRacer& racer = Racer({0.f, 3.f, 0.f});
     Enter<Character::Fall>(racer);
-    racer.currentVelocityZ = 20.f;
+    racer.movement().currentVelocityZ = 20.f;
     for (int i = 0; i < 10; ++i) Step(racer);
     const std::size_t before = AllocationCount();
     for (int i = 0; i < 100; ++i) Step(racer);

@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/movement_fixture.h"
+#include "game/racers/character/movement_state.h"
 #include "game/world/generation/blocks_controller.h"
 #include "game/world/generation/generation_fixture.h"
 #include "game/world/managers/generation_manager.h"
@@ -58,9 +59,9 @@ TEST_F(MovementOnTrack, AboveTheCeilingTheClimbIsClampedAndTheHitFiresOncePerCon
     auto run = [&racer](const Step& s) {
         SCOPED_TRACE(s.name);
         racer.transform().SetPosition({0.f, s.y, 10.f});
-        racer.currentVelocityY = s.velocityY;
+        racer.movement().currentVelocityY = s.velocityY;
         racer.UpdateHeightLimit();
-        EXPECT_FLOAT_EQ(racer.currentVelocityY, s.expected);
+        EXPECT_FLOAT_EQ(racer.movement().currentVelocityY, s.expected);
         EXPECT_EQ(racer.boundsHits, s.hits);
     };
 
@@ -134,8 +135,8 @@ TEST_F(MovementOnTrack, ARacingBotGlidesOnAtTheFloorInsteadOfFallingOut) {
         bot.Create(false);  // live, without the reset that builds its vehicle from templates
         Enter<Character::Fall>(bot);
         bot.isFinished = c.finished;
-        bot.currentVelocityY = -8.f;
-        bot.currentVelocityZ = 20.f;  // gliding on, so the ground ray is short
+        bot.movement().currentVelocityY = -8.f;
+        bot.movement().currentVelocityZ = 20.f;  // gliding on, so the ground ray is short
 
         bot.FixedUpdate();
 
@@ -143,7 +144,7 @@ TEST_F(MovementOnTrack, ARacingBotGlidesOnAtTheFloorInsteadOfFallingOut) {
         EXPECT_EQ(bot.deathReason, Tavrin::Application::Entities::CharacterDeathReason::None);
         EXPECT_NEAR(bot.GetPositionY(), c.after, 1e-4f);
         if (c.after != c.y) {
-            EXPECT_GT(bot.currentVelocityY, -1e-3f) << "gliding level, not diving";
+            EXPECT_GT(bot.movement().currentVelocityY, -1e-3f) << "gliding level, not diving";
         }
         engine::SceneObject::DestroyImmediate(&bot.object());
     }

@@ -16,6 +16,7 @@
 #include "game/progression/items/items_manager.h"
 #include "game/racers/character/bot.h"
 #include "game/racers/character/character_fixture.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/bounds_hit_effect.h"
 #include "game/racers/character/parts/driver.h"
 #include "game/racers/character/parts/glider.h"
@@ -261,8 +262,8 @@ TEST_F(RacerPartsTest, AnAbandonedGliderFallsFreeWithTheRacersVelocityAndFiveMor
     EXPECT_TRUE(glider.rigidbody->isKinematic()) << "ridden, the racer carries it";
     EXPECT_FALSE(glider.rigidbody->enabled()) << "and its body is out of the physics world";
     EnterPhase("Game");
-    player.currentSpeed = 20.f;
-    player.currentVelocityY = 3.f;
+    player.movement().currentSpeed = 20.f;
+    player.movement().currentVelocityY = 3.f;
     const glm::vec3 velocity = player.GetCurrentVelocity();
     player.ExitFromVehicle();
     EXPECT_EQ(glider.GetParent(), nullptr);

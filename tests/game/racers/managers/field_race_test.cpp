@@ -11,6 +11,7 @@
 #include "game/phases/states_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
+#include "game/racers/character/movement_state.h"
 #include "game/racers/managers/field_fixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(FieldRace, AResetLinesUpTheStartBotsAndPutsThePlayerBehindThem) {
         EXPECT_EQ(CharactersManager::GetCharacterMultiplier(*bot), 0.f);
     }
     ExpectAt(player(), {6.375f, 0.52f, -18.f});
-    EXPECT_FLOAT_EQ(player().targetPositionX, 6.375f) << "placed before its reset ran";
+    EXPECT_FLOAT_EQ(player().movement().targetPositionX, 6.375f) << "placed before its reset ran";
     EXPECT_EQ(BotsManager::GetNotSpawnedBotsCount(), 2);
 
     // The next race starts from a fresh field.
@@ -370,7 +371,7 @@ TEST_F(FieldRace, ThePowerBarFollowsThePlayersVerticalSpeed) {
     ASSERT_EQ(player().GetCurrentSettings(), &settings().gliderSettings);
     for (const auto& [velocity, power] :
          {std::pair{0.f, 0.6f}, std::pair{-15.f, 0.f}, std::pair{10.f, 1.f}, std::pair{-40.f, 0.f}}) {
-        player().currentVelocityY = velocity;
+        player().movement().currentVelocityY = velocity;
         Control::CalculateScaleRelativeToPlayer();
         EXPECT_FLOAT_EQ(Control::scalePower, power) << velocity;
     }
