@@ -88,7 +88,7 @@ void LevelDebug::OnDevelopDisabled() {
 void LevelDebug::ShowButtons() {
     if (GetMenuFacts().levelIndex() > 1)
         ShowButton(buttonPrevious_, buttonBackgroundPrevious_);
-    else if (buttonPrevious_)
+    else
         buttonPrevious_->Deactivate();
     ShowButton(buttonNext_, buttonBackgroundNext_);
 }
@@ -210,10 +210,8 @@ void Remote::OnRemoteParametersReceived(const std::string& json) {
     version = values.version;
     textReceivedFailed_->Deactivate();
     textReceivedSucceed_->Activate();
-    if (textVersion_) {
-        textVersion_->Activate();
-        SetWord(textVersion_, version);
-    }
+    textVersion_->Activate();
+    SetWord(textVersion_, version);
     cachedRemoteParameters = json;
     isRemoteParametersReceived = true;
 }

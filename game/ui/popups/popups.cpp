@@ -26,16 +26,12 @@ void BasePopup::Awake() {
 
 void Popup::OnStartShowing() {
     BasePopup::OnStartShowing();
-    if (background != nullptr) {
-        background->SetFade(0.5f);
-        background->Sequence({background->Fade(0.2f, 0.8f).SetEase(Ease::OutSine)});
-    }
-    if (foreground != nullptr) {
-        foreground->SetScale(0.95f);
-        foreground->Sequence({foreground->Scale(0.8f, 1.f).SetEase(Ease::OutElastic)});
-        foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
-        foreground->Sequence({foreground->RotateLocal(1.1f, 0.f).SetEase(Ease::OutElastic)});
-    }
+    background->SetFade(0.5f);
+    background->Sequence({background->Fade(0.2f, 0.8f).SetEase(Ease::OutSine)});
+    foreground->SetScale(0.95f);
+    foreground->Sequence({foreground->Scale(0.8f, 1.f).SetEase(Ease::OutElastic)});
+    foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
+    foreground->Sequence({foreground->RotateLocal(1.1f, 0.f).SetEase(Ease::OutElastic)});
 }
 
 const Templates::Children<ButtonsPopup>& ButtonsPopup::ChildTable() {
@@ -51,14 +47,13 @@ const Templates::Children<ButtonsPopup>& ButtonsPopup::ChildTable() {
 void ButtonsPopup::Awake() {
     BasePopup::Awake();
     closeButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
-    if (backgroundButton != nullptr)
-        backgroundButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
+    backgroundButton->pointerClick += Bind<&ButtonsPopup::OnCloseButtonClicked>(this);
     if (resetButton != nullptr) resetButton->pointerClick += Bind<&ButtonsPopup::OnResetButtonPressed>(this);
 }
 
 void ButtonsPopup::Start() {
     // The body's place as laid out, before any show moves it.
-    if (!started_ && foreground != nullptr) startForegroundPosition = foreground->GetLocalPosition();
+    if (!started_) startForegroundPosition = foreground->GetLocalPosition();
     started_ = true;
     BasePopup::Start();
 }
@@ -68,39 +63,29 @@ void ButtonsPopup::OnStartShowing() {
     UpdateButtons();
     ResetIsCloseable();
     const EaseParams fly = EaseParams::Elastic(2.f, 1.2f);
-    if (background != nullptr) {
-        background->SetFade(0.5f);
-        background->Sequence({background->Fade(showingAnimationTime, 0.8f).SetEase(Ease::OutSine)});
-    }
-    if (foreground != nullptr) {
-        foreground->SetScale(0.1f);
-        foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
-        foreground->SetLocalPosition(startForegroundPosition + GetAnimationPosition());
-        foreground->Sequence({foreground->Scale(showingAnimationTime, 1.f).SetEase(Ease::OutElastic, fly)});
-        foreground->Sequence({foreground->RotateLocal(showingAnimationTime, 0.f).SetEase(Ease::OutElastic)});
-        foreground->Sequence({foreground->MoveLocal(showingAnimationTime, startForegroundPosition)
-                                  .SetEase(Ease::OutElastic, fly)});
-    }
-    if (textTitle != nullptr) {
-        textTitle->SetLocalPosition(glm::vec3(0.f, -100.f, 0.f));
-        textTitle->Sequence({textTitle->Delay(showingAnimationTime),
-                             textTitle->MoveLocal(0.2f, 0.f, 60.f).SetEase(Ease::OutSine)});
-    }
+    background->SetFade(0.5f);
+    background->Sequence({background->Fade(showingAnimationTime, 0.8f).SetEase(Ease::OutSine)});
+    foreground->SetScale(0.1f);
+    foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
+    foreground->SetLocalPosition(startForegroundPosition + GetAnimationPosition());
+    foreground->Sequence({foreground->Scale(showingAnimationTime, 1.f).SetEase(Ease::OutElastic, fly)});
+    foreground->Sequence({foreground->RotateLocal(showingAnimationTime, 0.f).SetEase(Ease::OutElastic)});
+    foreground->Sequence({foreground->MoveLocal(showingAnimationTime, startForegroundPosition)
+                              .SetEase(Ease::OutElastic, fly)});
+    textTitle->SetLocalPosition(glm::vec3(0.f, -100.f, 0.f));
+    textTitle->Sequence({textTitle->Delay(showingAnimationTime),
+                         textTitle->MoveLocal(0.2f, 0.f, 60.f).SetEase(Ease::OutSine)});
 }
 
 void ButtonsPopup::OnStartHiding() {
     BasePopup::OnStartHiding();
-    if (background != nullptr)
-        background->Sequence({background->Fade(hidingAnimationTime, 0.f).SetEase(Ease::OutSine)});
-    if (foreground != nullptr) {
-        foreground->Sequence({foreground->Scale(hidingAnimationTime, 0.1f).SetEase(Ease::OutSine)});
-        foreground->Sequence({foreground->RotateLocal(hidingAnimationTime, -1.f).SetEase(Ease::OutSine)});
-        foreground->Sequence(
-            {foreground->MoveLocal(hidingAnimationTime, startForegroundPosition + GetAnimationPosition())
-                 .SetEase(Ease::OutSine)});
-    }
-    if (textTitle != nullptr)
-        textTitle->Sequence({textTitle->MoveLocal(0.2f, 0.f, -100.f).SetEase(Ease::InSine)});
+    background->Sequence({background->Fade(hidingAnimationTime, 0.f).SetEase(Ease::OutSine)});
+    foreground->Sequence({foreground->Scale(hidingAnimationTime, 0.1f).SetEase(Ease::OutSine)});
+    foreground->Sequence({foreground->RotateLocal(hidingAnimationTime, -1.f).SetEase(Ease::OutSine)});
+    foreground->Sequence(
+        {foreground->MoveLocal(hidingAnimationTime, startForegroundPosition + GetAnimationPosition())
+             .SetEase(Ease::OutSine)});
+    textTitle->Sequence({textTitle->MoveLocal(0.2f, 0.f, -100.f).SetEase(Ease::InSine)});
 }
 
 void ButtonsPopup::UpdateButtons() {
@@ -123,30 +108,26 @@ void ButtonsPopup::PopCloseButtonIn() {
 
 void ButtonsPopup::ResetIsCloseable() {
     const bool closeable = IsCloseable();
-    if (closeButton != nullptr) {
-        closeButton->StopTweens();
-        if (closeable) {
-            closeButton->EnableInteractions();
-            PopCloseButtonIn();
-        } else {
-            closeButton->Deactivate();
-        }
+    closeButton->StopTweens();
+    if (closeable) {
+        closeButton->EnableInteractions();
+        PopCloseButtonIn();
+    } else {
+        closeButton->Deactivate();
     }
     backgroundButton->SetInteractions(closeable);
 }
 
 void ButtonsPopup::UpdateIsCloseable() {
     const bool closeable = IsCloseable();
-    if (closeButton != nullptr) {
-        closeButton->StopTweens();
-        if (closeable) {
-            PopCloseButtonIn();
-        } else {
-            Tavrin::Entities::Button* button = closeButton;
-            closeButton->Sequence({closeButton->Delay(GetCloseButtonHideDelay()),
-                                   closeButton->Scale(0.1f, 0.f).SetEase(Ease::InSine),
-                                   closeButton->Finish([button] { button->Deactivate(); })});
-        }
+    closeButton->StopTweens();
+    if (closeable) {
+        PopCloseButtonIn();
+    } else {
+        Tavrin::Entities::Button* button = closeButton;
+        closeButton->Sequence({closeButton->Delay(GetCloseButtonHideDelay()),
+                               closeButton->Scale(0.1f, 0.f).SetEase(Ease::InSine),
+                               closeButton->Finish([button] { button->Deactivate(); })});
     }
     backgroundButton->SetInteractions(closeable);
 }

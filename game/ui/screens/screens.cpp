@@ -35,21 +35,16 @@ void Preloader::Awake() {
 
 void Preloader::Start() {
     Screen::Start();
-    if (decorationLights_ != nullptr)
-        decorationLights_->Sequence({decorationLights_->RotateBy(1.f, -30.f).SetEase(Ease::Linear),
-                                     decorationLights_->Loops(-1, LoopType::Incremental)});
-    if (decorationGlow_ != nullptr) {
-        decorationGlow_->SetFade(1.f);
-        decorationGlow_->Sequence({decorationGlow_->Fade(0.5f, 0.5f).SetEase(Ease::InOutSine),
-                                   decorationGlow_->Fade(0.5f, 1.f).SetEase(Ease::InOutSine),
-                                   decorationGlow_->Loops()});
-    }
-    if (decorationLogo_ != nullptr) {
-        decorationLogo_->SetScale(0.8f);
-        decorationLogo_->Sequence({decorationLogo_->Scale(5.f, 1.f)});
-    }
+    decorationLights_->Sequence({decorationLights_->RotateBy(1.f, -30.f).SetEase(Ease::Linear),
+                                 decorationLights_->Loops(-1, LoopType::Incremental)});
+    decorationGlow_->SetFade(1.f);
+    decorationGlow_->Sequence({decorationGlow_->Fade(0.5f, 0.5f).SetEase(Ease::InOutSine),
+                               decorationGlow_->Fade(0.5f, 1.f).SetEase(Ease::InOutSine),
+                               decorationGlow_->Loops()});
+    decorationLogo_->SetScale(0.8f);
+    decorationLogo_->Sequence({decorationLogo_->Scale(5.f, 1.f)});
     // The class names are for developers.
-    if (description_ != nullptr && !Develop::IsEnabled()) description_->Deactivate();
+    if (!Develop::IsEnabled()) description_->Deactivate();
 }
 
 void Preloader::Subscribe() {
@@ -63,14 +58,12 @@ void Preloader::OnDestroy() {
 }
 
 float Preloader::progress() const {
-    const engine::ui::Image* bar =
-        foreground_ != nullptr ? foreground_->object().GetComponent<engine::ui::Image>() : nullptr;
+    const engine::ui::Image* bar = foreground_->object().GetComponent<engine::ui::Image>();
     return bar != nullptr ? bar->fillAmount : 0.f;
 }
 
 void Preloader::SetStep(float progress, std::string_view name) {
-    if (foreground_ != nullptr)
-        if (auto* bar = foreground_->object().GetComponent<engine::ui::Image>()) bar->fillAmount = progress;
+    if (auto* bar = foreground_->object().GetComponent<engine::ui::Image>()) bar->fillAmount = progress;
     description_->SetText(name);
 }
 
@@ -87,10 +80,8 @@ void NewLocationNotification::Awake() {
 void NewLocationNotification::OnStartShowing() {
     Screen::OnStartShowing();
     hidingItself_ = false;
-    if (background_ != nullptr) {
-        background_->SetFade(0.f);
-        background_->Sequence({background_->Fade(showingAnimationTime, 0.5f).SetEase(Ease::OutSine)});
-    }
+    background_->SetFade(0.f);
+    background_->Sequence({background_->Fade(showingAnimationTime, 0.5f).SetEase(Ease::OutSine)});
 }
 
 void NewLocationNotification::OnFinishShowing() {
@@ -103,8 +94,7 @@ void NewLocationNotification::OnFinishShowing() {
 
 void NewLocationNotification::OnStartHiding() {
     Screen::OnStartHiding();
-    if (background_ != nullptr)
-        background_->Sequence({background_->Fade(hidingAnimationTime, 0.f).SetEase(Ease::InSine)});
+    background_->Sequence({background_->Fade(hidingAnimationTime, 0.f).SetEase(Ease::InSine)});
 }
 
 void NewLocationNotification::OnFinishHiding() {

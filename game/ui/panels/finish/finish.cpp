@@ -86,7 +86,7 @@ void Finish::Awake() {
     if (auto* rewarded = dynamic_cast<Entities::IncentivizedButton*>(currencyButton_)) {
         rewarded->SetIncentivizedTag(kRewardedTag);
         rewarded->SetIncentivizedAction([this] { PayRewarded(); });
-    } else if (currencyButton_) {
+    } else {
         currencyButton_->pointerClick += Bind<&Finish::OnCurrencyButtonPressed>(this);
     }
     chestButton_->pointerClick += Bind<&Finish::OnChestButtonPressed>(this);
@@ -116,32 +116,26 @@ void Finish::OnStartShowing() {
     textPosition_->SetText(std::to_string(place));
     textPositionPrefix_->SetText(Tools::GetRacePositionPrefix(place));
     spdlog::debug("finish panel: shows place {}", place);
-    if (background_) {
-        background_->SetFade(0.f);
-        background_->Sequence(
-            {background_->Delay(d + 0.2f), background_->Fade(0.5f, 0.7f).SetEase(Ease::InCirc)});
-    }
-    if (containerPosition_) PopIn(*containerPosition_, d + 0.5f, 0.5f);
+    background_->SetFade(0.f);
+    background_->Sequence(
+        {background_->Delay(d + 0.2f), background_->Fade(0.5f, 0.7f).SetEase(Ease::InCirc)});
+    PopIn(*containerPosition_, d + 0.5f, 0.5f);
     // Each bar fills once it has popped in.
-    if (containerUnlockGlider_) {
-        Tavrin::Entities::Node& bar = *containerUnlockGlider_;
-        PopIn(bar, d + 0.7f, 0.5f);
-        bar.Sequence({bar.Delay(d + 1.2f, [&bar] { StartUnlockAnimation(bar); })});
-    }
-    if (containerUnlockJetpack_) {
-        // The fade leads the scale by a tenth of a second.
-        Tavrin::Entities::Node& bar = *containerUnlockJetpack_;
-        bar.SetFade(0.f);
-        bar.SetScale(0.f);
-        const auto pop = engine::tween::EaseParams::Elastic(0.f, 0.2f);
-        bar.Sequence(
-            {bar.Delay(d + 0.8f, [&bar] { bar.SetFade(0.8f); }),
-             bar.Value(0.5f, 0.8f, 1.f, [&bar](float v) { bar.SetFade(v); }).SetEase(Ease::OutElastic, pop)});
-        bar.Sequence(
-            {bar.Delay(d + 0.9f, [&bar] { bar.SetScale(0.8f); }),
-             bar.Value(0.5f, 0.8f, 1.f, [&bar](float v) { bar.SetScale(v); }).SetEase(Ease::OutElastic, pop),
-             bar.Finish([&bar] { StartUnlockAnimation(bar); })});
-    }
+    Tavrin::Entities::Node& gliderBar = *containerUnlockGlider_;
+    PopIn(gliderBar, d + 0.7f, 0.5f);
+    gliderBar.Sequence({gliderBar.Delay(d + 1.2f, [&gliderBar] { StartUnlockAnimation(gliderBar); })});
+    // The fade leads the scale by a tenth of a second.
+    Tavrin::Entities::Node& bar = *containerUnlockJetpack_;
+    bar.SetFade(0.f);
+    bar.SetScale(0.f);
+    const auto pop = engine::tween::EaseParams::Elastic(0.f, 0.2f);
+    bar.Sequence(
+        {bar.Delay(d + 0.8f, [&bar] { bar.SetFade(0.8f); }),
+         bar.Value(0.5f, 0.8f, 1.f, [&bar](float v) { bar.SetFade(v); }).SetEase(Ease::OutElastic, pop)});
+    bar.Sequence(
+        {bar.Delay(d + 0.9f, [&bar] { bar.SetScale(0.8f); }),
+         bar.Value(0.5f, 0.8f, 1.f, [&bar](float v) { bar.SetScale(v); }).SetEase(Ease::OutElastic, pop),
+         bar.Finish([&bar] { StartUnlockAnimation(bar); })});
     // The next finish animates only the progress added after this one.
     Sequence({Delay(d + 1.5f, [] { Facts().rewindUnlockProgress(); })});
 }
@@ -184,11 +178,11 @@ static void PopButtonIn(Tavrin::Entities::Button& button, float delay) {
 }
 
 void Finish::ShowCurrencyButton(float delay) {
-    if (currencyButton_) PopButtonIn(*currencyButton_, delay);
+    PopButtonIn(*currencyButton_, delay);
 }
 
 void Finish::ShowCollectButton(float delay) {
-    if (collectButton_) PopButtonIn(*collectButton_, delay);
+    PopButtonIn(*collectButton_, delay);
 }
 
 void Finish::ShowChestButton(float delay) {
@@ -379,15 +373,13 @@ void Reward::OnStartShowing() {
     Panel::OnStartShowing();
     const bool won = Facts().levelSucceed();
     const int coins = CurrencyManager::GetValueDuringLevel();
-    if (container_) {
-        Tavrin::Entities::Node& c = *container_;
-        c.SetFade(0.f);
-        c.SetScale(0.f);
-        c.Sequence({c.Delay(won ? 2.1f : 0.6f), c.Value(0.2f, 0.8f, 1.f, [&c](float v) {
-                                                     c.SetFade(v);
-                                                     c.SetScale(v);
-                                                 }).SetEase(Ease::OutCirc)});
-    }
+    Tavrin::Entities::Node& c = *container_;
+    c.SetFade(0.f);
+    c.SetScale(0.f);
+    c.Sequence({c.Delay(won ? 2.1f : 0.6f), c.Value(0.2f, 0.8f, 1.f, [&c](float v) {
+                                                 c.SetFade(v);
+                                                 c.SetScale(v);
+                                             }).SetEase(Ease::OutCirc)});
     textCurrency_->SetText(Tools::ShortenNumber(static_cast<float>(coins)));
     // A lost level pays its coins times the multiplier too (the score upgrade's): the panel says so
     // whenever that changes what is paid, so every coin added is one the player was shown.
@@ -395,7 +387,7 @@ void Reward::OnStartShowing() {
     for (Tavrin::Entities::Node* node : {static_cast<Tavrin::Entities::Node*>(separator_),
                                          static_cast<Tavrin::Entities::Node*>(textMultiplier_)})
         if (node) showMultiplier ? node->Activate() : node->Deactivate();
-    if (showMultiplier && textMultiplier_) {
+    if (showMultiplier) {
         char text[16];
         std::snprintf(text, sizeof text, "%.1f", static_cast<double>(Facts().currencyMultiplier()));
         const std::string values[] = {text};

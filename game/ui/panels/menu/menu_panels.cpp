@@ -150,13 +150,12 @@ void Currency::OnDestroy() {
 }
 
 void Currency::OnApplicationStarted() {
-    if (currencyParticlesPoint_)
-        Managers::CurrencyManager::SetCurrencyParticlesFinishPoint(currencyParticlesPoint_);
+    Managers::CurrencyManager::SetCurrencyParticlesFinishPoint(currencyParticlesPoint_);
 }
 
 void Currency::OnCoinCollected(Entities::Coin*) {
     // Coins are picked up in the race, where the counter is hidden: nothing to bump, no tween to make.
-    if (!icon_ || !isCreated()) return;
+    if (!isCreated()) return;
     icon_->StopTweens();
     icon_->SetScale(1.2f);
     icon_->Sequence({icon_->Scale(0.1f, 1.f)});
@@ -268,7 +267,6 @@ void Energy::Awake() {
 
 void EnergyGlider::OnStartShowing() {
     Energy::OnStartShowing();
-    if (!background_) return;
     background_->StopTweens();
     background_->SetLocalPosition(startBackgroundPosition.x, startBackgroundPosition.y);
     background_->Sequence(
@@ -293,15 +291,13 @@ void LocationsProgress::Awake() {
 
 void LocationsProgress::OnStartShowing() {
     Panel::OnStartShowing();
-    if (nextLocationIcon_) ShowLocationIcon(*nextLocationIcon_, true);
-    if (background_) {
-        background_->StopTweens();
-        if (StatesManager::IsUIStateFinish()) {
-            Controllers::PopIn(*background_, 0.2f, 0.5f);
-        } else {
-            background_->SetFade(1.f);
-            background_->SetScale(1.f);
-        }
+    ShowLocationIcon(*nextLocationIcon_, true);
+    background_->StopTweens();
+    if (StatesManager::IsUIStateFinish()) {
+        Controllers::PopIn(*background_, 0.2f, 0.5f);
+    } else {
+        background_->SetFade(1.f);
+        background_->SetScale(1.f);
     }
     AddCells();
 }
@@ -385,8 +381,7 @@ const Templates::Children<SettingsButton>& SettingsButton::ChildTable() {
 
 void SettingsButton::Awake() {
     Panel::Awake();
-    if (settingsButton_)
-        settingsButton_->pointerClick += Bind<&SettingsButton::OnSettingsButtonPressed>(this);
+    settingsButton_->pointerClick += Bind<&SettingsButton::OnSettingsButtonPressed>(this);
 }
 
 bool SettingsButton::IsShowAvailable() {
@@ -420,14 +415,13 @@ void SettingsButton::OnFinishShowing() {
 }
 
 void SettingsButton::UpdateInteraction() {
-    if (settingsButton_)
-        settingsButton_->SetInteractions(
-            !(StatesManager::IsUIStateFinish() && Controllers::Facts().anyUnlockAvailable()));
+    settingsButton_->SetInteractions(
+        !(StatesManager::IsUIStateFinish() && Controllers::Facts().anyUnlockAvailable()));
 }
 
 void SettingsButton::UpdateInteractionLater() {
     // Hidden, it waits for its show, whose end decides.
-    if (!settingsButton_ || !isCreated()) return;
+    if (!isCreated()) return;
     Tavrin::Entities::Button& button = *settingsButton_;
     button.StopTweens();
     button.Sequence({button.Delay(kInteractionDelay, [this] { UpdateInteraction(); })});
@@ -463,7 +457,7 @@ void KeysKey::OnEnable() {
 }
 
 void KeysKey::Refresh() {
-    if (!foreground_ || !GetMenuFacts().ready()) return;
+    if (!GetMenuFacts().ready()) return;
     const bool held = object().siblingIndex() < GetMenuFacts().keysCount();
     if (held)
         foreground_->Activate();

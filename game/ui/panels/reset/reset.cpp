@@ -40,10 +40,6 @@ void Reset::OnCustomReset(float delay) {
 void Reset::OnStartShowing() {
     Panel::OnStartShowing();
     resetDue_ = false;
-    if (background_ == nullptr) {
-        Sequence({Delay(showingAnimationTime, [this] { resetDue_ = true; })});
-        return;
-    }
     Tavrin::Entities::Node& curtain = *background_;
     curtain.SetFade(0.f);
     curtain.Sequence({curtain.Delay(delayedShowingAnimationTime),
@@ -59,8 +55,7 @@ void Reset::OnFinishShowing() {
 
 void Reset::OnStartHiding() {
     Panel::OnStartHiding();
-    if (background_ != nullptr)
-        background_->Sequence({background_->Fade(hidingAnimationTime, 0.f).SetEase(Ease::InSine)});
+    background_->Sequence({background_->Fade(hidingAnimationTime, 0.f).SetEase(Ease::InSine)});
 }
 
 void Reset::OnUpdate() {
@@ -100,7 +95,7 @@ void ResetButton::OnResetButtonPressed() {
 
 void ResetButton::OnStartShowing() {
     Panel::OnStartShowing();
-    if (button_ != nullptr) Controllers::PopIn(*button_, 0.f, 0.2f);
+    Controllers::PopIn(*button_, 0.f, 0.2f);
 }
 
 void ResetButton::OnKeysPanelStartShowing() {

@@ -150,13 +150,11 @@ void UpgradesElement::Awake() {
     // over (a double tap on free) must not buy the next level.
     buttonFree->pointerClick += Bind<&UpgradesElement::OnFreePressed>(this);
     buttonNormal->pointerClick += Bind<&UpgradesElement::OnNormalPressed>(this);
-    if (buttonIncentivized) {
-        if (Managers::BaseUpgrade* sold = upgrade())
-            buttonIncentivized->SetIncentivizedTag(sold->incentivizedTag);
-        buttonIncentivized->SetIncentivizedAction([self = Tavrin::Entities::Ref<UpgradesElement>(*this)] {
-            if (UpgradesElement* card = self.Get()) card->OnIncentivizedWatched();
-        });
-    }
+    if (Managers::BaseUpgrade* sold = upgrade())
+        buttonIncentivized->SetIncentivizedTag(sold->incentivizedTag);
+    buttonIncentivized->SetIncentivizedAction([self = Tavrin::Entities::Ref<UpgradesElement>(*this)] {
+        if (UpgradesElement* card = self.Get()) card->OnIncentivizedWatched();
+    });
 }
 
 void UpgradesElement::Subscribe() {
@@ -232,10 +230,8 @@ void UpgradesElement::RefreshTexts() {
     const double next = sold->GetUpgradeValue(SaturatingAdd(sold->GetCurrentLevel(), 1)) * 100.0;
     textProgressCurrent->SetData({RoundedPercent(current)});
     textProgressNext->SetData({RoundedPercent(next - current)});
-    if (textCost) {
-        const std::string cost[] = {Tools::ShortenNumber(static_cast<float>(sold->GetCurrentUpgradeCost()))};
-        textCost->SetData(std::span<const std::string>(cost));
-    }
+    const std::string cost[] = {Tools::ShortenNumber(static_cast<float>(sold->GetCurrentUpgradeCost()))};
+    textCost->SetData(std::span<const std::string>(cost));
 }
 
 void UpgradesElement::Upgrade() {

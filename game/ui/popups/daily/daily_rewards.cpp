@@ -183,8 +183,7 @@ const Templates::Children<DailyRewards>& DailyRewards::ChildTable() {
 
 void DailyRewards::Awake() {
     ButtonsPopup::Awake();
-    if (buttonClaim_ != nullptr)
-        buttonClaim_->pointerClick += Bind<&DailyRewards::OnClaimButtonPressed>(this);
+    buttonClaim_->pointerClick += Bind<&DailyRewards::OnClaimButtonPressed>(this);
     buttonNone_->pointerClick += Bind<&DailyRewards::OnNoneButtonPressed>(this);
 }
 
@@ -194,7 +193,7 @@ void DailyRewards::Subscribe() {
 }
 
 glm::vec3 DailyRewards::GetAnimationPosition() {
-    const float bodyHeight = foreground != nullptr ? foreground->GetHeight() : 0.f;
+    const float bodyHeight = foreground->GetHeight();
     return {GetWidth() * 0.5f - 50.f, GetHeight() * 0.5f - bodyHeight * 0.5f - 230.f, 0.f};
 }
 
@@ -219,7 +218,7 @@ void DailyRewards::OnStartHiding() {
 
 void DailyRewards::Rebuild() {
     builder_.Clear();
-    if (content_ != nullptr) builder_.Build(*content_);
+    builder_.Build(*content_);
 }
 
 void DailyRewards::PopButtonIn(Tavrin::Entities::Button& button) {
@@ -264,7 +263,7 @@ void DailyRewards::OnResetButtonPressed() {
 }
 
 void DailyRewards::OnNoneButtonPressed() {
-    if (buttonNone_ != nullptr) noneShake_.Play(*buttonNone_);
+    noneShake_.Play(*buttonNone_);
     Application::Events::ButtonFailed.Call();
 }
 
@@ -445,7 +444,7 @@ void DailyRewardsElementContainerItem::Awake() {
 
 void DailyRewardsElementContainerItem::Show() {
     // The model is made once per glider; a pooled cell reused for another glider renders anew.
-    if (preview_ == nullptr || element_->GetValue() == shownValue_) return;
+    if (element_->GetValue() == shownValue_) return;
     shownValue_ = element_->GetValue();
     const int index = shownValue_;
     RendererPreview* preview = preview_;

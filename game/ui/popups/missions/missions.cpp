@@ -52,10 +52,8 @@ const Templates::Children<Missions>& Missions::ChildTable() {
 
 void Missions::Awake() {
     ButtonsPopup::Awake();
-    if (nextMissionsButton_) {
-        nextMissionsButton_->SetIncentivizedTag(std::string(kResetMissionsTag));
-        nextMissionsButton_->SetIncentivizedAction([] { MissionsManager::CreateNewActiveMissionsList(); });
-    }
+    nextMissionsButton_->SetIncentivizedTag(std::string(kResetMissionsTag));
+    nextMissionsButton_->SetIncentivizedAction([] { MissionsManager::CreateNewActiveMissionsList(); });
 }
 
 void Missions::Subscribe() {
@@ -107,7 +105,7 @@ void Missions::UpdateButtons() {
 
 void Missions::CreateElements() {
     ResetIsCloseable();
-    Tavrin::Entities::Node* parent = foreground ? foreground : this;
+    Tavrin::Entities::Node* parent = foreground;
     // A master of neither reward kind gets no row at all.
     BaseMission* master = MissionsManager::activeMasterMission();
     if (auto* skin = dynamic_cast<Managers::CompleteMissionsWithNewSkinReward*>(master))

@@ -275,8 +275,7 @@ void MissionsElementContainerMission::Fill() {
     const Managers::MissionWithCoinReward* mission = Mission();
     if (!mission) return;
     textDescription_->SetText(mission->GetDescription());
-    if (textReward_)
-        textReward_->SetText(Tools::ShortenNumber(static_cast<float>(mission->GetCoinsReward())));
+    textReward_->SetText(Tools::ShortenNumber(static_cast<float>(mission->GetCoinsReward())));
 }
 
 const Templates::Children<MissionsElementContainerMissionInProgress>&
@@ -339,8 +338,7 @@ void MissionsElementContainerCurrency::Awake() {
 
 void MissionsElementContainerCurrency::Fill() {
     const auto* master = RowMission<Managers::CompleteMissionsWithCoinReward>(element());
-    if (master && textReward_)
-        textReward_->SetText(Tools::ShortenNumber(static_cast<float>(master->GetCoinsReward())));
+    if (master) textReward_->SetText(Tools::ShortenNumber(static_cast<float>(master->GetCoinsReward())));
 }
 
 const Templates::Children<MissionsElementContainerItem>& MissionsElementContainerItem::ChildTable() {
@@ -356,7 +354,7 @@ void MissionsElementContainerItem::Awake() {
 
 void MissionsElementContainerItem::Fill() {
     const auto* master = RowMission<Managers::CompleteMissionsWithNewSkinReward>(element());
-    if (!master || !preview_) return;
+    if (!master) return;
     // Every mission glider owned: nothing to show.
     const Items::GliderSkin* glider = master->GetReward();
     if (!glider) return;

@@ -72,10 +72,8 @@ void ButtonToggle::SetStateDisabled() {
 
 void ButtonToggle::Show(bool state) {
     foreground->SetColor(state ? foregroundColorEnabled : foregroundColorDisabled);
-    if (action != nullptr) {
-        action->SetScale(1.f);
-        action->SetLocalPosition(state ? kEnabledPosition : kDisabledPosition);
-    }
+    action->SetScale(1.f);
+    action->SetLocalPosition(state ? kEnabledPosition : kDisabledPosition);
 }
 
 void ButtonToggle::ChangeState() {
@@ -97,11 +95,9 @@ void ButtonToggle::ChangeStateDisabled() {
 }
 
 void ButtonToggle::Animate(bool state) {
-    if (foreground != nullptr) {
-        foreground->StopTweens();
-        foreground->Sequence(
-            {foreground->Color(kSlideTime, state ? foregroundColorEnabled : foregroundColorDisabled)});
-    }
+    foreground->StopTweens();
+    foreground->Sequence(
+        {foreground->Color(kSlideTime, state ? foregroundColorEnabled : foregroundColorDisabled)});
     action->StopTweens();
     action->Sequence({action->MoveLocal(kSlideTime, state ? kEnabledPosition : kDisabledPosition)
                           .SetEase(Ease::InOutBack)});

@@ -50,13 +50,9 @@ void BaseUnlockElement::OnEnable() {
 
 void BaseUnlockElement::SetProgress(float progress) {
     shown_ = progress;
-    if (foreground != nullptr)
-        if (auto* fill = foreground->object().GetComponent<engine::ui::Image>())
-            fill->SetFillAmount(progress);
-    if (textProgress != nullptr) {
-        const int percent = static_cast<int>(std::lround(std::clamp(progress, 0.f, 1.f) * 100.f));
-        textProgress->SetText(std::to_string(percent));
-    }
+    if (auto* fill = foreground->object().GetComponent<engine::ui::Image>()) fill->SetFillAmount(progress);
+    const int percent = static_cast<int>(std::lround(std::clamp(progress, 0.f, 1.f) * 100.f));
+    textProgress->SetText(std::to_string(percent));
 }
 
 void BaseUnlockElement::StartAnimation() {

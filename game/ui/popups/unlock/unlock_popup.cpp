@@ -33,11 +33,10 @@ const Templates::Children<BaseUnlock>& BaseUnlock::ChildTable() {
 
 void BaseUnlock::Awake() {
     BasePopup::Awake();
-    if (cancelButton_ != nullptr)
-        cancelButton_->pointerClick += Bind<&BaseUnlock::OnCancelButtonPressed>(this);
+    cancelButton_->pointerClick += Bind<&BaseUnlock::OnCancelButtonPressed>(this);
     freeButton_->pointerClick += Bind<&BaseUnlock::OnFreeButtonPressed>(this);
-    if (incentivizedButton_ != nullptr) incentivizedButton_->SetIncentivizedAction([this] { OnRewarded(); });
-    if (preview != nullptr) RenderPreview();
+    incentivizedButton_->SetIncentivizedAction([this] { OnRewarded(); });
+    RenderPreview();
 }
 
 bool BaseUnlock::TakePress() {
@@ -80,12 +79,10 @@ void BaseUnlock::OnStartShowing() {
     BasePopup::OnStartShowing();
     pressed_ = false;
     incentivizedButton_->SetIncentivizedTag(GetIncentivizedTag());
-    if (foreground != nullptr) {
-        foreground->SetScale(0.95f);
-        foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
-        foreground->Sequence({foreground->Scale(0.8f, 1.f).SetEase(Ease::OutElastic)});
-        foreground->Sequence({foreground->RotateLocal(1.1f, 0.f).SetEase(Ease::OutElastic)});
-    }
+    foreground->SetScale(0.95f);
+    foreground->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
+    foreground->Sequence({foreground->Scale(0.8f, 1.f).SetEase(Ease::OutElastic)});
+    foreground->Sequence({foreground->RotateLocal(1.1f, 0.f).SetEase(Ease::OutElastic)});
     SpinAndBreathe(decoration1, decoration2);
     Application::Events::UnlockPopupStartShowing.Call();
 }
@@ -119,19 +116,17 @@ void BaseUnlock::OnFinishShowing() {
     if (free) {
         incentivizedButton_->Deactivate();
         cancelButton_->Deactivate();
-        if (freeButton_ != nullptr) ComeInAndPulse(*freeButton_);
+        ComeInAndPulse(*freeButton_);
     } else {
         freeButton_->Deactivate();
-        if (incentivizedButton_ != nullptr) ComeInAndPulse(*incentivizedButton_);
-        if (cancelButton_ != nullptr) {
-            Tavrin::Entities::Button& cancel = *cancelButton_;
-            cancel.StopTweens();
-            cancel.Activate();
-            cancel.SetInteractions(false);
-            cancel.SetFade(0.f);
-            cancel.Sequence({cancel.Delay(2.f, [&cancel] { cancel.SetInteractions(true); }),
-                             cancel.Fade(0.5f, 1.f).SetEase(Ease::OutCubic)});
-        }
+        ComeInAndPulse(*incentivizedButton_);
+        Tavrin::Entities::Button& cancel = *cancelButton_;
+        cancel.StopTweens();
+        cancel.Activate();
+        cancel.SetInteractions(false);
+        cancel.SetFade(0.f);
+        cancel.Sequence({cancel.Delay(2.f, [&cancel] { cancel.SetInteractions(true); }),
+                         cancel.Fade(0.5f, 1.f).SetEase(Ease::OutCubic)});
     }
     Application::Events::UnlockPopupFinishShowing.Call();
 }

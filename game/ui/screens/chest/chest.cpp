@@ -295,16 +295,12 @@ void ChestHeaders::Awake() {
 
 void ChestHeaders::OnEnable() {
     Node::OnEnable();
-    if (headerNormal != nullptr) {
-        headerNormal->StopTweens();
-        headerNormal->Activate();
-        headerNormal->SetScale(1.f);
-        headerNormal->SetFade(1.f);
-    }
-    if (headerBest != nullptr) {
-        headerBest->StopTweens();
-        headerBest->Deactivate();
-    }
+    headerNormal->StopTweens();
+    headerNormal->Activate();
+    headerNormal->SetScale(1.f);
+    headerNormal->SetFade(1.f);
+    headerBest->StopTweens();
+    headerBest->Deactivate();
 }
 
 void ChestHeaders::Subscribe() {
@@ -315,8 +311,8 @@ void ChestHeaders::Subscribe() {
 void ChestHeaders::OnBestChestOpened() {
     // Only a room on screen reacts: tweens started on a hidden one would outlive its scene.
     if (!object().activeInHierarchy()) return;
-    if (headerNormal != nullptr) PopOut(*headerNormal, 0.4f);
-    if (headerBest != nullptr) ShowPopping(*headerBest, 0.4f, 0.4f);
+    PopOut(*headerNormal, 0.4f);
+    ShowPopping(*headerBest, 0.4f, 0.4f);
 }
 
 // ---- Keys ---------------------------------------------------------------------------------------
@@ -474,12 +470,10 @@ void Chest::OnStartShowing() {
     RenderPreview();
     SetFade(0.f);
     Sequence({Fade(showingAnimationTime, 1.f)});
-    if (keysHolder != nullptr) {
-        keysHolder->StopTweens();
-        keysHolder->Activate();
-        keysHolder->SetFade(1.f);
-        keysHolder->SetScale(1.f);
-    }
+    keysHolder->StopTweens();
+    keysHolder->Activate();
+    keysHolder->SetFade(1.f);
+    keysHolder->SetScale(1.f);
     for (Node* button : {static_cast<Node*>(buttonCancel), static_cast<Node*>(buttonClose),
                          static_cast<Node*>(buttonMoreKeys)})
         if (button != nullptr) {
@@ -513,7 +507,6 @@ void Chest::PlayIdle() {
 }
 
 void Chest::RenderPreview() {
-    if (preview == nullptr) return;
     Entities::RendererPreview* target = preview;
     const Items::DriverSkin* skin =
         ChestManager::IsBaseBestRewardAvailable() ? &Managers::ItemsManager::GetNextDriverSkin() : nullptr;
@@ -527,24 +520,20 @@ void Chest::RenderPreview() {
 void Chest::OnChestOpened() {
     if (!object().activeInHierarchy() || ChestManager::HaveKeys()) return;
     if (ChestManager::HaveClosedChests()) {
-        if (buttonMoreKeys != nullptr) {
-            Entities::ChestButtonMoreKeys& more = *buttonMoreKeys;
-            more.StopTweens();
-            more.Activate();
-            more.EnableInteractions();
-            Controllers::PopIn(more, 1.f, 0.2f);
-            more.Sequence({more.Delay(1.7f), more.Scale(0.4f, 0.97f).SetEase(Ease::InOutSine),
-                           more.Scale(0.4f, 1.f).SetEase(Ease::InOutSine), more.Loops()});
-        }
-        if (buttonCancel != nullptr) {
-            Tavrin::Entities::Button& cancel = *buttonCancel;
-            cancel.StopTweens();
-            cancel.Activate();
-            cancel.DisableInteractions();
-            Controllers::PopIn(cancel, 2.f, 0.4f);
-            cancel.Sequence({cancel.Delay(2.f, [&cancel] { cancel.EnableInteractions(); })});
-        }
-    } else if (buttonClose != nullptr) {
+        Entities::ChestButtonMoreKeys& more = *buttonMoreKeys;
+        more.StopTweens();
+        more.Activate();
+        more.EnableInteractions();
+        Controllers::PopIn(more, 1.f, 0.2f);
+        more.Sequence({more.Delay(1.7f), more.Scale(0.4f, 0.97f).SetEase(Ease::InOutSine),
+                       more.Scale(0.4f, 1.f).SetEase(Ease::InOutSine), more.Loops()});
+        Tavrin::Entities::Button& cancel = *buttonCancel;
+        cancel.StopTweens();
+        cancel.Activate();
+        cancel.DisableInteractions();
+        Controllers::PopIn(cancel, 2.f, 0.4f);
+        cancel.Sequence({cancel.Delay(2.f, [&cancel] { cancel.EnableInteractions(); })});
+    } else {
         buttonClose->StopTweens();
         buttonClose->Activate();
         buttonClose->EnableInteractions();

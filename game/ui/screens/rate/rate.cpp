@@ -62,12 +62,10 @@ void Rate::OnRateButtonPressed() {
 void Rate::OnStartShowing() {
     Screen::OnStartShowing();
     rateLevel = acceptableRateLevel;
-    if (foreground_ != nullptr) {
-        foreground_->SetScale(0.95f);
-        foreground_->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
-        foreground_->Sequence({foreground_->Scale(0.8f, 1.f).SetEase(Ease::OutElastic)});
-        foreground_->Sequence({foreground_->RotateLocal(1.1f, 0.f).SetEase(Ease::OutElastic)});
-    }
+    foreground_->SetScale(0.95f);
+    foreground_->SetLocalRotation(glm::vec3(0.f, 0.f, -1.f));
+    foreground_->Sequence({foreground_->Scale(0.8f, 1.f).SetEase(Ease::OutElastic)});
+    foreground_->Sequence({foreground_->RotateLocal(1.1f, 0.f).SetEase(Ease::OutElastic)});
     buttonClose_->Deactivate();
 }
 

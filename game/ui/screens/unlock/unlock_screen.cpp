@@ -33,8 +33,7 @@ const Templates::Children<BaseUnlockScreen>& BaseUnlockScreen::ChildTable() {
 
 void BaseUnlockScreen::Awake() {
     Screen::Awake();
-    if (claimButton != nullptr)
-        claimButton->pointerClick += Bind<&BaseUnlockScreen::OnClaimButtonPressed>(this);
+    claimButton->pointerClick += Bind<&BaseUnlockScreen::OnClaimButtonPressed>(this);
 }
 
 void BaseUnlockScreen::Subscribe() {
@@ -73,24 +72,20 @@ void BaseUnlockScreen::OnStartShowing() {
     Screen::OnStartShowing();
     claimRaised_ = false;
     Popups::SpinAndBreathe(decorationLights1, decorationLights2);
-    if (foreground != nullptr) {
-        foreground->SetFade(1.f);
-        foreground->Sequence({foreground->Delay(0.1f), foreground->Fade(0.1f, 0.f)});
-    }
-    if (textContinue != nullptr) {
-        Tavrin::Entities::Text& text = *textContinue;
-        text.StopTweens();
-        text.SetFade(0.f);
-        text.SetScale(0.f);
-        text.Sequence({text.Delay(0.5f,
-                                  [&text] {
-                                      text.SetFade(1.f);
-                                      text.SetScale(0.8f);
-                                  }),
-                       text.Scale(0.2f, 1.f).SetEase(Ease::OutCirc)});
-        text.Sequence({text.Delay(0.7f), text.Scale(0.4f, 0.9f).SetEase(Ease::InOutSine),
-                       text.Scale(0.4f, 1.f).SetEase(Ease::InOutSine), text.Loops()});
-    }
+    foreground->SetFade(1.f);
+    foreground->Sequence({foreground->Delay(0.1f), foreground->Fade(0.1f, 0.f)});
+    Tavrin::Entities::Text& text = *textContinue;
+    text.StopTweens();
+    text.SetFade(0.f);
+    text.SetScale(0.f);
+    text.Sequence({text.Delay(0.5f,
+                              [&text] {
+                                  text.SetFade(1.f);
+                                  text.SetScale(0.8f);
+                              }),
+                   text.Scale(0.2f, 1.f).SetEase(Ease::OutCirc)});
+    text.Sequence({text.Delay(0.7f), text.Scale(0.4f, 0.9f).SetEase(Ease::InOutSine),
+                   text.Scale(0.4f, 1.f).SetEase(Ease::InOutSine), text.Loops()});
     Application::Events::UnlockScreenStartShowing.Call();
 }
 
@@ -117,7 +112,6 @@ void BaseUnlockScreen::OnFinishHiding() {
 
 template <class T>
 void Unlock<T>::SetPreview() {
-    if (preview == nullptr) return;
     Entities::RendererPreview* widget = preview;
     const T* shown = dynamic_cast<const T*>(item);
     widget->SetRenderDelegate(
