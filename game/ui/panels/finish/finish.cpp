@@ -340,15 +340,14 @@ const Templates::Children<Reward>& Reward::ChildTable() {
     static const C table{C::Required("container/coins", &Reward::textCurrency_),
                          C::Required("container/multiplier", &Reward::textMultiplier_),
                          C::Required("container/separator", &Reward::separator_),
-                         C::Required("container", &Reward::container_)};
+                         C::Required("container", &Reward::container_),
+                         C::Optional("container/coinsTarget", &Reward::coinsTarget_)};
     return table;
 }
 
 void Reward::Awake() {
     Panel::Awake();
-    currencyAnimationNode =
-        Templates::ChildComponent<Tavrin::Entities::Node>(object(), "container/coinsTarget");
-    if (currencyAnimationNode == nullptr) currencyAnimationNode = this;
+    currencyAnimationNode = coinsTarget_ != nullptr ? coinsTarget_ : this;
 }
 
 void Reward::Subscribe() {

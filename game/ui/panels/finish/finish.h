@@ -141,6 +141,8 @@ class Reward : public Panel {
     Tavrin::Entities::Text* textCurrency_ = nullptr;
     Tavrin::Entities::Text* textMultiplier_ = nullptr;
     Tavrin::Entities::Node* container_ = nullptr;
+    // Where the coins fly to; the panel itself when the template has none.
+    Tavrin::Entities::Node* coinsTarget_ = nullptr;
     Tavrin::Entities::Node* separator_ = nullptr;
 };
 
