@@ -276,14 +276,19 @@ using Tavrin::Managers::RewardsManager;
 
 // ---- Cells -----------------------------------------------------------------------------------
 
+const Templates::Children<DailyRewardsElement>& DailyRewardsElement::ChildTable() {
+    using C = Templates::Children<DailyRewardsElement>;
+    static const C table{C::Required("coming", &DailyRewardsElement::comingContainer_),
+                         C::Required("complete", &DailyRewardsElement::completeContainer_),
+                         C::Required("current", &DailyRewardsElement::currentContainer_)};
+    return table;
+}
+
 void DailyRewardsElement::Awake() {
     Node::Awake();
-    containers_[static_cast<int>(DailyRewardsElementState::Coming)] =
-        Templates::ChildComponent<Tavrin::Entities::Node>(object(), "coming");
-    containers_[static_cast<int>(DailyRewardsElementState::Complete)] =
-        Templates::ChildComponent<Tavrin::Entities::Node>(object(), "complete");
-    containers_[static_cast<int>(DailyRewardsElementState::Current)] =
-        Templates::ChildComponent<Tavrin::Entities::Node>(object(), "current");
+    containers_[static_cast<int>(DailyRewardsElementState::Coming)] = comingContainer_;
+    containers_[static_cast<int>(DailyRewardsElementState::Complete)] = completeContainer_;
+    containers_[static_cast<int>(DailyRewardsElementState::Current)] = currentContainer_;
 }
 
 void DailyRewardsElement::OnEnable() {

@@ -109,6 +109,7 @@ enum class DailyRewardsElementState { None, Coming, Complete, Current };
 // One step of the daily grid: claimed, claimable now, or still to come, each its own look.
 class DailyRewardsElement : public Tavrin::Entities::Node, public Tavrin::Entities::IPoolable {
   public:
+    static const Templates::Children<DailyRewardsElement>& ChildTable();
     static constexpr float kPulse = 0.04f;
     static constexpr float kPulseTime = 0.25f;
 
@@ -135,6 +136,9 @@ class DailyRewardsElement : public Tavrin::Entities::Node, public Tavrin::Entiti
     DailyRewardsElementState ActualState() const;
     void Enter(DailyRewardsElementState state);
 
+    Tavrin::Entities::Node* comingContainer_ = nullptr;
+    Tavrin::Entities::Node* completeContainer_ = nullptr;
+    Tavrin::Entities::Node* currentContainer_ = nullptr;
     // Each state's look, by state; None has none.
     std::array<Tavrin::Entities::Node*, 4> containers_{};
     Tavrin::Entities::Node* runningContainer_ = nullptr;

@@ -76,15 +76,15 @@ void AfterSkinClaim() {
 
 void BaseMissionsElement::Awake() {
     Node::Awake();
-    FindParts();
 }
 
-void BaseMissionsElement::FindParts() {
-    if (partsFound_) return;
-    partsFound_ = true;
-    inProgressContainer_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kInProgressContainer);
-    claimContainer_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kClaimContainer);
-    completeContainer_ = Templates::ChildComponent<Tavrin::Entities::Node>(object(), kCompleteContainer);
+const Templates::Children<BaseMissionsElement>& BaseMissionsElement::ChildTable() {
+    using C = Templates::Children<BaseMissionsElement>;
+    static const C table{
+        C::Required(std::string(kInProgressContainer), &BaseMissionsElement::inProgressContainer_),
+        C::Required(std::string(kClaimContainer), &BaseMissionsElement::claimContainer_),
+        C::Required(std::string(kCompleteContainer), &BaseMissionsElement::completeContainer_)};
+    return table;
 }
 
 void BaseMissionsElement::Subscribe() {
@@ -94,7 +94,6 @@ void BaseMissionsElement::Subscribe() {
 
 void BaseMissionsElement::OnCreate() {
     Node::OnCreate();
-    FindParts();
     SetScale(1.f);
     ResetContainers();
     ResetState();
@@ -166,7 +165,7 @@ void BaseMissionsElement::OnActiveMissionStateChanged(BaseMission* mission) {
 
 void BaseMissionsElement::ResetContainers() {
     for (Tavrin::Entities::Node* container : {inProgressContainer_, claimContainer_, completeContainer_})
-        if (container) container->Deactivate();
+        container->Deactivate();
 }
 
 void BaseMissionsElement::ResetState() {

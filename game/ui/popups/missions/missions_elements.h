@@ -31,6 +31,7 @@ class BaseMissionsElement : public Tavrin::Entities::Node, public Tavrin::Entiti
     static constexpr std::string_view kInProgressContainer = "inProgress";
     static constexpr std::string_view kClaimContainer = "claim";
     static constexpr std::string_view kCompleteContainer = "complete";
+    static const Templates::Children<BaseMissionsElement>& ChildTable();
 
     void Awake() override;
     int GetPoolStartElementsCount() const override { return 5; }
@@ -68,7 +69,6 @@ class BaseMissionsElement : public Tavrin::Entities::Node, public Tavrin::Entiti
     Tavrin::Entities::Node* ClaimButtonNode() const;
 
   private:
-    void FindParts();
     Tavrin::Entities::Node* ContainerOf(MissionsElementState state) const;
 
     Tavrin::Entities::Node* completeContainer_ = nullptr;
@@ -76,7 +76,6 @@ class BaseMissionsElement : public Tavrin::Entities::Node, public Tavrin::Entiti
     Tavrin::Entities::Node* claimContainer_ = nullptr;
     Tavrin::Entities::Node* runningContainer_ = nullptr;
     MissionsElementState state_ = MissionsElementState::None;
-    bool partsFound_ = false;
 };
 
 // A row over one mission type.
