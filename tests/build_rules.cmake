@@ -11,5 +11,6 @@ function(tavrin_build_rule_probe name library message)
     PASS_REGULAR_EXPRESSION "${message}" RESOURCE_LOCK build_tree)
 endfunction()
 
-# A class registered for templates under a base class it does not derive from.
-tavrin_build_rule_probe(wrong_base_class game_world "T must derive from Base")
+# A class registered for templates under a base class it does not derive from: the error names both.
+tavrin_build_rule_probe(wrong_base_class game_world
+  "T = Tavrin::Application::Entities::Mine. Base = Tavrin::Application::Entities::Drum.*T must derive from Base")

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 
 namespace Tavrin {
@@ -65,6 +66,7 @@ constexpr std::string_view BareTypeName() {
 
 // The same for a type known only at run time (the dynamic type of an object).
 std::string TypeName(const std::type_info& type);
+std::string TypeName(std::type_index type);
 std::string BareTypeName(const std::type_info& type);
 
 }  // namespace Tavrin

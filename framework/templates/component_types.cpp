@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/assert.h"
+#include "framework/core/exception.h"
 #include "framework/core/reset_registry.h"
+#include "framework/core/type_name.h"
 
 namespace Tavrin::Templates {
 namespace {
@@ -53,12 +55,19 @@ bool ComponentTypes::IsA(std::string_view name, std::type_index type) {
     // Bounded walk, so a registration cycle cannot hang start-up.
     for (int depth = 0; depth < 32 && entry; ++depth) {
         if (entry->type == type) return true;
-        if (entry->baseType != typeid(void))
-            entry = Find(entry->baseType);
-        else
-            entry = entry->baseFullName.empty() ? nullptr : Find(entry->baseFullName);
+        if (entry->baseType == typeid(void)) return false;
+        const Entry* base = Find(entry->baseType);
+        // Ending the walk here would quietly leave the class out of its bases' templates.
+        if (!base)
+            throw Exception("component class " + entry->fullName + " derives from " +
+                            TypeName(entry->baseType) + ", which is not a registered component class");
+        entry = base;
     }
     return false;
+}
+
+void ComponentTypes::ThrowAbstract(const std::string& fullName) {
+    throw Exception("component class " + fullName + " is abstract and cannot be added");
 }
 
 std::uint64_t ComponentTypes::generation() {

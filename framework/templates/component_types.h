@@ -69,10 +69,8 @@ class ComponentTypes {
         std::string fullName;   // "Tavrin.Entities.Button"
         std::string shortName;  // "Button"
         std::type_index type = typeid(void);
-        // The base class, by C++ type (checked when it is registered) or else by full name; a
-        // root class has neither.
+        // The base class, by C++ type; void for a root class.
         std::type_index baseType = typeid(void);
-        std::string baseFullName;
         bool poolable = false;  // an entity class whose instances come from a pool
         std::function<engine::Component&(engine::SceneObject&)> add;
         ReadValues read;  // may be empty: the class stores nothing
@@ -80,15 +78,17 @@ class ComponentTypes {
         const DeclaredChildren* children = nullptr;
     };
 
-    // A component class. Its stored values, if it has any, are a record `T::Values` (with a field
-    // table) that `void T::ApplyValues(const T::Values&)` writes into the live component; keys a
-    // template leaves out keep the record's defaults.
-    template <class T>
-    static void Register(std::string fullName, std::string baseFullName = {});
-    // The same with the base class taken from C++: a class that does not derive from Base fails
-    // to build. Base is found among the registered classes by type.
-    template <class T, class Base>
+    // A component class derived from the class Base (void: a root class), which must be registered
+    // by the time the class tree is walked. A class that does not derive from Base fails to build.
+    // Its stored values, if it has any, are a record `T::Values` (with a field table) that
+    // `void T::ApplyValues(const T::Values&)` writes into the live component; keys a template
+    // leaves out keep the record's defaults.
+    template <class T, class Base = void>
     static void Register(std::string fullName);
+    // A class templates can only name through a derived one; it is listed so base lookups walk
+    // through it, and adding it to an object fails.
+    template <class T, class Base = void>
+    static void RegisterAbstract(std::string fullName);
     // A component class with a custom reader (engine components whose values need an adapter).
     static void Register(Entry entry);
     // The reader of `T::Values` through `T::ApplyValues`.
@@ -99,16 +99,26 @@ class ComponentTypes {
     static const Entry* Find(std::string_view name);
     // The class registered for that C++ type (the first, should several be); nullptr when none.
     static const Entry* Find(std::type_index type);
-    // Whether the class named `name` is `type` or derives from it through registered bases.
+    // Whether the class named `name` is `type` or derives from it through registered bases; fails
+    // naming the class whose base is not registered.
     static bool IsA(std::string_view name, std::type_index type);
     // Changes whenever a class is registered or forgotten, so readings made earlier are redone.
     static std::uint64_t generation();
     // Forgets every class; registered with the ResetRegistry by the first registration.
     static void Reset();
 
-    // An entry for T that adds it to an object and reads its Values record, when it has one.
-    template <class T>
+    // An entry for T under Base that adds it to an object and reads its Values record, when it
+    // has one.
+    template <class T, class Base = void>
     static Entry EntryOf(std::string fullName);
+    // The same for an abstract class: adding it fails, naming it.
+    template <class T, class Base = void>
+    static Entry AbstractEntryOf(std::string fullName);
+
+  private:
+    template <class T, class Base>
+    static Entry DescribedEntryOf(std::string fullName);
+    [[noreturn]] static void ThrowAbstract(const std::string& fullName);
 };
 
 template <AppliesValues T>
@@ -123,28 +133,40 @@ ComponentTypes::ReadValues ComponentTypes::ValuesOf() {
     };
 }
 
-template <class T>
-void ComponentTypes::Register(std::string fullName, std::string baseFullName) {
-    Entry entry = EntryOf<T>(std::move(fullName));
-    entry.baseFullName = std::move(baseFullName);
-    Register(std::move(entry));
+template <class T, class Base>
+void ComponentTypes::Register(std::string fullName) {
+    Register(EntryOf<T, Base>(std::move(fullName)));
 }
 
 template <class T, class Base>
-void ComponentTypes::Register(std::string fullName) {
-    static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "T must derive from Base");
-    Entry entry = EntryOf<T>(std::move(fullName));
-    entry.baseType = typeid(Base);
-    Register(std::move(entry));
+void ComponentTypes::RegisterAbstract(std::string fullName) {
+    Register(AbstractEntryOf<T, Base>(std::move(fullName)));
 }
 
-template <class T>
+template <class T, class Base>
 ComponentTypes::Entry ComponentTypes::EntryOf(std::string fullName) {
+    Entry entry = DescribedEntryOf<T, Base>(std::move(fullName));
+    entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<T>(); };
+    return entry;
+}
+
+template <class T, class Base>
+ComponentTypes::Entry ComponentTypes::AbstractEntryOf(std::string fullName) {
+    Entry entry = DescribedEntryOf<T, Base>(std::move(fullName));
+    entry.add = [full = entry.fullName](engine::SceneObject&) -> engine::Component& { ThrowAbstract(full); };
+    return entry;
+}
+
+template <class T, class Base>
+ComponentTypes::Entry ComponentTypes::DescribedEntryOf(std::string fullName) {
     Entry entry;
     entry.fullName = std::move(fullName);
     entry.type = typeid(T);
+    if constexpr (!std::is_void_v<Base>) {
+        static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "T must derive from Base");
+        entry.baseType = typeid(Base);
+    }
     entry.poolable = std::is_base_of_v<Entities::IPoolable, T>;
-    entry.add = [](engine::SceneObject& object) -> engine::Component& { return object.AddComponent<T>(); };
     if constexpr (AppliesValues<T>) entry.read = ValuesOf<T>();
     if constexpr (DeclaresChildren<T>) entry.children = &T::ChildTable();
     return entry;

@@ -297,13 +297,8 @@ struct CanvasGroupValues {
 // A particles button stores a button's values and its own side by side.
 void RegisterParticlesButton() {
     using Entities::ParticlesButton;
-    ComponentTypes::Entry entry;
-    entry.fullName = "Tavrin.Entities.ParticlesButton";
-    entry.type = typeid(ParticlesButton);
-    entry.baseFullName = "Tavrin.Entities.Button";
-    entry.add = [](engine::SceneObject& object) -> engine::Component& {
-        return object.AddComponent<ParticlesButton>();
-    };
+    ComponentTypes::Entry entry =
+        ComponentTypes::EntryOf<ParticlesButton, Entities::Button>("Tavrin.Entities.ParticlesButton");
     struct BothValues {
         Entities::Button::Values button;
         ParticlesButton::Values own;
@@ -335,18 +330,19 @@ void RegisterUIComponentTypes() {
     RegisterEngine<ui::Text, TextValues>("engine.ui.Text");
     RegisterEngine<ui::CanvasGroup, CanvasGroupValues>("engine.ui.CanvasGroup");
 
-    ComponentTypes::Register<Entities::Button>("Tavrin.Entities.Button", "Tavrin.Entities.Node");
+    using Entities::Node;
+    ComponentTypes::Register<Entities::Button, Node>("Tavrin.Entities.Button");
     RegisterParticlesButton();
     // The world's block serializers also name the text entity, and may have come first.
     if (!ComponentTypes::Find("Tavrin.Entities.Text"))
-        ComponentTypes::Register<Entities::Text>("Tavrin.Entities.Text", "Tavrin.Entities.Node");
-    ComponentTypes::Register<Entities::Camera>("Tavrin.Entities.Camera", "Tavrin.Entities.Node");
-    ComponentTypes::Register<Entities::Canvas>("Tavrin.Entities.Canvas", "Tavrin.Entities.Node");
-    ComponentTypes::Register<Presentations::Presentation>("Tavrin.Presentations.Presentation",
-                                                          "Tavrin.Entities.Node");
-    ComponentTypes::Register<Screens::Screen>("Tavrin.Screens.Screen", "Tavrin.Presentations.Presentation");
-    ComponentTypes::Register<Popups::Popup>("Tavrin.Popups.Popup", "Tavrin.Presentations.Presentation");
-    ComponentTypes::Register<Panels::Panel>("Tavrin.Panels.Panel", "Tavrin.Presentations.Presentation");
+        ComponentTypes::Register<Entities::Text, Node>("Tavrin.Entities.Text");
+    ComponentTypes::Register<Entities::Camera, Node>("Tavrin.Entities.Camera");
+    ComponentTypes::Register<Entities::Canvas, Node>("Tavrin.Entities.Canvas");
+    using Presentations::Presentation;
+    ComponentTypes::Register<Presentation, Node>("Tavrin.Presentations.Presentation");
+    ComponentTypes::Register<Screens::Screen, Presentation>("Tavrin.Screens.Screen");
+    ComponentTypes::Register<Popups::Popup, Presentation>("Tavrin.Popups.Popup");
+    ComponentTypes::Register<Panels::Panel, Presentation>("Tavrin.Panels.Panel");
 }
 
 }  // namespace Tavrin::Templates

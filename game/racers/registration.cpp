@@ -22,21 +22,21 @@ namespace Tavrin::Application::Entities {
 using namespace EntityTypes;
 
 void RegisterRacerTypes() {
-    Abstract<Character>("Character", "Element");
-    Concrete<Player>("Player", "Character");
-    Concrete<Bot>("Bot", "Character");
-    Abstract<CharacterPart>("CharacterPart", "Element");
-    Concrete<Driver>("Driver", "CharacterPart");
-    Concrete<PreviewDriver>("PreviewDriver", "Driver");
-    Abstract<Vehicle>("Vehicle", "CharacterPart");
-    Concrete<Glider>("Glider", "Vehicle");
-    Concrete<Parachute>("Parachute", "Vehicle");
-    Concrete<JetPack>("JetPack", "Vehicle");
-    Concrete<RagdollBone>("RagdollBone", "Entity");
-    Concrete<Rocket>("Rocket", "Element");
-    Concrete<BoundsHitEffect>("BoundsHitEffect", "Element");
-    Templates::ComponentTypes::Register<SkinChanger>(Full("SkinChanger"), "Tavrin.Entities.Node");
-    Templates::ComponentTypes::Register<Control>(Full("Control"), "Tavrin.Entities.Button");
+    Abstract<Character, Element>("Character");
+    Concrete<Player, Character>("Player");
+    Concrete<Bot, Character>("Bot");
+    Abstract<CharacterPart, Element>("CharacterPart");
+    Concrete<Driver, CharacterPart>("Driver");
+    Concrete<PreviewDriver, Driver>("PreviewDriver");
+    Abstract<Vehicle, CharacterPart>("Vehicle");
+    Concrete<Glider, Vehicle>("Glider");
+    Concrete<Parachute, Vehicle>("Parachute");
+    Concrete<JetPack, Vehicle>("JetPack");
+    Concrete<RagdollBone, Entity>("RagdollBone");
+    Concrete<Rocket, Element>("Rocket");
+    Concrete<BoundsHitEffect, Element>("BoundsHitEffect");
+    Concrete<SkinChanger, Tavrin::Entities::Node>("SkinChanger");
+    Concrete<Control, Tavrin::Entities::Button>("Control");
     // The rocket's launch and explosion sound from where the rocket is at the time.
     Managers::SoundManager::SetRocketPosition([](const Rocket& rocket) { return rocket.GetPosition(); });
 }

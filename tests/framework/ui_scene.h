@@ -54,9 +54,9 @@ class UiSceneTest : public UiTest {
         using Tavrin::Templates::ComponentTypes;
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         Tavrin::Templates::RegisterUIComponentTypes();
-        ComponentTypes::Register<TestScreen>("Test.TestScreen", "Tavrin.Screens.Screen");
-        ComponentTypes::Register<TestPopup>("Test.TestPopup", "Tavrin.Popups.Popup");
-        ComponentTypes::Register<TestPanel>("Test.TestPanel", "Tavrin.Panels.Panel");
+        ComponentTypes::Register<TestScreen, Tavrin::Screens::Screen>("Test.TestScreen");
+        ComponentTypes::Register<TestPopup, Tavrin::Popups::Popup>("Test.TestPopup");
+        ComponentTypes::Register<TestPanel, Tavrin::Panels::Panel>("Test.TestPanel");
         Tavrin::Templates::Template::RegisterLoader(store);
         engine::assets::AssetStore::SetMain(&store);
     }

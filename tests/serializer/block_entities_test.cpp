@@ -41,8 +41,8 @@ class BlockEntitiesTest : public ::testing::Test {
         fs::copy(std::string(TAVRIN_TEST_FIXTURES) + "/../serializer/fixtures/Models", folder / "Models");
         if (!Tavrin::Templates::ComponentTypes::Find("Tavrin.Entities.Node"))
             Tavrin::Templates::ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
-        Tavrin::Templates::ComponentTypes::Register<Crate>("Game.Crate", "Tavrin.Entities.Node");
-        Tavrin::Templates::ComponentTypes::Register<Lamp>("Game.Lamp", "Tavrin.Entities.Node");
+        Tavrin::Templates::ComponentTypes::Register<Crate, Tavrin::Entities::Node>("Game.Crate");
+        Tavrin::Templates::ComponentTypes::Register<Lamp, Tavrin::Entities::Node>("Game.Lamp");
         // The masks: bare roots (Transform) and lamps (Transform, Lamp).
         std::ofstream(folder / "Settings/config.serialization.json") << R"({
   "type": "Tavrin.Serialization.SerializationRuntimeConfig",

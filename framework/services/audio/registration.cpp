@@ -13,21 +13,18 @@ namespace Tavrin::Audio {
 void RegisterAudioStartup() {
     using Templates::ComponentTypes;
     // The abstract base is registered only so the concrete classes count as entity classes.
-    ComponentTypes::Entry base;
-    base.fullName = "Tavrin.Audio.Entities.Node";
+    ComponentTypes::Entry base =
+        ComponentTypes::AbstractEntryOf<Entities::Node, Tavrin::Entities::Node>("Tavrin.Audio.Entities.Node");
     base.shortName = base.fullName;  // "Node" already names the framework's entity
-    base.type = typeid(Entities::Node);
-    base.baseFullName = "Tavrin.Entities.Node";
     base.add = [](engine::SceneObject& object) -> engine::Component& {
         throw Exception("Template object <b>" + object.name() +
                         "</b> names the abstract class Tavrin.Audio.Entities.Node; use Music, Sound or "
                         "SoundSpatial");
     };
     ComponentTypes::Register(std::move(base));
-    ComponentTypes::Register<Entities::Music>("Tavrin.Audio.Entities.Music", "Tavrin.Audio.Entities.Node");
-    ComponentTypes::Register<Entities::Sound>("Tavrin.Audio.Entities.Sound", "Tavrin.Audio.Entities.Node");
-    ComponentTypes::Register<Entities::SoundSpatial>("Tavrin.Audio.Entities.SoundSpatial",
-                                                     "Tavrin.Audio.Entities.Sound");
+    ComponentTypes::Register<Entities::Music, Entities::Node>("Tavrin.Audio.Entities.Music");
+    ComponentTypes::Register<Entities::Sound, Entities::Node>("Tavrin.Audio.Entities.Sound");
+    ComponentTypes::Register<Entities::SoundSpatial, Entities::Sound>("Tavrin.Audio.Entities.SoundSpatial");
 
     using Directors::InitializationTable;
     InitializationTable::Register(

@@ -19,8 +19,8 @@ void RegisterEconomyStartup() {
     Entities::SetKeysLink({.isCurrentLevelKeyCollected = &Managers::KeysManager::IsCurrentLevelKeyCollected,
                            .addKeys = &Managers::ChestManager::AddKeys});
     // The coin flight's template names it; the template loader gives it its pool.
-    Templates::ComponentTypes::Register<Entities::ParticlesCurrency>(
-        "Tavrin.Application.Entities.ParticlesCurrency", "Tavrin.Entities.Node");
+    Templates::ComponentTypes::Register<Entities::ParticlesCurrency, Tavrin::Entities::Node>(
+        "Tavrin.Application.Entities.ParticlesCurrency");
     InitializationTable::Register({"Tavrin.Application.Managers.ChestManager",
                                    &Managers::ChestManager::EnsureInitialized,
                                    &Managers::ChestManager::BindHandlers});

@@ -28,8 +28,7 @@ bool ReadPlayer(CameraMain::PlayerView& view) {
 }  // namespace
 
 void RegisterCameraTypes() {
-    Templates::ComponentTypes::Register<CameraMain>(EntityTypes::Full("CameraMain"),
-                                                    "Tavrin.Entities.Camera");
+    EntityTypes::Concrete<CameraMain, Tavrin::Entities::Camera>("CameraMain");
     CameraMain::playerSource = &ReadPlayer;
 }
 

@@ -30,27 +30,24 @@ void RegisterFlowTypes() {
     using Templates::ComponentTypes;
     ResetRegistry::Register("Tavrin.Application.Flow", &ForgetSceneObjects);
 
-    constexpr const char* kScreen = "Tavrin.Application.Screens.Screen";
-    ComponentTypes::Register<Screens::Screen>(kScreen, "Tavrin.Screens.Screen");
-    ComponentTypes::Register<Screens::Preloader>("Tavrin.Application.Screens.Preloader", kScreen);
-    ComponentTypes::Register<Screens::Menu>("Tavrin.Application.Screens.Menu", kScreen);
-    ComponentTypes::Register<Screens::Game>("Tavrin.Application.Screens.Game", kScreen);
-    ComponentTypes::Register<Screens::Jetpack>("Tavrin.Application.Screens.Jetpack", kScreen);
-    ComponentTypes::Register<Screens::Finish>("Tavrin.Application.Screens.Finish", kScreen);
-    ComponentTypes::Register<Screens::NewLocationNotification>(
-        "Tavrin.Application.Screens.NewLocationNotification", kScreen);
+    ComponentTypes::Register<Screens::Screen, Tavrin::Screens::Screen>("Tavrin.Application.Screens.Screen");
+    ComponentTypes::Register<Screens::Preloader, Screens::Screen>("Tavrin.Application.Screens.Preloader");
+    ComponentTypes::Register<Screens::Menu, Screens::Screen>("Tavrin.Application.Screens.Menu");
+    ComponentTypes::Register<Screens::Game, Screens::Screen>("Tavrin.Application.Screens.Game");
+    ComponentTypes::Register<Screens::Jetpack, Screens::Screen>("Tavrin.Application.Screens.Jetpack");
+    ComponentTypes::Register<Screens::Finish, Screens::Screen>("Tavrin.Application.Screens.Finish");
+    ComponentTypes::Register<Screens::NewLocationNotification, Screens::Screen>(
+        "Tavrin.Application.Screens.NewLocationNotification");
 
-    ComponentTypes::Register<Popups::BasePopup>("Tavrin.Application.Popups.BasePopup", "Tavrin.Popups.Popup");
-    ComponentTypes::Register<Popups::Popup>("Tavrin.Application.Popups.Popup",
-                                            "Tavrin.Application.Popups.BasePopup");
+    ComponentTypes::Register<Popups::BasePopup, Tavrin::Popups::Popup>("Tavrin.Application.Popups.BasePopup");
+    ComponentTypes::Register<Popups::Popup, Popups::BasePopup>("Tavrin.Application.Popups.Popup");
 
-    constexpr const char* kPanel = "Tavrin.Application.Panels.Panel";
-    ComponentTypes::Register<Panels::Panel>(kPanel, "Tavrin.Panels.Panel");
-    ComponentTypes::Register<Panels::Succeed>("Tavrin.Application.Panels.Succeed", kPanel);
-    ComponentTypes::Register<Panels::Fail>("Tavrin.Application.Panels.Fail", kPanel);
-    ComponentTypes::Register<Panels::Reward>("Tavrin.Application.Panels.Reward", kPanel);
-    ComponentTypes::Register<Panels::Reset>("Tavrin.Application.Panels.Reset", kPanel);
-    ComponentTypes::Register<Panels::ResetButton>("Tavrin.Application.Panels.ResetButton", kPanel);
+    ComponentTypes::Register<Panels::Panel, Tavrin::Panels::Panel>("Tavrin.Application.Panels.Panel");
+    ComponentTypes::Register<Panels::Succeed, Panels::Panel>("Tavrin.Application.Panels.Succeed");
+    ComponentTypes::Register<Panels::Fail, Panels::Panel>("Tavrin.Application.Panels.Fail");
+    ComponentTypes::Register<Panels::Reward, Panels::Panel>("Tavrin.Application.Panels.Reward");
+    ComponentTypes::Register<Panels::Reset, Panels::Panel>("Tavrin.Application.Panels.Reset");
+    ComponentTypes::Register<Panels::ResetButton, Panels::Panel>("Tavrin.Application.Panels.ResetButton");
 
     RegisterUnlockTypes();
 }

@@ -228,10 +228,9 @@ void Remote::OnInfoButtonPressed() {
 
 void RegisterDevelopTypes() {
     using Templates::ComponentTypes;
-    const std::string prefix = "Tavrin.Application.Panels.";
-    ComponentTypes::Register<LevelDebug>(prefix + "LevelDebug", prefix + "Level");
-    ComponentTypes::Register<SettingsDebug>(prefix + "SettingsDebug", prefix + "Panel");
-    ComponentTypes::Register<Remote>(prefix + "Remote", prefix + "Panel");
+    ComponentTypes::Register<LevelDebug, Level>("Tavrin.Application.Panels.LevelDebug");
+    ComponentTypes::Register<SettingsDebug, Panel>("Tavrin.Application.Panels.SettingsDebug");
+    ComponentTypes::Register<Remote, Panel>("Tavrin.Application.Panels.Remote");
 }
 
 }  // namespace Tavrin::Application::Panels

@@ -10,31 +10,30 @@
 namespace Tavrin::Application::Entities {
 namespace {
 
-template <class T>
-void Panel(const char* name, const char* base) {
-    const std::string prefix = "Tavrin.Application.Panels.";
-    Templates::ComponentTypes::Register<T>(prefix + name,
-                                           base ? prefix + base : std::string("Tavrin.Panels.Panel"));
+template <class T, class Base>
+void Panel(const char* name) {
+    Templates::ComponentTypes::Register<T, Base>(std::string("Tavrin.Application.Panels.") + name);
 }
 
 }  // namespace
 
 void RegisterKitTypes() {
     using namespace EntityTypes;
+    using Tavrin::Entities::Button;
     using Templates::ComponentTypes;
-    ComponentTypes::Register<IncentivizedButton>(Full("IncentivizedButton"), "Tavrin.Entities.Button");
-    ComponentTypes::Register<ButtonRocket>(Full("ButtonRocket"), "Tavrin.Entities.Button");
-    ComponentTypes::Register<ButtonRocketContainer>(Full("ButtonRocketContainer"), "Tavrin.Entities.Node");
-    Concrete<ButtonRocketContainerAvailable>("ButtonRocketContainerAvailable", "ButtonRocketContainer");
-    Concrete<ButtonRocketContainerUnavailable>("ButtonRocketContainerUnavailable", "ButtonRocketContainer");
-    ComponentTypes::Register<TutorialText>(Full("TutorialText"), "Tavrin.Entities.Text");
+    ComponentTypes::Register<IncentivizedButton, Button>(Full("IncentivizedButton"));
+    ComponentTypes::Register<ButtonRocket, Button>(Full("ButtonRocket"));
+    ComponentTypes::Register<ButtonRocketContainer, Tavrin::Entities::Node>(Full("ButtonRocketContainer"));
+    Concrete<ButtonRocketContainerAvailable, ButtonRocketContainer>("ButtonRocketContainerAvailable");
+    Concrete<ButtonRocketContainerUnavailable, ButtonRocketContainer>("ButtonRocketContainerUnavailable");
+    ComponentTypes::Register<TutorialText, Tavrin::Entities::Text>(Full("TutorialText"));
 
-    Panel<Panels::Tutorial>("Tutorial", nullptr);
-    Panel<Panels::TutorialMenu>("TutorialMenu", "Tutorial");
-    Panel<Panels::TutorialGame>("TutorialGame", "Tutorial");
-    Panel<Panels::TutorialGameStart>("TutorialGameStart", "TutorialGame");
-    Panel<Panels::TutorialJetpack>("TutorialJetpack", "TutorialGame");
-    Panel<Panels::Rocket>("Rocket", nullptr);
+    Panel<Panels::Tutorial, Tavrin::Panels::Panel>("Tutorial");
+    Panel<Panels::TutorialMenu, Panels::Tutorial>("TutorialMenu");
+    Panel<Panels::TutorialGame, Panels::Tutorial>("TutorialGame");
+    Panel<Panels::TutorialGameStart, Panels::TutorialGame>("TutorialGameStart");
+    Panel<Panels::TutorialJetpack, Panels::TutorialGame>("TutorialJetpack");
+    Panel<Panels::Rocket, Tavrin::Panels::Panel>("Rocket");
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -11,10 +11,11 @@
 namespace Tavrin::Application::Entities {
 
 void RegisterPreviewTypes() {
-    using EntityTypes::Full;
-    Templates::ComponentTypes::Register<RendererPreview>(Full("RendererPreview"), "Tavrin.Entities.Node");
-    Templates::ComponentTypes::Register<RendererHelper>(Full("RendererHelper"), "Tavrin.Entities.Node");
-    Templates::ComponentTypes::Register<RendererParent>(Full("RendererParent"), "Tavrin.Entities.Node");
+    using EntityTypes::Concrete;
+    using Tavrin::Entities::Node;
+    Concrete<RendererPreview, Node>("RendererPreview");
+    Concrete<RendererHelper, Node>("RendererHelper");
+    Concrete<RendererParent, Node>("RendererParent");
 }
 
 void RegisterPreviewStartup() {

@@ -24,30 +24,25 @@ void ForgetActiveTab() {
 void RegisterStoreTypes() {
     using Templates::ComponentTypes;
     ResetRegistry::Register("Tavrin.Application.Store", &ForgetActiveTab);
-    constexpr const char* kNode = "Tavrin.Entities.Node";
-    const std::string items = "Tavrin.Application.Items.";
-    const auto item = [&items](const char* name) { return items + name; };
+    using Tavrin::Entities::Button;
+    using Tavrin::Entities::Node;
+    const auto item = [](const char* name) { return std::string("Tavrin.Application.Items.") + name; };
 
-    constexpr const char* kScreens = "Tavrin.Application.Screens.";
-    ComponentTypes::Register<Screens::BaseStore>(std::string(kScreens) + "BaseStore",
-                                                 std::string(kScreens) + "Screen");
-    ComponentTypes::Register<Screens::Store>(std::string(kScreens) + "Store",
-                                             std::string(kScreens) + "BaseStore");
+    ComponentTypes::Register<Screens::BaseStore, Screens::Screen>("Tavrin.Application.Screens.BaseStore");
+    ComponentTypes::Register<Screens::Store, Screens::BaseStore>("Tavrin.Application.Screens.Store");
 
-    ComponentTypes::Register<Tavrin::Entities::StoreScroll>("Tavrin.Entities.StoreScroll", kNode);
-    ComponentTypes::Register<BaseStoreTabWithIcon>(item("BaseStoreTabWithIcon"), kNode);
-    ComponentTypes::Register<BaseStoreTabWithName>(item("BaseStoreTabWithName"), kNode);
-    ComponentTypes::Register<BaseStorePage>(item("BaseStorePage"), kNode);
-    ComponentTypes::Register<BaseStorePanel>(item("BaseStorePanel"), kNode);
-    ComponentTypes::Register<BaseStoreElement>(item("BaseStoreElement"), "Tavrin.Entities.Button");
-    ComponentTypes::Register<StoreElement>(item("StoreElement"), item("BaseStoreElement"));
-    ComponentTypes::Register<StorePagePointer>(item("StorePagePointer"), kNode);
-    ComponentTypes::Register<StorePagePointersPanel>(item("StorePagePointersPanel"), kNode);
-    ComponentTypes::Register<StoreTabButtonWithIcon>(item("StoreTabButtonWithIcon"),
-                                                     "Tavrin.Entities.Button");
-    ComponentTypes::Register<StoreTabButtonWithName>(item("StoreTabButtonWithName"),
-                                                     "Tavrin.Entities.Button");
-    ComponentTypes::Register<StoreTabButtonsPanel>(item("StoreTabButtonsPanel"), kNode);
+    ComponentTypes::Register<Tavrin::Entities::StoreScroll, Node>("Tavrin.Entities.StoreScroll");
+    ComponentTypes::Register<BaseStoreTabWithIcon, Node>(item("BaseStoreTabWithIcon"));
+    ComponentTypes::Register<BaseStoreTabWithName, Node>(item("BaseStoreTabWithName"));
+    ComponentTypes::Register<BaseStorePage, Node>(item("BaseStorePage"));
+    ComponentTypes::Register<BaseStorePanel, Node>(item("BaseStorePanel"));
+    ComponentTypes::Register<BaseStoreElement, Button>(item("BaseStoreElement"));
+    ComponentTypes::Register<StoreElement, BaseStoreElement>(item("StoreElement"));
+    ComponentTypes::Register<StorePagePointer, Node>(item("StorePagePointer"));
+    ComponentTypes::Register<StorePagePointersPanel, Node>(item("StorePagePointersPanel"));
+    ComponentTypes::Register<StoreTabButtonWithIcon, Button>(item("StoreTabButtonWithIcon"));
+    ComponentTypes::Register<StoreTabButtonWithName, Button>(item("StoreTabButtonWithName"));
+    ComponentTypes::Register<StoreTabButtonsPanel, Node>(item("StoreTabButtonsPanel"));
 }
 
 }  // namespace Tavrin::Application::Items

@@ -12,9 +12,9 @@ namespace Tavrin::Application::Ambience {
 void RegisterAmbienceTypes() {
     using namespace Entities::EntityTypes;
     if (Templates::ComponentTypes::Find(Full("Background"))) return;
-    Concrete<Entities::Background>("Background", "Element");
-    Concrete<Entities::BackgroundCartoon>("BackgroundCartoon", "Background");
-    Concrete<Entities::DirectionalLight>("DirectionalLight", "Entity");
+    Concrete<Entities::Background, Entities::Element>("Background");
+    Concrete<Entities::BackgroundCartoon, Entities::Background>("BackgroundCartoon");
+    Concrete<Entities::DirectionalLight, Entities::Entity>("DirectionalLight");
     Templates::ComponentTypes::Register<Entities::SceneFog>(Full("SceneFog"));
 }
 

@@ -85,7 +85,7 @@ void RegisterWorldEntityTypes() {
     Concrete<AerostatSimple, Blowable>("AerostatSimple");
     Concrete<AerostatWithBarrel, AerostatSimple>("AerostatWithBarrel");
     Concrete<AerostatAsian, AerostatWithBarrel>("AerostatAsian");
-    Abstract<InteractablePart>("InteractablePart", nullptr);
+    Abstract<InteractablePart>("InteractablePart");
     ComponentTypes::Register<IP_PlayAnimation, InteractablePart>(Full("IP_PlayAnimation"));
     ComponentTypes::Register<IP_PlayParticle, InteractablePart>(Full("IP_PlayParticle"));
     ComponentTypes::Register<MaterialPropertyBlockHelper>(Full("MaterialPropertyBlockHelper"));

@@ -319,7 +319,7 @@ void RegisterBlockObjectTypes() {
     if (!ComponentTypes::Find("Tavrin.Entities.Node"))
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
     if (!ComponentTypes::Find("Tavrin.Entities.Text"))
-        ComponentTypes::Register<Tavrin::Entities::Text>("Tavrin.Entities.Text", "Tavrin.Entities.Node");
+        ComponentTypes::Register<Tavrin::Entities::Text, Tavrin::Entities::Node>("Tavrin.Entities.Text");
     if (!ComponentTypes::Find("Tavrin.Application.Entities.Coin")) Entities::RegisterWorldEntityTypes();
     RegisterWorldSerializers();
 }

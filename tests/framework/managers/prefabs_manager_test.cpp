@@ -33,9 +33,9 @@ class PrefabsManagerTest : public ::testing::Test {
     void SetUp() override {
         ComponentTypes::Reset();
         ComponentTypes::Register<Node>("Tavrin.Entities.Node");
-        ComponentTypes::Register<Racer>("Test.Racer", "Tavrin.Entities.Node");
-        ComponentTypes::Register<Player>("Test.Player", "Test.Racer");
-        ComponentTypes::Register<Spark>("Test.Spark", "Tavrin.Entities.Node");
+        ComponentTypes::Register<Racer, Node>("Test.Racer");
+        ComponentTypes::Register<Player, Racer>("Test.Player");
+        ComponentTypes::Register<Spark, Node>("Test.Spark");
         Tavrin::Templates::Template::RegisterLoader(store);
         engine::assets::AssetStore::SetMain(&store);
     }

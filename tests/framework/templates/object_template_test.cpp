@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
+#include "framework/core/exception.h"
 #include "framework/entities/node.h"
 #include "framework/templates/component_types.h"
 #include "framework/templates/object_template.h"
@@ -29,6 +32,9 @@ struct Spinner : engine::Component {
 };
 struct EntityBase : Tavrin::Entities::Node {};
 struct FancyEntity : EntityBase {};
+// A class whose base never joins the registry.
+struct Unlisted : Tavrin::Entities::Node {};
+struct Orphan : Unlisted {};
 
 // A dialog that takes its ok button and, where the template has one, a title from its children.
 struct Dialog : Tavrin::Entities::Node {
@@ -77,10 +83,10 @@ class TemplateTest : public ::testing::Test {
         ComponentTypes::Reset();
         ComponentTypes::Register<Spinner>("Game.Spinner");
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
-        ComponentTypes::Register<EntityBase>("Game.EntityBase", "Tavrin.Entities.Node");
+        ComponentTypes::Register<EntityBase, Tavrin::Entities::Node>("Game.EntityBase");
         ComponentTypes::Register<FancyEntity, EntityBase>("Game.FancyEntity");
-        ComponentTypes::Register<Dialog>("Game.Dialog", "Tavrin.Entities.Node");
-        ComponentTypes::Register<Prompt>("Game.Prompt", "Game.Dialog");
+        ComponentTypes::Register<Dialog, Tavrin::Entities::Node>("Game.Dialog");
+        ComponentTypes::Register<Prompt, Dialog>("Game.Prompt");
         ComponentTypes::Register<Notice, Dialog>("Game.Notice");
         ComponentTypes::Register<Rig, Tavrin::Entities::Node>("Game.Rig");
         engine::Layers::SetName(8, "Interactable");
@@ -124,12 +130,28 @@ TEST_F(TemplateTest, BuildsTheTreeInactiveWithValuesWrittenBeforeAwake) {
 }
 
 TEST_F(TemplateTest, ClassChainFollowsRegisteredBases) {
-    // FancyEntity names its base by C++ type, EntityBase by name: the walk follows both.
     EXPECT_TRUE(ComponentTypes::IsA("Game.FancyEntity", typeid(EntityBase)));
     EXPECT_TRUE(ComponentTypes::IsA("Game.FancyEntity", typeid(Tavrin::Entities::Node)));
     EXPECT_TRUE(ComponentTypes::IsA("FancyEntity", typeid(FancyEntity)));
+    EXPECT_TRUE(ComponentTypes::IsA("Game.Prompt", typeid(Dialog)));
     EXPECT_FALSE(ComponentTypes::IsA("Game.EntityBase", typeid(FancyEntity)));
     EXPECT_FALSE(ComponentTypes::IsA("Game.Unknown", typeid(EntityBase)));
+
+    // A base missing from the registry would end the walk at the class, so templates of its bases
+    // would quietly leave it out: the walk fails instead, naming the class and its base.
+    ComponentTypes::Register<Orphan, Unlisted>("Game.Orphan");
+    for (const std::type_index type :
+         {std::type_index(typeid(Tavrin::Entities::Node)), std::type_index(typeid(EntityBase))}) {
+        try {
+            ComponentTypes::IsA("Game.Orphan", type);
+            ADD_FAILURE() << "the walk went past an unregistered base";
+        } catch (const Tavrin::Exception& e) {
+            EXPECT_STREQ(e.what(),
+                         "component class Game.Orphan derives from (anonymous namespace)::Unlisted, which is "
+                         "not a registered component class");
+        }
+    }
+    EXPECT_TRUE(ComponentTypes::IsA("Game.Orphan", typeid(Orphan))) << "the class itself needs no walk";
 }
 
 TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheObject) {

@@ -37,7 +37,7 @@ class ControlTest : public tavrin::test::UiTest {
         using Tavrin::Templates::ComponentTypes;
         ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
         Tavrin::Templates::RegisterUIComponentTypes();
-        ComponentTypes::Register<Control>("Tavrin.Application.Entities.Control", "Tavrin.Entities.Button");
+        ComponentTypes::Register<Control, Tavrin::Entities::Button>("Tavrin.Application.Entities.Control");
         Machine::CreateInstance();
         Element("button", {50, 50});
         control = &Control::Instantiate(canvas->AddComponent<Tavrin::Entities::Node>());

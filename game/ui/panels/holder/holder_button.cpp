@@ -115,8 +115,7 @@ void HolderButton::OnMissionsButtonPressed() {
 }
 
 void RegisterHolderTypes() {
-    Templates::ComponentTypes::Register<HolderButton>(EntityTypes::Full("HolderButton"),
-                                                      "Tavrin.Entities.Button");
+    EntityTypes::Concrete<HolderButton, Tavrin::Entities::Button>("HolderButton");
 }
 
 }  // namespace Tavrin::Application::Entities

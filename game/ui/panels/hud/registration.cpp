@@ -12,14 +12,13 @@ namespace Tavrin::Application::Panels {
 
 void RegisterHudTypes() {
     using Templates::ComponentTypes;
-    constexpr const char* panel = "Tavrin.Panels.Panel";
-    ComponentTypes::Register<Progress>("Tavrin.Application.Panels.Progress", panel);
-    ComponentTypes::Register<Position>("Tavrin.Application.Panels.Position", panel);
-    ComponentTypes::Register<Power>("Tavrin.Application.Panels.Power", panel);
-    ComponentTypes::Register<PowerStart>("Tavrin.Application.Panels.PowerStart",
-                                         "Tavrin.Application.Panels.Power");
-    ComponentTypes::Register<CharactersPositions>("Tavrin.Application.Panels.CharactersPositions", panel);
-    Entities::EntityTypes::Concrete<Entities::CharacterPosition>("CharacterPosition", "Element");
+    using Base = Tavrin::Panels::Panel;
+    ComponentTypes::Register<Progress, Base>("Tavrin.Application.Panels.Progress");
+    ComponentTypes::Register<Position, Base>("Tavrin.Application.Panels.Position");
+    ComponentTypes::Register<Power, Base>("Tavrin.Application.Panels.Power");
+    ComponentTypes::Register<PowerStart, Power>("Tavrin.Application.Panels.PowerStart");
+    ComponentTypes::Register<CharactersPositions, Base>("Tavrin.Application.Panels.CharactersPositions");
+    Entities::EntityTypes::Concrete<Entities::CharacterPosition, Entities::Element>("CharacterPosition");
 }
 
 }  // namespace Tavrin::Application::Panels

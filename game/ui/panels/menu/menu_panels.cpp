@@ -623,17 +623,16 @@ void LocationsLevelElement::Enter(State state) {
 
 namespace {
 
-template <class T>
-void MenuPanel(const char* name, const char* base = "Panel") {
-    const std::string prefix = "Tavrin.Application.Panels.";
-    Templates::ComponentTypes::Register<T>(prefix + name, prefix + base);
+template <class T, class Base = Panels::Panel>
+void MenuPanel(const char* name) {
+    Templates::ComponentTypes::Register<T, Base>(std::string("Tavrin.Application.Panels.") + name);
 }
 
 }  // namespace
 
 void RegisterMenuTypes() {
     using namespace EntityTypes;
-    using Templates::ComponentTypes;
+    using Tavrin::Entities::Node;
     MenuPanel<Panels::MenuButtons>("MenuButtons");
     MenuPanel<Panels::Currency>("Currency");
     MenuPanel<Panels::Keys>("Keys");
@@ -646,14 +645,12 @@ void RegisterMenuTypes() {
     // The menu buttons' drawer.
     RegisterHolderTypes();
 
-    ComponentTypes::Register<KeysKey>(Full("KeysKey"), "Tavrin.Entities.Node");
-    ComponentTypes::Register<LocationsLevelElement>(Full("LocationsLevelElement"), "Tavrin.Entities.Node");
-    ComponentTypes::Register<LocationsLevelElementContainerComing>(
-        Full("LocationsLevelElementContainerComing"), "Tavrin.Entities.Node");
-    Concrete<LocationsLevelElementContainerCurrent>("LocationsLevelElementContainerCurrent",
-                                                    "LocationsLevelElementContainerComing");
-    ComponentTypes::Register<LocationsLevelElementContainerComplete>(
-        Full("LocationsLevelElementContainerComplete"), "Tavrin.Entities.Node");
+    Concrete<KeysKey, Node>("KeysKey");
+    Concrete<LocationsLevelElement, Node>("LocationsLevelElement");
+    Concrete<LocationsLevelElementContainerComing, Node>("LocationsLevelElementContainerComing");
+    Concrete<LocationsLevelElementContainerCurrent, LocationsLevelElementContainerComing>(
+        "LocationsLevelElementContainerCurrent");
+    Concrete<LocationsLevelElementContainerComplete, Node>("LocationsLevelElementContainerComplete");
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -389,9 +389,8 @@ void UpgradesElement::Normal::OnActionRequested() {
 
 void RegisterUpgradesTypes() {
     using Templates::ComponentTypes;
-    ComponentTypes::Register<UpgradesElement>(EntityTypes::Full("UpgradesElement"), "Tavrin.Entities.Node");
-    ComponentTypes::Register<Panels::Upgrades>("Tavrin.Application.Panels.Upgrades",
-                                               "Tavrin.Application.Panels.Panel");
+    EntityTypes::Concrete<UpgradesElement, Tavrin::Entities::Node>("UpgradesElement");
+    ComponentTypes::Register<Panels::Upgrades, Panels::Panel>("Tavrin.Application.Panels.Upgrades");
 }
 
 }  // namespace Tavrin::Application::Entities

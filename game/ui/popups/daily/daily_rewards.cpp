@@ -28,6 +28,7 @@
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/previews/renderer_manager.h"
 #include "game/ui/previews/renderer_preview.h"
+#include "game/world/entities/entity_types.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 
@@ -482,27 +483,23 @@ namespace Tavrin::Application::Popups {
 void RegisterDailyRewardsTypes() {
     using Templates::ComponentTypes;
     using namespace Entities;
-    const std::string node = "Tavrin.Entities.Node";
-    const auto entity = [](const char* name) { return std::string("Tavrin.Application.Entities.") + name; };
-    ComponentTypes::Register<DailyRewards>("Tavrin.Application.Popups.DailyRewards",
-                                           "Tavrin.Application.Popups.BasePopup");
-    ComponentTypes::Register<DailyRewardsGroup>(entity("DailyRewardsGroup"), node);
-    ComponentTypes::Register<DailyRewardsElementCurrency>(entity("DailyRewardsElementCurrency"), node);
-    ComponentTypes::Register<DailyRewardsElementCurrencyLarge>(entity("DailyRewardsElementCurrencyLarge"),
-                                                               entity("DailyRewardsElementCurrency"));
-    ComponentTypes::Register<DailyRewardsElementCurrencyWide>(entity("DailyRewardsElementCurrencyWide"),
-                                                              entity("DailyRewardsElementCurrencyLarge"));
-    ComponentTypes::Register<DailyRewardsElementItemLarge>(entity("DailyRewardsElementItemLarge"), node);
-    ComponentTypes::Register<DailyRewardsElementContainerCurrency>(
-        entity("DailyRewardsElementContainerCurrency"), node);
-    ComponentTypes::Register<DailyRewardsElementContainerCurrencyComing>(
-        entity("DailyRewardsElementContainerCurrencyComing"), entity("DailyRewardsElementContainerCurrency"));
-    ComponentTypes::Register<DailyRewardsElementContainerCurrencyCurrent>(
-        entity("DailyRewardsElementContainerCurrencyCurrent"),
-        entity("DailyRewardsElementContainerCurrency"));
-    ComponentTypes::Register<DailyRewardsElementContainerItem>(entity("DailyRewardsElementContainerItem"),
-                                                               node);
-    ComponentTypes::Register<DailyRewardsCounter>(entity("DailyRewardsCounter"), node);
+    using Entities::EntityTypes::Concrete;
+    using Tavrin::Entities::Node;
+    ComponentTypes::Register<DailyRewards, BasePopup>("Tavrin.Application.Popups.DailyRewards");
+    Concrete<DailyRewardsGroup, Node>("DailyRewardsGroup");
+    Concrete<DailyRewardsElementCurrency, Node>("DailyRewardsElementCurrency");
+    Concrete<DailyRewardsElementCurrencyLarge, DailyRewardsElementCurrency>(
+        "DailyRewardsElementCurrencyLarge");
+    Concrete<DailyRewardsElementCurrencyWide, DailyRewardsElementCurrencyLarge>(
+        "DailyRewardsElementCurrencyWide");
+    Concrete<DailyRewardsElementItemLarge, Node>("DailyRewardsElementItemLarge");
+    Concrete<DailyRewardsElementContainerCurrency, Node>("DailyRewardsElementContainerCurrency");
+    Concrete<DailyRewardsElementContainerCurrencyComing, DailyRewardsElementContainerCurrency>(
+        "DailyRewardsElementContainerCurrencyComing");
+    Concrete<DailyRewardsElementContainerCurrencyCurrent, DailyRewardsElementContainerCurrency>(
+        "DailyRewardsElementContainerCurrencyCurrent");
+    Concrete<DailyRewardsElementContainerItem, Node>("DailyRewardsElementContainerItem");
+    Concrete<DailyRewardsCounter, Node>("DailyRewardsCounter");
 }
 
 }  // namespace Tavrin::Application::Popups

@@ -190,30 +190,25 @@ namespace Tavrin::Application::Entities {
 
 void RegisterMissionsTypes() {
     using namespace EntityTypes;
+    using Tavrin::Entities::Node;
     using Templates::ComponentTypes;
-    ComponentTypes::Register<Popups::Missions>("Tavrin.Application.Popups.Missions",
-                                               "Tavrin.Application.Popups.BasePopup");
-    ComponentTypes::Register<MissionsElementMission>(Full("MissionsElementMission"), "Tavrin.Entities.Node");
-    ComponentTypes::Register<MissionsElementCurrency>(Full("MissionsElementCurrency"),
-                                                      "Tavrin.Entities.Node");
-    ComponentTypes::Register<MissionsElementItem>(Full("MissionsElementItem"), "Tavrin.Entities.Node");
-    ComponentTypes::Register<MissionsElementContainerMission>(Full("MissionsElementContainerMission"),
-                                                              "Tavrin.Entities.Node");
-    Concrete<MissionsElementContainerMissionInProgress>("MissionsElementContainerMissionInProgress",
-                                                        "MissionsElementContainerMission");
-    ComponentTypes::Register<MissionsElementContainerCurrency>(Full("MissionsElementContainerCurrency"),
-                                                               "Tavrin.Entities.Node");
-    ComponentTypes::Register<MissionsElementContainerItem>(Full("MissionsElementContainerItem"),
-                                                           "Tavrin.Entities.Node");
-    ComponentTypes::Register<MissionsElementButtonClaim>(Full("MissionsElementButtonClaim"),
-                                                         "Tavrin.Entities.Button");
-    Concrete<MissionsElementButtonClaimItem>("MissionsElementButtonClaimItem", "MissionsElementButtonClaim");
-    Concrete<MissionsElementButtonClaimIncentivized>("MissionsElementButtonClaimIncentivized",
-                                                     "IncentivizedButton");
-    Concrete<MissionsElementButtonClaimItemIncentivized>("MissionsElementButtonClaimItemIncentivized",
-                                                         "MissionsElementButtonClaimIncentivized");
-    ComponentTypes::Register<MissionsProgress>(Full("MissionsProgress"), "Tavrin.Entities.Node");
-    ComponentTypes::Register<MissionsCounter>(Full("MissionsCounter"), "Tavrin.Entities.Node");
+    ComponentTypes::Register<Popups::Missions, Popups::BasePopup>("Tavrin.Application.Popups.Missions");
+    Concrete<MissionsElementMission, Node>("MissionsElementMission");
+    Concrete<MissionsElementCurrency, Node>("MissionsElementCurrency");
+    Concrete<MissionsElementItem, Node>("MissionsElementItem");
+    Concrete<MissionsElementContainerMission, Node>("MissionsElementContainerMission");
+    Concrete<MissionsElementContainerMissionInProgress, MissionsElementContainerMission>(
+        "MissionsElementContainerMissionInProgress");
+    Concrete<MissionsElementContainerCurrency, Node>("MissionsElementContainerCurrency");
+    Concrete<MissionsElementContainerItem, Node>("MissionsElementContainerItem");
+    Concrete<MissionsElementButtonClaim, Tavrin::Entities::Button>("MissionsElementButtonClaim");
+    Concrete<MissionsElementButtonClaimItem, MissionsElementButtonClaim>("MissionsElementButtonClaimItem");
+    Concrete<MissionsElementButtonClaimIncentivized, IncentivizedButton>(
+        "MissionsElementButtonClaimIncentivized");
+    Concrete<MissionsElementButtonClaimItemIncentivized, MissionsElementButtonClaimIncentivized>(
+        "MissionsElementButtonClaimItemIncentivized");
+    Concrete<MissionsProgress, Node>("MissionsProgress");
+    Concrete<MissionsCounter, Node>("MissionsCounter");
 }
 
 }  // namespace Tavrin::Application::Entities

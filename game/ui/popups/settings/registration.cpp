@@ -12,27 +12,16 @@ void RegisterSettingsTypes() {
     using Templates::ComponentTypes;
 
     // Templates name only the kinds; the abstract class is listed so lookups walk through it.
-    ComponentTypes::Entry toggle;
-    toggle.fullName = Full("ButtonToggle");
-    toggle.type = typeid(Entities::ButtonToggle);
-    toggle.baseFullName = "Tavrin.Entities.Button";
-    toggle.add = [](engine::SceneObject&) -> engine::Component& {
-        throw Exception(
-            "component class Tavrin.Application.Entities.ButtonToggle is abstract and cannot be added");
-    };
-    ComponentTypes::Register(std::move(toggle));
-    Concrete<Entities::ButtonToggleSound>("ButtonToggleSound", "ButtonToggle");
-    Concrete<Entities::ButtonToggleMusic>("ButtonToggleMusic", "ButtonToggle");
-    Concrete<Entities::ButtonToggleHaptic>("ButtonToggleHaptic", "ButtonToggle");
-    Concrete<Entities::ButtonToggleDevelop>("ButtonToggleDevelop", "ButtonToggle");
+    ComponentTypes::RegisterAbstract<Entities::ButtonToggle, Tavrin::Entities::Button>(Full("ButtonToggle"));
+    Concrete<Entities::ButtonToggleSound, Entities::ButtonToggle>("ButtonToggleSound");
+    Concrete<Entities::ButtonToggleMusic, Entities::ButtonToggle>("ButtonToggleMusic");
+    Concrete<Entities::ButtonToggleHaptic, Entities::ButtonToggle>("ButtonToggleHaptic");
+    Concrete<Entities::ButtonToggleDevelop, Entities::ButtonToggle>("ButtonToggleDevelop");
 
-    ComponentTypes::Register<Popups::Settings>("Tavrin.Application.Popups.Settings",
-                                               "Tavrin.Application.Popups.Popup");
-    ComponentTypes::Register<Screens::Rate>("Tavrin.Application.Screens.Rate",
-                                            "Tavrin.Application.Screens.Screen");
-    ComponentTypes::Register<Entities::RateStar>(Full("RateStar"), "Tavrin.Entities.Node");
-    ComponentTypes::Register<Panels::Square>("Tavrin.Application.Panels.Square",
-                                             "Tavrin.Application.Panels.Panel");
+    ComponentTypes::Register<Popups::Settings, Popups::Popup>("Tavrin.Application.Popups.Settings");
+    ComponentTypes::Register<Screens::Rate, Screens::Screen>("Tavrin.Application.Screens.Rate");
+    Concrete<Entities::RateStar, Tavrin::Entities::Node>("RateStar");
+    ComponentTypes::Register<Panels::Square, Panels::Panel>("Tavrin.Application.Panels.Square");
 }
 
 }  // namespace Tavrin::Application

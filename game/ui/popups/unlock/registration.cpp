@@ -8,27 +8,27 @@
 namespace Tavrin::Application {
 
 void RegisterUnlockTypes() {
+    using Tavrin::Entities::Node;
     using Templates::ComponentTypes;
-    constexpr const char* kNode = "Tavrin.Entities.Node";
-    ComponentTypes::Register<Entities::UnlockElementGlider>("Tavrin.Application.Entities.UnlockElementGlider",
-                                                            kNode);
-    ComponentTypes::Register<Entities::UnlockElementJetpack>(
-        "Tavrin.Application.Entities.UnlockElementJetpack", kNode);
-    ComponentTypes::Register<Entities::UnlockElementsGroup>("Tavrin.Application.Entities.UnlockElementsGroup",
-                                                            kNode);
+    ComponentTypes::Register<Entities::UnlockElementGlider, Node>(
+        "Tavrin.Application.Entities.UnlockElementGlider");
+    ComponentTypes::Register<Entities::UnlockElementJetpack, Node>(
+        "Tavrin.Application.Entities.UnlockElementJetpack");
+    ComponentTypes::Register<Entities::UnlockElementsGroup, Node>(
+        "Tavrin.Application.Entities.UnlockElementsGroup");
 
-    constexpr const char* kPopup = "Tavrin.Application.Popups.BasePopup";
-    ComponentTypes::Register<Popups::UnlockGlider>("Tavrin.Application.Popups.UnlockGlider", kPopup);
-    ComponentTypes::Register<Popups::UnlockJetpack>("Tavrin.Application.Popups.UnlockJetpack", kPopup);
-    ComponentTypes::Register<Popups::UnlockParachute>("Tavrin.Application.Popups.UnlockParachute", kPopup);
+    using Popups::BasePopup;
+    ComponentTypes::Register<Popups::UnlockGlider, BasePopup>("Tavrin.Application.Popups.UnlockGlider");
+    ComponentTypes::Register<Popups::UnlockJetpack, BasePopup>("Tavrin.Application.Popups.UnlockJetpack");
+    ComponentTypes::Register<Popups::UnlockParachute, BasePopup>("Tavrin.Application.Popups.UnlockParachute");
 
-    constexpr const char* kScreen = "Tavrin.Application.Screens.Screen";
-    ComponentTypes::Register<Screens::UnlockGliderScreen>("Tavrin.Application.Screens.UnlockGliderScreen",
-                                                          kScreen);
-    ComponentTypes::Register<Screens::UnlockJetpackScreen>("Tavrin.Application.Screens.UnlockJetpackScreen",
-                                                           kScreen);
-    ComponentTypes::Register<Screens::UnlockParachuteScreen>(
-        "Tavrin.Application.Screens.UnlockParachuteScreen", kScreen);
+    using Screens::Screen;
+    ComponentTypes::Register<Screens::UnlockGliderScreen, Screen>(
+        "Tavrin.Application.Screens.UnlockGliderScreen");
+    ComponentTypes::Register<Screens::UnlockJetpackScreen, Screen>(
+        "Tavrin.Application.Screens.UnlockJetpackScreen");
+    ComponentTypes::Register<Screens::UnlockParachuteScreen, Screen>(
+        "Tavrin.Application.Screens.UnlockParachuteScreen");
 }
 
 }  // namespace Tavrin::Application

@@ -7,25 +7,22 @@
 namespace Tavrin::Application::Entities {
 
 void RegisterChestTypes() {
-    using EntityTypes::Full;
-    using Templates::ComponentTypes;
-    constexpr const char* kNode = "Tavrin.Entities.Node";
-    ComponentTypes::Register<Screens::Chest>("Tavrin.Application.Screens.Chest",
-                                             "Tavrin.Application.Popups.BasePopup");
-    ComponentTypes::Register<Chest>(Full("Chest"), kNode);
-    ComponentTypes::Register<ChestElement>(Full("ChestElement"), kNode);
-    ComponentTypes::Register<ChestElementContainer>(Full("ChestElementContainer"), kNode);
-    ComponentTypes::Register<ChestElementContainerClose>(Full("ChestElementContainerClose"),
-                                                         Full("ChestElementContainer"));
-    ComponentTypes::Register<ChestElementContainerOpenWithCurrency>(
-        Full("ChestElementContainerOpenWithCurrency"), Full("ChestElementContainer"));
-    ComponentTypes::Register<ChestElementContainerOpenWithItem>(Full("ChestElementContainerOpenWithItem"),
-                                                                Full("ChestElementContainer"));
-    ComponentTypes::Register<ChestHeaders>(Full("ChestHeaders"), kNode);
-    ComponentTypes::Register<ChestKeysHolder>(Full("ChestKeysHolder"), kNode);
-    ComponentTypes::Register<ChestKeysHolderElement>(Full("ChestKeysHolderElement"), kNode);
-    ComponentTypes::Register<ChestPreviewHolder>(Full("ChestPreviewHolder"), kNode);
-    ComponentTypes::Register<ChestButtonMoreKeys>(Full("ChestButtonMoreKeys"), "Tavrin.Entities.Button");
+    using EntityTypes::Concrete;
+    using Tavrin::Entities::Node;
+    Templates::ComponentTypes::Register<Screens::Chest, Popups::BasePopup>(
+        "Tavrin.Application.Screens.Chest");
+    Concrete<Chest, Node>("Chest");
+    Concrete<ChestElement, Node>("ChestElement");
+    Concrete<ChestElementContainer, Node>("ChestElementContainer");
+    Concrete<ChestElementContainerClose, ChestElementContainer>("ChestElementContainerClose");
+    Concrete<ChestElementContainerOpenWithCurrency, ChestElementContainer>(
+        "ChestElementContainerOpenWithCurrency");
+    Concrete<ChestElementContainerOpenWithItem, ChestElementContainer>("ChestElementContainerOpenWithItem");
+    Concrete<ChestHeaders, Node>("ChestHeaders");
+    Concrete<ChestKeysHolder, Node>("ChestKeysHolder");
+    Concrete<ChestKeysHolderElement, Node>("ChestKeysHolderElement");
+    Concrete<ChestPreviewHolder, Node>("ChestPreviewHolder");
+    Concrete<ChestButtonMoreKeys, Tavrin::Entities::Button>("ChestButtonMoreKeys");
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -33,8 +33,8 @@ class TutorialTest : public KitPanelFixture {
     void SetUp() override {
         KitPanelFixture::SetUp();
         if (!Tavrin::Templates::ComponentTypes::Find("Tavrin.Application.Entities.Control"))
-            Tavrin::Templates::ComponentTypes::Register<Control>("Tavrin.Application.Entities.Control",
-                                                                 "Tavrin.Entities.Button");
+            Tavrin::Templates::ComponentTypes::Register<Control, Tavrin::Entities::Button>(
+                "Tavrin.Application.Entities.Control");
         Control::Instantiate(canvas->AddComponent<Tavrin::Entities::Node>());
     }
     template <class T>

@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/exception.h"
+#include "framework/entities/node.h"
 #include "framework/settings/asset_folder.h"
 #include "framework/templates/component_types.h"
 #include "game/layers.h"
@@ -376,9 +377,11 @@ TEST_F(InteractionContractTest, LandingCastFindsTheDrumBelowOnlyOnTheInteractabl
 }
 
 TEST_F(InteractionContractTest, RegisteredClassesNameTheirBasesAndAbstractOnesRefuseToBeAdded) {
-    Tavrin::Templates::ComponentTypes::Reset();
-    RegisterWorldEntityTypes();
     using Tavrin::Templates::ComponentTypes;
+    ComponentTypes::Reset();
+    // The world's classes walk up to the framework's entity, as in the game.
+    ComponentTypes::Register<Tavrin::Entities::Node>("Tavrin.Entities.Node");
+    RegisterWorldEntityTypes();
     EXPECT_TRUE(ComponentTypes::IsA("Tavrin.Application.Entities.RopeWindow", typeid(PhysicObject)));
     EXPECT_TRUE(ComponentTypes::IsA("Window", typeid(GenerationElement)));
     EXPECT_TRUE(ComponentTypes::IsA("IP_PlayParticle", typeid(InteractablePart)));

@@ -61,8 +61,8 @@ class ParticlesTest : public ::testing::Test {
         engine::tween::Reset();
         Tavrin::Templates::Template::RegisterLoader(scene.store);
         engine::fx::RegisterAssetLoaders(scene.store);
-        Tavrin::Templates::ComponentTypes::Register<Entities::ParticlesCurrency>(
-            "Tavrin.Application.Entities.ParticlesCurrency", "Tavrin.Entities.Node");
+        Tavrin::Templates::ComponentTypes::Register<Entities::ParticlesCurrency, Tavrin::Entities::Node>(
+            "Tavrin.Application.Entities.ParticlesCurrency");
         Tavrin::Managers::PrefabsManager::RegisterPoolTemplates();
     }
     void TearDown() override { engine::tween::Reset(); }
