@@ -50,18 +50,22 @@ const ComponentTypes::Entry* ComponentTypes::Find(std::type_index type) {
     return nullptr;
 }
 
+const ComponentTypes::Entry* ComponentTypes::BaseOf(const Entry& entry) {
+    if (entry.baseType == typeid(void)) return nullptr;
+    const Entry* base = Find(entry.baseType);
+    // Ending a walk here would quietly leave the class out of its bases' templates.
+    if (!base)
+        throw Exception("component class " + entry.fullName + " derives from " + TypeName(entry.baseType) +
+                        ", which is not a registered component class");
+    return base;
+}
+
 bool ComponentTypes::IsA(std::string_view name, std::type_index type) {
     const Entry* entry = Find(name);
     // Bounded walk, so a registration cycle cannot hang start-up.
     for (int depth = 0; depth < 32 && entry; ++depth) {
         if (entry->type == type) return true;
-        if (entry->baseType == typeid(void)) return false;
-        const Entry* base = Find(entry->baseType);
-        // Ending the walk here would quietly leave the class out of its bases' templates.
-        if (!base)
-            throw Exception("component class " + entry->fullName + " derives from " +
-                            TypeName(entry->baseType) + ", which is not a registered component class");
-        entry = base;
+        entry = BaseOf(*entry);
     }
     return false;
 }

@@ -99,8 +99,10 @@ class ComponentTypes {
     static const Entry* Find(std::string_view name);
     // The class registered for that C++ type (the first, should several be); nullptr when none.
     static const Entry* Find(std::type_index type);
-    // Whether the class named `name` is `type` or derives from it through registered bases; fails
-    // naming the class whose base is not registered.
+    // The registered base of a class; nullptr for a root. Fails naming the class when its base is
+    // not registered.
+    static const Entry* BaseOf(const Entry& entry);
+    // Whether the class named `name` is `type` or derives from it through registered bases.
     static bool IsA(std::string_view name, std::type_index type);
     // Changes whenever a class is registered or forgotten, so readings made earlier are redone.
     static std::uint64_t generation();

@@ -126,18 +126,13 @@ const ObjectTemplate* FindData(const ObjectTemplate& from, std::string_view path
     return current == &from ? nullptr : current;
 }
 
-const ComponentTypes::Entry* BaseOf(const ComponentTypes::Entry& entry) {
-    if (entry.baseType != typeid(void)) return ComponentTypes::Find(entry.baseType);
-    return entry.baseFullName.empty() ? nullptr : ComponentTypes::Find(entry.baseFullName);
-}
-
 // A class that writes a table of its own hides its bases' tables from the build: a slot of theirs
 // that it does not repeat leaves their member null in every instance.
 void CheckInherited(const ComponentTypes::Entry& entry, const std::string& here, std::string_view source,
                     std::vector<std::string>& out) {
     std::vector<const DeclaredChildren*> seen{entry.children};
-    const ComponentTypes::Entry* base = BaseOf(entry);
-    for (int depth = 0; depth < 32 && base; ++depth, base = BaseOf(*base)) {
+    const ComponentTypes::Entry* base = ComponentTypes::BaseOf(entry);
+    for (int depth = 0; depth < 32 && base; ++depth, base = ComponentTypes::BaseOf(*base)) {
         if (!base->children || std::find(seen.begin(), seen.end(), base->children) != seen.end()) continue;
         seen.push_back(base->children);
         for (const ChildSlot& slot : base->children->slots()) {
