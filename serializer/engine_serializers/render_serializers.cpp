@@ -8,9 +8,12 @@ namespace {
 
 using engine::render::Renderer;
 
+// Made with the program rather than at its first use: that may come in a race, where registering
+// its destruction allocates.
+const engine::render::MaterialPropertyBlock g_emptyBlock;
+
 const engine::render::MaterialPropertyBlock& EmptyBlock() {
-    static const engine::render::MaterialPropertyBlock empty;
-    return empty;
+    return g_emptyBlock;
 }
 
 void ClearSlotBlocks(Renderer& renderer) {
