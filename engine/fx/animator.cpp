@@ -33,11 +33,16 @@ void Animator::OnDisable() {
     Enabled::Remove(registry_, &Animator::registry_);
 }
 
+bool Animator::isCulled() const {
+    return cullingMode == 2 && NothingIsDrawn();
+}
+
 void Animator::UpdateAll(float scaledSeconds, float unscaledSeconds) {
     auto& list = Enabled::items();
     for (std::size_t i = 0; i < list.size(); ++i)
-        list[i]->Advance(list[i]->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledSeconds
-                                                                                 : scaledSeconds);
+        if (!list[i]->isCulled())
+            list[i]->Advance(list[i]->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledSeconds
+                                                                                     : scaledSeconds);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {

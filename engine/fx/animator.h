@@ -48,8 +48,12 @@ class Animator : public Component {
     // Stored for content: poses never move the root.
     bool applyRootMotion = false;
     // 0 poses every frame, drawn or not: for parts that physics or a rule reads (a ragdoll's
-    // bones). Any other value leaves the pose behind while nothing is drawn (see Advance).
+    // bones). 1 leaves the pose behind while nothing is drawn (see Advance). 2 stops the animator
+    // altogether while nothing is drawn, its states and time too: for one whose states only the
+    // picture follows.
     int cullingMode = 0;
+    // Stopped altogether: parameters set on it go unread.
+    bool isCulled() const;
 
     // Tests transitions, advances time and poses the tree; the fx hook calls it. Culled with
     // nothing drawn, the states still change and time runs, but the pose is left behind and taken

@@ -249,7 +249,8 @@ def racer(name, entity_class):
     """A racer's root with the child objects the racer looks up by name."""
     return {"name": name, "layer": "Default", "components": [
         component(f"Tavrin.Application.Entities.{entity_class}"),
-        component("engine.fx.Animator", {"runtimeAnimatorControllerPath": RACER_CONTROLLER}),
+        # Its states move nothing; a run that draws nothing does not follow them.
+        component("engine.fx.Animator", {"runtimeAnimatorControllerPath": RACER_CONTROLLER, "cullingMode": 2}),
         component("engine.physics.RigidBody", RIGID_BODY),
         component("engine.physics.CapsuleCollider", CAPSULE)],
         "children": [

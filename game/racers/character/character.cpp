@@ -555,7 +555,7 @@ void Character::InitAnimations() {
 }
 
 void Character::UpdateAnimations() {
-    if (animator == nullptr) return;
+    if (animator == nullptr || animator->isCulled()) return;
     animator->SetBool(isBoostedAnimatorFlag,
                       CharactersManager::GetCharacterProgress(*this) < kBoostAnimationProgress && isBoosted);
     animator->SetInteger(vehicleTypeIndex, static_cast<int>(vehicleType));

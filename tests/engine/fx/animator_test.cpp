@@ -183,6 +183,23 @@ TEST_F(AnimatorTest, ACulledAnimatorWithNothingDrawnTakesUpThePoseItLeftBehind) 
     EXPECT_TRUE(sameStand()) << "once frames are drawn, culled animators pose every frame";
 }
 
+TEST_F(AnimatorTest, ACompletelyCulledAnimatorStandsStillWhileNothingIsDrawn) {
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.cullingMode = 2;
+    animator.SetController(Controller(kRiderController));
+    animator.SetBool("IsGrounded", true);
+    engine::SetNothingIsDrawn(true);
+    EXPECT_TRUE(animator.isCulled());
+    Frames(3);
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_EQ(body->transform().localPosition(), glm::vec3(0.f));
+    engine::SetNothingIsDrawn(false);
+    EXPECT_FALSE(animator.isCulled());
+    Frames(2);
+    EXPECT_EQ(animator.currentState(), "Run");
+    EXPECT_GT(body->transform().localPosition().y, 0.f);
+}
+
 // Templates add an object's components before its children: the clips must still find them.
 TEST_F(AnimatorTest, ClipsMoveChildrenMadeAfterTheControllerOnceEnabled) {
     SceneObject* rig = SceneObject::Create("rig");
