@@ -16,6 +16,7 @@
 #include "framework/core/events.h"
 #include "framework/entities/button.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 
@@ -54,19 +55,19 @@ PlayLog::PlayLog() {
     h.succeed = Tavrin::Events::LevelSucceed.Add([](int level, int) { LogRaceEnd("won", level); });
     h.failed = Tavrin::Events::LevelFailed.Add([](int level, int) { LogRaceEnd("lost", level); });
     h.flies =
-        GameEvents::Events::PlayerFlyStarted.Add([](auto*) { spdlog::debug("race: the player flies"); });
-    h.glides =
-        GameEvents::Events::PlayerFlyFinished.Add([](auto*) { spdlog::debug("race: the player glides"); });
+        GameEvents::RacerEvents::PlayerFlyStarted.Add([](auto*) { spdlog::debug("race: the player flies"); });
+    h.glides = GameEvents::RacerEvents::PlayerFlyFinished.Add(
+        [](auto*) { spdlog::debug("race: the player glides"); });
     h.powerShown = GameEvents::Events::PowerBarStartShowing.Add([] { spdlog::debug("power bar: shown"); });
     h.powerSet = GameEvents::Events::PowerBarSet.Add([] { spdlog::debug("power bar: power set"); });
     h.flightStarted =
         GameEvents::Events::PlayerJetpackStarted.Add([] { spdlog::debug("jetpack: flight started"); });
-    h.drum =
-        GameEvents::Events::PlayerCollidedWithDrum.Add([](Tavrin::Application::Entities::Player* player) {
+    h.drum = GameEvents::RacerEvents::PlayerCollidedWithDrum.Add(
+        [](Tavrin::Application::Entities::Player* player) {
             spdlog::debug("jetpack: landed on a drum of x{:.1f}",
                           player ? CharactersManager::GetCharacterMultiplier(*player) : 0.f);
         });
-    h.landed = GameEvents::Events::PlayerLanded.Add([](auto*) { spdlog::debug("jetpack: landed"); });
+    h.landed = GameEvents::RacerEvents::PlayerLanded.Add([](auto*) { spdlog::debug("jetpack: landed"); });
     h.leaving =
         GameEvents::Events::CustomReset.Add([](float) { spdlog::debug("finish: left for the next race"); });
     h.update = Tavrin::Events::Update.Add([this] { OnUpdate(); });
@@ -78,13 +79,13 @@ PlayLog::~PlayLog() {
     Tavrin::Events::LevelStarted -= h.levelStarted;
     Tavrin::Events::LevelSucceed -= h.succeed;
     Tavrin::Events::LevelFailed -= h.failed;
-    GameEvents::Events::PlayerFlyStarted -= h.flies;
-    GameEvents::Events::PlayerFlyFinished -= h.glides;
+    GameEvents::RacerEvents::PlayerFlyStarted -= h.flies;
+    GameEvents::RacerEvents::PlayerFlyFinished -= h.glides;
     GameEvents::Events::PowerBarStartShowing -= h.powerShown;
     GameEvents::Events::PowerBarSet -= h.powerSet;
     GameEvents::Events::PlayerJetpackStarted -= h.flightStarted;
-    GameEvents::Events::PlayerCollidedWithDrum -= h.drum;
-    GameEvents::Events::PlayerLanded -= h.landed;
+    GameEvents::RacerEvents::PlayerCollidedWithDrum -= h.drum;
+    GameEvents::RacerEvents::PlayerLanded -= h.landed;
     GameEvents::Events::CustomReset -= h.leaving;
     Tavrin::Events::Update -= h.update;
     if (listening_ && Tavrin::Controllers::BaseUIStateMachine::HasInstance()) {

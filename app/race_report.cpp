@@ -11,6 +11,8 @@
 #include "game/progression/items/base_group.h"
 #include "game/progression/items/items_manager.h"
 #include "game/progression/missions/base_mission.h"
+#include "game/progression_events.h"
+#include "game/racer_events.h"
 #include "game/racers/managers/bots_manager.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/managers/levels_manager.h"
@@ -49,8 +51,8 @@ RaceReporter::RaceReporter(std::function<void(const RaceResult&)> onRace) : onRa
     subscriptions.started = Events::LevelStarted.Add([this](int level) { OnLevelStarted(level); });
     subscriptions.failed = Events::LevelFailed.Add([this](int, int) { OnLevelEnded(false); });
     subscriptions.succeeded = Events::LevelSucceed.Add([this](int, int) { OnLevelEnded(true); });
-    subscriptions.finished = Game::Events::PlayerFinished.Add([this](auto*) { OnPlayerFinished(); });
-    subscriptions.missionChanged = Game::Events::ActiveMissionStateChanged.Add(
+    subscriptions.finished = Game::RacerEvents::PlayerFinished.Add([this](auto*) { OnPlayerFinished(); });
+    subscriptions.missionChanged = Game::ProgressionEvents::ActiveMissionStateChanged.Add(
         [this](auto* mission) { OnMissionStateChanged(mission); });
     subscriptions.chestOpened = Game::Events::ChestOpened.Add([this] { ++counts_.chestsOpened; });
     dailyWasReady = false;
@@ -68,8 +70,8 @@ RaceReporter::~RaceReporter() {
     Events::LevelStarted -= subscriptions.started;
     Events::LevelFailed -= subscriptions.failed;
     Events::LevelSucceed -= subscriptions.succeeded;
-    Game::Events::PlayerFinished -= subscriptions.finished;
-    Game::Events::ActiveMissionStateChanged -= subscriptions.missionChanged;
+    Game::RacerEvents::PlayerFinished -= subscriptions.finished;
+    Game::ProgressionEvents::ActiveMissionStateChanged -= subscriptions.missionChanged;
     Game::Events::ChestOpened -= subscriptions.chestOpened;
     Events::RewardStateChanged -= subscriptions.rewardChanged;
 }

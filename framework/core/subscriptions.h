@@ -24,7 +24,8 @@ namespace Tavrin {
 //   Subscriptions& Handlers() {
 //       static Subscriptions handlers("Tavrin.Application.Managers.FogManager",
 //                                     {Subscriptions::On(Events::Reset, &OnReset),
-//                                      Subscriptions::On(Application::Events::PlayerFinished, &OnFinished)});
+//                                      Subscriptions::On(Application::RacerEvents::PlayerFinished,
+//                                                        &OnFinished)});
 //       return handlers;
 //   }
 //

@@ -10,6 +10,7 @@
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/ui_states.h"
+#include "game/racer_events.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -53,7 +54,7 @@ Subscriptions& Handlers() {
         {Subscriptions::On(Tavrin::Events::PostReset, &OnPostReset),
          Subscriptions::On(Tavrin::Events::Update, &UpdateGlobal),
          Subscriptions::On(Tavrin::Events::Update, &UpdateUI),
-         Subscriptions::On(Application::Events::PlayerFinished, &OnPlayerFinished)});
+         Subscriptions::On(Application::RacerEvents::PlayerFinished, &OnPlayerFinished)});
     return handlers;
 }
 

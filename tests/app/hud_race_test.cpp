@@ -17,6 +17,7 @@
 #include "framework/managers/prefabs_manager.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/racer_events.h"
 #include "game/racers/character/character_states.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
@@ -211,14 +212,14 @@ TEST(HudRace, TheHudFollowsTwoRacesAndTheBarTakesTheAutoplaysTap) {
     Observer observer(log);
     auto frame = Tavrin::Events::LateUpdate.Add([&] { observer.Frame(); });
     auto set = Game::Events::PowerBarSet.Add([&] { observer.PowerSet(); });
-    auto finished = Game::Events::PlayerFinished.Add([&](auto*) { observer.PlayerFinished(); });
+    auto finished = Game::RacerEvents::PlayerFinished.Add([&](auto*) { observer.PlayerFinished(); });
     // Headless, the labels would be left alone: nothing draws them.
     const int exitCode = tavrin::test::RunGame(
         content.assets(), content.data(), 2, [] {}, 3,
         [](app::Options& options) { options.keepPictureWork = true; });
     Tavrin::Events::LateUpdate -= frame;
     Game::Events::PowerBarSet -= set;
-    Game::Events::PlayerFinished -= finished;
+    Game::RacerEvents::PlayerFinished -= finished;
     std::filesystem::remove_all(content.root);
 
     ASSERT_EQ(exitCode, 0);

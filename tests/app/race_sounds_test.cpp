@@ -13,6 +13,8 @@
 #include "engine/audio/audio_source.h"
 #include "framework/core/events.h"
 #include "game/events.h"
+#include "game/racer_events.h"
+#include "game/world_events.h"
 #include "support/game_run.h"
 
 namespace {
@@ -43,9 +45,9 @@ SoundRun RunRaces(int races, bool sound, const char* name) {
     auto started = Tavrin::Events::LevelStarted.Add([&](int) { mark("LevelStarted"); });
     auto succeed = Tavrin::Events::LevelSucceed.Add([&](int, int) { mark("LevelSucceed"); });
     auto failed = Tavrin::Events::LevelFailed.Add([&](int, int) { mark("LevelFailed"); });
-    auto finished = GameEvents::Events::PlayerFinished.Add([&](auto*) { mark("PlayerFinished"); });
-    auto landed = GameEvents::Events::PlayerLanded.Add([&](auto*) { mark("PlayerLanded"); });
-    auto coin = GameEvents::Events::CoinCollected.Add([&](auto*) { mark("CoinCollected"); });
+    auto finished = GameEvents::RacerEvents::PlayerFinished.Add([&](auto*) { mark("PlayerFinished"); });
+    auto landed = GameEvents::RacerEvents::PlayerLanded.Add([&](auto*) { mark("PlayerLanded"); });
+    auto coin = GameEvents::WorldEvents::CoinCollected.Add([&](auto*) { mark("CoinCollected"); });
     // The markers run first on their events, ahead of every manager subscribed at start-up.
     testing::internal::CaptureStdout();
     // A seed whose first two races are both won.
@@ -59,9 +61,9 @@ SoundRun RunRaces(int races, bool sound, const char* name) {
     Tavrin::Events::LevelStarted -= started;
     Tavrin::Events::LevelSucceed -= succeed;
     Tavrin::Events::LevelFailed -= failed;
-    GameEvents::Events::PlayerFinished -= finished;
-    GameEvents::Events::PlayerLanded -= landed;
-    GameEvents::Events::CoinCollected -= coin;
+    GameEvents::RacerEvents::PlayerFinished -= finished;
+    GameEvents::RacerEvents::PlayerLanded -= landed;
+    GameEvents::WorldEvents::CoinCollected -= coin;
     fs::remove_all(data);
     EXPECT_EQ(exitCode, 0);
     return run;

@@ -24,6 +24,7 @@
 #include "engine/physics/collider.h"
 #include "framework/core/events.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/entities/obstacle.h"
@@ -96,7 +97,8 @@ RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed
             if (racer != CharactersManager::GetPlayer()) ++bots;
         run.log.push_back("start bots " + std::to_string(bots));
     });
-    auto finished = Game::Events::PlayerFinished.Add([&](auto*) { run.log.push_back("PlayerFinished"); });
+    auto finished =
+        Game::RacerEvents::PlayerFinished.Add([&](auto*) { run.log.push_back("PlayerFinished"); });
     auto slowMotion = Game::Events::TimeScaleChangeStarted.Add([&](float, float to) {
         run.log.push_back("time scale to " + Fixed(to));
         if (atSlowMotion) std::exchange(atSlowMotion, nullptr)();
@@ -104,7 +106,7 @@ RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed
     auto powerSet = Game::Events::PowerBarSet.Add([&] { run.log.push_back("PowerBarSet"); });
     auto jetpack = Game::Events::PlayerJetpackStarted.Add([&] { run.log.push_back("PlayerJetpackStarted"); });
     // Subscribed before the game's own handlers: the step is still the one the flight ran on.
-    auto landed = Game::Events::PlayerLanded.Add([&](auto*) {
+    auto landed = Game::RacerEvents::PlayerLanded.Add([&](auto*) {
         landedAt = engine::Time::time();
         run.log.push_back("PlayerLanded step " + Fixed(engine::Time::fixedDeltaTime()));
     });
@@ -135,11 +137,11 @@ RaceRun PlayOneRace(const tavrin::test::RaceContent& content, std::uint64_t seed
     run.exitCode = app::Run(options);
 
     Events::LevelStarted -= started;
-    Game::Events::PlayerFinished -= finished;
+    Game::RacerEvents::PlayerFinished -= finished;
     Game::Events::PlayerJetpackStarted -= jetpack;
     Game::Events::TimeScaleChangeStarted -= slowMotion;
     Game::Events::PowerBarSet -= powerSet;
-    Game::Events::PlayerLanded -= landed;
+    Game::RacerEvents::PlayerLanded -= landed;
     Events::LevelSucceed -= succeed;
     Events::LevelFailed -= failed;
     Events::LevelFinished -= levelFinished;

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "framework/core/events.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "support/game_run.h"
 #include "support/race_content.h"
 
@@ -26,14 +27,14 @@ TEST(RocketRace, TheAutoplayFiresAtBotsAheadOncePerCooldown) {
     });
     std::vector<double> launches;
     int exploded = 0, botsShot = 0;
-    auto launched = Game::Events::RocketLaunched.Add(
+    auto launched = Game::RacerEvents::RocketLaunched.Add(
         [&](Game::Entities::Rocket*) { launches.push_back(engine::Time::unscaledTime()); });
-    auto explosion = Game::Events::RocketExploded.Add([&](Game::Entities::Rocket*) { ++exploded; });
+    auto explosion = Game::RacerEvents::RocketExploded.Add([&](Game::Entities::Rocket*) { ++exploded; });
     auto shot = Game::Events::BotDiedFromWeapon.Add([&] { ++botsShot; });
     const int exitCode = tavrin::test::RunGame(
         content.assets(), content.data(), 1, [] {}, 1);
-    Game::Events::RocketLaunched -= launched;
-    Game::Events::RocketExploded -= explosion;
+    Game::RacerEvents::RocketLaunched -= launched;
+    Game::RacerEvents::RocketExploded -= explosion;
     Game::Events::BotDiedFromWeapon -= shot;
     std::filesystem::remove_all(content.root);
 

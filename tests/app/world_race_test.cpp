@@ -21,12 +21,14 @@
 #include "framework/core/events.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/racer_events.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/world/managers/generation_manager.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/settings/character_types.h"
+#include "game/world_events.h"
 #include "support/game_run.h"
 #include "support/long_races.h"
 #include "support/race_content.h"
@@ -95,9 +97,9 @@ TEST(WorldRace, OnTheShippedLevelsThePlayerTakesCoinsAndLandsOnADrum) {
         logs.emplace_back();
         multiplier = 0.f;
     });
-    auto coin = Game::Events::CoinCollected.Add([&](auto*) { note("CoinCollected"); });
-    auto finished = Game::Events::PlayerFinished.Add([&](auto*) { note("PlayerFinished"); });
-    auto drum = Game::Events::PlayerCollidedWithDrum.Add([&](auto*) { note("PlayerCollidedWithDrum"); });
+    auto coin = Game::WorldEvents::CoinCollected.Add([&](auto*) { note("CoinCollected"); });
+    auto finished = Game::RacerEvents::PlayerFinished.Add([&](auto*) { note("PlayerFinished"); });
+    auto drum = Game::RacerEvents::PlayerCollidedWithDrum.Add([&](auto*) { note("PlayerCollidedWithDrum"); });
     auto succeed = Tavrin::Events::LevelSucceed.Add([&](int, int) { note("LevelSucceed"); });
     auto watch = Tavrin::Events::LateUpdate.Add([&] {
         const auto* player = CharactersManager::GetPlayer();
@@ -111,9 +113,9 @@ TEST(WorldRace, OnTheShippedLevelsThePlayerTakesCoinsAndLandsOnADrum) {
     });
     const auto [exitCode, out] = PlayShippedRaces("tavrin-world-race", 1, 5);
     Tavrin::Events::LevelStarted -= started;
-    Game::Events::CoinCollected -= coin;
-    Game::Events::PlayerFinished -= finished;
-    Game::Events::PlayerCollidedWithDrum -= drum;
+    Game::WorldEvents::CoinCollected -= coin;
+    Game::RacerEvents::PlayerFinished -= finished;
+    Game::RacerEvents::PlayerCollidedWithDrum -= drum;
     Tavrin::Events::LevelSucceed -= succeed;
     Tavrin::Events::LateUpdate -= watch;
     ASSERT_EQ(exitCode, 0) << out;

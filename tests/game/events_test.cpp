@@ -10,6 +10,9 @@
 
 #include "engine/data/data.h"
 #include "engine/data/node.h"
+#include "game/progression_events.h"
+#include "game/racer_events.h"
+#include "game/world_events.h"
 
 namespace {
 
@@ -20,6 +23,9 @@ std::vector<std::string> DeclaredNames() {
     std::vector<std::string> names;
 #define TAVRIN_NAME_OF(eventName, ...) names.emplace_back(#eventName);
     TAVRIN_GAME_EVENTS(TAVRIN_NAME_OF)
+    TAVRIN_WORLD_EVENTS(TAVRIN_NAME_OF)
+    TAVRIN_RACER_EVENTS(TAVRIN_NAME_OF)
+    TAVRIN_PROGRESSION_EVENTS(TAVRIN_NAME_OF)
     TAVRIN_FRAMEWORK_EVENTS(TAVRIN_NAME_OF)
 #undef TAVRIN_NAME_OF
     return names;
@@ -41,7 +47,7 @@ TEST(ApplicationEvents, NameMapHoldsEveryDeclaredEventOnceGameEventsFirst) {
 
     App::Events::Register();  // again: nothing changes
     EXPECT_EQ(MapNames(), declared);
-    EXPECT_EQ(&App::Events::Get("CoinCollected"), &App::Events::CoinCollected);
+    EXPECT_EQ(&App::Events::Get("CoinCollected"), &App::WorldEvents::CoinCollected);
     EXPECT_EQ(&App::Events::Get("PreReset"), &App::Events::PreReset);
 }
 

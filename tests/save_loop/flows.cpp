@@ -24,6 +24,7 @@
 #include "game/progression/race_facts.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/locations_manager.h"
+#include "game/world_events.h"
 
 namespace tavrin::test::flow_loop {
 
@@ -139,7 +140,7 @@ class Finish : public Flow {
         Tavrin::Events::RequestReset();
         StatesManager::ChangeGlobalState<Tavrin::Application::Controllers::GlobalStateMachine::Game>();
         const int coins = 3 + LevelsManager::currentSavedLevelIndex() % 9;
-        for (int i = 0; i < coins; ++i) Tavrin::Application::Events::CoinCollected.Call(nullptr);
+        for (int i = 0; i < coins; ++i) Tavrin::Application::WorldEvents::CoinCollected.Call(nullptr);
         // What the finish panel will show and the landing pays.
         const int payout = CurrencyManager::GetLevelPayout(kMultiplier);
         const std::string expected = "coins=" + std::to_string(CurrencyManager::Get() + payout) +

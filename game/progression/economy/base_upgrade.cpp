@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "framework/managers/storage_manager.h"
-#include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
+#include "game/progression_events.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -22,7 +22,7 @@ void BaseUpgrade::Upgrade() {
     currentLevel = SaturatingAdd(currentLevel, 1);
     Save();
     StorageManager::Save();
-    Events::UpgradeUpgraded.Call(this);
+    ProgressionEvents::UpgradeUpgraded.Call(this);
 }
 
 bool BaseUpgrade::Purchase() {

@@ -16,6 +16,7 @@
 #include "game/events.h"
 #include "game/progression/economy/particles_currency.h"
 #include "game/progression/race_facts.h"
+#include "game/world_events.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -64,7 +65,7 @@ void OnCoinCollected(Entities::Coin*) {
 Subscriptions& Handlers() {
     static Subscriptions handlers("Tavrin.Application.Managers.CurrencyManager",
                                   {Subscriptions::On(Events::PreReset, &OnPreReset),
-                                   Subscriptions::On(Events::CoinCollected, &OnCoinCollected),
+                                   Subscriptions::On(WorldEvents::CoinCollected, &OnCoinCollected),
                                    Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
                                    Subscriptions::On(Events::LevelFinished, &OnLevelFinished)});
     return handlers;

@@ -7,6 +7,7 @@
 #include "framework/managers/storage_manager.h"
 #include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
+#include "game/progression_events.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -109,7 +110,7 @@ void BaseMission::OnReset() {
 }
 
 void BaseMission::RaiseStateChanged() {
-    Events::ActiveMissionStateChanged.Call(this);
+    ProgressionEvents::ActiveMissionStateChanged.Call(this);
 }
 
 void MissionWithReward::CompleteMission() {

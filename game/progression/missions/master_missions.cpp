@@ -1,8 +1,8 @@
 #include "game/progression/missions/master_missions.h"
 
-#include "game/events.h"
 #include "game/progression/items/items_manager.h"
 #include "game/progression/missions/missions_manager.h"
+#include "game/progression_events.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -29,7 +29,8 @@ bool MasterMission::IsFinishMissionAvailable() const {
 }
 
 void MasterMission::LinkEvents(bool on) {
-    Link(Events::ActiveMissionStateChanged, Bind<&MasterMission::OnActiveMissionStateChanged>(this), on);
+    Link(ProgressionEvents::ActiveMissionStateChanged,
+         Bind<&MasterMission::OnActiveMissionStateChanged>(this), on);
 }
 
 void MasterMission::OnActiveMissionStateChanged(BaseMission* mission) {

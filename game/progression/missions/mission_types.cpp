@@ -5,7 +5,10 @@
 #include "game/progression/items/items_manager.h"
 #include "game/progression/items/skins.h"
 #include "game/progression/race_facts.h"
+#include "game/progression_events.h"
+#include "game/racer_events.h"
 #include "game/world/managers/levels_manager.h"
+#include "game/world_events.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -13,6 +16,9 @@ namespace {
 using Progression::PlayerRacePosition;
 using Progression::PlayerTrackPosition;
 using Tavrin::Application::Events;
+using Tavrin::Application::ProgressionEvents;
+using Tavrin::Application::RacerEvents;
+using Tavrin::Application::WorldEvents;
 
 // Whatever group the item came from: progress, daily and mission gliders all count.
 template <class Skin>
@@ -22,7 +28,7 @@ bool IsUnlockOf(const ItemData& data) {
 }  // namespace
 
 void CollectCoins::LinkEvents(bool on) {
-    CountOneOn(Events::CoinCollected, on);
+    CountOneOn(WorldEvents::CoinCollected, on);
 }
 
 void CompleteLocation::LinkEvents(bool on) {
@@ -60,19 +66,19 @@ void FlyDistanceOnJetpack::OnLevelSucceed(int, int) {
 }
 
 void ExplodeBalloons::LinkEvents(bool on) {
-    CountOneOn(Events::AerostatBlowFromPlayer, on);
+    CountOneOn(WorldEvents::AerostatBlowFromPlayer, on);
 }
 
 void ExplodeBarrels::LinkEvents(bool on) {
-    CountOneOn(Events::BarrelBlowFromPlayer, on);
+    CountOneOn(WorldEvents::BarrelBlowFromPlayer, on);
 }
 
 void ExplodeMines::LinkEvents(bool on) {
-    CountOneOn(Events::MineBlowFromPlayer, on);
+    CountOneOn(WorldEvents::MineBlowFromPlayer, on);
 }
 
 void HitDrums::LinkEvents(bool on) {
-    CountOneOn(Events::PlayerCollidedWithDrum, on);
+    CountOneOn(RacerEvents::PlayerCollidedWithDrum, on);
 }
 
 void HitObjects::LinkEvents(bool on) {
@@ -80,7 +86,7 @@ void HitObjects::LinkEvents(bool on) {
 }
 
 void OpenWings::LinkEvents(bool on) {
-    CountOneOn(Events::PlayerFlyStarted, on);
+    CountOneOn(RacerEvents::PlayerFlyStarted, on);
 }
 
 void UseAirBoost::LinkEvents(bool on) {
@@ -92,7 +98,7 @@ void UseGroundBoost::LinkEvents(bool on) {
 }
 
 void UseUpgrades::LinkEvents(bool on) {
-    CountOneOn(Events::UpgradeUpgraded, on);
+    CountOneOn(ProgressionEvents::UpgradeUpgraded, on);
 }
 
 void UnlockGlider::LinkEvents(bool on) {

@@ -12,6 +12,7 @@
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
 #include "game/progression/items/items_manager.h"
+#include "game/racer_events.h"
 #include "game/racers/character/movement_state.h"
 #include "game/racers/character/parts/bounds_hit_effect.h"
 #include "game/racers/character/parts/driver.h"
@@ -177,7 +178,7 @@ void Player::LoseBy(CharacterDeathReason reason) {
 
 void Player::OnCollisionEnter(const engine::physics::Collision& collision) {
     Character::OnCollisionEnter(collision);
-    Events::PlayerCollision.Call(this);
+    RacerEvents::PlayerCollision.Call(this);
 }
 
 void Player::OnTriggerStay(engine::physics::Collider& other) {
@@ -245,31 +246,31 @@ void Player::OnInteractionWithChangeMechanicTrigger(ChangeMechanicTrigger& trigg
 
 void Player::Boost::OnEnter(State* previousState) {
     Character::Boost::OnEnter(previousState);
-    Events::PlayerBoosted.Call(&PlayerOf(*this));
+    RacerEvents::PlayerBoosted.Call(&PlayerOf(*this));
 }
 
 void Player::Fly::OnEnter(State* previousState) {
     Character::Fly::OnEnter(previousState);
-    Events::PlayerFlyStarted.Call(&PlayerOf(*this));
+    RacerEvents::PlayerFlyStarted.Call(&PlayerOf(*this));
 }
 
 void Player::Fly::OnExit(State* nextState) {
     Character::Fly::OnExit(nextState);
-    Events::PlayerFlyFinished.Call(&PlayerOf(*this));
+    RacerEvents::PlayerFlyFinished.Call(&PlayerOf(*this));
 }
 
 void Player::Run::OnEnter(State* previousState) {
     Character::Run::OnEnter(previousState);
     Player& player = PlayerOf(*this);
     player.PlayRunTexture();
-    Events::PlayerRunStarted.Call(&player);
+    RacerEvents::PlayerRunStarted.Call(&player);
 }
 
 void Player::Run::OnExit(State* nextState) {
     Character::Run::OnExit(nextState);
     Player& player = PlayerOf(*this);
     player.StopRunTexture();
-    Events::PlayerRunFinished.Call(&player);
+    RacerEvents::PlayerRunFinished.Call(&player);
 }
 
 void Player::MechanicTransition::OnEnter(State* previousState) {
@@ -283,7 +284,7 @@ void Player::Finished::OnEnter(State* previousState) {
     Player& player = PlayerOf(*this);
     if (player.driver != nullptr) player.driver->ChangeState(Driver::State::Finished);
     player.SetColliderSettingsToDriver();
-    Events::PlayerFinished.Call(&player);
+    RacerEvents::PlayerFinished.Call(&player);
     const float time = SettingsManager::settings().jetpackEnterTime * kCenterTimeShare;
     player.Sequence({player.RBMoveX(time, 0.f).SetEase(engine::tween::Ease::InOutSine)});
 }
@@ -303,7 +304,7 @@ void Player::Jetpack::OnEnter(State* previousState) {
 void Player::Landed::OnEnter(State* previousState) {
     Character::Landed::OnEnter(previousState);
     Player& player = PlayerOf(*this);
-    Events::PlayerLanded.Call(&player);
+    RacerEvents::PlayerLanded.Call(&player);
     player.RayCastDrum();
     player.Sequence({player.Delay(kSucceedDelay, [] { LevelsManager::PerformLevelSucceed(); })});
     // The stage block sits above the pad it carries, so the ground's parents are asked too.

@@ -8,6 +8,7 @@
 #include "framework/core/subscriptions.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/racer_events.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
@@ -57,7 +58,7 @@ Subscriptions& Handlers() {
     static Subscriptions handlers(
         kName, {Subscriptions::On(Application::Events::PowerBarSet, &OnPowerBarSet),
                 Subscriptions::On(Application::Events::PlayerJetpackStarted, &OnPlayerJetpackStarted),
-                Subscriptions::On(Application::Events::PlayerLanded, &OnPlayerLanded),
+                Subscriptions::On(Application::RacerEvents::PlayerLanded, &OnPlayerLanded),
                 Subscriptions::On(Tavrin::Events::PreReset, &OnPreReset)});
     return handlers;
 }

@@ -9,7 +9,7 @@
 #include "engine/fx/particle_system.h"
 #include "framework/core/exception.h"
 #include "framework/templates/children.h"
-#include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/character/character.h"
 
 namespace Tavrin::Application::Entities {
@@ -93,7 +93,7 @@ void Rocket::Launch(Character& aim, Character& from) {
     isFlying = false;
     if (rocketMesh != nullptr) rocketMesh->SetScale(0.f);
     Detach();
-    Events::RocketLaunched.Call(this);
+    RacerEvents::RocketLaunched.Call(this);
 }
 
 void Rocket::Detach() {
@@ -124,7 +124,7 @@ void Rocket::Explode() {
     // A target that lost meanwhile is still hit: its loss becomes the rocket's.
     if (Character* hit = LiveTarget()) hit->RocketHit();
     Sequence({Delay(kLingerTime, [this] { Dispose(); })});
-    Events::RocketExploded.Call(this);
+    RacerEvents::RocketExploded.Call(this);
 }
 
 void Rocket::Update() {

@@ -8,6 +8,7 @@
 #include "framework/directors/director.h"
 #include "game/events.h"
 #include "game/phases/states_manager.h"
+#include "game/racer_events.h"
 #include "game/racers/character/player.h"
 #include "game/racers/control.h"
 #include "game/racers/managers/characters_manager.h"
@@ -233,7 +234,7 @@ void TutorialJetpack::Subscribe() {
     if (jetpackSubscribed_) return;
     jetpackSubscribed_ = true;
     Connect(Events::PowerBarSet, Bind<&TutorialJetpack::OnPowerBarSet>(this));
-    Connect(Events::PlayerLanded, Bind<&TutorialJetpack::OnPlayerLanded>(this));
+    Connect(RacerEvents::PlayerLanded, Bind<&TutorialJetpack::OnPlayerLanded>(this));
 }
 
 void TutorialJetpack::Unsubscribe() {

@@ -10,6 +10,7 @@
 #include "game/events.h"
 #include "game/progression/items/base_group.h"
 #include "game/progression/items/items_manager.h"
+#include "game/progression_events.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/previews/renderer_preview.h"
 #include "game/ui/store/store_buttons.h"
@@ -127,7 +128,8 @@ const Templates::Children<Store>& Store::ChildTable() {
 void Store::Subscribe() {
     BaseStore::Subscribe();
     using E = Application::Events;
-    Connect(E::StoreDeactivatedItemClick, Bind<&Store::UpdatePreviewLocked>(this));
+    Connect(Application::ProgressionEvents::StoreDeactivatedItemClick,
+            Bind<&Store::UpdatePreviewLocked>(this));
     Connect(Tavrin::Events::ItemSelected, Bind<&Store::OnItemSelected>(this));
     Connect(E::ItemClaimed, Bind<&Store::OnSelectionChanged>(this));
 }

@@ -12,6 +12,7 @@
 #include "game/progression/items/items_manager.h"
 #include "game/progression/items/simple_item.h"
 #include "game/progression/items/skins.h"
+#include "game/progression_events.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/store/store_scroll.h"
 #include "game/ui/store/store_tab.h"
@@ -153,7 +154,7 @@ void StoreElement::OnEnable() {
 }
 
 void StoreElement::OnDeactivatedClicked() {
-    Application::Events::StoreDeactivatedItemClick.Call(linkedItem);
+    Application::ProgressionEvents::StoreDeactivatedItemClick.Call(linkedItem);
 }
 
 void StoreElement::UpdateCellTexture() {

@@ -6,6 +6,7 @@
 #include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
 
@@ -48,7 +49,7 @@ Subscriptions& Handlers() {
     static Subscriptions handlers(
         "Tavrin.Application.Managers.FogManager",
         {Subscriptions::On(Tavrin::Events::Reset, &OnReset),
-         Subscriptions::On(Application::Events::PlayerFinished, &OnPlayerFinished)});
+         Subscriptions::On(Application::RacerEvents::PlayerFinished, &OnPlayerFinished)});
     return handlers;
 }
 

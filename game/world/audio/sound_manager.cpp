@@ -11,12 +11,14 @@
 #include "framework/services/audio/reference.h"
 #include "framework/services/sound.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/world/entities/aerostat_simple.h"
 #include "game/world/entities/barrel.h"
 #include "game/world/entities/coin.h"
 #include "game/world/entities/mine.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/sound.h"
+#include "game/world_events.h"
 
 namespace Tavrin::Application::Managers {
 
@@ -124,22 +126,22 @@ Subscriptions& Handlers() {
                                   {Subscriptions::On(Events::LevelStarted, &OnLevelStarted),
                                    Subscriptions::On(Events::LevelSucceed, &OnLevelSucceed),
                                    Subscriptions::On(Events::LevelFailed, &OnLevelFailed),
-                                   Subscriptions::On(Events::PlayerFinished, &OnPlayerFinished),
-                                   Subscriptions::On(Events::PlayerLanded, &OnPlayerLanded),
+                                   Subscriptions::On(RacerEvents::PlayerFinished, &OnPlayerFinished),
+                                   Subscriptions::On(RacerEvents::PlayerLanded, &OnPlayerLanded),
                                    Subscriptions::On(Events::PreReset, &OnPreReset),
-                                   Subscriptions::On(Events::CoinCollected, &OnCoinCollected),
-                                   Subscriptions::On(Events::MineBlow, &OnMineBlow),
-                                   Subscriptions::On(Events::BarrelBlow, &OnBarrelBlow),
-                                   Subscriptions::On(Events::AerostatBlow, &OnAerostatBlow),
-                                   Subscriptions::On(Events::RocketLaunched, &OnRocketLaunched),
-                                   Subscriptions::On(Events::RocketExploded, &OnRocketExploded),
+                                   Subscriptions::On(WorldEvents::CoinCollected, &OnCoinCollected),
+                                   Subscriptions::On(WorldEvents::MineBlow, &OnMineBlow),
+                                   Subscriptions::On(WorldEvents::BarrelBlow, &OnBarrelBlow),
+                                   Subscriptions::On(WorldEvents::AerostatBlow, &OnAerostatBlow),
+                                   Subscriptions::On(RacerEvents::RocketLaunched, &OnRocketLaunched),
+                                   Subscriptions::On(RacerEvents::RocketExploded, &OnRocketExploded),
                                    Subscriptions::On(Events::ButtonClicked, &OnButtonClicked),
                                    Subscriptions::On(Events::ButtonFailed, &OnButtonFailed),
                                    Subscriptions::On(Events::SettingsShowed, &OnSettingsShowed),
                                    Subscriptions::On(Events::SettingsHidden, &OnSettingsHidden),
                                    Subscriptions::On(Events::ToggleEnabled, &OnToggleEnabled),
                                    Subscriptions::On(Events::ToggleDisabled, &OnToggleDisabled),
-                                   Subscriptions::On(Events::PlayerCollision, &OnPlayerCollision)});
+                                   Subscriptions::On(RacerEvents::PlayerCollision, &OnPlayerCollision)});
     return handlers;
 }
 

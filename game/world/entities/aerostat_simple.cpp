@@ -1,10 +1,10 @@
 #include "game/world/entities/aerostat_simple.h"
 
 #include "engine/fx/animation.h"
-#include "game/events.h"
 #include "game/world/entities/particles.h"
 #include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
+#include "game/world_events.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -18,8 +18,8 @@ void AerostatSimple::OnCreate() {
 void AerostatSimple::OnBlow(Character& character) {
     // Blocks store no effect of their own: the kind's pooled one plays where it blew up.
     if (Particles* effect = Particles::For<ParticlesAerostatExplosion>(explosion, *this)) effect->Play(true);
-    Events::AerostatBlow.Call(this);
-    if (Race::AsPlayer(character)) Events::AerostatBlowFromPlayer.Call(this);
+    WorldEvents::AerostatBlow.Call(this);
+    if (Race::AsPlayer(character)) WorldEvents::AerostatBlowFromPlayer.Call(this);
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -3,11 +3,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/entities/ref.h"
-#include "game/events.h"
 #include "game/world/entities/aerostat_with_barrel.h"
 #include "game/world/entities/particles.h"
 #include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
+#include "game/world_events.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -27,8 +27,8 @@ void Barrel::OnInteractionWithCharacter(Character& character) {
 }
 
 void Barrel::OnBlow(Character& character) {
-    Events::BarrelBlow.Call(this);
-    if (Race::AsPlayer(character)) Events::BarrelBlowFromPlayer.Call(this);
+    WorldEvents::BarrelBlow.Call(this);
+    if (Race::AsPlayer(character)) WorldEvents::BarrelBlowFromPlayer.Call(this);
     // Blocks store no effect of their own: the kind's pooled one plays where it blew up.
     if (Particles* effect = Particles::For<ParticlesBarrelExplosion>(explosion, *this)) effect->Play(true);
 }

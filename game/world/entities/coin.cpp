@@ -2,11 +2,11 @@
 
 #include "engine/core/transform.h"
 #include "engine/tween/ease.h"
-#include "game/events.h"
 #include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"
+#include "game/world_events.h"
 
 namespace Tavrin::Application::Entities {
 
@@ -35,7 +35,7 @@ void Coin::OnInteractionWithCharacter(Character&) {
 
 void Coin::Collect() {
     if (isCollected) return;
-    Events::CoinCollected.Call(this);
+    WorldEvents::CoinCollected.Call(this);
     if (Particles* effect = Particles::For<ParticlesCoinPickup>(collectParticles, *this)) effect->Play(true);
     isCollected = true;
     if (Managers::SettingsManager::settings().isCoinsMagnetEnabled) {

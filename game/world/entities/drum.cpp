@@ -6,7 +6,7 @@
 #include "engine/fx/animation.h"
 #include "engine/tween/ease.h"
 #include "framework/entities/text.h"
-#include "game/events.h"
+#include "game/racer_events.h"
 #include "game/world/entities/material_property_block_helper.h"
 #include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
@@ -21,7 +21,7 @@ void Drum::OnCreate() {
     isHited = false;
     SetLocalPositionX(static_cast<float>(engine::Random::Range(kMinX, kMaxX + 1)));
     if (text) text->SetText(fmt::format("{:.1f}", multiplier));
-    if (hits_.empty()) hits_.Connect(Events::PlayerCollidedWithDrum, Bind<&Drum::OnDrumHit>(this));
+    if (hits_.empty()) hits_.Connect(RacerEvents::PlayerCollidedWithDrum, Bind<&Drum::OnDrumHit>(this));
 }
 
 void Drum::OnDispose() {
@@ -44,7 +44,7 @@ void Drum::OnInteractionWithCharacter(Character& character) {
     Race::SetCharacterMultiplier(character, multiplier);
     if (Player* player = Race::AsPlayer(character)) {
         isHited = true;
-        Events::PlayerCollidedWithDrum.Call(player);
+        RacerEvents::PlayerCollidedWithDrum.Call(player);
     }
     if (Particles* effect = Particles::For<ParticlesDrum>(particles, *this)) effect->Play(kParticlesLifetime);
     if (interactionAnimation) interactionAnimation->Play();

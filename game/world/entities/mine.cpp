@@ -1,15 +1,15 @@
 #include "game/world/entities/mine.h"
 
-#include "game/events.h"
 #include "game/world/entities/particles.h"
 #include "game/world/entities/particles_kinds.h"
 #include "game/world/entities/race_link.h"
+#include "game/world_events.h"
 
 namespace Tavrin::Application::Entities {
 
 void Mine::OnBlow(Character& character) {
-    Events::MineBlow.Call(this);
-    if (Race::AsPlayer(character)) Events::MineBlowFromPlayer.Call(this);
+    WorldEvents::MineBlow.Call(this);
+    if (Race::AsPlayer(character)) WorldEvents::MineBlowFromPlayer.Call(this);
     // Blocks store no effect of their own: the kind's pooled one plays where it blew up.
     if (Particles* effect = Particles::For<ParticlesMineExplosion>(explosion, *this)) effect->Play(true);
 }

@@ -8,6 +8,7 @@
 #include "game/events.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
+#include "game/racer_events.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -40,8 +41,8 @@ TEST_F(GlobalStateMachineTest, PhasesFollowResetsFinishAndLanding) {
     Tavrin::Events::RequestReset();
     EXPECT_TRUE(StatesManager::IsGlobalStateMenu());
     StatesManager::ChangeGlobalState<Machine::Game>();
-    Tavrin::Application::Events::PlayerFinished.Call(nullptr);
-    Tavrin::Application::Events::PlayerFinished.Call(nullptr);
+    Tavrin::Application::RacerEvents::PlayerFinished.Call(nullptr);
+    Tavrin::Application::RacerEvents::PlayerFinished.Call(nullptr);
     EXPECT_TRUE(StatesManager::IsGlobalStateJetpack());
     StatesManager::ChangeGlobalState<Machine::Finish>();
     EXPECT_TRUE(StatesManager::IsGlobalStateFinish());
@@ -59,7 +60,7 @@ TEST_F(GlobalStateMachineTest, AFailureDuringTheRaceSkipsTheJetpack) {
     Tavrin::Events::RequestReset();
     StatesManager::ChangeGlobalState<Machine::Game>();
     StatesManager::ChangeGlobalState<Machine::Finish>();
-    Tavrin::Application::Events::PlayerFinished.Call(nullptr);  // a late finish of the lost race
+    Tavrin::Application::RacerEvents::PlayerFinished.Call(nullptr);  // a late finish of the lost race
     EXPECT_TRUE(StatesManager::IsGlobalStateFinish());
     EXPECT_EQ(log, (std::vector<std::string>{"enter Menu", "exit Menu", "enter Game", "exit Game",
                                              "enter Finish"}));

@@ -2,6 +2,7 @@
 
 #include "framework/entities/button.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/ui/panels/hud/panel_parts.h"
 #include "game/ui/panels/hud/power_reading.h"
@@ -32,7 +33,7 @@ void Power::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
     button->pointerDown += Bind<&Power::OnPressed>(this);
-    Connect(Events::PlayerLanded, Bind<&Power::OnPlayerLanded>(this));
+    Connect(RacerEvents::PlayerLanded, Bind<&Power::OnPlayerLanded>(this));
 }
 
 void Power::Unsubscribe() {

@@ -27,6 +27,7 @@
 #include "game/ui/panels/holder/holder_button.h"
 #include "game/ui/panels/menu/menu_facts.h"
 #include "game/world/entities/entity_types.h"
+#include "game/world_events.h"
 
 namespace Tavrin::Application::Panels {
 
@@ -140,7 +141,7 @@ void Currency::Subscribe() {
     Connect(Tavrin::Events::DevelopEnabled, Bind<&Currency::OnDevelopChanged>(this));
     Connect(Tavrin::Events::DevelopDisabled, Bind<&Currency::OnDevelopChanged>(this));
     Connect(E::CurrencyChanged, Bind<&Currency::OnCurrencyChanged>(this));
-    Connect(E::CoinCollected, Bind<&Currency::OnCoinCollected>(this));
+    Connect(Application::WorldEvents::CoinCollected, Bind<&Currency::OnCoinCollected>(this));
 }
 
 void Currency::OnDestroy() {

@@ -11,6 +11,7 @@
 #include "framework/templates/component_types.h"
 #include "game/events.h"
 #include "game/progression/missions/missions_manager.h"
+#include "game/progression_events.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/kit/incentivized_button.h"
 #include "game/ui/popups/missions/missions_elements.h"
@@ -62,7 +63,8 @@ void Missions::Subscribe() {
     subscribed_ = true;
     using E = Application::Events;
     Connect(E::ActiveMissionsListReset, Bind<&Missions::OnActiveMissionsListReset>(this));
-    Connect(E::ActiveMissionStateChanged, Bind<&Missions::OnActiveMissionStateChanged>(this));
+    Connect(Application::ProgressionEvents::ActiveMissionStateChanged,
+            Bind<&Missions::OnActiveMissionStateChanged>(this));
 }
 
 void Missions::Unsubscribe() {

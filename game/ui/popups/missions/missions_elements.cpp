@@ -16,6 +16,7 @@
 #include "game/phases/states_manager.h"
 #include "game/progression/items/skins.h"
 #include "game/progression/missions/missions_manager.h"
+#include "game/progression_events.h"
 #include "game/tools.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/previews/renderer_preview.h"
@@ -89,7 +90,8 @@ const Templates::Children<BaseMissionsElement>& BaseMissionsElement::ChildTable(
 
 void BaseMissionsElement::Subscribe() {
     Node::Subscribe();
-    Connect(Events::ActiveMissionStateChanged, Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this));
+    Connect(ProgressionEvents::ActiveMissionStateChanged,
+            Bind<&BaseMissionsElement::OnActiveMissionStateChanged>(this));
 }
 
 void BaseMissionsElement::OnCreate() {

@@ -17,6 +17,7 @@
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/economy/economy_fixture.h"
 #include "game/progression/economy/particles_currency.h"
+#include "game/world_events.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int StoredBalance() {
 }
 
 void CollectCoins(int count) {
-    for (int i = 0; i < count; ++i) GameEvents::CoinCollected.Call(nullptr);
+    for (int i = 0; i < count; ++i) Tavrin::Application::WorldEvents::CoinCollected.Call(nullptr);
 }
 
 TEST_F(CurrencyTest, TheLevelPaysItsCoinsTimesTheMultiplierRoundedHalfToEven) {

@@ -12,6 +12,7 @@
 #include "game/progression/race_facts.h"
 #include "game/world/managers/level_pack_fixture.h"
 #include "game/world/managers/levels_manager.h"
+#include "game/world_events.h"
 #include "support/disk_writes.h"
 
 namespace {
@@ -48,7 +49,7 @@ class LevelPayoutTest : public tavrin::test::LevelsTest {
         LevelsTest::TearDown();
     }
     static void Collect(int coins) {
-        for (int i = 0; i < coins; ++i) GameEvents::CoinCollected.Call(nullptr);
+        for (int i = 0; i < coins; ++i) Tavrin::Application::WorldEvents::CoinCollected.Call(nullptr);
     }
     void NoteChanged() { ++changed; }
 

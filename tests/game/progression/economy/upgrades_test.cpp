@@ -7,11 +7,11 @@
 
 #include "framework/core/exception.h"
 #include "framework/managers/storage_manager.h"
-#include "game/events.h"
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/economy/economy_fixture.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
+#include "game/progression_events.h"
 
 namespace {
 
@@ -87,12 +87,12 @@ TEST_F(UpgradesTest, ABoughtLevelSurvivesAKillRightAfterThePurchase) {
     CurrencyManager::Add(250);
     BoostUpgrade& boost = UpgradesManager::GetUpgrade<BoostUpgrade>();
     std::vector<BaseUpgrade*> raised;
-    const auto watch = Tavrin::Application::Events::UpgradeUpgraded.Add(
+    const auto watch = Tavrin::Application::ProgressionEvents::UpgradeUpgraded.Add(
         [&raised](BaseUpgrade* upgrade) { raised.push_back(upgrade); });
     CurrencyManager::Remove(boost.GetCurrentUpgradeCost());
     CurrencyManager::Save();
     boost.Upgrade();
-    Tavrin::Application::Events::UpgradeUpgraded -= watch;
+    Tavrin::Application::ProgressionEvents::UpgradeUpgraded -= watch;
     EXPECT_EQ(raised, std::vector<BaseUpgrade*>{&boost});
 
     Restart();

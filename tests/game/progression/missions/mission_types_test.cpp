@@ -8,8 +8,11 @@
 #include "game/events.h"
 #include "game/progression/missions/mission_types.h"
 #include "game/progression/missions/missions_fixture.h"
+#include "game/progression_events.h"
+#include "game/racer_events.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/settings/level.h"
+#include "game/world_events.h"
 
 namespace {
 
@@ -41,7 +44,8 @@ TEST_F(MissionTypesTest, EachTypeCountsItsEventWithItsAmountAndFilter) {
         float expected;
     };
     const Case cases[] = {
-        {"a coin", typeid(CollectCoins), [] { Game::CoinCollected.Call(nullptr); }, 1},
+        {"a coin", typeid(CollectCoins),
+         [] { Tavrin::Application::WorldEvents::CoinCollected.Call(nullptr); }, 1},
         {"a location", typeid(CompleteLocation), [] { Game::LocationChanged.Call(); }, 1},
         {"a win in first place", typeid(CompleteRaces), [] { Framework::LevelSucceed.Call(3, 0); }, 1},
         {"a win in second place", typeid(CompleteRaces),
@@ -82,19 +86,27 @@ TEST_F(MissionTypesTest, EachTypeCountsItsEventWithItsAmountAndFilter) {
              Framework::LevelSucceed.Call(3, 0);
          },
          150},
-        {"a balloon", typeid(ExplodeBalloons), [] { Game::AerostatBlowFromPlayer.Call(nullptr); }, 1},
-        {"a balloon nobody blew", typeid(ExplodeBalloons), [] { Game::AerostatBlow.Call(nullptr); }, 0},
-        {"a barrel", typeid(ExplodeBarrels), [] { Game::BarrelBlowFromPlayer.Call(nullptr); }, 1},
-        {"a bot's barrel", typeid(ExplodeBarrels), [] { Game::BarrelBlow.Call(nullptr); }, 0},
-        {"a mine", typeid(ExplodeMines), [] { Game::MineBlowFromPlayer.Call(nullptr); }, 1},
-        {"a drum", typeid(HitDrums), [] { Game::PlayerCollidedWithDrum.Call(nullptr); }, 1},
+        {"a balloon", typeid(ExplodeBalloons),
+         [] { Tavrin::Application::WorldEvents::AerostatBlowFromPlayer.Call(nullptr); }, 1},
+        {"a balloon nobody blew", typeid(ExplodeBalloons),
+         [] { Tavrin::Application::WorldEvents::AerostatBlow.Call(nullptr); }, 0},
+        {"a barrel", typeid(ExplodeBarrels),
+         [] { Tavrin::Application::WorldEvents::BarrelBlowFromPlayer.Call(nullptr); }, 1},
+        {"a bot's barrel", typeid(ExplodeBarrels),
+         [] { Tavrin::Application::WorldEvents::BarrelBlow.Call(nullptr); }, 0},
+        {"a mine", typeid(ExplodeMines),
+         [] { Tavrin::Application::WorldEvents::MineBlowFromPlayer.Call(nullptr); }, 1},
+        {"a drum", typeid(HitDrums),
+         [] { Tavrin::Application::RacerEvents::PlayerCollidedWithDrum.Call(nullptr); }, 1},
         {"a physics object", typeid(HitObjects), [] { Game::PlayerHitedPhysicObject.Call(); }, 1},
-        {"the wings", typeid(OpenWings), [] { Game::PlayerFlyStarted.Call(nullptr); }, 1},
+        {"the wings", typeid(OpenWings),
+         [] { Tavrin::Application::RacerEvents::PlayerFlyStarted.Call(nullptr); }, 1},
         {"a ring", typeid(UseAirBoost), [] { Game::PlayerBoostedOnRing.Call(); }, 1},
         {"a ground boost", typeid(UseGroundBoost), [] { Game::PlayerBoostedOnGroundBoost.Call(); }, 1},
         {"a ground boost is no ring", typeid(UseAirBoost), [] { Game::PlayerBoostedOnGroundBoost.Call(); },
          0},
-        {"an upgrade", typeid(UseUpgrades), [] { Game::UpgradeUpgraded.Call(nullptr); }, 1},
+        {"an upgrade", typeid(UseUpgrades),
+         [] { Tavrin::Application::ProgressionEvents::UpgradeUpgraded.Call(nullptr); }, 1},
         {"a progress glider", typeid(UnlockGlider), [] { Unlock("Gliders", 1); }, 1},
         {"a daily glider", typeid(UnlockGlider), [] { Unlock("DailyGliders", 0); }, 1},
         {"a mission glider", typeid(UnlockGlider), [] { Unlock("MissionGliders", 0); }, 1},

@@ -11,6 +11,7 @@
 #include "game/progression/items/skins.h"
 #include "game/progression/missions/mission_types.h"
 #include "game/progression/missions/missions_fixture.h"
+#include "game/world_events.h"
 #include "support/logged_lines.h"
 #include "support/saved_times.h"
 
@@ -46,7 +47,7 @@ TEST_F(MissionsStorageTest, CountingWritesWithoutFlushingAndTheResetFlushes) {
     EXPECT_EQ(ActiveNames(), NamesAt({0, 1, 2}));
     EXPECT_EQ(MissionsManager::GetCurrentMissionsCircle(), 1);
     // ... and goes on counting where it stopped, once per event.
-    Tavrin::Application::Events::CoinCollected.Call(nullptr);
+    Tavrin::Application::WorldEvents::CoinCollected.Call(nullptr);
     EXPECT_EQ(restored.GetCurrentValue(), 5);
 }
 

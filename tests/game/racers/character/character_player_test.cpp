@@ -16,6 +16,7 @@
 #include "game/progression/economy/records_manager.h"
 #include "game/progression/economy/upgrades.h"
 #include "game/progression/economy/upgrades_manager.h"
+#include "game/racer_events.h"
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/character/movement_state.h"
 #include "game/racers/character/player.h"
@@ -46,10 +47,10 @@ class PlayerTest : public CharacterTest {
   public:
     void SetUp() override {
         CharacterTest::SetUp();
-        Watch(GameEvents::PlayerFinished, "finished");
-        Watch(GameEvents::PlayerLanded, "landed");
-        Watch(GameEvents::PlayerFlyStarted, "fly");
-        Watch(GameEvents::PlayerFlyFinished, "fly end");
+        Watch(Tavrin::Application::RacerEvents::PlayerFinished, "finished");
+        Watch(Tavrin::Application::RacerEvents::PlayerLanded, "landed");
+        Watch(Tavrin::Application::RacerEvents::PlayerFlyStarted, "fly");
+        Watch(Tavrin::Application::RacerEvents::PlayerFlyFinished, "fly end");
         Watch(GameEvents::PlayerJetpackStarted, "jetpack");
         Watch(GameEvents::PlayerJetpackFinished, "jetpack end");
         Watch(GameEvents::PlayerDiedFromExplosion, "explosion");

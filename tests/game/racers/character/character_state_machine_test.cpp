@@ -5,7 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/character/character_behaviours.h"
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/character/movement_state.h"
@@ -188,8 +188,8 @@ TEST_F(CharacterStateMachineTest, APlayersMachineUsesThePlayersStates) {
     };
     const auto finished = logged("finished");
     const auto boosted = logged("boosted");
-    Tavrin::Application::Events::PlayerFinished += finished;
-    Tavrin::Application::Events::PlayerBoosted += boosted;
+    Tavrin::Application::RacerEvents::PlayerFinished += finished;
+    Tavrin::Application::RacerEvents::PlayerBoosted += boosted;
     Player& player = Make<Player>("player");
     EnterPhase("Menu");
     Advance(0.05f);
@@ -200,8 +200,8 @@ TEST_F(CharacterStateMachineTest, APlayersMachineUsesThePlayersStates) {
     EXPECT_EQ(typeid(player.GetCharacterStateMachine().GetState("Idle")), typeid(Character::Idle))
         << "a state the player does not define stays the racer's";
     EXPECT_EQ(log, (std::vector<std::string>{"boosted", "finished"}));
-    Tavrin::Application::Events::PlayerFinished -= finished;
-    Tavrin::Application::Events::PlayerBoosted -= boosted;
+    Tavrin::Application::RacerEvents::PlayerFinished -= finished;
+    Tavrin::Application::RacerEvents::PlayerBoosted -= boosted;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "framework/core/events.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/managers/time_scale_manager.h"
 #include "support/reset_game.h"
 
@@ -84,7 +85,7 @@ TEST_F(TimeScale, PowerBarAndLandingReturnToNormalTime) {
     ASSERT_NEAR(engine::Time::timeScale(), 0.1f, 1e-4f);
     GameEvents::PowerBarSet.Call();
     GameEvents::PlayerJetpackStarted.Call();
-    GameEvents::PlayerLanded.Call(nullptr);
+    Tavrin::Application::RacerEvents::PlayerLanded.Call(nullptr);
     EXPECT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
     EXPECT_EQ(starts.back(), (std::pair<float, float>{0.2f, 1.f}));
     Advance(0.f);

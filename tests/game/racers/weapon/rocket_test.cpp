@@ -11,7 +11,7 @@
 #include "engine/core/time.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/services/sound.h"
-#include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/weapon/rocket.h"
 #include "game/world/audio/sound_manager.h"
@@ -43,12 +43,12 @@ class RocketTest : public CharacterTest {
                  return &root->AddComponent<Rocket>();
              }});
         SettingsManager::settings().rocketCooldown = kCooldown;
-        launched_ = Tavrin::Application::Events::RocketLaunched.Add([this](Rocket*) { ++launched; });
-        exploded_ = Tavrin::Application::Events::RocketExploded.Add([this](Rocket*) { ++exploded; });
+        launched_ = Tavrin::Application::RacerEvents::RocketLaunched.Add([this](Rocket*) { ++launched; });
+        exploded_ = Tavrin::Application::RacerEvents::RocketExploded.Add([this](Rocket*) { ++exploded; });
     }
     void TearDown() override {
-        Tavrin::Application::Events::RocketLaunched -= launched_;
-        Tavrin::Application::Events::RocketExploded -= exploded_;
+        Tavrin::Application::RacerEvents::RocketLaunched -= launched_;
+        Tavrin::Application::RacerEvents::RocketExploded -= exploded_;
         engine::Time::Reset();
         CharacterTest::TearDown();
     }

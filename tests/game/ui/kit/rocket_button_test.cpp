@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "framework/entities/text.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/weapon/rocket.h"
 #include "game/ui/kit/rocket_button.h"
 #include "kit_panel_fixture.h"
@@ -32,13 +33,13 @@ class RocketButtonTest : public KitPanelFixture {
         settings().rocketCooldown = kCooldown;
         settings().isRocketEnabled = true;
         settings().rocketAvailableAfterLevel = 0;
-        launched_ = Game::Events::RocketLaunched.Add([this](Rocket*) { ++launched; });
+        launched_ = Game::RacerEvents::RocketLaunched.Add([this](Rocket*) { ++launched; });
         failed_ = Game::Events::ButtonFailed.Add([this] { ++failures; });
         panel = &Panel<RocketPanel>("rocket");
         StartApplication();
     }
     void TearDown() override {
-        Game::Events::RocketLaunched -= launched_;
+        Game::RacerEvents::RocketLaunched -= launched_;
         Game::Events::ButtonFailed -= failed_;
         KitPanelFixture::TearDown();
     }

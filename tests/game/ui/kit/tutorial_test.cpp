@@ -10,6 +10,7 @@
 #include "framework/entities/text.h"
 #include "framework/templates/component_types.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/racers/control.h"
 #include "game/ui/kit/tutorial.h"
 #include "game/ui/panels/hud/power.h"
@@ -240,7 +241,7 @@ TEST_F(TutorialTest, TheJetpackHintSwipesFromTheSetPowerToTheLanding) {
         << "starting its swipe from the right";
     Run(1.5f);
     EXPECT_NEAR(hint.hand->GetLocalPositionX(), -Panels::TutorialJetpack::kSwipeX, 30.f);
-    Game::Events::PlayerLanded.Call(CharactersManager::GetPlayer());
+    Game::RacerEvents::PlayerLanded.Call(CharactersManager::GetPlayer());
     Run(0.3f);
     EXPECT_FALSE(hint.isCreated());
 }
@@ -288,9 +289,9 @@ TEST_F(TutorialTest, TheMenuHintShowsOnlyForALevelThatStartsOnTheGlider) {
 
 TEST_F(TutorialTest, AHintPanelThatGoesWithItsSceneLeavesTheRaceEvents) {
     // The race events outlive every scene: a hint left in one would be called once it is gone.
-    const std::vector<Tavrin::IEvent*> events = {&Game::Events::PointerDown, &Game::Events::PointerUp,
-                                                 &Game::Events::PlayerMechanicTransitionStarted,
-                                                 &Game::Events::PowerBarSet, &Game::Events::PlayerLanded};
+    const std::vector<Tavrin::IEvent*> events = {
+        &Game::Events::PointerDown, &Game::Events::PointerUp, &Game::Events::PlayerMechanicTransitionStarted,
+        &Game::Events::PowerBarSet, &Game::RacerEvents::PlayerLanded};
     const auto counts = [&] {
         std::vector<std::size_t> n;
         for (const Tavrin::IEvent* event : events) n.push_back(event->subscriberCount());

@@ -10,6 +10,7 @@
 #include "game/progression/economy/currency_manager.h"
 #include "game/ui/menu/menu_fixture.h"
 #include "game/ui/panels/menu/menu_facts.h"
+#include "game/world_events.h"
 #include "support/allocation_counter.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(MenuPanelsTest, CoinCounterFollowsTheBalance) {
     Step(3.f);
     EXPECT_EQ(TextOf("currency/text"), "13.1K") << "the animated add lands on the counter";
     // A picked coin bumps the icon, which comes back to rest.
-    Tavrin::Application::Events::CoinCollected.Call(nullptr);
+    Tavrin::Application::WorldEvents::CoinCollected.Call(nullptr);
     auto* icon = Find("currency/icon")->GetComponent<Tavrin::Entities::Node>();
     EXPECT_FLOAT_EQ(icon->GetScaleX(), 1.2f);
     Step(0.2f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/world/ambience/ambience_fixture.h"
 
 namespace {
@@ -26,7 +27,7 @@ class FogTest : public tavrin::test::AmbienceTest {
     static std::pair<float, float> Fog() {
         return {RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()};
     }
-    static void Finish() { Tavrin::Application::Events::PlayerFinished.Call(nullptr); }
+    static void Finish() { Tavrin::Application::RacerEvents::PlayerFinished.Call(nullptr); }
 };
 
 TEST_F(FogTest, TheFinishClosesTheFogInOnRealTimeUntilTheNextReset) {

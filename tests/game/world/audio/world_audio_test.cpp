@@ -13,12 +13,14 @@
 #include "framework/services/music.h"
 #include "framework/services/sound.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/world/ambience/ambience_fixture.h"
 #include "game/world/audio/music_manager.h"
 #include "game/world/audio/sound_manager.h"
 #include "game/world/entities/coin.h"
 #include "game/world/settings/music.h"
 #include "game/world/settings/sound.h"
+#include "game/world_events.h"
 #include "support/audio_pools.h"
 
 namespace {
@@ -202,14 +204,14 @@ TEST_F(WorldAudioTest, ThePitchFollowsTheSlowMotionOnRealTimeButNeverBelowTheMin
 
 TEST_F(WorldAudioTest, TheWindBlowsFromTheFinishToTheLandingAndItsNodeIsForgottenThen) {
     ResetInto(1);
-    GameEvents::PlayerFinished.Call(nullptr);
+    Tavrin::Application::RacerEvents::PlayerFinished.Call(nullptr);
     const NodeHandle wind = M::SoundManager::windTexture();
     ASSERT_EQ(ClipOf(wind), "wind");
     EXPECT_TRUE(wind.get()->source().loop());
     Run(3.f);
     EXPECT_TRUE(wind) << "the loop outlasts its clip";
 
-    GameEvents::PlayerLanded.Call(nullptr);
+    Tavrin::Application::RacerEvents::PlayerLanded.Call(nullptr);
     EXPECT_FALSE(wind);
     EXPECT_FALSE(M::SoundManager::windTexture());
 
@@ -229,7 +231,7 @@ TEST_F(WorldAudioTest, AResetDuringTheFlightStopsTheWindAndAFailedRaceNeverStart
     ResetInto(1);
     GameEvents::LevelFailed.Call(1, 0);
     EXPECT_FALSE(M::SoundManager::windTexture());
-    GameEvents::PlayerFinished.Call(nullptr);
+    Tavrin::Application::RacerEvents::PlayerFinished.Call(nullptr);
     const NodeHandle wind = M::SoundManager::windTexture();
     ASSERT_TRUE(wind);
     Tavrin::Events::RequestReset();
@@ -260,7 +262,7 @@ TEST_F(WorldAudioTest, EventsPlayTheirSoundsAndACoinsSoundsFromTheCoin) {
     engine::SceneObject* object = engine::SceneObject::Create("coin");
     auto& coin = object->AddComponent<Tavrin::Application::Entities::Coin>();
     coin.SetPosition(3.f, 1.f, 250.f);
-    GameEvents::CoinCollected.Call(&coin);
+    Tavrin::Application::WorldEvents::CoinCollected.Call(&coin);
     const auto& spatial = Tavrin::Managers::PoolsManager::GetPool<SpatialNode>().GetActiveElements();
     ASSERT_EQ(spatial.size(), 1u);
     EXPECT_EQ(spatial[0]->GetPosition(), glm::vec3(3.f, 1.f, 250.f));

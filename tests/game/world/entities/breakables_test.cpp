@@ -35,6 +35,7 @@
 #include "game/world/entities/rope_window.h"
 #include "game/world/entities/window.h"
 #include "game/world/settings/registration.h"
+#include "game/world_events.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -44,6 +45,7 @@ namespace Entities = Tavrin::Application::Entities;
 using engine::SceneObject;
 using Entities::Character;
 using Tavrin::Application::Events;
+using Tavrin::Application::WorldEvents;
 
 struct TestRacer : Character {};
 struct TestPlayer : Entities::Player {};
@@ -67,35 +69,36 @@ struct Tally {
             Events::RopeWindowBroked.Add([this] { ++ropeWindows; }),
             Events::PlayerHitedPhysicObject.Add([this] { ++hits; }),
         };
-        mine_ = Events::MineBlow.Add([this](Entities::Mine* m) { mines.push_back(m); });
+        mine_ = WorldEvents::MineBlow.Add([this](Entities::Mine* m) { mines.push_back(m); });
         minePlayer_ =
-            Events::MineBlowFromPlayer.Add([this](Entities::Mine* m) { minesFromPlayer.push_back(m); });
-        barrel_ = Events::BarrelBlow.Add([this](Entities::Barrel* b) { barrels.push_back(b); });
-        barrelPlayer_ =
-            Events::BarrelBlowFromPlayer.Add([this](Entities::Barrel* b) { barrelsFromPlayer.push_back(b); });
-        balloon_ = Events::AerostatBlow.Add([this](Entities::AerostatSimple* a) { balloons.push_back(a); });
-        balloonPlayer_ = Events::AerostatBlowFromPlayer.Add(
+            WorldEvents::MineBlowFromPlayer.Add([this](Entities::Mine* m) { minesFromPlayer.push_back(m); });
+        barrel_ = WorldEvents::BarrelBlow.Add([this](Entities::Barrel* b) { barrels.push_back(b); });
+        barrelPlayer_ = WorldEvents::BarrelBlowFromPlayer.Add(
+            [this](Entities::Barrel* b) { barrelsFromPlayer.push_back(b); });
+        balloon_ =
+            WorldEvents::AerostatBlow.Add([this](Entities::AerostatSimple* a) { balloons.push_back(a); });
+        balloonPlayer_ = WorldEvents::AerostatBlowFromPlayer.Add(
             [this](Entities::AerostatSimple* a) { balloonsFromPlayer.push_back(a); });
     }
     ~Tally() {
         Events::WindowBroked -= subscriptions_[0];
         Events::RopeWindowBroked -= subscriptions_[1];
         Events::PlayerHitedPhysicObject -= subscriptions_[2];
-        Events::MineBlow -= mine_;
-        Events::MineBlowFromPlayer -= minePlayer_;
-        Events::BarrelBlow -= barrel_;
-        Events::BarrelBlowFromPlayer -= barrelPlayer_;
-        Events::AerostatBlow -= balloon_;
-        Events::AerostatBlowFromPlayer -= balloonPlayer_;
+        WorldEvents::MineBlow -= mine_;
+        WorldEvents::MineBlowFromPlayer -= minePlayer_;
+        WorldEvents::BarrelBlow -= barrel_;
+        WorldEvents::BarrelBlowFromPlayer -= barrelPlayer_;
+        WorldEvents::AerostatBlow -= balloon_;
+        WorldEvents::AerostatBlowFromPlayer -= balloonPlayer_;
     }
     Tally(const Tally&) = delete;
     Tally& operator=(const Tally&) = delete;
 
   private:
     std::vector<decltype(Events::WindowBroked)::Subscriber> subscriptions_;
-    decltype(Events::MineBlow)::Subscriber mine_, minePlayer_;
-    decltype(Events::BarrelBlow)::Subscriber barrel_, barrelPlayer_;
-    decltype(Events::AerostatBlow)::Subscriber balloon_, balloonPlayer_;
+    decltype(WorldEvents::MineBlow)::Subscriber mine_, minePlayer_;
+    decltype(WorldEvents::BarrelBlow)::Subscriber barrel_, barrelPlayer_;
+    decltype(WorldEvents::AerostatBlow)::Subscriber balloon_, balloonPlayer_;
 };
 
 // A small world with gravity, the Game phase and a race link that tells racers and the player apart.

@@ -20,6 +20,7 @@
 #include "game/layers.h"
 #include "game/phases/global_state_machine.h"
 #include "game/phases/states_manager.h"
+#include "game/racer_events.h"
 #include "game/racers/character/character.h"
 #include "game/racers/character/player.h"
 #include "game/world/entities/boost_air.h"
@@ -37,6 +38,7 @@
 #include "game/world/entities/trigger_slowmotion_exit.h"
 #include "game/world/entities/vehicle_bubble.h"
 #include "game/world/settings/registration.h"
+#include "game/world_events.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -48,6 +50,8 @@ using Entities::Character;
 using Entities::Player;
 using Entities::RaceLink;
 using Tavrin::Application::Events;
+using Tavrin::Application::RacerEvents;
+using Tavrin::Application::WorldEvents;
 
 struct TestRacer : Character {};
 struct TestPlayer : Player {};
@@ -189,7 +193,7 @@ TEST_F(WorldObjectsTest, MagnetPullsByKindVehicleAndSwitch) {
         Open(c.magnet);
         Race::playerHasVehicle = c.vehicle;
         int coins = 0, keys = 0;
-        auto coin = Events::CoinCollected.Add([&](auto*) { ++coins; });
+        auto coin = WorldEvents::CoinCollected.Add([&](auto*) { ++coins; });
         auto key = Events::KeyCollected.Add([&] { ++keys; });
         SceneObject* holder = SceneObject::Create("holder");
         Entities::Magnetable& pickup = c.key ? static_cast<Entities::Magnetable&>(Object<Entities::Key>(
@@ -203,7 +207,7 @@ TEST_F(WorldObjectsTest, MagnetPullsByKindVehicleAndSwitch) {
             EXPECT_FALSE(pickup.isCollected);
             EXPECT_NEAR(pickup.transform().position().z, c.after, 1e-4f);
         }
-        Events::CoinCollected -= coin;
+        WorldEvents::CoinCollected -= coin;
         Events::KeyCollected -= key;
         if (!c.key) SceneObject::DestroyImmediate(&pickup.object());
         SceneObject::DestroyImmediate(holder);
@@ -229,7 +233,7 @@ TEST_F(WorldObjectsTest, ACoinIsTakenOnceByAnyRacerAndLeavesAsTheMagnetSays) {
         SCOPED_TRACE(magnet ? "magnet on" : "magnet off");
         Open(magnet);
         std::vector<Entities::Coin*> collected;
-        auto counter = Events::CoinCollected.Add([&](Entities::Coin* c) { collected.push_back(c); });
+        auto counter = WorldEvents::CoinCollected.Add([&](Entities::Coin* c) { collected.push_back(c); });
         Entities::Coin& coin = Object<Entities::Coin>("coin", {0, 1, 5}, {2, 2, 0.5f});
         Advance(0.5f);  // it spins 100 degrees a second about its own y axis
         EXPECT_NEAR(coin.GetLocalRotationY(), 50.f, 0.5f);
@@ -246,7 +250,7 @@ TEST_F(WorldObjectsTest, ACoinIsTakenOnceByAnyRacerAndLeavesAsTheMagnetSays) {
             EXPECT_FALSE(coin.isCreated());
             EXPECT_NEAR(coin.transform().position().y, 4.f, 1e-3f);
         }
-        Events::CoinCollected -= counter;
+        WorldEvents::CoinCollected -= counter;
     }
 }
 
@@ -359,7 +363,7 @@ TEST_F(WorldObjectsTest, DrumsShowTheirMultiplierAndThePlayersDrumDarkensTheOthe
     TestPlayer& player = Racer<TestPlayer>("player", {0, 0, 0});
     int hits = 0;
     // The multiplier is the racer's before the event goes out, so its listeners read the drum's.
-    auto counter = Events::PlayerCollidedWithDrum.Add([&](Player* p) {
+    auto counter = RacerEvents::PlayerCollidedWithDrum.Add([&](Player* p) {
         EXPECT_EQ(p, &player);
         ASSERT_EQ(Race::multipliers.size(), 1u);
         EXPECT_FLOAT_EQ(Race::multipliers[0].second, 1.2f);
@@ -383,19 +387,19 @@ TEST_F(WorldObjectsTest, DrumsShowTheirMultiplierAndThePlayersDrumDarkensTheOthe
     EXPECT_FALSE(drums[0]->isHited);
     EXPECT_EQ(Race::multipliers.back(), std::make_pair(static_cast<Character*>(&bot), 1.0f));
     EXPECT_EQ(drums[3]->mpBlockHelper->finalColor().a, 0.f);
-    Events::PlayerCollidedWithDrum -= counter;
+    RacerEvents::PlayerCollidedWithDrum -= counter;
 }
 
 // A drum listens for the player's drum while it exists: disposed or destroyed with its scene, it
 // leaves the event, so a later landing reaches no dead drum.
 TEST_F(WorldObjectsTest, ADrumLeavesTheHitEventWhenDisposedOrDestroyed) {
-    const std::size_t before = Events::PlayerCollidedWithDrum.subscribers().size();
+    const std::size_t before = RacerEvents::PlayerCollidedWithDrum.subscribers().size();
     Entities::Drum& disposed = Object<Entities::Drum>("disposed", {0, -5, 0});
     Entities::Drum& destroyed = Object<Entities::Drum>("destroyed", {0, -5, 10});
-    EXPECT_EQ(Events::PlayerCollidedWithDrum.subscribers().size(), before + 2);
+    EXPECT_EQ(RacerEvents::PlayerCollidedWithDrum.subscribers().size(), before + 2);
     disposed.Dispose();
     SceneObject::DestroyImmediate(&destroyed.object());
-    EXPECT_EQ(Events::PlayerCollidedWithDrum.subscribers().size(), before);
+    EXPECT_EQ(RacerEvents::PlayerCollidedWithDrum.subscribers().size(), before);
 }
 
 // With no drum below the landing, nothing records a multiplier and no drum darkens.

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/events.h"
+#include "game/racer_events.h"
 #include "game/ui/panels/hud/hud_fixture.h"
 #include "game/ui/panels/hud/power_reading.h"
 
@@ -105,7 +106,7 @@ TEST_F(PowerTest, APressBeforeTheScaleIsUpIsIgnoredAndTheNeedleSwingsBetweenTheL
 
 TEST_F(PowerTest, LandingHidesTheBarWithoutHandingOverAPower) {
     Power& power = Shown("power");
-    Game::Events::PlayerLanded.Call(nullptr);
+    Game::RacerEvents::PlayerLanded.Call(nullptr);
     Advance(1.f);
     EXPECT_FALSE(power.isCreated());
     EXPECT_TRUE(powers.empty());
