@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/data/field_table.h"
-#include "game/ui/panels/menu/menu_panels.h"
+#include "game/ui/panels/menu/level.h"
 
 namespace Tavrin::Entities {
 class Button;

@@ -1,4 +1,10 @@
 #include "game/ui/panels/menu/menu_panels.h"
+#include "game/ui/panels/menu/currency.h"
+#include "game/ui/panels/menu/energy.h"
+#include "game/ui/panels/menu/keys.h"
+#include "game/ui/panels/menu/level.h"
+#include "game/ui/panels/menu/locations.h"
+#include "game/ui/panels/menu/menu_buttons.h"
 
 #include <spdlog/spdlog.h>
 

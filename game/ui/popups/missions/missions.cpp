@@ -14,7 +14,11 @@
 #include "game/progression_events.h"
 #include "game/ui/controllers/ui_tweens.h"
 #include "game/ui/kit/incentivized_button.h"
+#include "game/ui/popups/missions/missions_claim_buttons.h"
+#include "game/ui/popups/missions/missions_element.h"
+#include "game/ui/popups/missions/missions_element_containers.h"
 #include "game/ui/popups/missions/missions_elements.h"
+#include "game/ui/popups/missions/missions_progress.h"
 #include "game/world/entities/entity_types.h"
 
 namespace Tavrin::Application::Popups {

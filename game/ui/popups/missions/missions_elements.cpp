@@ -1,4 +1,7 @@
-#include "game/ui/popups/missions/missions_elements.h"
+#include "game/ui/popups/missions/missions_claim_buttons.h"
+#include "game/ui/popups/missions/missions_element.h"
+#include "game/ui/popups/missions/missions_element_containers.h"
+#include "game/ui/popups/missions/missions_progress.h"
 
 #include <algorithm>
 #include <string>

@@ -7,6 +7,8 @@
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/panels/menu/currency.h"
+#include "game/ui/panels/menu/locations.h"
 #include "game/ui/panels/menu/menu_facts.h"
 #include "game/ui/panels/menu/menu_panels.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/panels/menu/menu_panels.h"
+#include "game/ui/panels/menu/locations.h"
 
 #include <algorithm>
 #include <string>

@@ -16,6 +16,8 @@
 #include "game/progression/economy/currency_manager.h"
 #include "game/progression/items/items_manager.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/panels/menu/currency.h"
+#include "game/ui/panels/menu/menu_buttons.h"
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/previews/registration.h"
 #include "game/world/settings/registration.h"

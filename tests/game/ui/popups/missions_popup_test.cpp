@@ -16,8 +16,10 @@
 #include "game/ui/controllers/flow_scene.h"
 #include "game/ui/controllers/rendered_scene.h"
 #include "game/ui/panels/holder/holder_button.h"
+#include "game/ui/panels/menu/menu_buttons.h"
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/popups/missions/missions.h"
+#include "game/ui/popups/missions/missions_element.h"
 #include "game/ui/popups/missions/missions_elements.h"
 #include "game/ui/previews/registration.h"
 

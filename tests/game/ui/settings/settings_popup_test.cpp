@@ -18,6 +18,7 @@
 #include "framework/services/vibration.h"
 #include "framework/templates/component_types.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/panels/menu/menu_buttons.h"
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/popups/settings/button_toggle.h"
 #include "game/ui/popups/settings/registration.h"

@@ -16,6 +16,7 @@
 #include "game/progression/items/items_manager.h"
 #include "game/racers/character/player.h"
 #include "game/ui/controllers/flow_scene.h"
+#include "game/ui/panels/menu/menu_buttons.h"
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/previews/registration.h"
 #include "game/ui/store/registration.h"

@@ -13,6 +13,7 @@
 #include "game/progression/economy/upgrades_manager.h"
 #include "game/ui/controllers/flow_scene.h"
 #include "game/ui/develop/develop_panels.h"
+#include "game/ui/panels/menu/currency.h"
 #include "game/ui/panels/menu/menu_facts.h"
 #include "game/ui/panels/menu/menu_panels.h"
 #include "game/ui/panels/upgrades/upgrades.h"
