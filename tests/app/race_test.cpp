@@ -27,7 +27,7 @@
 #include "game/racer_events.h"
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
-#include "game/world/entities/obstacle.h"
+#include "game/world/entities/obstacles/obstacle.h"
 #include "game/world/managers/levels_manager.h"
 #include "support/fresh_process.h"
 #include "support/race_content.h"

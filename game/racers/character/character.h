@@ -14,7 +14,7 @@
 #include "framework/core/state.h"
 #include "framework/entities/ref.h"
 #include "framework/services/audio/node_handle.h"
-#include "game/world/entities/contact_memory.h"
+#include "game/world/entities/contacts/contact_memory.h"
 #include "game/world/entities/element.h"
 #include "game/world/settings/character_types.h"
 #include "game/world/settings/sound.h"

@@ -13,7 +13,7 @@
 #include "game/racers/character/parts/glider.h"
 #include "game/racers/character/parts/jet_pack.h"
 #include "game/racers/control.h"
-#include "game/world/entities/particles_kinds.h"
+#include "game/world/entities/decor/particles_kinds.h"
 #include "game/world/settings/character_settings.h"
 
 namespace Tavrin::Application::Entities {

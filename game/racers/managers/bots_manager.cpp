@@ -22,7 +22,7 @@
 #include "game/racers/character/player.h"
 #include "game/racers/managers/characters_manager.h"
 #include "game/racers/weapon/rocket.h"
-#include "game/world/entities/particles_kinds.h"
+#include "game/world/entities/decor/particles_kinds.h"
 #include "game/world/managers/levels_manager.h"
 #include "game/world/managers/settings_manager.h"
 #include "game/world/settings/application.h"

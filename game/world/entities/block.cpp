@@ -1,7 +1,7 @@
 #include "game/world/entities/block.h"
 
 #include "engine/core/transform.h"
-#include "game/world/entities/new_record_flag.h"
+#include "game/world/entities/decor/new_record_flag.h"
 
 namespace Tavrin::Application::Entities {
 

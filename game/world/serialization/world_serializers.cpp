@@ -9,7 +9,7 @@
 #include "engine/fx/animation.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/renderer.h"
-#include "game/world/entities/particles.h"
+#include "game/world/entities/decor/particles.h"
 #include "serializer/references.h"
 #include "serializer/serializers_manager.h"
 

@@ -11,7 +11,7 @@
 #include "framework/entities/canvas.h"
 #include "framework/managers/camera_manager.h"
 #include "framework/managers/canvas_manager.h"
-#include "game/world/entities/contact_memory.h"
+#include "game/world/entities/contacts/contact_memory.h"
 #include "game/world/generation/generation_anchor.h"
 #include "support/reset_game.h"
 

@@ -15,7 +15,7 @@
 #include "framework/core/data_asset.h"
 #include "framework/managers/pools_manager.h"
 #include "game/layers.h"
-#include "game/world/entities/particles_kinds.h"
+#include "game/world/entities/decor/particles_kinds.h"
 #include "game/world/shipped_world.h"
 #include "serializer/managers/masked_pools_manager.h"
 #include "serializer/markers/custom_block_active_zone.h"

@@ -10,7 +10,7 @@
 #include "game/racers/character/character_fixture.h"
 #include "game/racers/character/movement_state.h"
 #include "game/racers/character/player.h"
-#include "game/world/entities/mine.h"
+#include "game/world/entities/breakables/mine.h"
 
 namespace {
 

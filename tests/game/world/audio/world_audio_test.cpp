@@ -17,7 +17,7 @@
 #include "game/world/ambience/ambience_fixture.h"
 #include "game/world/audio/music_manager.h"
 #include "game/world/audio/sound_manager.h"
-#include "game/world/entities/coin.h"
+#include "game/world/entities/pickups/coin.h"
 #include "game/world/settings/music.h"
 #include "game/world/settings/sound.h"
 #include "game/world_events.h"

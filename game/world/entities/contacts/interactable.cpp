@@ -1,0 +1,50 @@
+#include "game/world/entities/contacts/interactable.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/collision.h"
+#include "game/world/entities/contacts/interactable_part.h"
+
+namespace Tavrin::Application::Entities {
+
+const engine::data::FieldTable<Interactable::Values>& Interactable::Values::Fields() {
+    static const engine::data::FieldTable<Values> table{{"isDeadly", &Values::isDeadly}};
+    return table;
+}
+
+template <class F>
+void Interactable::RunParts(InteractablePart::InvokeType type, F&& run) {
+    for (InteractablePart* part : interactableParts_)
+        if (part->invokeType == type) run(*part);
+}
+
+void Interactable::OnInteractionWithCharacter(Character& character) {
+    RunParts(InteractablePart::InvokeType::InteractionWithCharacter,
+             [&](InteractablePart& part) { part.OnInteractionWithCharacter(character); });
+}
+
+void Interactable::OnInteractionWithPlayer(Player& player) {
+    RunParts(InteractablePart::InvokeType::InteractionWithPlayer,
+             [&](InteractablePart& part) { part.OnInteractionWithPlayer(player); });
+}
+
+void Interactable::OnInteraction(engine::physics::Collider& collider) {
+    RunParts(InteractablePart::InvokeType::Interaction,
+             [&](InteractablePart& part) { part.OnInteraction(collider); });
+}
+
+void Interactable::OnCollisionEnter(const engine::physics::Collision& collision) {
+    if (collision.collider) OnInteraction(*collision.collider);
+}
+
+void Interactable::OnTriggerEnter(engine::physics::Collider& other) {
+    OnInteraction(other);
+}
+
+void Interactable::OnEnable() {
+    GenerationElement::OnEnable();
+    // Depth first from the object itself, so its own parts come first; a part is listed once.
+    interactableParts_.clear();
+    object().GetComponentsInChildren<InteractablePart>(interactableParts_, true);
+}
+
+}  // namespace Tavrin::Application::Entities
