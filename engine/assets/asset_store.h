@@ -118,6 +118,11 @@ class AssetStore {
     std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path, true));
     }
+    // Whether Load<T>(path) would answer from the cache, without reading the file.
+    template <class T>
+    bool IsLoaded(std::string_view path) const {
+        return cache_.find(std::pair<std::type_index, std::string_view>{typeid(T), path}) != cache_.end();
+    }
     // As Load, but null when no file answers the path; a malformed file still throws.
     template <class T>
     std::shared_ptr<T> TryLoad(std::string_view path) {

@@ -133,6 +133,11 @@ std::vector<std::shared_ptr<DataAsset>> DataAssets::LoadAll(std::string_view fol
     engine::assets::AssetStore& store = MainStore();
     std::vector<std::shared_ptr<DataAsset>> assets;
     for (const std::string& path : store.List(folder)) {
+        // Loaded before, so typed: the resets list the same folders again and again.
+        if (store.IsLoaded<DataAsset>(path)) {
+            assets.push_back(store.Load<DataAsset>(path));
+            continue;
+        }
         const std::string extension = ExtensionOf(store.FileOf(path));
         if (!IsDataFile(extension)) continue;
         bool typed = false;

@@ -71,7 +71,10 @@ class AssetStoreTest : public ::testing::Test {
 };
 
 TEST_F(AssetStoreTest, LoadsByPathWithoutExtensionAndCaches) {
+    EXPECT_FALSE(store_.IsLoaded<Prefab>("Prefabs/Cameras/camera.main"));
     auto main = store_.Load<Prefab>("Prefabs/Cameras/camera.main");
+    EXPECT_TRUE(store_.IsLoaded<Prefab>("Prefabs/Cameras/camera.main"));
+    EXPECT_FALSE(store_.IsLoaded<Prefab>("Prefabs/Cameras/camera.ui"));
     EXPECT_EQ(main->name, "camera.main");
     EXPECT_EQ(store_.Load<Prefab>("Prefabs/Cameras/camera.main"), main);
     EXPECT_EQ(store_.TryLoad<Prefab>("Prefabs/Cameras/camera.main"), main);
