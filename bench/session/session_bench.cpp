@@ -3,7 +3,8 @@
 //   - start-up: CPU seconds and resident memory when the menu is first up,
 //   - per race: CPU milliseconds in the race (the game phase and the finish flight) and outside it
 //     (the finish panel, the menu, the resets),
-//   - the real-time factor: simulated seconds per CPU second over the whole run.
+//   - the real-time factor: simulated seconds per CPU second over the whole run,
+//   - the writes of the save file (each flushes the file and its folder) at start-up and after.
 //
 //   tavrin-session-bench [races]
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +21,7 @@
 
 #include "engine/core/time.h"
 #include "framework/core/events.h"
+#include "framework/managers/storage_manager.h"
 #include "game/phases/states_manager.h"
 #include "support/headless_session.h"
 
@@ -55,6 +58,7 @@ struct Ledger {
     double last = 0.;
     bool menuSeen = false;
     double startupCpu = 0., startupRss = 0., startupPeak = 0.;
+    std::uint64_t startupSaves = 0;
     double inRace = 0., outside = 0.;
     std::vector<double> raceCpu, outsideCpu;  // per race; outside counts what came before the race
     int finished = 0;
@@ -70,6 +74,7 @@ struct Ledger {
             startupCpu = now;
             startupRss = ResidentMb();
             startupPeak = PeakRssMb();
+            startupSaves = Tavrin::Managers::StorageManager::saveCount();
             return;
         }
         // The finish flight is still the race: the player's landing decides the reward.
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
     });
 
     const int code = bench::RunHeadlessSession("tavrin-session-bench", races);
+    const std::uint64_t saves = Tavrin::Managers::StorageManager::saveCount();
     Tavrin::Events::Update -= frame;
     Tavrin::Events::LevelStarted -= started;
     Tavrin::Events::LevelFinished -= finished;
@@ -131,5 +137,9 @@ int main(int argc, char** argv) {
         "CPU after start-up in races)\n",
         endSimulated, endCpu, endCpu > 0. ? endSimulated / endCpu : 0.,
         endCpu > ledger.startupCpu ? 100. * raceSum / (endCpu - ledger.startupCpu) : 0.);
+    std::printf("session: %llu saves at start-up, %llu in the races and between them (%.1f a race)\n",
+                static_cast<unsigned long long>(ledger.startupSaves),
+                static_cast<unsigned long long>(saves - ledger.startupSaves),
+                static_cast<double>(saves - ledger.startupSaves) / static_cast<double>(races));
     return code == 0 && ledger.finished == races ? 0 : 1;
 }

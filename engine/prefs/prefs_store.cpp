@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -176,7 +177,10 @@ void PrefsStore::Load() {
     values_ = std::move(loaded);
     // One bad value costs that key alone: it reads as absent, and the file is kept as it was
     // before a save can drop the key.
-    if (unreadable.empty()) return;
+    if (unreadable.empty()) {
+        unsaved_ = false;
+        return;
+    }
     KeepCopy();
     for (const auto& [key, why] : unreadable)
         spdlog::warn("the preference \"{}\" {}; using the default{}", key, why, KeptCopyNote());
@@ -248,27 +252,39 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
     return value ? *value : std::string(fallback);
 }
 
-// A key already stored keeps its node: a value set every race costs no allocation.
+// A key already stored keeps its node: a value set every race costs no allocation. Setting the
+// value a key holds already changes nothing to save.
 void PrefsStore::SetInt(std::string_view key, std::int32_t value) {
-    if (auto it = values_.find(key); it != values_.end())
-        it->second = value;
-    else
+    if (auto it = values_.find(key); it == values_.end())
         values_.emplace(std::string(key), value);
+    else if (const auto* held = std::get_if<std::int32_t>(&it->second); held && *held == value)
+        return;
+    else
+        it->second = value;
+    unsaved_ = true;
 }
 void PrefsStore::SetFloat(std::string_view key, float value) {
-    if (auto it = values_.find(key); it != values_.end())
-        it->second = value;
-    else
+    // Compared as bits: NaN is unchanged by NaN, and -0 differs from 0 in the file.
+    if (auto it = values_.find(key); it == values_.end())
         values_.emplace(std::string(key), value);
+    else if (const auto* held = std::get_if<float>(&it->second);
+             held && std::bit_cast<std::uint32_t>(*held) == std::bit_cast<std::uint32_t>(value))
+        return;
+    else
+        it->second = value;
+    unsaved_ = true;
 }
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
-    if (it == values_.end())
+    if (it == values_.end()) {
         values_.emplace(std::string(key), std::string(value));
-    else if (auto* text = std::get_if<std::string>(&it->second))
+    } else if (auto* text = std::get_if<std::string>(&it->second)) {
+        if (*text == value) return;
         text->assign(value);
-    else
+    } else {
         it->second = std::string(value);
+    }
+    unsaved_ = true;
 }
 
 bool PrefsStore::Has(std::string_view key) const {
@@ -281,11 +297,16 @@ bool PrefsStore::HasString(std::string_view key) const {
 }
 
 void PrefsStore::Remove(std::string_view key) {
-    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    if (auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+        unsaved_ = true;
+    }
 }
 
 void PrefsStore::Clear() {
+    if (values_.empty()) return;
     values_.clear();
+    unsaved_ = true;
 }
 
 SaveResult PrefsStore::Fail(std::string error) const {
@@ -317,7 +338,10 @@ void PrefsStore::SetSaveObserver(SaveObserver observer) {
 
 SaveResult PrefsStore::Save() {
     SaveResult result;
-    if (std::optional<std::string> refused = Gate() ? Gate()(folder_) : std::nullopt) {
+    if (!unsaved_ && !crashAt_) {
+        // The file already holds every value: writing it again would only cost two flushes.
+        result.unchanged = true;
+    } else if (std::optional<std::string> refused = Gate() ? Gate()(folder_) : std::nullopt) {
         crashAt_.reset();
         // The same refusal at every save is said once.
         if (*refused != lastRefusal_)
@@ -327,6 +351,7 @@ SaveResult PrefsStore::Save() {
     } else {
         lastRefusal_.clear();
         result = Write();
+        if (result.ok) unsaved_ = false;
     }
     if (Observer()) Observer()(result);
     return result;

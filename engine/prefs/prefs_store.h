@@ -25,6 +25,8 @@ std::filesystem::path DataFolder(const std::filesystem::path& override = {});
 struct [[nodiscard]] SaveResult {
     bool ok = true;
     std::string error;
+    // Nothing had changed since the last good write, so the file was left as it is.
+    bool unchanged = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -74,8 +76,11 @@ class PrefsStore {
     std::size_t size() const { return values_.size(); }
 
     // ---- Disk -------------------------------------------------------------------------------
-    // Writes the whole store atomically. Failures are logged and returned, never thrown.
+    // Writes the whole store atomically. Failures are logged and returned, never thrown. A store
+    // that holds what its last good write (or a clean open) put on disk writes nothing.
     SaveResult Save();
+    // Whether the store differs from the file it last wrote or read cleanly.
+    bool unsaved() const { return unsaved_; }
     // Process-wide, asked before every save: nullopt lets it write, a reason refuses it (a copy
     // that holds no lock on its folder, or lost it, must not write there). Empty: every save may.
     using SaveGate = std::function<std::optional<std::string>(const std::filesystem::path& folder)>;
@@ -119,6 +124,8 @@ class PrefsStore {
     // Set when a file exists that could neither be read nor moved aside: Save must not replace it.
     bool protectFile_ = false;
     std::optional<CrashPoint> crashAt_;
+    // Cleared by a clean open and each good write, set by any change of a value.
+    bool unsaved_ = true;
     std::string lastRefusal_;  // the gate's last reason, said once
     // Where the file was copied on the first type mismatch; empty until then.
     mutable std::filesystem::path mismatchCopy_;

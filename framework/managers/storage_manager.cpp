@@ -32,10 +32,11 @@ std::function<void()>& OnWrite() {
 }
 
 bool Write() {
+    const engine::prefs::SaveResult result = StorageManager::store().Save();
+    if (result.unchanged) return true;
     ++SaveCount();
-    const bool ok = StorageManager::store().Save().ok;
     if (OnWrite()) OnWrite()();
-    return ok;
+    return result.ok;
 }
 
 std::string& Folder() {

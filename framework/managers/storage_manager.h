@@ -51,7 +51,8 @@ class StorageManager {
     // Deletes every key and writes the empty store at once.
     static void Clear();
     // Writes the store to disk; false (and an error in the log) when that failed. Inside a
-    // Transaction it is put off to the transaction's end and answers true.
+    // Transaction it is put off to the transaction's end and answers true. Nothing changed since
+    // the last write: the disk holds it already, nothing is written.
     static bool Save();
     // Writes of the store since the process started: a write makes a file and allocates, which
     // whoever measures the frames around one needs to know.

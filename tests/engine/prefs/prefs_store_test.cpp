@@ -35,6 +35,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 namespace fs = std::filesystem;
 using engine::prefs::CrashPoint;
 using engine::prefs::PrefsStore;
+using engine::prefs::SaveResult;
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -122,6 +123,73 @@ TEST_F(PrefsStoreTest, ChangesReachTheDiskOnlyOnSave) {
         EXPECT_FALSE(store.Has("coins"));
     }
     EXPECT_EQ(PrefsStore(folder_).GetInt("coins"), 10);
+}
+
+// A save after no change leaves the file alone (two flushes saved); any change writes again.
+TEST_F(PrefsStoreTest, ASaveWritesOnlyWhenAValueChanged) {
+    {
+        PrefsStore store(folder_);
+        store.SetInt("coins", 10);
+        store.SetFloat("volume", -0.f);
+        store.SetString("name", "Ann");
+        ASSERT_TRUE(store.Save());
+    }
+    struct Case {
+        const char* label;
+        void (*change)(PrefsStore&);
+        bool writes;
+    };
+    const Case cases[] = {
+        {"nothing", [](PrefsStore&) {}, false},
+        {"the same int", [](PrefsStore& s) { s.SetInt("coins", 10); }, false},
+        {"the same float", [](PrefsStore& s) { s.SetFloat("volume", -0.f); }, false},
+        {"the same text", [](PrefsStore& s) { s.SetString("name", "Ann"); }, false},
+        {"an absent key removed", [](PrefsStore& s) { s.Remove("keys"); }, false},
+        {"another int", [](PrefsStore& s) { s.SetInt("coins", 11); }, true},
+        {"zero for minus zero", [](PrefsStore& s) { s.SetFloat("volume", 0.f); }, true},
+        {"other text", [](PrefsStore& s) { s.SetString("name", "Bo"); }, true},
+        {"the int as text", [](PrefsStore& s) { s.SetString("coins", "10"); }, true},
+        {"a new key", [](PrefsStore& s) { s.SetInt("keys", 0); }, true},
+        {"a key removed", [](PrefsStore& s) { s.Remove("coins"); }, true},
+        {"everything cleared", [](PrefsStore& s) { s.Clear(); }, true},
+        {"changed and changed back",
+         [](PrefsStore& s) {
+             s.SetInt("coins", 3);
+             s.SetInt("coins", 10);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        PrefsStore store(folder_);
+        ASSERT_FALSE(store.unsaved()) << c.label << ": a clean open holds what the file holds";
+        c.change(store);
+        const SaveResult first = store.Save();
+        EXPECT_TRUE(first.ok) << c.label;
+        EXPECT_EQ(!first.unchanged, c.writes) << c.label;
+        EXPECT_TRUE(store.Save().unchanged) << c.label << ": a second save has nothing new";
+        EXPECT_EQ(PrefsStore(folder_).GetString("name"), store.GetString("name")) << c.label;
+        // Back to the file every case starts from.
+        store.Clear();
+        store.SetInt("coins", 10);
+        store.SetFloat("volume", -0.f);
+        store.SetString("name", "Ann");
+        ASSERT_TRUE(store.Save());
+    }
+}
+
+// A save that did not reach the disk leaves the change to the next save.
+TEST_F(PrefsStoreTest, AFailedSaveIsWrittenByTheNextOne) {
+    PrefsStore store(folder_);
+    store.SetInt("coins", 10);
+    PrefsStore::SetSaveGate([](const fs::path&) { return std::optional<std::string>("no lock"); });
+    EXPECT_FALSE(store.Save());
+    PrefsStore::SetSaveGate({});
+    const SaveResult retried = store.Save();
+    EXPECT_TRUE(retried.ok);
+    EXPECT_FALSE(retried.unchanged);
+    EXPECT_EQ(PrefsStore(folder_).GetInt("coins"), 10);
+    store.SimulateCrashForTests(CrashPoint::BeforeRename);
+    EXPECT_FALSE(store.Save()) << "a crash to simulate is not skipped for want of a change";
 }
 
 TEST_F(PrefsStoreTest, GettersFallBackWhenAbsentOrOfAnotherType) {
