@@ -13,6 +13,8 @@ engine::HookTable FrameHooks() {
              "physics.restore",
              // Headless, the world behind the finish panel stands still: nobody sees it move.
              "app.headlessPhysics",
+             // What the player does this frame is saved in one write, at app.actions.end.
+             "app.actions.begin",
              // Native results, web answers and ad timers come back on the main thread.
              "native.mainThreadQueue",
              // Scripted and automatic touches enter the frame before the event system reads them.
@@ -21,6 +23,7 @@ engine::HookTable FrameHooks() {
              "ui.pointer",
              // Esc, the desktop's back button, after the taps of the same frame.
              "app.backKey",
+             "app.actions.end",
              // Asks the renderer to keep a picture of this frame.
              "app.raceCapture.arm",
          }},

@@ -160,6 +160,7 @@ void InstallAppHooks(Session& s) {
     loop.AddHook(engine::Stage::Input, "app.backKey", [] {
         if (engine::Input::keyDown(engine::Key::Escape)) Tavrin::Controllers::BackButton::Press();
     });
+    s.actionSaves = std::make_unique<ActionSaves>(loop);
     if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
     s.watchdog = std::make_unique<RaceWatchdog>(loop);
     if (s.headless) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/action_saves.h"
 #include "app/autoplay.h"
 #include "app/frame_budget.h"
 #include "app/options.h"
@@ -56,6 +57,7 @@ struct Session {
     std::optional<TrackScreenshot> screenshot;
     std::unique_ptr<RaceCapture> capture;
     std::unique_ptr<RaceWatchdog> watchdog;
+    std::unique_ptr<ActionSaves> actionSaves;
     std::unique_ptr<PlayLog> playLog;
     std::unique_ptr<FrameBudget> frameBudget;
 

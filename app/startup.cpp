@@ -11,6 +11,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "bindings/registration.h"
 #include "engine/core/drawing.h"
@@ -19,6 +20,7 @@
 #include "framework/core/events.h"
 #include "framework/core/initialization_table.h"
 #include "framework/directors/director.h"
+#include "framework/managers/storage_manager.h"
 #include "framework/startup.h"
 #include "game/events.h"
 #include "game/startup.h"
@@ -85,6 +87,11 @@ int RunSession(Session& session, const std::function<void(Session&)>& installed)
     Install(session);
     if (installed) installed(session);
     RegisterStartup();
+    // The managers store their first values one after another while the game starts; they reach
+    // the disk in one write once it has started (or once a failed start is given up).
+    std::optional<Tavrin::Managers::StorageManager::Transaction> startupSaves(std::in_place);
+    const StartedReport saveStarted{
+        Tavrin::Events::ApplicationStarted.Add([&startupSaves] { startupSaves.reset(); })};
     const StartedReport report{StartUp(session.started, options.verbose)};
     // The fixed steps count from the moment the game is ready, so however many frames the start-up
     // took, the physics meets a race's frames the same way.
