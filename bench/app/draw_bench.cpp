@@ -1,13 +1,16 @@
-// The race scene as the game draws it, off-screen at 540×960: level 1 of the shipped content with
-// five start bots and fifteen that join, eight seconds into the race (the moment of the race
-// picture), drawn again and again with the game paused inside that frame. It reports draw calls,
+// The game's frames as it draws them, off-screen at 540×960, drawn again and again with the game
+// paused inside one frame. Two scenes: the race (level 1 of the shipped content with five start
+// bots and fifteen that join, eight seconds into the race, the moment of the race picture) and the
+// menu (its first showing on a fresh save, the world behind it included). It reports draw calls,
 // triangles, frames per second and allocations per frame. The software rasteriser takes its thread
 // count when its context is made, so the program starts itself once per setting:
-//   tavrin-draw-bench [PICTURES]          both settings, one line each (LP_NUM_THREADS=1, then
-//                                         unset); PICTURES: a folder for the first run's race.png
-//   tavrin-draw-bench --here REPORT [PICTURES]   this process's setting, its line into REPORT
-//   tavrin-draw-bench --smoke             one frame with the machine's own setting: that it runs,
-//                                         not a timing (ctest)
+//   tavrin-draw-bench [--menu] [PICTURES]   both settings, one line each (LP_NUM_THREADS=1, then
+//                                           unset); PICTURES: a folder for the first run's
+//                                           race.png (menu.png with --menu)
+//   tavrin-draw-bench --here REPORT [--menu] [PICTURES]   this process's setting, its line into
+//                                           REPORT
+//   tavrin-draw-bench --smoke [--menu]      one frame with the machine's own setting: that it runs,
+//                                           not a timing (ctest)
 // It has a binary of its own: the game's start-up owns the process's static state.
 
 #include <epoxy/gl.h>
@@ -28,9 +31,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/race_phase.h"
 #include "app/startup.h"
 #include "engine/core/time.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/render_system.h"
+#include "framework/controllers/base_ui_state_machine.h"
 #include "framework/core/events.h"
 #include "support/allocation_counter.h"
 #include "support/race_content.h"
@@ -39,7 +45,8 @@ extern char** environ;
 
 namespace {
 
-constexpr double kShotDelay = 8.0;  // unscaled seconds into the race
+constexpr double kShotDelay = 8.0;      // unscaled seconds into the race
+constexpr double kMenuShotDelay = 0.4;  // unscaled seconds of the menu without a popup
 double measureSeconds = 4.0;        // 0 in a smoke run: one frame
 constexpr int kWarmFrames = 10;
 
@@ -84,17 +91,53 @@ Figures Measure() {
     return f;
 }
 
-int RunHere(const char* reportPath, const char* captureFolder) {
-    const auto content =
-        tavrin::test::MakeRaceContent("draw-bench", TAVRIN_ASSET_DIR, 1200.f, [](auto& settings) {
-            settings["startBotCount"] = 5;
-            settings["additionalBotsCount"] = 15;
-        });
+enum class Scene { Race, Menu };
+
+bool PopupUp() {
+    using Tavrin::Controllers::BaseUIStateMachine;
+    return BaseUIStateMachine::HasInstance() && !BaseUIStateMachine::GetInstance().popupsStack().empty();
+}
+
+// Writes the frame the game draws next into path.
+bool WritePicture(const std::filesystem::path& path) {
+    engine::render::Bitmap pixels;
+    engine::render::RenderSystem::CaptureNextFrame(&pixels);
+    engine::render::RenderSystem::RenderFrame();
+    engine::render::RenderSystem::CaptureNextFrame(nullptr);
+    return !pixels.empty() && pixels.WritePng(path.string());
+}
+
+int RunHere(const char* reportPath, Scene scene, const char* captureFolder) {
+    const bool race = scene == Scene::Race;
+    const auto content = race ? tavrin::test::MakeRaceContent("draw-bench", TAVRIN_ASSET_DIR, 1200.f,
+                                                              [](auto& settings) {
+                                                                  settings["startBotCount"] = 5;
+                                                                  settings["additionalBotsCount"] = 15;
+                                                              })
+                              : tavrin::test::MakeRaceContent("draw-bench-menu", TAVRIN_ASSET_DIR, 1200.f);
+    // Pictures switch the off-screen renderer on; the race picture is taken in the measured frame.
+    const std::filesystem::path pictures =
+        captureFolder ? std::filesystem::path(captureFolder) : content.root / "pictures";
     double raceStart = -1.;
-    bool measured = false;
+    double menuSince = -1.;  // unscaled time since when the menu shows no popup
+    bool measured = false, pictured = true;
     Figures figures;
+    app::PhaseClock phase;
     auto started = Tavrin::Events::LevelStarted.Add([&](int) { raceStart = engine::Time::unscaledTime(); });
     auto update = Tavrin::Events::Update.Add([&] {
+        phase.Advance();
+        if (!race) {
+            // The menu screen itself, once the popups a fresh save brings are gone and have faded
+            // out, before the autoplay's touch that starts the race.
+            if (measured || phase.phase() != app::RacePhase::Menu) return;
+            if (PopupUp() || menuSince < 0.) menuSince = engine::Time::unscaledTime();
+            if (engine::Time::unscaledTime() - menuSince < kMenuShotDelay) return;
+            measured = true;
+            figures = Measure();
+            if (captureFolder) pictured = WritePicture(pictures / "menu.png");
+            std::raise(SIGTERM);
+            return;
+        }
         if (raceStart < 0.) return;
         const double elapsed = engine::Time::unscaledTime() - raceStart;
         if (!measured && elapsed >= kShotDelay) {
@@ -110,9 +153,6 @@ int RunHere(const char* reportPath, const char* captureFolder) {
     options.races = 1;
     options.assetDir = content.assets();
     options.dataDir = content.data();
-    // Pictures switch the off-screen renderer on; the race picture is taken in the measured frame.
-    const std::filesystem::path pictures =
-        captureFolder ? std::filesystem::path(captureFolder) : content.root / "pictures";
     options.capture = pictures.string();
     options.logLevel = "critical";
     app::Run(options);
@@ -120,9 +160,13 @@ int RunHere(const char* reportPath, const char* captureFolder) {
     Tavrin::Events::Update -= update;
     std::filesystem::remove_all(content.root);
     if (!measured) {
-        std::fprintf(stderr, "draw bench: the race never reached %.0f s\n", kShotDelay);
+        if (race)
+            std::fprintf(stderr, "draw bench: the race never reached %.0f s\n", kShotDelay);
+        else
+            std::fprintf(stderr, "draw bench: the menu never showed for %.1f s without a popup\n", kMenuShotDelay);
         return 1;
     }
+    if (!pictured) std::fprintf(stderr, "draw bench: menu.png not written into %s\n", captureFolder);
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::FILE* report = std::fopen(reportPath, "w");
     if (!report) {
@@ -130,17 +174,17 @@ int RunHere(const char* reportPath, const char* captureFolder) {
         return 1;
     }
     std::fprintf(report,
-                 "LP_NUM_THREADS=%-6s draw_calls %4d  triangles %6d  fps %6.1f  ms/frame %6.2f  "
+                 "%-4s LP_NUM_THREADS=%-6s draw_calls %4d  triangles %6d  fps %6.1f  ms/frame %6.2f  "
                  "cpu ms/frame %6.2f  allocs/frame %.2f (own %.2f)  (%d frames)\n",
-                 threads ? threads : "unset", figures.drawCalls, figures.triangles, figures.fps,
-                 1000. / figures.fps, figures.cpuMsPerFrame, figures.allocsPerFrame,
+                 race ? "race" : "menu", threads ? threads : "unset", figures.drawCalls, figures.triangles,
+                 figures.fps, 1000. / figures.fps, figures.cpuMsPerFrame, figures.allocsPerFrame,
                  figures.ownAllocsPerFrame, figures.frames);
-    return std::fclose(report) == 0 ? 0 : 1;
+    return std::fclose(report) == 0 && pictured ? 0 : 1;
 }
 
 // Starts this program with --here and LP_NUM_THREADS set to threads (null: removed), its output
 // silenced, and prints its report line; a run that outlasts the timeout is killed.
-int RunChild(const char* self, const char* threads, const char* captureFolder) {
+int RunChild(const char* self, const char* threads, Scene scene, const char* captureFolder) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) environment.emplace_back(*e);
@@ -153,6 +197,8 @@ int RunChild(const char* self, const char* threads, const char* captureFolder) {
         (std::filesystem::temp_directory_path() / ("tavrin-draw-bench-" + std::to_string(::getpid())))
             .string();
     std::vector<char*> argv{const_cast<char*>(self), here.data(), reportPath.data()};
+    std::string menu = "--menu";
+    if (scene == Scene::Menu) argv.push_back(menu.data());
     std::string capture = captureFolder ? captureFolder : "";
     if (captureFolder) argv.push_back(capture.data());
     argv.push_back(nullptr);
@@ -189,14 +235,26 @@ int RunChild(const char* self, const char* threads, const char* captureFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "--here") == 0)
-        return RunHere(argv[2], argc >= 4 ? argv[3] : nullptr);
-    if (argc == 2 && std::strcmp(argv[1], "--smoke") == 0) {
-        measureSeconds = 0.;
-        return RunHere("/dev/stdout", nullptr);
+    const bool here = argc >= 3 && std::strcmp(argv[1], "--here") == 0;
+    const bool smoke = argc >= 2 && std::strcmp(argv[1], "--smoke") == 0;
+    Scene scene = Scene::Race;
+    const char* captureFolder = nullptr;
+    for (int i = here ? 3 : smoke ? 2 : 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--menu") == 0)
+            scene = Scene::Menu;
+        else if (!captureFolder && argv[i][0] != '-')
+            captureFolder = argv[i];
+        else {
+            std::fprintf(stderr, "draw bench: unknown argument %s\n", argv[i]);
+            return 2;
+        }
     }
-    const char* captureFolder = argc >= 2 ? argv[1] : nullptr;
-    int failed = RunChild("/proc/self/exe", "1", captureFolder);
-    failed |= RunChild("/proc/self/exe", nullptr, nullptr);
+    if (here) return RunHere(argv[2], scene, captureFolder);
+    if (smoke) {
+        measureSeconds = 0.;
+        return RunHere("/dev/stdout", scene, nullptr);
+    }
+    int failed = RunChild("/proc/self/exe", "1", scene, captureFolder);
+    failed |= RunChild("/proc/self/exe", nullptr, scene, nullptr);
     return failed;
 }
