@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -128,6 +130,35 @@ namespace detail {
 // One address per type, the key of the lookups above.
 template <class T>
 inline constexpr char kLookupKey = 0;
+
+// dynamic_cast<T*> by a component's dynamic type, remembered: a type's answer (and where its T
+// part sits) never changes, and a failed cast walks the type's bases comparing names, which
+// made the walks over a block's components most of laying and disposing it. Direct-mapped; a
+// type that finds its slot taken is cast again and takes it.
+template <class T>
+struct CastMemo {
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = kNotA;
+    };
+    static constexpr std::size_t kEntries = 32;
+    static inline std::array<Entry, kEntries> entries{};
+};
+
+template <class T>
+T* CastComponent(Component* c) {
+    using Memo = CastMemo<T>;
+    const std::type_info* type = &typeid(*c);
+    typename Memo::Entry& e = Memo::entries[(reinterpret_cast<std::uintptr_t>(type) >> 4) % Memo::kEntries];
+    if (e.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        e.type = type;
+        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : Memo::kNotA;
+        return t;
+    }
+    return e.offset == Memo::kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+}
 }  // namespace detail
 
 template <class T, class... Args>
@@ -146,7 +177,7 @@ T* SceneObject::GetComponent() const {
     T* found = nullptr;
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::CastComponent<T>(c.get())) {
                 found = t;
                 break;
             }
@@ -175,7 +206,7 @@ template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -32,6 +33,16 @@ struct LooksOnDestroy : engine::Component {
 
 template <int N>
 struct Tag : engine::Component {};
+
+// An interface beside Component, so its part sits away from the component's start.
+struct Hittable {
+    virtual ~Hittable() = default;
+    int hits = 0;
+};
+struct Target : engine::Component, Hittable {
+    double padding[3] = {};
+};
+struct Crate : Shape, Hittable {};
 
 class ComponentLookupTest : public ::testing::Test {
   protected:
@@ -97,6 +108,30 @@ TEST_F(ComponentLookupTest, MoreTypesThanRememberedAnswersStayRight) {
         for (int n : {N...}) EXPECT_EQ(found[n], has[n]) << "Tag " << n;
     };
     for (int round = 0; round < 3; ++round) askAll(std::make_integer_sequence<int, 12>{});
+}
+
+// Casts are remembered by the component's type: each type keeps its own answer and the place of
+// its interface, however often and in whatever order the types are asked.
+TEST_F(ComponentLookupTest, CastsToAnInterfaceFindItsPartInEveryType) {
+    SceneObject* o = SceneObject::Create("o");
+    Target& target = o->AddComponent<Target>();
+    o->AddComponent<Other>();
+    Crate& crate = o->AddComponent<Crate>();
+    Box& box = o->AddComponent<Box>();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Hittable*> hittables;
+        o->GetComponents<Hittable>(hittables);
+        ASSERT_EQ(hittables.size(), 2u);
+        EXPECT_EQ(hittables[0], static_cast<Hittable*>(&target));
+        EXPECT_EQ(hittables[1], static_cast<Hittable*>(&crate));
+        std::vector<Shape*> shapes;
+        o->GetComponents<Shape>(shapes);
+        EXPECT_EQ(shapes, (std::vector<Shape*>{&crate, &box}));
+    }
+    SceneObject* other = SceneObject::Create("other");
+    Crate& second = other->AddComponent<Crate>();
+    EXPECT_EQ(other->GetComponent<Hittable>(), static_cast<Hittable*>(&second));
+    EXPECT_EQ(other->GetComponent<Target>(), nullptr);
 }
 
 }  // namespace
