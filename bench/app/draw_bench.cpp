@@ -47,7 +47,7 @@ namespace {
 
 constexpr double kShotDelay = 8.0;      // unscaled seconds into the race
 constexpr double kMenuShotDelay = 0.4;  // unscaled seconds of the menu without a popup
-double measureSeconds = 4.0;        // 0 in a smoke run: one frame
+double measureSeconds = 4.0;            // 0 in a smoke run: one frame
 constexpr int kWarmFrames = 10;
 
 struct Figures {
@@ -163,7 +163,8 @@ int RunHere(const char* reportPath, Scene scene, const char* captureFolder) {
         if (race)
             std::fprintf(stderr, "draw bench: the race never reached %.0f s\n", kShotDelay);
         else
-            std::fprintf(stderr, "draw bench: the menu never showed for %.1f s without a popup\n", kMenuShotDelay);
+            std::fprintf(stderr, "draw bench: the menu never showed for %.1f s without a popup\n",
+                         kMenuShotDelay);
         return 1;
     }
     if (!pictured) std::fprintf(stderr, "draw bench: menu.png not written into %s\n", captureFolder);
