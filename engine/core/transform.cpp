@@ -99,6 +99,8 @@ const glm::mat4& Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
+    // A root's world pose is its local one: no matrix to build for the most read pose there is.
+    if (!owner_->parent()) return localPosition_;
     return glm::vec3(localToWorld()[3]);
 }
 
@@ -108,6 +110,7 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
+    if (!owner_->parent()) return localRotation_;
     Refresh();
     return worldRotation_;
 }

@@ -71,11 +71,6 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     return object;
 }
 
-SceneObject* World::Resolve(ObjectId id) const {
-    if (!id.IsValid() || id.index >= slots_.size() || generations_[id.index] != id.generation) return nullptr;
-    return slots_[id.index].get();
-}
-
 void World::AddRoot(SceneObject* o) {
     roots_.push_back(o);
 }

@@ -103,4 +103,10 @@ class World {
     std::uint64_t serial_ = 0;
 };
 
+// Here so that every reference's read inlines it: refs are resolved many times a frame.
+inline SceneObject* World::Resolve(ObjectId id) const {
+    if (!id.IsValid() || id.index >= slots_.size() || generations_[id.index] != id.generation) return nullptr;
+    return slots_[id.index].get();
+}
+
 }  // namespace engine

@@ -97,6 +97,7 @@ void CameraMain::JetpackFly::Update() {
     CameraStateTransition::Update();
     if (!isLerpUpdateAvailable) return;
     PlayerView player;
+    player.withHeight = true;
     if (!GetPlayer(player)) return;
     const float t =
         std::clamp((player.height - lerpFinishHeight) / (lerpStartHeight - lerpFinishHeight), 0.f, 1.f);

@@ -37,7 +37,8 @@ class CameraMain : public Tavrin::Entities::Camera {
         glm::vec3 position{0.f};      // world position
         float targetPositionX = 0.f;  // the x the jetpack steering heads for
         float allSpeedModification = 1.f;
-        float height = 0.f;  // above the ground
+        float height = 0.f;  // above the ground, filled only when `withHeight` asks: it casts a ray
+        bool withHeight = false;
         CharacterVehicleType vehicleType = CharacterVehicleType::None;
         CharacterDeathReason deathReason = CharacterDeathReason::None;
         bool isJetpackState = false;

@@ -16,7 +16,7 @@ bool ReadPlayer(CameraMain::PlayerView& view) {
     view.position = player->GetPosition();
     view.targetPositionX = player->GetTargetPositionX();
     view.allSpeedModification = player->GetCurrentAllSpeedModification();
-    view.height = Managers::CharactersManager::GetPlayerHeight();
+    if (view.withHeight) view.height = Managers::CharactersManager::GetPlayerHeight();
     view.vehicleType = player->vehicleType;
     view.deathReason = player->deathReason;
     view.isJetpackState = player->IsJetpackState();
