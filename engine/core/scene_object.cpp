@@ -68,7 +68,7 @@ void SceneObject::PropagateActive(bool parentActive) {
 }
 
 void SceneObject::SetLayerRecursively(int layer) {
-    layer_ = layer;
+    SetLayer(layer);
     for (SceneObject* child : children_) child->SetLayerRecursively(layer);
 }
 

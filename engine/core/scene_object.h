@@ -47,9 +47,14 @@ class SceneObject {
     bool isDestroyed() const { return pendingDestroy_; }
 
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer != layer_) ++layerChanges_;
+        layer_ = layer;
+    }
     // Sets the layer here and on every descendant.
     void SetLayerRecursively(int layer);
+    // Grows whenever any object's layer changes: what is filed by layer knows when to look again.
+    static std::uint64_t layerChanges() { return layerChanges_; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string_view tag) { tag_.assign(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -106,6 +111,7 @@ class SceneObject {
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;

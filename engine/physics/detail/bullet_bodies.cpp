@@ -225,6 +225,7 @@ void BulletWorld::RemoveBody(RigidBody& b) {
     bs.direct = false;
     for (Collider* c : moved) {
         ColliderState& st = *c->state_;
+        Unfile(*c);
         if (InWorld(st)) world_->removeCollisionObject(st.object.get());
         st.body = nullptr;
         st.childIndex = -1;

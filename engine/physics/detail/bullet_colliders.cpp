@@ -93,6 +93,44 @@ void BulletWorld::PlaceStandalone(Collider& c) {
     c.state_->object->setWorldTransform(Pose(p, q));
     c.state_->object->setInterpolationWorldTransform(Pose(p, q));
     if (c.state_->object->getBroadphaseHandle()) world_->updateSingleAabb(c.state_->object.get());
+    if (c.state_->staticBox >= 0) FileStaticBox(c);
+}
+
+void BulletWorld::FileStaticBox(Collider& c) {
+    ColliderState& st = *c.state_;
+    const btBroadphaseProxy& proxy = *st.object->getBroadphaseHandle();
+    staticBoxes_.Place(*st.object, proxy.m_aabbMin, proxy.m_aabbMax, st.staticBox);
+}
+
+void BulletWorld::FileOutsideBoxes(Collider& c) {
+    c.state_->outsideBoxes = static_cast<int>(outsideBoxes_.size());
+    outsideBoxes_.push_back(&c);
+    outsideLayers_.stale = true;
+}
+
+void BulletWorld::Unfile(Collider& c) {
+    ColliderState& st = *c.state_;
+    staticBoxes_.Remove(st.staticBox);
+    if (st.outsideBoxes < 0) return;
+    Collider* last = outsideBoxes_.back();
+    outsideBoxes_[std::size_t(st.outsideBoxes)] = last;
+    last->state_->outsideBoxes = st.outsideBoxes;
+    outsideBoxes_.pop_back();
+    st.outsideBoxes = -1;
+    outsideLayers_.stale = true;
+}
+
+bool BulletWorld::OnlyStaticBoxesIn(std::uint32_t mask, QueryTriggers triggers) {
+    OutsideLayers& layers = outsideLayers_;
+    if (layers.stale || layers.seen != SceneObject::layerChanges()) {
+        layers = {};
+        for (const Collider* c : outsideBoxes_)
+            (c->isTrigger() ? layers.trigger : layers.solid) |= 1u << (c->object().layer() & 31);
+        layers.seen = SceneObject::layerChanges();
+        layers.stale = false;
+    }
+    if (layers.solid & mask) return false;
+    return triggers == QueryTriggers::Ignore || (layers.trigger & mask) == 0;
 }
 
 void BulletWorld::Attach(Collider& c) {
@@ -105,6 +143,7 @@ void BulletWorld::Attach(Collider& c) {
     if (st.body) st.body->state_->attached.push_back(&c);
     if (!c.isTrigger() && st.body) {
         st.body->state_->children.push_back(&c);
+        FileOutsideBoxes(c);
         RebuildBodyShape(*st.body);
         return;
     }
@@ -122,10 +161,15 @@ void BulletWorld::Attach(Collider& c) {
                                btBroadphaseProxy::AllFilter);
     // Moving triggers stay awake so their bounds follow the body; static ones sleep.
     st.object->forceActivationState(st.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (!st.body && st.shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        FileStaticBox(c);
+    else
+        FileOutsideBoxes(c);
 }
 
 void BulletWorld::Detach(Collider& c) {
     ColliderState& st = *c.state_;
+    Unfile(c);
     if (InWorld(st)) world_->removeCollisionObject(st.object.get());
     RigidBody* body = st.body;
     st.body = nullptr;

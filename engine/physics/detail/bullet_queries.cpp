@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/detail/box_ray.h"
@@ -175,7 +176,19 @@ bool BulletWorld::Raycast(const glm::vec3& from, const glm::vec3& dir, RaycastHi
     const btVector3 a = ToBt(from), b = ToBt(from + glm::normalize(dir) * length);
     RayCallback cb(*this, a, b, mask, triggers);
     BoxExactRay walk(a, b, cb);
-    world_->getBroadphase()->rayTest(a, b, walk);
+    if (OnlyStaticBoxesIn(mask, triggers)) {
+        // Everything the ray could hit is filed along z: the boxes there are all Bullet would test.
+        staticBoxes_.ForEachAlong(
+            std::min(a.z(), b.z()), std::max(a.z(), b.z()),
+            [&](const btVector3 bounds[2]) {
+                btScalar enter = 0;
+                return btRayAabb2(a, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0,
+                                  walk.m_lambda_max);
+            },
+            [&](const btCollisionObject& object) { return walk.process(object.getBroadphaseHandle()); });
+    } else {
+        world_->getBroadphase()->rayTest(a, b, walk);
+    }
     if (!cb.hasHit() || !cb.hit) return false;
     FillHit(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length);
     return true;

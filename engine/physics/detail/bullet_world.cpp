@@ -5,6 +5,7 @@
 #include "engine/physics/detail/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include <algorithm>
@@ -40,7 +41,12 @@ struct Filter : btOverlapFilterCallback {
 // that is awake, and triggers on bodies are kept awake. A body without colliders (a rider's bone
 // while the animator poses it) pairs with nothing and no query sees it: its bounds can wait.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // With room for every body a run has at once: the most differs from race to race.
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        m_nonStaticRigidBodies.reserve(1024);
+    }
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* rb = m_nonStaticRigidBodies[i];
@@ -134,6 +140,7 @@ BulletWorld::BulletWorld() {
     // And for every collider and body of several blocks, a field of racers and their debris: the
     // most at once differs from race to race.
     colliders_.reserve(4096);
+    outsideBoxes_.reserve(4096);
     bodies_.reserve(1024);
 }
 
@@ -156,6 +163,14 @@ class Solver : public btSequentialImpulseConstraintSolver {
         m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
         m_orderNonContactConstraintPool.reserve(kJointRows);
         m_tmpConstraintSizesPool.reserve(kJointRows);
+    }
+};
+
+// The dispatcher's list of contact manifolds with room for the most a busy step has.
+class Dispatcher : public btCollisionDispatcher {
+  public:
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(4096);
     }
 };
 
@@ -185,7 +200,7 @@ void BulletWorld::BuildBullet() {
     dispatcher_.reset();
     config_.reset();
     config_ = std::make_unique<CollisionConfiguration>(depthSolver_);
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     dispatcher_->setNearCallback(&BulletWorld::NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<Solver>();
@@ -196,6 +211,8 @@ void BulletWorld::BuildBullet() {
     world_->getCollisionObjectArray().reserve(4096 + 1024);
     filter_ = std::make_unique<Filter>(this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    // The islands' work list, sized by the objects in the world, with room for as many as above.
+    world_->getSimulationIslandManager()->getUnionFind().reset(8192);
     // Static geometry updates its bounds only when teleported.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));

@@ -12,6 +12,7 @@
 #include "engine/core/object_id.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/detail/static_boxes.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
 
@@ -49,6 +50,8 @@ struct ColliderState {
     std::uint64_t version = 0;
     int layer = 0;
     bool registered = false;
+    int staticBox = -1;     // in BulletWorld::staticBoxes_ while its own object is a static box
+    int outsideBoxes = -1;  // in BulletWorld::outsideBoxes_ while in the world any other way
 };
 
 struct BodyState {
@@ -189,6 +192,12 @@ class BulletWorld {
 
     // Colliders
     RigidBody* FindBody(const Collider& c) const;
+    // A collider in the world is filed either with the static boxes or with the rest; queries ask
+    // Bullet only while one of the rest is on a layer they look at.
+    void FileStaticBox(Collider& c);
+    void FileOutsideBoxes(Collider& c);
+    void Unfile(Collider& c);
+    bool OnlyStaticBoxesIn(std::uint32_t mask, QueryTriggers triggers);
     void BuildShape(Collider& c);
     void PlaceStandalone(Collider& c);
     void Attach(Collider& c);
@@ -243,6 +252,14 @@ class BulletWorld {
     std::vector<RigidBody*> bodies_;
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratch_;
+    StaticBoxes staticBoxes_;
+    std::vector<Collider*> outsideBoxes_;
+    // The layers of outsideBoxes_, solid and trigger, as of the scene's layer change count `seen`.
+    struct OutsideLayers {
+        std::uint32_t solid = 0u, trigger = 0u;
+        std::uint64_t seen = 0;
+        bool stale = true;
+    } outsideLayers_;
 
     std::vector<PairRecord> previous_, current_;
     std::vector<PairRecord> boxTriggers_;  // this step's touching box trigger pairs

@@ -175,6 +175,77 @@ TEST_F(PhysicsTest, RaycastSeesABodyByItsCollidersLayers) {
     }
 }
 
+// Rays down and along the track meet what Bullet's whole walk would, wherever the boxes lie (a
+// floor longer than the filing reaches, boxes behind the start and far down the track, one moved
+// down the track, one put back in its pool) and whatever else is on the layer asked for (a ball, a
+// body's box moved onto it without a step in between).
+TEST_F(PhysicsTest, RaysFindTheNearestHitWhereverTheBoxesLieAndWhateverJoinsTheirLayer) {
+    const std::uint32_t ground = engine::Layers::GetMask({"Ground"});
+    Box("long-floor", {0, 0, 500}, {4, 1, 2000}, 9);  // top 0.5, z -500 to 1500
+    Box("behind", {0, 2, -300}, {4, 1, 4}, 9);        // the small boxes' tops are at 2.5
+    Box("far", {0, 2, 3000}, {4, 1, 4}, 9);
+    SceneObject* moved = Box("moved", {0, 2, 40}, {4, 1, 4}, 9);
+    SceneObject* pooled = Box("pooled", {0, 2, 80}, {4, 1, 4}, 9);
+    SceneObject* rider = SceneObject::Create("rider");
+    rider->transform().SetPosition({0, 4, 160});
+    rider->AddComponent<physics::RigidBody>().SetKinematic(true);
+    SceneObject* seat = SceneObject::Create("seat", rider);
+    seat->AddComponent<physics::BoxCollider>();  // Default layer, top 4.5
+    physics::Step(kStep);
+
+    struct Ray {
+        glm::vec3 from, direction;
+        const char* expected;  // nullptr: no hit
+        float distance;
+    };
+    const auto check = [&](const char* when, std::initializer_list<Ray> rays) {
+        SCOPED_TRACE(when);
+        for (const Ray& r : rays) {
+            physics::RaycastHit hit;
+            const bool found = physics::Raycast(r.from, r.direction, hit, 5000.f, ground);
+            ASSERT_EQ(found, r.expected != nullptr) << r.from.z;
+            if (!found) continue;
+            EXPECT_EQ(hit.collider->object().name(), r.expected) << r.from.z;
+            EXPECT_NEAR(hit.distance, r.distance, 1e-3f) << r.from.z;
+        }
+    };
+    const glm::vec3 down{0, -1, 0}, ahead{0, 0, 1};
+    check("as laid", {{{0, 10, -300}, down, "behind", 7.5f},
+                      {{0, 10, -600}, down, nullptr, 0.f},
+                      {{0, 10, 0}, down, "long-floor", 9.5f},
+                      {{0, 10, 1400}, down, "long-floor", 9.5f},
+                      {{0, 10, 3000}, down, "far", 7.5f},
+                      {{0, 10, 40}, down, "moved", 7.5f},
+                      {{0, 10, 80}, down, "pooled", 7.5f},
+                      {{0, 10, 160}, down, "long-floor", 9.5f},
+                      {{0, 2, -400}, ahead, "behind", 98.f},
+                      {{0, 2, 50}, ahead, "pooled", 28.f},
+                      {{0, 2, 2000}, ahead, "far", 998.f}});
+
+    moved->transform().SetPosition({0, 2, 200});
+    pooled->SetActive(false);
+    physics::Step(kStep);
+    check("moved and pooled", {{{0, 10, 40}, down, "long-floor", 9.5f},
+                               {{0, 10, 200}, down, "moved", 7.5f},
+                               {{0, 10, 80}, down, "long-floor", 9.5f},
+                               {{0, 2, 50}, ahead, "moved", 148.f}});
+
+    seat->SetLayer(9);  // seen at once, as Bullet's walk sees it
+    check("a body's box on the layer", {{{0, 10, 160}, down, "seat", 5.5f}});
+    seat->SetLayer(0);
+    SceneObject* ball = SceneObject::Create("ball");
+    ball->SetLayer(9);
+    ball->transform().SetPosition({0, 3, 600});
+    ball->AddComponent<physics::SphereCollider>().SetRadius(1.f);
+    physics::Step(kStep);
+    check("a ball on the layer",
+          {{{0, 10, 600}, down, "ball", 6.f}, {{0, 10, 160}, down, "long-floor", 9.5f}});
+    SceneObject::DestroyImmediate(ball);
+    pooled->SetActive(true);
+    check("the ball gone, the box back",
+          {{{0, 10, 600}, down, "long-floor", 9.5f}, {{0, 10, 80}, down, "pooled", 7.5f}});
+}
+
 TEST_F(PhysicsTest, SphereCastDownFindsTheInteractableBelowNotTheOtherLayer) {
     // A ground slab on top of a drum: the cast passes the slab because it asks only for the drum's layer.
     Box("slab", {0, -2, 0}, {6, 0.5f, 6}, 9);
