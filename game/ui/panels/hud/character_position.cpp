@@ -195,11 +195,13 @@ void CharacterPosition::LayOutShownLabels() {
     std::sort(shown.begin(), shown.end(), [](const CharacterPosition* a, const CharacterPosition* b) {
         return a->distance_ < b->distance_;
     });
+    // Each box once: every label is held against each nearer one drawn.
+    for (CharacterPosition* label : shown) label->box_ = label->CanvasBox();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         CharacterPosition& label = *shown[i];
         bool drawn = label.inSight_;
         for (std::size_t j = 0; drawn && j < i; ++j)
-            if (shown[j]->isDrawn() && Overlap(label.CanvasBox(), shown[j]->CanvasBox())) drawn = false;
+            if (shown[j]->isDrawn() && Overlap(label.box_, shown[j]->box_)) drawn = false;
         label.Draw(drawn);
     }
 }

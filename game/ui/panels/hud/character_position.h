@@ -101,6 +101,7 @@ class CharacterPosition : public Element, public Tavrin::Entities::IPoolable {
     bool referencesFound_ = false;
     bool inSight_ = false;
     float distance_ = 0.f;  // from the race camera, this frame
+    glm::vec4 box_{0.f};    // CanvasBox() as laid out this frame
 };
 
 }  // namespace Tavrin::Application::Entities
