@@ -2,26 +2,27 @@
 
 #include <map>
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/entities/node.h"
 #include "framework/templates/component_types.h"
 
 namespace Tavrin::Serialization {
 namespace {
 
-std::map<std::string, SerializersManager::Factory, std::less<>>& Registry() {
-    static std::map<std::string, SerializersManager::Factory, std::less<>> registry;
-    return registry;
-}
+struct State {
+    std::map<std::string, SerializersManager::Factory, std::less<>> registry;
+};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Serialization.SerializersManager"};
 
-void ResetManager() {
-    Registry().clear();
+std::map<std::string, SerializersManager::Factory, std::less<>>& Registry() {
+    return Manager::state().registry;
 }
 
 }  // namespace
 
 void SerializersManager::Register(std::string key, Factory factory) {
-    ResetRegistry::Register("Tavrin.Serialization.SerializersManager", &ResetManager);
+    Manager::RegisterReset(kManager);
     auto [it, added] = Registry().emplace(std::move(key), factory);
     if (!added && it->second != factory)
         throw Exception("Two serializers are registered under the key " + it->first);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "framework/core/delegate.h"
 #include "framework/core/event.h"
 #include "framework/core/handler.h"
 
@@ -30,16 +31,13 @@ class Connections {
     // event does, and Release takes both away.
     template <auto Method, class... Args>
     void Connect(Event<Args...>& event, BoundMethod<Method> bound) {
-        const Handler<Args...> handler = bound;
-        event += handler;
-        // The handler's own fields are kept, not rebuilt at release: the compiler may fold look-alike
-        // members into one, and only the address the event holds is sure to match.
-        const Link link{&event, handler.target_, reinterpret_cast<void (*)()>(handler.invoke_),
-                        &Detach<Args...>};
-        if (inlineCount_ < kInline)
-            inline_[inlineCount_++] = link;
-        else
-            overflow_.push_back(link);
+        Join(event, Handler<Args...>(bound));
+    }
+    // `delegate += handler`, for the delegates other objects own (a button's press, a state's
+    // enter). Such a source may go before the holder: see Forget.
+    template <auto Method, class... Args>
+    void Connect(Delegate<Args...>& delegate, BoundMethod<Method> bound) {
+        Join(delegate, Handler<Args...>(bound));
     }
 
     // Leaves every event joined since the last release, first to last.
@@ -57,23 +55,43 @@ class Connections {
         if (overflow_.empty()) overflow_.swap(more);
     }
 
+    // Drops every connection without leaving its source: for sources that are gone already (a
+    // machine destroyed before the entity that listened to it).
+    void Forget() {
+        inlineCount_ = 0;
+        overflow_.clear();
+    }
+
     std::size_t size() const { return inlineCount_ + overflow_.size(); }
     bool empty() const { return size() == 0; }
 
   private:
     struct Link {
-        void* event;
+        void* event;  // the event or delegate
         void* target;
         void (*invoke)();
         void (*detach)(const Link& link);
     };
 
-    template <class... Args>
+    template <class Source, class... Args>
+    void Join(Source& source, const Handler<Args...>& handler) {
+        source += handler;
+        // The handler's own fields are kept, not rebuilt at release: the compiler may fold look-alike
+        // members into one, and only the address the source holds is sure to match.
+        const Link link{&source, handler.target_, reinterpret_cast<void (*)()>(handler.invoke_),
+                        &Detach<Source, Args...>};
+        if (inlineCount_ < kInline)
+            inline_[inlineCount_++] = link;
+        else
+            overflow_.push_back(link);
+    }
+
+    template <class Source, class... Args>
     static void Detach(const Link& link) {
         Handler<Args...> handler;
         handler.invoke_ = reinterpret_cast<typename Handler<Args...>::Invoke>(link.invoke);
         handler.target_ = link.target;
-        *static_cast<Event<Args...>*>(link.event) -= handler;
+        *static_cast<Source*>(link.event) -= handler;
     }
 
     // Most owners join a handful of events: those need no allocation, so a pooled entity's first

@@ -207,9 +207,11 @@ class Node : public Tweener, public ISubscribable {
   protected:
     // `event += handler` until the entity unsubscribes or is destroyed. For events joined over a
     // shorter lifetime (while enabled, say), keep a Connections of that lifetime instead.
-    template <auto Method, class... Args>
-    void Connect(Event<Args...>& event, BoundMethod<Method> handler) {
-        subscriptions_.Connect(event, handler);
+    // The source is an event, or a delegate of an object that outlives the subscription (a child's
+    // button).
+    template <auto Method, class Source>
+    void Connect(Source& source, BoundMethod<Method> handler) {
+        subscriptions_.Connect(source, handler);
     }
 
     virtual void OnCreate() {}

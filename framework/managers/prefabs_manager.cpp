@@ -6,21 +6,22 @@
 #include "engine/core/load_phases.h"
 #include "engine/core/scene_object.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 
 namespace Tavrin::Managers {
 namespace {
 
-std::vector<Entities::Node*>& Instances() {
-    static std::vector<Entities::Node*> instances;
-    return instances;
-}
+// The instances are scene objects of their world: the reset forgets them, the world destroys them.
+struct State {
+    std::vector<Entities::Node*> instances;
+};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Managers.PrefabsManager"};
 
-// The instances are scene objects of their world: the list forgets them, the world destroys them.
-void ResetManager() {
-    Instances().clear();
+std::vector<Entities::Node*>& Instances() {
+    return Manager::state().instances;
 }
 
 std::string Under(std::string_view path) {
@@ -62,7 +63,7 @@ Entities::Node& PrefabsManager::InstantiateNode(const Templates::Template& prefa
     node->Create(true);
     node->Subscribe();
     node->HideInHierarchy();
-    ResetRegistry::Register("Tavrin.Managers.PrefabsManager", &ResetManager);
+    Manager::RegisterReset(kManager);
     Instances().push_back(node);
     return *node;
 }

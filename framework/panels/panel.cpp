@@ -24,11 +24,18 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 }  // namespace
 
+// A panel that never woke gets no OnDestroy: the machine is left here, where it is checked first.
+Panel::~Panel() {
+    LeaveMachine();
+}
+
 void Panel::Subscribe() {
     Presentation::Subscribe();
     auto& machine = Controllers::BaseUIStateMachine::GetInstance();
-    machine.stateChanging += Bind<&Panel::OnStateChanging>(this);
-    machine.stateUpdated += Bind<&Panel::OnStateUpdated>(this);
+    if (&machine != joinedMachine_) LeaveMachine();
+    joinedMachine_ = &machine;
+    uiMachine_.Connect(machine.stateChanging, Bind<&Panel::OnStateChanging>(this));
+    uiMachine_.Connect(machine.stateUpdated, Bind<&Panel::OnStateUpdated>(this));
 }
 
 void Panel::Unsubscribe() {
@@ -37,20 +44,18 @@ void Panel::Unsubscribe() {
 }
 
 void Panel::OnDestroy() {
-    // Every subscription goes, however often the panel subscribed.
-    for (std::size_t i = 0, n = Controllers::BaseUIStateMachine::HasInstance()
-                                    ? Controllers::BaseUIStateMachine::GetInstance().stateChanging.size()
-                                    : 0;
-         i < n; ++i)
-        LeaveMachine();
+    LeaveMachine();
     Presentation::OnDestroy();
 }
 
 void Panel::LeaveMachine() {
-    if (!Controllers::BaseUIStateMachine::HasInstance()) return;
-    auto& machine = Controllers::BaseUIStateMachine::GetInstance();
-    machine.stateChanging -= Bind<&Panel::OnStateChanging>(this);
-    machine.stateUpdated -= Bind<&Panel::OnStateUpdated>(this);
+    // A machine gone since took the handlers along.
+    if (Controllers::BaseUIStateMachine::HasInstance() &&
+        &Controllers::BaseUIStateMachine::GetInstance() == joinedMachine_)
+        uiMachine_.Release();
+    else
+        uiMachine_.Forget();
+    joinedMachine_ = nullptr;
 }
 
 void Panel::Awake() {

@@ -20,6 +20,8 @@ class Panel : public Presentations::Presentation {
     // The pairs it is shown in; read when the panel first wakes.
     const std::set<std::pair<std::string, std::string>>& states() const { return states_; }
 
+    ~Panel() override;
+
     // Follows the UI machine's two notifications after the presentation's subscriptions.
     void Subscribe() override;
     void Unsubscribe() override;
@@ -42,6 +44,10 @@ class Panel : public Presentations::Presentation {
 
   private:
     void LeaveMachine();
+
+    // The UI machine's changes, joined on the machine running then.
+    Connections uiMachine_;
+    const void* joinedMachine_ = nullptr;
 
     std::set<std::pair<std::string, std::string>> states_;
     bool statesLoaded_ = false;

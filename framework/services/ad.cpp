@@ -1,9 +1,15 @@
 #include "framework/services/ad.h"
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 
 namespace Tavrin {
+
+namespace {
+// Nothing but its handlers; the switch is the facade's own.
+struct Facade {};
+using Manager = StaticManager<Facade>;
+}  // namespace
 
 Subscriptions& Ad::Handlers() {
     static Subscriptions handlers("Tavrin.Ad",
@@ -12,14 +18,9 @@ Subscriptions& Ad::Handlers() {
 }
 
 void Ad::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register("Tavrin.Ad", &Ad::Reset);
-    Handlers().Subscribe();
-}
-
-void Ad::Reset() {
-    Handlers().Unsubscribe();
-    ResetSwitch();
+    static constexpr Manager::Definition kManager{.handlers = &Handlers,
+                                                  .reset = [](Facade&) { ResetSwitch(); }};
+    Manager::Start(kManager);
 }
 
 void Ad::OnApplicationLoaded() {

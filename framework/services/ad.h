@@ -23,8 +23,6 @@ class Ad : public Detail::ToggleFacade<Ad, Events::AdEnabled, Events::AdDisabled
 
   private:
     static Subscriptions& Handlers();
-    // Unsubscribes and sets the switch back; registered with the ResetRegistry on first use.
-    static void Reset();
     static void OnApplicationLoaded();
 };
 

@@ -1,6 +1,6 @@
 #include "framework/services/sound.h"
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/subscriptions.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/services/audio/active_nodes.h"
@@ -21,6 +21,10 @@ std::function<void()>& StopAll() {
     return stopAll;
 }
 
+// Nothing but its handlers; the switch and the pools' stop are the facade's own.
+struct Facade {};
+using Manager = StaticManager<Facade>;
+
 }  // namespace
 
 Subscriptions& Sound::Handlers() {
@@ -30,15 +34,11 @@ Subscriptions& Sound::Handlers() {
 }
 
 void Sound::EnsureInitialized() {
-    if (Handlers().subscribed()) return;
-    ResetRegistry::Register("Tavrin.Sound", &Sound::Reset);
-    Handlers().Subscribe();
-}
-
-void Sound::Reset() {
-    Handlers().Unsubscribe();
-    ResetSwitch();
-    StopAll() = &StopEverySoundNode;
+    static constexpr Manager::Definition kManager{.handlers = &Handlers, .reset = [](Facade&) {
+                                                      ResetSwitch();
+                                                      StopAll() = &StopEverySoundNode;
+                                                  }};
+    Manager::Start(kManager);
 }
 
 void Sound::OnApplicationLoaded() {

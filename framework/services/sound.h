@@ -41,8 +41,6 @@ class Sound : public Detail::ToggleFacade<Sound, Events::SoundEnabled, Events::S
 
   private:
     static Subscriptions& Handlers();
-    // Unsubscribes, sets the switch back and the pools' stop; registered with the ResetRegistry.
-    static void Reset();
     static void OnApplicationLoaded();
 };
 

@@ -79,7 +79,11 @@ Character::Character() : movement_(std::make_unique<MovementState>()) {
         subscribers[kind];
 }
 
-Character::~Character() = default;
+// A racer that never woke gets no OnDestroy: the phase handler is left here, where the machine is
+// checked first.
+Character::~Character() {
+    RemoveFromPhase();
+}
 
 const Settings::CharacterSettings* Character::GetCurrentSettings() const {
     return movement_->currentSettings;
@@ -190,9 +194,10 @@ void Character::FindTemplateReferences() {
 
 void Character::Subscribe() {
     Element::Subscribe();
-    if (inGameEnterList_ || !BaseGlobalStateMachine::HasInstance()) return;
-    StatesManager::globalStateMachine().GetState("Game").enter += Bind<&Character::OnGameEnter>(this);
-    inGameEnterList_ = true;
+    if (!gameEnter_.empty() || !BaseGlobalStateMachine::HasInstance()) return;
+    gameEnterMachine_ = &BaseGlobalStateMachine::GetInstance();
+    gameEnter_.Connect(StatesManager::globalStateMachine().GetState("Game").enter,
+                       Bind<&Character::OnGameEnter>(this));
 }
 
 void Character::Unsubscribe() {
@@ -201,10 +206,12 @@ void Character::Unsubscribe() {
 }
 
 void Character::RemoveFromPhase() {
-    if (!inGameEnterList_) return;
-    inGameEnterList_ = false;
-    if (!BaseGlobalStateMachine::HasInstance()) return;
-    StatesManager::globalStateMachine().GetState("Game").enter -= Bind<&Character::OnGameEnter>(this);
+    // A machine gone since took the handler along.
+    if (BaseGlobalStateMachine::HasInstance() && &BaseGlobalStateMachine::GetInstance() == gameEnterMachine_)
+        gameEnter_.Release();
+    else
+        gameEnter_.Forget();
+    gameEnterMachine_ = nullptr;
 }
 
 void Character::OnGameEnter() {

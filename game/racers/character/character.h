@@ -386,8 +386,10 @@ class Character : public Element {
     engine::SceneObject* jetPackParentObject_ = nullptr;
     engine::SceneObject* parachuteParentObject_ = nullptr;
     bool referencesFound_ = false;
-    bool inGameEnterList_ = false;
     std::unique_ptr<MovementState> movement_;
+    // The game phase's start, joined on the phase machine running then.
+    Connections gameEnter_;
+    const void* gameEnterMachine_ = nullptr;
     engine::tween::Sequence physicsSequence_;
 };
 

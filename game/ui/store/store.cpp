@@ -37,7 +37,7 @@ void BaseStore::FindParts() {
     storeTabs.clear();
     ForEachBelow<Items::BaseStoreTab>(false, true,
                                       [this](Items::BaseStoreTab& tab) { storeTabs.push_back(&tab); });
-    returnButton_->pointerClick += Bind<&BaseStore::OnReturnButtonClicked>(this);
+    untilDestroyed_.Connect(returnButton_->pointerClick, Bind<&BaseStore::OnReturnButtonClicked>(this));
 }
 
 void BaseStore::Subscribe() {
@@ -55,7 +55,7 @@ void BaseStore::OnDestroy() {
             for (Items::BaseStoreElement* cell : page->storeElements) cell->Unsubscribe();
             page->Unsubscribe();
         }
-    if (partsFound_) returnButton_->pointerClick -= Bind<&BaseStore::OnReturnButtonClicked>(this);
+    untilDestroyed_.Release();
     for (Items::BaseStoreTab* tab : storeTabs)
         if (activeTab == tab) activeTab = nullptr;
     Screen::OnDestroy();

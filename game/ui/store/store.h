@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/controllers/back_button.h"
+#include "framework/core/connections.h"
 #include "framework/core/item_data.h"
 #include "framework/templates/children.h"
 #include "game/ui/previews/renderer_manager.h"
@@ -65,6 +66,8 @@ class BaseStore : public Screen {
     std::optional<Tavrin::Controllers::BackButton::Token> backKey_;
 
     Tavrin::Entities::Button* returnButton_ = nullptr;
+    // The return button's press, heard from its finding to destruction.
+    Connections untilDestroyed_;
     bool partsFound_ = false;
     bool loaded_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace {
 
 using Tavrin::Bind;
 using Tavrin::Connections;
+using Tavrin::Delegate;
 using Tavrin::Event;
 
 std::vector<std::string> calls;
@@ -73,6 +75,31 @@ TEST_F(ConnectionsTest, ReleasingFromInsideTheEventSkipsNoOtherHandler) {
     reset.Call();
     EXPECT_EQ(calls, (std::vector<std::string>{"closer", "other"}));
     EXPECT_EQ(reset.subscriberCount(), 1u);
+}
+
+TEST_F(ConnectionsTest, ADelegateOfAnotherObjectIsLeftLikeAnEventAndAGoneOneIsOnlyForgotten) {
+    Delegate<> pressed;
+    pressed += Bind<&Listener::OnOther>(&other);
+    Connections held;
+    held.Connect(pressed, Bind<&Listener::OnReset>(&listener));
+    held.Connect(reset, Bind<&Listener::OnReset>(&listener));
+    pressed.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"other", "reset"}));
+    held.Release();
+    EXPECT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(reset.subscriberCount(), 0u);
+
+    // The source goes first: the holder drops its links without touching it, then or when it goes.
+    {
+        auto owner = std::make_unique<Delegate<int>>();
+        held.Connect(*owner, Bind<&Listener::OnLevel>(&listener));
+        owner->Invoke(2);
+        held.Connect(level, Bind<&Listener::OnLevel>(&listener));
+    }
+    held.Forget();
+    EXPECT_TRUE(held.empty());
+    // Forgotten, not left: what it joined on a source still there stays joined.
+    EXPECT_EQ(level.subscriberCount(), 1u);
 }
 
 }  // namespace

@@ -107,15 +107,23 @@ void CharacterPosition::Start() {
     if (canvas_) canvas_->SetWorldCamera(RaceCamera());
 }
 
+// A label that never woke gets no OnDestroy: its racer, checked first, is left here.
+CharacterPosition::~CharacterPosition() {
+    LeaveRacer();
+}
+
 void CharacterPosition::Subscribe() {
     Element::Subscribe();
     LeaveRacer();
     Character* racer = character.Get();
     if (!racer) return;
     auto& machine = racer->GetCharacterStateMachine();
-    machine.GetState(kIdle).exit += Bind<&CharacterPosition::OnCharacterExitIdleState>(this);
-    machine.GetState(kFinished).enter += Bind<&CharacterPosition::OnCharacterEnterFinishState>(this);
-    machine.GetState(kLosed).enter += Bind<&CharacterPosition::OnCharacterEnterLoseState>(this);
+    racerStates_.Connect(machine.GetState(kIdle).exit,
+                         Bind<&CharacterPosition::OnCharacterExitIdleState>(this));
+    racerStates_.Connect(machine.GetState(kFinished).enter,
+                         Bind<&CharacterPosition::OnCharacterEnterFinishState>(this));
+    racerStates_.Connect(machine.GetState(kLosed).enter,
+                         Bind<&CharacterPosition::OnCharacterEnterLoseState>(this));
     subscribedTo_ = Tavrin::Entities::LifetimeRef<Character>(*racer);
 }
 
@@ -126,12 +134,11 @@ void CharacterPosition::Unsubscribe() {
 }
 
 void CharacterPosition::LeaveRacer() {
-    if (Character* racer = subscribedTo_.Get()) {
-        auto& machine = racer->GetCharacterStateMachine();
-        machine.GetState(kIdle).exit -= Bind<&CharacterPosition::OnCharacterExitIdleState>(this);
-        machine.GetState(kFinished).enter -= Bind<&CharacterPosition::OnCharacterEnterFinishState>(this);
-        machine.GetState(kLosed).enter -= Bind<&CharacterPosition::OnCharacterEnterLoseState>(this);
-    }
+    // A racer that is gone took its machine along: nothing is left to leave.
+    if (subscribedTo_.Get())
+        racerStates_.Release();
+    else
+        racerStates_.Forget();
     subscribedTo_.Reset();
 }
 

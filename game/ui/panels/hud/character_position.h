@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/tween/sequence.h"
+#include "framework/core/connections.h"
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/ref.h"
 #include "game/ui/panels/hud/hud_text.h"
@@ -34,6 +35,8 @@ class Character;
 //       text [Text]                    "{0}{1}"
 class CharacterPosition : public Element, public Tavrin::Entities::IPoolable {
   public:
+    ~CharacterPosition() override;
+
     // Seconds after its racer starts racing before the label shows.
     static constexpr float showDelay = 3.f;
     static constexpr std::string_view kLabelChild = "label";
@@ -94,6 +97,8 @@ class CharacterPosition : public Element, public Tavrin::Entities::IPoolable {
     // Its racer's machine is left through the object's whole life, even after the racer was handed
     // to another race, so no old racer keeps calling this label.
     Tavrin::Entities::LifetimeRef<Character> subscribedTo_;
+    // subscribedTo_'s state changes.
+    Connections racerStates_;
     engine::ui::Canvas* canvas_ = nullptr;
     engine::ui::CanvasGroup* group_ = nullptr;
     engine::tween::Sequence pendingShow_;

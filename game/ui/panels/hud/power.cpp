@@ -32,15 +32,13 @@ void Power::Subscribe() {
     Panel::Subscribe();
     if (subscribed_) return;
     subscribed_ = true;
-    button->pointerDown += Bind<&Power::OnPressed>(this);
+    Connect(button->pointerDown, Bind<&Power::OnPressed>(this));
     Connect(RacerEvents::PlayerLanded, Bind<&Power::OnPlayerLanded>(this));
 }
 
 void Power::Unsubscribe() {
     Panel::Unsubscribe();
-    if (!subscribed_) return;
     subscribed_ = false;
-    button->pointerDown -= Bind<&Power::OnPressed>(this);
 }
 
 void Power::OnDestroy() {
