@@ -93,7 +93,7 @@ bool Character::IsGrounded() const {
     return movement_->isGrounded;
 }
 
-float Character::GetVelocityY() const {
+float Character::GetCurrentVelocityY() const {
     return movement_->currentVelocityY;
 }
 

@@ -189,7 +189,7 @@ class Character : public Element {
     glm::vec3 GetRigidBodyPosition() const;
     const Settings::CharacterSettings* GetCurrentSettings() const;
     bool IsGrounded() const;
-    float GetVelocityY() const;
+    float GetCurrentVelocityY() const;
     // The x the racer steers for.
     float GetTargetPositionX() const;
     CharacterBehaviour* GetCurrentBehaviour() const;

@@ -57,7 +57,7 @@ void OnFrameworkReset() {
 bool PlayerMotion(Entities::Control::PlayerMotion& motion) {
     const Player* player = Manager::state().player.Get();
     if (!player || !player->GetCurrentSettings()) return false;
-    motion.verticalVelocity = player->GetVelocityY();
+    motion.verticalVelocity = player->GetCurrentVelocityY();
     motion.maxFallSpeed = player->GetCurrentSettings()->characterMaxFallSpeed;
     motion.maxUpSpeed = player->GetCurrentSettings()->characterMaxUpSpeed;
     return true;
