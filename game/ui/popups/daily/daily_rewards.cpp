@@ -1,4 +1,8 @@
 #include "game/ui/popups/daily/daily_rewards.h"
+#include "game/ui/popups/daily/daily_rewards_counter.h"
+#include "game/ui/popups/daily/daily_rewards_element.h"
+#include "game/ui/popups/daily/daily_rewards_element_containers.h"
+#include "game/ui/popups/daily/daily_rewards_group.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,4 +1,10 @@
 #include "game/ui/screens/chest/chest.h"
+#include "game/ui/screens/chest/chest_button_more_keys.h"
+#include "game/ui/screens/chest/chest_element.h"
+#include "game/ui/screens/chest/chest_element_containers.h"
+#include "game/ui/screens/chest/chest_headers.h"
+#include "game/ui/screens/chest/chest_keys.h"
+#include "game/ui/screens/chest/chest_preview_holder.h"
 
 #include <string>
 

@@ -1,7 +1,13 @@
 #include "game/ui/screens/chest/registration.h"
 
 #include "game/ui/screens/chest/chest.h"
+#include "game/ui/screens/chest/chest_button_more_keys.h"
+#include "game/ui/screens/chest/chest_element.h"
+#include "game/ui/screens/chest/chest_element_containers.h"
+#include "game/ui/screens/chest/chest_headers.h"
+#include "game/ui/screens/chest/chest_keys.h"
 #include "game/ui/screens/chest/chest_model.h"
+#include "game/ui/screens/chest/chest_preview_holder.h"
 #include "game/world/entities/entity_types.h"
 
 namespace Tavrin::Application::Entities {

@@ -1,4 +1,5 @@
 #include "game/ui/popups/daily/daily_rewards.h"
+#include "game/ui/popups/daily/daily_rewards_element.h"
 
 #include <climits>
 #include <cstdint>
