@@ -28,8 +28,7 @@ GlobalStateMachine::GlobalStateMachine() : BaseGlobalStateMachine({StateTable<Gl
 void GlobalStateMachine::CreateInstance() {
     if (!Instance()) {
         Instance() = std::make_unique<GlobalStateMachine>();
-        ResetRegistry::Register("Tavrin.Application.Controllers.GlobalStateMachine",
-                                &DestroyInstanceForTests);
+        ResetRegistry::Register("Tavrin.Application.Controllers.GlobalStateMachine", &DestroyInstance);
     }
     Managers::StatesManager::EnsureInitialized();
 }
@@ -40,7 +39,7 @@ void GlobalStateMachine::RegisterLoadPhase() {
                                  &GlobalStateMachine::CreateInstance);
 }
 
-void GlobalStateMachine::DestroyInstanceForTests() {
+void GlobalStateMachine::DestroyInstance() {
     Instance().reset();
 }
 

@@ -34,7 +34,7 @@ class GlobalStateMachine : public BaseGlobalStateMachine {
     // Runs CreateInstance in engine::LoadPhase::AfterCodeLoaded.
     static void RegisterLoadPhase();
     // Destroys the machine made by CreateInstance; registered with the ResetRegistry.
-    static void DestroyInstanceForTests();
+    static void DestroyInstance();
 };
 
 }  // namespace Tavrin::Application::Controllers

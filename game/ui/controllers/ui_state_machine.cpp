@@ -80,14 +80,14 @@ void UIStateMachine::CreateInstance() {
     if (Instance()) return;
     GlobalStateMachine::CreateInstance();
     Instance() = std::make_unique<UIStateMachine>();
-    ResetRegistry::Register(kName, &DestroyInstanceForTests);
+    ResetRegistry::Register(kName, &DestroyInstance);
 }
 
 void UIStateMachine::RegisterLoadPhase() {
     engine::LoadPhases::Register(engine::LoadPhase::AfterCodeLoaded, std::string(kName), &CreateInstance);
 }
 
-void UIStateMachine::DestroyInstanceForTests() {
+void UIStateMachine::DestroyInstance() {
     Instance().reset();
 }
 

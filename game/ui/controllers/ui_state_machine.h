@@ -40,7 +40,8 @@ class UIStateMachine : public Tavrin::Controllers::BaseUIStateMachine {
     static void CreateInstance();
     // Runs CreateInstance in engine::LoadPhase::AfterCodeLoaded.
     static void RegisterLoadPhase();
-    static void DestroyInstanceForTests();
+    // Destroys the machine made by CreateInstance; registered with the ResetRegistry.
+    static void DestroyInstance();
 
     // The phase handlers.
     void GlobalStateMenuEnter();
