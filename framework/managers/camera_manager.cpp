@@ -1,27 +1,33 @@
 #include "framework/managers/camera_manager.h"
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/entities/camera.h"
+#include "framework/entities/ref.h"
 
 namespace Tavrin::Managers {
+namespace {
+
+struct State {
+    Entities::Ref<Entities::Camera> camera;
+    Entities::Ref<Entities::Camera> ui;
+};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Managers.CameraManager"};
+
+}  // namespace
 
 Entities::Camera* CameraManager::camera() {
-    return camera_.Get();
+    return Manager::state().camera.Get();
 }
 
 Entities::Camera* CameraManager::ui() {
-    return ui_.Get();
+    return Manager::state().ui.Get();
 }
 
 void CameraManager::SetCameras(Entities::Camera* camera, Entities::Camera* ui) {
-    ResetRegistry::Register("Tavrin.Managers.CameraManager", &Reset);
-    camera_ = Entities::Ref<Entities::Camera>::To(camera);
-    ui_ = Entities::Ref<Entities::Camera>::To(ui);
-}
-
-void CameraManager::Reset() {
-    camera_ = nullptr;
-    ui_ = nullptr;
+    Manager::RegisterReset(kManager);
+    Manager::state().camera = Entities::Ref<Entities::Camera>::To(camera);
+    Manager::state().ui = Entities::Ref<Entities::Camera>::To(ui);
 }
 
 }  // namespace Tavrin::Managers

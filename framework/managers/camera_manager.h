@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/entities/ref.h"
-
 namespace Tavrin::Entities {
 class Camera;
 }
@@ -17,14 +15,8 @@ class CameraManager {
     // Null until the scenes manager has made them, and once they are destroyed.
     static Entities::Camera* camera();
     static Entities::Camera* ui();
+    // The cameras belong to their world; the manager's reset only forgets them.
     static void SetCameras(Entities::Camera* camera, Entities::Camera* ui);
-
-  private:
-    // The cameras belong to their world; the manager only forgets them.
-    static void Reset();
-
-    static inline Entities::Ref<Entities::Camera> camera_;
-    static inline Entities::Ref<Entities::Camera> ui_;
 };
 
 }  // namespace Tavrin::Managers
