@@ -12,7 +12,8 @@ namespace app {
 // Times the frames a window shows by the wall clock, present to present (headless, nothing). A frame over the
 // budget is a hitch the player sees: each is logged (debug) with how long it took and what the game was
 // doing, and the run's count and slowest frame are logged when it ends. A frame that began before the game
-// had started is loading, and says so: the one that finishes the start also lays the first track.
+// had started and made its first reset is loading, and says so: that reset enters the first screen and lays
+// its track.
 class FrameBudget {
   public:
     // Three frames of sixty a second.
@@ -24,6 +25,10 @@ class FrameBudget {
     FrameBudget& operator=(const FrameBudget&) = delete;
     ~FrameBudget();
 
+    struct ThreadTimes {
+        double total = 0.0, kernel = 0.0;  // CPU seconds
+    };
+
   private:
     void Step();
 
@@ -31,7 +36,7 @@ class FrameBudget {
     std::function<bool()> started_;
     bool startedAtLast_ = false;  // whether the game had started when the last frame ended
     double last_ = -1.0;
-    double lastRan_ = 0.0;  // the main thread's CPU seconds at the last frame
+    ThreadTimes lastRan_;  // the main thread's CPU seconds at the last frame
     double slowest_ = 0.0;
     std::int64_t frames_ = 0, slowestFrame_ = 0, over_ = 0;
 };

@@ -47,7 +47,7 @@ TEST(FrameBudget, AFrameThatBeganBeforeTheStartIsLoadingAndOneAfterItIsNot) {
         }
     }
     spdlog::default_logger()->set_level(previous);
-    const std::vector<std::string> over = logged.With(" ms on the main thread), over the budget");
+    const std::vector<std::string> over = logged.With(" of it in the kernel), over the budget");
     ASSERT_EQ(over.size(), 3u) << testing::PrintToString(logged.lines());
     EXPECT_NE(over[0].find("frame 2 took 80.0 ms"), std::string::npos) << over[0];
     EXPECT_NE(over[0].find("(loading)"), std::string::npos) << over[0];
