@@ -1,9 +1,11 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_text.h"
 #include "engine/data/data.h"
 #include "engine/data/nesting.h"
 
@@ -124,10 +126,15 @@ class JsonWriter final : public Writer {
 
 void ParseJson(std::string_view text, std::string_view source,
                FunctionRef<void(const Node&, ReadContext&)> read) {
+    Json document;
+    if (std::optional<Json> plain = assets::TryParseJsonText(text, kMaxNestingDepth)) {
+        ReadContext context(source);
+        read(JsonNode(*plain), context);
+        return;
+    }
     if (NestedDeeperThan(text, kMaxNestingDepth))
         throw DataError(std::string(source), "",
                         "nested deeper than " + std::to_string(kMaxNestingDepth) + " lists and objects");
-    Json document;
     try {
         document = Json::parse(text.begin(), text.end());
     } catch (const Json::exception& error) {  // parse errors, and number overflow such as 1e400

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/assets/json_text.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -104,7 +105,7 @@ namespace {
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, const std::string& source) {
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text);
+        j = engine::assets::ParseJsonText(text);
     } catch (const nlohmann::json::exception& e) {
         Fail(source, std::string("not JSON: ") + e.what());
     }

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/assets/json_text.h"
+
 namespace engine::fx {
 
 int AnimatorController::stateIndex(std::string_view state) const {
@@ -39,7 +41,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
     const std::function<std::shared_ptr<AnimationClip>(const std::string&)>& clips) {
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text);
+        j = engine::assets::ParseJsonText(text);
     } catch (const nlohmann::json::exception& e) {
         Fail(source, std::string("not JSON: ") + e.what());
     }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_store.h"
+#include "engine/assets/json_text.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -29,7 +30,7 @@ using nlohmann::json;
 
 json Parse(const assets::AssetSource& source) {
     try {
-        return json::parse(source.ReadText());
+        return assets::ParseJsonText(source.ReadText());
     } catch (const json::exception& e) {
         throw std::runtime_error(std::string("not JSON: ") + e.what());
     }
@@ -54,6 +55,29 @@ glm::vec4 Vector(const json& value, const std::string& key) {
     return v;
 }
 
+// The files of one kind of one store, parsed once each and kept for the store's life, as the
+// assets made from them are: a file that holds several assets is asked for once per asset.
+template <class File>
+class ParsedFiles {
+  public:
+    const File& Of(const assets::AssetSource& source) {
+        const std::string key = source.file().string();
+        auto it = files_.find(key);
+        if (it == files_.end()) it = files_.emplace(key, File(source)).first;
+        return it->second;
+    }
+
+  private:
+    std::map<std::string, File> files_;
+};
+
+// An atlas document: its texture and the sprites' entries by name.
+struct AtlasFile {
+    json doc;
+    explicit AtlasFile(const assets::AssetSource& source) : doc(Parse(source)) {}
+};
+using AtlasFiles = ParsedFiles<AtlasFile>;
+
 std::shared_ptr<Texture> LoadTexture(const assets::AssetSource& source) {
     std::string error;
     auto texture = Texture::FromEncoded(source.ReadBytes(), source.path().container, &error);
@@ -61,12 +85,12 @@ std::shared_ptr<Texture> LoadTexture(const assets::AssetSource& source) {
     return texture;
 }
 
-std::shared_ptr<Sprite> LoadSprite(const assets::AssetSource& source) {
+std::shared_ptr<Sprite> LoadSprite(AtlasFiles& atlases, const assets::AssetSource& source) {
     if (source.extension() != "atlas") {
         if (source.path().hasSubAsset()) throw std::runtime_error("a plain image holds no named sprites");
         return Sprite::Create(source.store().Load<Texture>(source.path().container), source.path().container);
     }
-    json doc = Parse(source);
+    const json& doc = atlases.Of(source).doc;
     const json& texturePath = Need(doc, "", "texture");
     if (!texturePath.is_string()) Fail("texture", "expected a resource path");
     auto texture = source.store().Load<Texture>(texturePath.get<std::string>());
@@ -178,9 +202,9 @@ std::shared_ptr<Mesh> BuildMesh(const json& m, const std::string& key, int versi
     return mesh;
 }
 
-// Every mesh of one model file, built from one parse of it: a file holds several meshes, each
-// asked for by its own "file%name" path, and parsing the file again for each costs more than
-// building all of them. A mesh that fails keeps its error for the path that asks for it.
+// Every mesh of one model file, built from one parse of it: parsing the file again for each of
+// its "file%name" paths costs more than building all of them. A mesh that fails keeps its error for the path
+// that asks for it.
 struct ModelFile {
     struct Entry {
         std::string name;
@@ -215,20 +239,7 @@ struct ModelFile {
         Fail("meshes", "no mesh named " + name);
     }
 };
-
-// The model files of one store, parsed once each and kept for the store's life, as its meshes are.
-class ModelFiles {
-  public:
-    const ModelFile& Of(const assets::AssetSource& source) {
-        const std::string key = source.file().string();
-        auto it = files_.find(key);
-        if (it == files_.end()) it = files_.emplace(key, ModelFile(source)).first;
-        return it->second;
-    }
-
-  private:
-    std::map<std::string, ModelFile> files_;
-};
+using ModelFiles = ParsedFiles<ModelFile>;
 
 // The named meshes of a model file, each once, in file order.
 std::vector<std::string> MeshNames(const ModelFile& file) {
@@ -241,9 +252,9 @@ std::vector<std::string> MeshNames(const ModelFile& file) {
 }
 
 // The sprites of an atlas; a plain image holds none by name.
-std::vector<std::string> SpriteNames(const assets::AssetSource& source) {
+std::vector<std::string> SpriteNames(AtlasFiles& atlases, const assets::AssetSource& source) {
     if (source.extension() != "atlas") return {};
-    json doc = Parse(source);
+    const json& doc = atlases.Of(source).doc;
     const json& sprites = Need(doc, "", "sprites");
     if (!sprites.is_object()) Fail("sprites", "expected an object");
     std::vector<std::string> names;
@@ -262,13 +273,17 @@ std::shared_ptr<Font> LoadFont(const assets::AssetSource& source) {
 
 void RegisterRenderLoaders(assets::AssetStore& store) {
     store.RegisterLoader<Texture>("Texture", {"png", "jpg"}, LoadTexture);
-    store.RegisterLoader<Sprite>("Sprite", {"png", "atlas"}, LoadSprite);
+    auto atlases = std::make_shared<AtlasFiles>();
+    store.RegisterLoader<Sprite>("Sprite", {"png", "atlas"}, [atlases](const assets::AssetSource& source) {
+        return LoadSprite(*atlases, source);
+    });
     store.RegisterLoader<Material>("Material", {"mat"}, LoadMaterial);
     auto models = std::make_shared<ModelFiles>();
     store.RegisterLoader<Mesh>("Mesh", {"mesh"}, [models](const assets::AssetSource& source) {
         return models->Of(source).Find(source.subAsset());
     });
-    store.RegisterSubAssetNames<Sprite>(SpriteNames);
+    store.RegisterSubAssetNames<Sprite>(
+        [atlases](const assets::AssetSource& source) { return SpriteNames(*atlases, source); });
     store.RegisterSubAssetNames<Mesh>(
         [models](const assets::AssetSource& source) { return MeshNames(models->Of(source)); });
     store.RegisterLoader<Font>("Font", {"ttf"}, LoadFont);
