@@ -32,8 +32,16 @@ namespace Tavrin {
 // registered already wipes what it left. The reset runs the manager's own part first (handlers
 // still subscribed, state whole), then unsubscribes the handlers, unbinds the state handlers and
 // wipes the state.
-template <class State>
+//
+// A manager that subscribes nothing may say so (`StaticManager<State, ManagerHandlers::None>`): its
+// skeleton then never reaches the event code, so a program built on that manager alone (the storage
+// kill test's) links without it; the handler fields of its definition are ignored.
+enum class ManagerHandlers { Listed, None };
+
+template <class State, ManagerHandlers kHandlers = ManagerHandlers::Listed>
 class StaticManager {
+    static constexpr bool kListed = kHandlers == ManagerHandlers::Listed;
+
   public:
     struct Definition {
         // The manager's qualified name; left empty, the handler list's owner names it.
@@ -58,7 +66,8 @@ class StaticManager {
         started_ = true;
         RegisterReset(definition);
         std::forward<Prepare>(prepare)(Storage());
-        if (definition.handlers) definition.handlers().Subscribe();
+        if constexpr (kListed)
+            if (definition.handlers) definition.handlers().Subscribe();
         return true;
     }
     template <class Load>
@@ -67,7 +76,8 @@ class StaticManager {
         RegisterReset(definition);
         std::forward<Load>(load)(Storage());
         started_ = true;
-        if (definition.handlers) definition.handlers().Subscribe();
+        if constexpr (kListed)
+            if (definition.handlers) definition.handlers().Subscribe();
         return true;
     }
 
@@ -81,8 +91,10 @@ class StaticManager {
     // The reset the registry runs.
     static void Reset() {
         if (definition_.reset) definition_.reset(Storage());
-        if (definition_.handlers) definition_.handlers().Unsubscribe();
-        if (definition_.stateHandlers) definition_.stateHandlers().Unbind();
+        if constexpr (kListed) {
+            if (definition_.handlers) definition_.handlers().Unsubscribe();
+            if (definition_.stateHandlers) definition_.stateHandlers().Unbind();
+        }
         Storage() = State{};
         started_ = false;
     }
@@ -93,8 +105,9 @@ class StaticManager {
         return state;
     }
     static std::string_view Name() {
-        if (!definition_.name.empty() || !definition_.handlers) return definition_.name;
-        return definition_.handlers().owner();
+        if constexpr (kListed)
+            if (definition_.name.empty() && definition_.handlers) return definition_.handlers().owner();
+        return definition_.name;
     }
 
     static inline bool started_ = false;

@@ -1,17 +1,26 @@
 #include "framework/managers/dependencies_manager.h"
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 
 namespace Tavrin::Managers {
 
+namespace {
+
+struct State {
+    std::map<std::string, std::shared_ptr<const DependenciesManager::Dependency>, std::less<>> dependencies;
+};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Managers.DependenciesManager"};
+
+}  // namespace
+
 std::map<std::string, std::shared_ptr<const DependenciesManager::Dependency>, std::less<>>&
 DependenciesManager::Dependencies() {
-    static std::map<std::string, std::shared_ptr<const Dependency>, std::less<>> dependencies;
-    return dependencies;
+    return Manager::state().dependencies;
 }
 
 void DependenciesManager::AddDependency(std::shared_ptr<const Dependency> dependency) {
-    ResetRegistry::Register("Tavrin.Managers.DependenciesManager", &DependenciesManager::Reset);
+    Manager::RegisterReset(kManager);
     const std::string name = dependency->GetName();
     if (!Dependencies().emplace(name, std::move(dependency)).second)
         throw Exception("A dependency named <b>" + name + "</b> is already registered.");
@@ -26,10 +35,6 @@ const DependenciesManager::Dependency& DependenciesManager::GetDependencyByName(
 
 bool DependenciesManager::IsDependencyIncluded(std::string_view name) {
     return Dependencies().find(name) != Dependencies().end();
-}
-
-void DependenciesManager::Reset() {
-    Dependencies().clear();
 }
 
 }  // namespace Tavrin::Managers

@@ -61,8 +61,7 @@ class DependenciesManager {
     static void ValidateDependency(const void* /*action*/) {}
 
   private:
-    // Registered with the ResetRegistry by the first dependency added.
-    static void Reset();
+    // Wiped by the game's reset (ResetRegistry), registered by the first dependency added.
     static std::map<std::string, std::shared_ptr<const Dependency>, std::less<>>& Dependencies();
 };
 

@@ -8,7 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/type_name.h"
 
 namespace Tavrin::Managers {
@@ -18,7 +18,8 @@ using Entities::Node;
 namespace {
 
 struct State {
-    bool initialized = false;
+    // The pools are built in the current scene: false again once it ends, with the registrations kept.
+    bool built = false;
     // Every registration, so the pools can be built again in a later scene.
     std::vector<PoolTemplate> templates;
     std::vector<PoolTemplate> pending;
@@ -49,8 +50,15 @@ State AfterSceneEnded(State&& ended) {
     return next;
 }
 
+// Resets and ended scenes both count: either way the pools found before are gone.
+void CountGeneration(State&) {
+    ++Generation();
+}
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Managers.PoolsManager", .reset = &CountGeneration};
+
 State& S() {
-    static State state;
+    State& state = Manager::state();
     if (state.scene.Ended()) {
         state = AfterSceneEnded(std::move(state));
         ++Generation();
@@ -93,10 +101,10 @@ void Build(PoolTemplate poolTemplate) {
 }  // namespace
 
 void PoolsManager::RegisterTemplate(PoolTemplate poolTemplate) {
-    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::Reset);
+    Manager::RegisterReset(kManager);
     State& s = S();
     s.templates.push_back(poolTemplate);
-    if (s.initialized)
+    if (s.built)
         Build(std::move(poolTemplate));
     else
         s.pending.push_back(std::move(poolTemplate));
@@ -110,10 +118,10 @@ bool PoolsManager::IsRegistered(std::string_view className) {
 
 void PoolsManager::EnsureInitialized() {
     State& s = S();
-    if (s.initialized) return;
-    s.initialized = true;
+    if (s.built) return;
+    s.built = true;
     s.scene.Watch();
-    ResetRegistry::Register("Tavrin.Managers.PoolsManager", &PoolsManager::Reset);
+    Manager::RegisterReset(kManager);
     std::vector<PoolTemplate> pending = std::move(s.pending);
     s.pending.clear();
     for (PoolTemplate& poolTemplate : pending) Build(std::move(poolTemplate));
@@ -166,8 +174,7 @@ const std::vector<Pool*>& PoolsManager::GetAllPools() {
 }
 
 void PoolsManager::Reset() {
-    S() = State{};
-    ++Generation();
+    Manager::Reset();
 }
 
 std::uint32_t PoolsManager::generation() {

@@ -1,14 +1,13 @@
 #include "framework/managers/settings_manager.h"
 
 #include <map>
-#include <optional>
 #include <utility>
 
 #include "engine/core/frame_pacer.h"
 #include "engine/core/input.h"
 #include "engine/core/load_phases.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/type_name.h"
 #include "framework/core/yaml.h"
 #include "framework/settings/application/application.h"
@@ -25,16 +24,15 @@ struct Loaded {
     Settings::Settings settings;
 };
 
-std::optional<Loaded>& State() {
-    static std::optional<Loaded> state;
-    return state;
-}
+using Manager = StaticManager<Loaded>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Managers.SettingsManager"};
 
+// Counts every load since the process began, resets included.
 std::uint64_t loads = 0;
 
 Loaded& Get() {
     SettingsManager::EnsureInitialized();
-    return *State();
+    return Manager::state();
 }
 
 Loaded Load() {
@@ -65,10 +63,10 @@ Loaded Load() {
 }  // namespace
 
 void SettingsManager::EnsureInitialized() {
-    if (State()) return;
-    State() = Load();
-    State()->number = ++loads;
-    ResetRegistry::Register("Tavrin.Managers.SettingsManager", &SettingsManager::Reset);
+    Manager::StartOnceLoaded(kManager, [](Loaded& loaded) {
+        loaded = Load();
+        loaded.number = ++loads;
+    });
 }
 
 void SettingsManager::RegisterLoadPhase() {
@@ -110,7 +108,7 @@ const Settings::Settings& SettingsManager::settings() {
 }
 
 void SettingsManager::Reset() {
-    State().reset();
+    Manager::Reset();
 }
 
 }  // namespace Tavrin::Managers

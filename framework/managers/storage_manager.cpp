@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/prefs/prefs_store.h"
-#include "framework/core/reset_registry.h"
 #include "framework/core/saturating.h"
+#include "framework/core/static_manager.h"
 
 namespace Tavrin::Managers {
 namespace {
@@ -21,9 +21,17 @@ struct Pending {
     bool saveDue = false;  // a Save asked for inside them
 };
 
+// What the game's reset wipes: the open store, its folder and the transactions open on it.
+struct State {
+    Pending open;
+    std::string folder;
+    std::unique_ptr<engine::prefs::PrefsStore> store;
+};
+using Manager = StaticManager<State, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Managers.StorageManager"};
+
 Pending& Open() {
-    static Pending pending;
-    return pending;
+    return Manager::state().open;
 }
 
 std::function<void()>& OnWrite() {
@@ -40,17 +48,15 @@ bool Write() {
 }
 
 std::string& Folder() {
-    static std::string folder;
-    return folder;
+    return Manager::state().folder;
 }
 
 std::unique_ptr<engine::prefs::PrefsStore>& Store() {
-    static std::unique_ptr<engine::prefs::PrefsStore> store;
-    return store;
+    return Manager::state().store;
 }
 
 void Touched() {
-    ResetRegistry::Register("Tavrin.Managers.StorageManager", &StorageManager::Reset);
+    Manager::RegisterReset(kManager);
 }
 
 }  // namespace
@@ -164,9 +170,7 @@ void StorageManager::SetOnWrite(std::function<void()> onWrite) {
 }
 
 void StorageManager::Reset() {
-    Open() = Pending{};
-    Store().reset();
-    Folder().clear();
+    Manager::Reset();
 }
 
 }  // namespace Tavrin::Managers

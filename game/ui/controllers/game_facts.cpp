@@ -1,6 +1,6 @@
 #include "game/ui/controllers/game_facts.h"
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "game/phases/states_manager.h"
 #include "game/progression/economy/chest_manager.h"
 #include "game/progression/economy/counter_manager.h"
@@ -44,24 +44,22 @@ GameFacts ManagersFacts() {
     };
 }
 
-GameFacts& Current() {
-    static GameFacts facts = ManagersFacts();
-    return facts;
-}
+// The facts start as the managers' answers, and the game's reset puts those back.
+struct State {
+    GameFacts facts = ManagersFacts();
+};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Application.Controllers.GameFacts"};
 
 }  // namespace
 
 const GameFacts& Facts() {
-    return Current();
+    return Manager::state().facts;
 }
 
 GameFacts& EditFacts() {
-    ResetRegistry::Register("Tavrin.Application.Controllers.GameFacts", &ResetFacts);
-    return Current();
-}
-
-void ResetFacts() {
-    Current() = ManagersFacts();
+    Manager::RegisterReset(kManager);
+    return Manager::state().facts;
 }
 
 }  // namespace Tavrin::Application::Controllers

@@ -30,6 +30,5 @@ struct GameFacts {
 const GameFacts& Facts();
 // The facts to change; the game's reset (ResetRegistry) puts the managers' answers back.
 GameFacts& EditFacts();
-void ResetFacts();
 
 }  // namespace Tavrin::Application::Controllers

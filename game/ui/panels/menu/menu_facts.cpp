@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/directors/director.h"
 #include "game/progression/economy/chest_manager.h"
 #include "game/world/managers/levels_manager.h"
@@ -59,24 +59,22 @@ MenuFacts ManagersFacts() {
     };
 }
 
-MenuFacts& Current() {
-    static MenuFacts facts = ManagersFacts();
-    return facts;
-}
+// The facts start as the managers' answers, and the game's reset puts those back.
+struct State {
+    MenuFacts facts = ManagersFacts();
+};
+using Manager = StaticManager<State>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Application.Panels.MenuFacts"};
 
 }  // namespace
 
 const MenuFacts& GetMenuFacts() {
-    return Current();
+    return Manager::state().facts;
 }
 
 MenuFacts& EditMenuFacts() {
-    ResetRegistry::Register("Tavrin.Application.Panels.MenuFacts", &ResetMenuFacts);
-    return Current();
-}
-
-void ResetMenuFacts() {
-    Current() = ManagersFacts();
+    Manager::RegisterReset(kManager);
+    return Manager::state().facts;
 }
 
 }  // namespace Tavrin::Application::Panels

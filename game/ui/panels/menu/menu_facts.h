@@ -35,6 +35,5 @@ struct MenuFacts {
 const MenuFacts& GetMenuFacts();
 // The facts to change; the game's reset puts the managers' answers back.
 MenuFacts& EditMenuFacts();
-void ResetMenuFacts();
 
 }  // namespace Tavrin::Application::Panels
