@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -110,17 +111,23 @@ void BM_AssembleAndDisposeBlock(benchmark::State& state) {
         blocks.Frame();
     }
     std::size_t allocations = 0;
+    std::uint64_t entries = 0;
     for (auto _ : state) {
         const std::size_t before = tavrin::test::AllocationCount();
+        const std::uint64_t entriesBefore = engine::physics::broadphaseEntries();
         PoolableBlock& live = PoolableBlock::Create({0, 0, 100}, *block);
         live.Dispose();
         allocations += tavrin::test::AllocationCount() - before;
+        entries += engine::physics::broadphaseEntries() - entriesBefore;
         state.PauseTiming();
         blocks.Frame();
         state.ResumeTiming();
     }
     state.counters["allocs/block"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    // Objects filed in Bullet's broadphase: ideally one for each collider and body the block has on.
+    state.counters["entries/block"] =
+        benchmark::Counter(static_cast<double>(entries), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AssembleAndDisposeBlock)
     ->DenseRange(0, static_cast<int>(std::size(kShippedBlocks)) - 1)

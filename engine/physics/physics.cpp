@@ -113,4 +113,8 @@ int bodyCount() {
     return BulletWorld::Get().bodyCount();
 }
 
+std::uint64_t broadphaseEntries() {
+    return BulletWorld::Get().broadphaseEntries();
+}
+
 }  // namespace engine::physics

@@ -85,5 +85,9 @@ int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm:
 // Colliders and bodies currently in the world.
 int colliderCount();
 int bodyCount();
+// How many times an object has entered Bullet's broadphase since the process began (a collider's
+// own object or a body, again whenever either is refiled): each costs a tree insertion and a
+// search for pairs, so laying a block should file each of them once.
+std::uint64_t broadphaseEntries();
 
 }  // namespace engine::physics

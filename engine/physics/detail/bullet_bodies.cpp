@@ -181,24 +181,28 @@ void BulletWorld::AddBody(RigidBody& b) {
     bs.registered = true;
     bs.layer = b.object().layer();
     bodies_.push_back(&b);
-    TeleportBody(b);
-    world_->addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    ApplyMassAndFlags(b);
-    bs.rb->setLinearVelocity(ToBt(b.velocity_));
-    bs.rb->setAngularVelocity(ToBt(b.angularVelocity_));
-    // Colliders below that belonged to static geometry or to an ancestor's body move to this one.
+    // Colliders below that waited for it, or belonged to static geometry or to an ancestor's body,
+    // move to this one; its compound is built once with all of them, and only then does it enter
+    // the world, so Bullet files it once.
     scratch_.clear();
     b.object().GetComponentsInChildren<Collider>(scratch_);
     std::vector<Collider*> adopt;
     adopt.swap(scratch_);
+    adopting_ = &b;
     for (Collider* c : adopt)
         if (c->state_->registered && c->state_->body != &b && FindBody(*c) == &b) {
             Detach(*c);
             Attach(*c);
         }
+    adopting_ = nullptr;
     adopt.clear();
     scratch_.swap(adopt);
     RebuildBodyShape(b);
+    world_->addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Bullet gives a dynamic body the world's gravity as it enters: the body's own settings again.
+    ApplyMassAndFlags(b);
+    bs.rb->setLinearVelocity(ToBt(b.velocity_));
+    bs.rb->setAngularVelocity(ToBt(b.angularVelocity_));
     for (Joint* j : joints_) j->state_->dirty = true;
 }
 

@@ -12,9 +12,17 @@
 
 namespace engine::physics::detail {
 
-RigidBody* BulletWorld::FindBody(const Collider& c) const {
-    for (const SceneObject* o = &c.object(); o; o = o->parent())
-        if (auto* rb = o->GetComponent<RigidBody>(); rb && rb->state_ && rb->state_->registered) return rb;
+RigidBody* BulletWorld::FindBody(const Collider& c, bool* pending) const {
+    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+        auto* rb = o->GetComponent<RigidBody>();
+        if (!rb || !rb->state_) continue;
+        if (rb->state_->registered) return rb;
+        // Switched on but not in the world yet: its turn comes later in the same activation.
+        if (pending && rb->isActiveAndEnabled()) {
+            *pending = true;
+            return nullptr;
+        }
+    }
     return nullptr;
 }
 
@@ -135,16 +143,21 @@ bool BulletWorld::OnlyStaticBoxesIn(std::uint32_t mask, QueryTriggers triggers) 
 
 void BulletWorld::Attach(Collider& c) {
     ColliderState& st = *c.state_;
-    st.body = FindBody(c);
+    bool bodyPending = false;
+    st.body = FindBody(c, &bodyPending);
     st.version = c.transform().version();
     st.layer = c.object().layer();
+    // A body that switches on right after it takes it in then (AddBody): entering the world alone
+    // first would only be undone at once.
+    if (bodyPending) return;
     BuildShape(c);
     if (!st.shape) return;
     if (st.body) st.body->state_->attached.push_back(&c);
     if (!c.isTrigger() && st.body) {
         st.body->state_->children.push_back(&c);
         FileOutsideBoxes(c);
-        RebuildBodyShape(*st.body);
+        // A body taking in its colliders builds its compound once they all are in.
+        if (st.body != adopting_) RebuildBodyShape(*st.body);
         return;
     }
     btCollisionObject* o = st.object.get();

@@ -56,6 +56,22 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     }
 };
 
+// Bullet's tree broadphase, counting the objects that enter it.
+class Broadphase final : public btDbvtBroadphase {
+  public:
+    explicit Broadphase(std::uint64_t& entries) : entries_(entries) {}
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override {
+        ++entries_;
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                             collisionFilterMask, dispatcher);
+    }
+
+  private:
+    std::uint64_t& entries_;
+};
+
 // Bullet's default algorithms, with convex pairs asking `depth` how deep they overlap.
 struct CollisionConfiguration : btDefaultCollisionConfiguration {
     explicit CollisionConfiguration(btConvexPenetrationDepthSolver& depth) {
@@ -202,7 +218,7 @@ void BulletWorld::BuildBullet() {
     config_ = std::make_unique<CollisionConfiguration>(depthSolver_);
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     dispatcher_->setNearCallback(&BulletWorld::NearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<Broadphase>(broadphaseEntries_);
     solver_ = std::make_unique<Solver>();
     world_ =
         std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

@@ -165,6 +165,7 @@ class BulletWorld {
 
     int colliderCount() const { return registeredColliders_; }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    std::uint64_t broadphaseEntries() const { return broadphaseEntries_; }
 
     // Broadphase rule: which proxies may form a pair.
     bool ShouldPair(const Proxy& a, const Proxy& b) const;
@@ -191,7 +192,9 @@ class BulletWorld {
     bool TouchBoxTrigger(const Proxy& a, const Proxy& b, btCollisionDispatcher& dispatcher);
 
     // Colliders
-    RigidBody* FindBody(const Collider& c) const;
+    // The nearest body in the world at or above the collider. With `pending`, a body met first
+    // that is switched on but not in the world yet answers none and sets *pending.
+    RigidBody* FindBody(const Collider& c, bool* pending = nullptr) const;
     // A collider in the world is filed either with the static boxes or with the rest; queries ask
     // Bullet only while one of the rest is on a layer they look at.
     void FileStaticBox(Collider& c);
@@ -240,6 +243,7 @@ class BulletWorld {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::uint64_t broadphaseEntries_ = 0;  // kept across StartAfresh
 
     struct Slot {
         Collider* collider = nullptr;
@@ -252,6 +256,7 @@ class BulletWorld {
     std::vector<RigidBody*> bodies_;
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratch_;
+    RigidBody* adopting_ = nullptr;  // the body AddBody is gathering its colliders for
     StaticBoxes staticBoxes_;
     std::vector<Collider*> outsideBoxes_;
     // The layers of outsideBoxes_, solid and trigger, as of the scene's layer change count `seen`.

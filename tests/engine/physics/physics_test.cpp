@@ -868,6 +868,43 @@ TEST_F(PhysicsTest, PooledObjectsEnterAndLeaveTheWorldWithoutAllocating) {
     EXPECT_EQ(tavrin::test::AllocationCount() - before, 0u);
 }
 
+// A pooled object switched on files each of its Bullet objects once, whichever of its collider
+// and body comes first, and the body still carries its collider.
+TEST_F(PhysicsTest, AnObjectSwitchedOnEntersTheBroadphaseOnceForEachOfItsBulletObjects) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        bool colliderOnChild;  // else the collider comes before the body on the body's own object
+        std::uint64_t entries;
+    };
+    const Case cases[] = {
+        {"solid collider, then its body", false, false, 1},  // the body's shape is the collider's
+        {"trigger, then its body", true, false, 2},          // the trigger keeps an object of its own
+        {"body with a trigger below", true, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* crate = SceneObject::Create("crate");
+        crate->SetActive(false);
+        crate->transform().SetPosition({0, 0, 10});
+        SceneObject* holder = c.colliderOnChild ? SceneObject::Create("part", crate) : crate;
+        if (c.colliderOnChild) crate->AddComponent<physics::RigidBody>().SetKinematic(true);
+        holder->AddComponent<physics::BoxCollider>().SetTrigger(c.trigger);
+        if (!c.colliderOnChild) crate->AddComponent<physics::RigidBody>().SetKinematic(true);
+        for (int lap = 0; lap < 2; ++lap) {
+            const std::uint64_t before = physics::broadphaseEntries();
+            crate->SetActive(true);
+            EXPECT_EQ(physics::broadphaseEntries() - before, c.entries) << "lap " << lap;
+            physics::RaycastHit hit;
+            ASSERT_TRUE(physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+            EXPECT_EQ(&hit.collider->object(), holder);
+            EXPECT_EQ(hit.rigidbody, crate->GetComponent<physics::RigidBody>());
+            crate->SetActive(false);
+        }
+        SceneObject::DestroyImmediate(crate);
+    }
+}
+
 TEST_F(PhysicsTest, SteadyStateStepsCastsAndCallbacksAllocateNothing) {
     Box("ground", {0, 0, 0}, {40, 1, 40}, 9);
     Box("gate", {0, 2, 5}, {6, 3, 1}, 8, true)->AddComponent<Recorder>();
