@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/controllers/base_ui_state_machine.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/core/ui_state.h"
 
 namespace Tavrin::Controllers {
@@ -20,19 +20,12 @@ struct Registry {
     BackButton::Token next = 1;
 };
 
-Registry& Instance() {
-    static Registry registry;
-    return registry;
-}
-
-void ResetState() {
-    Instance() = {};
-}
+using Manager = StaticManager<Registry, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Controllers.BackButton"};
 
 Registry& State() {
-    if (!ResetRegistry::IsRegistered(&ResetState))
-        ResetRegistry::Register("Tavrin.Controllers.BackButton", &ResetState);
-    return Instance();
+    Manager::RegisterReset(kManager);
+    return Manager::state();
 }
 
 }  // namespace

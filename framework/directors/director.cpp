@@ -7,7 +7,6 @@
 #include "engine/core/scene_object.h"
 #include "framework/core/events.h"
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
 
 namespace Tavrin::Directors {
 
@@ -16,7 +15,7 @@ Director::Director() {
 }
 
 Director::~Director() {
-    if (instance_ == this) instance_ = nullptr;
+    if (state().instance == this) state().instance = nullptr;
 }
 
 void Director::CreateInstance() {
@@ -29,16 +28,13 @@ void Director::RegisterLoadPhase() {
 }
 
 void Director::Reset() {
-    instance_ = nullptr;
-    isApplicationLoaded_ = isApplicationStarted_ = isApplicationReset_ = false;
-    startupFailure_.clear();
-    startupFailureHandler_ = nullptr;
-    platformPausesApplication_ = true;
+    Manager::Reset();
 }
 
 void Director::Initialize(InitStepDelegate delegate) {
-    ENGINE_ASSERT(instance_, "Director::Initialize before the director exists");
-    instance_->StartRoutine(instance_->InitializeEnumerator(std::move(delegate)));
+    Director* director = state().instance;
+    ENGINE_ASSERT(director, "Director::Initialize before the director exists");
+    director->StartRoutine(director->InitializeEnumerator(std::move(delegate)));
 }
 
 std::vector<InitializationType> Director::GetInitializationTypes() {
@@ -67,8 +63,9 @@ engine::Routine Director::Walk(std::vector<InitializationType> types, InitStepDe
         } catch (const std::exception& e) {
             // The walk ends here, as it must, but the reason names the class at fault.
             spdlog::error("Start-up stopped at <b>{}</b>: {}", type.qualifiedName, e.what());
-            startupFailure_ = std::string(type.qualifiedName) + ": " + e.what();
-            if (startupFailureHandler_) startupFailureHandler_(startupFailure_);
+            State& s = state();
+            s.startupFailure = std::string(type.qualifiedName) + ": " + e.what();
+            if (s.startupFailureHandler) s.startupFailureHandler(s.startupFailure);
             co_return;
         }
         co_await engine::NextFrame{};
@@ -79,8 +76,8 @@ engine::Routine Director::Walk(std::vector<InitializationType> types, InitStepDe
 }
 
 void Director::Awake() {
-    ResetRegistry::Register("Tavrin.Directors.Director", &Director::Reset);
-    instance_ = this;
+    Manager::RegisterReset(kManager);
+    state().instance = this;
     Subscribe();
 }
 
@@ -96,19 +93,19 @@ void Director::Subscribe() {
 }
 
 void Director::OnApplicationLoaded() {
-    isApplicationLoaded_ = true;
+    state().isApplicationLoaded = true;
 }
 
 void Director::OnApplicationStarted() {
-    isApplicationStarted_ = true;
+    state().isApplicationStarted = true;
 }
 
 void Director::OnApplicationFinished() {
-    isApplicationLoaded_ = isApplicationStarted_ = false;
+    state().isApplicationLoaded = state().isApplicationStarted = false;
 }
 
 void Director::OnPostReset() {
-    isApplicationReset_ = true;
+    state().isApplicationReset = true;
 }
 
 void Director::Update() {
@@ -120,7 +117,7 @@ void Director::LateUpdate() {
 }
 
 void Director::OnApplicationFocus(bool hasFocus) {
-    if (!platformPausesApplication_) return;
+    if (!state().platformPausesApplication) return;
     if (hasFocus)
         Events::ApplicationResumed.Call();
     else
@@ -128,7 +125,7 @@ void Director::OnApplicationFocus(bool hasFocus) {
 }
 
 void Director::OnApplicationPause(bool paused) {
-    if (!platformPausesApplication_) return;
+    if (!state().platformPausesApplication) return;
     if (paused)
         Events::ApplicationPaused.Call(false);
     else

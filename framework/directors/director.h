@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "framework/core/connections.h"
 #include "framework/core/initialization_table.h"
+#include "framework/core/static_manager.h"
 #include "framework/entities/base.h"
 
 namespace Tavrin::Directors {
@@ -23,18 +24,20 @@ class Director : public Entities::Base {
     Director();
     ~Director() override;
 
-    static Director* instance() { return instance_; }
+    static Director* instance() { return state().instance; }
     // Starts the walk as a routine on the director; the first report comes before this returns.
     static void Initialize(InitStepDelegate delegate);
-    static bool IsApplicationLoaded() { return isApplicationLoaded_; }
-    static bool IsApplicationStarted() { return isApplicationStarted_; }
-    static bool IsApplicationStartedAndReset() { return isApplicationStarted_ && isApplicationReset_; }
+    static bool IsApplicationLoaded() { return state().isApplicationLoaded; }
+    static bool IsApplicationStarted() { return state().isApplicationStarted; }
+    static bool IsApplicationStartedAndReset() {
+        return state().isApplicationStarted && state().isApplicationReset;
+    }
     // Why the walk stopped ("<class>: <reason>"); empty while it runs or once it has finished.
-    static const std::string& StartupFailure() { return startupFailure_; }
+    static const std::string& StartupFailure() { return state().startupFailure; }
     // Called once with StartupFailure() when the walk stops at a failing class, so the application
     // can say why and exit rather than idle on a game that never starts.
     static void SetStartupFailureHandler(std::function<void(const std::string&)> handler) {
-        startupFailureHandler_ = std::move(handler);
+        state().startupFailureHandler = std::move(handler);
     }
 
     // The director's start-up hook: a scene object "director" carrying the director.
@@ -49,7 +52,7 @@ class Director : public Entities::Base {
     // foreground, so pausing the tweens and the music there is all that is left to do. On the
     // desktop the loop, the physics and the race run on behind another window, so the desktop turns
     // this off: pausing the tweens alone would tear the race's timed steps from its physics.
-    static void SetPlatformPausesApplication(bool pauses) { platformPausesApplication_ = pauses; }
+    static void SetPlatformPausesApplication(bool pauses) { state().platformPausesApplication = pauses; }
 
     virtual std::vector<InitializationType> GetInitializationTypes();
     // The walk. Finding no class fails here, before the routine exists.
@@ -75,13 +78,19 @@ class Director : public Entities::Base {
     // The application events Subscribe joined, left when the director goes.
     Connections connections_;
 
-    static inline Director* instance_ = nullptr;
-    static inline bool isApplicationLoaded_ = false;
-    static inline bool isApplicationStarted_ = false;
-    static inline bool isApplicationReset_ = false;
-    static inline std::string startupFailure_;
-    static inline std::function<void(const std::string&)> startupFailureHandler_;
-    static inline bool platformPausesApplication_ = true;
+    // What the game's reset wipes.
+    struct State {
+        Director* instance = nullptr;
+        bool isApplicationLoaded = false;
+        bool isApplicationStarted = false;
+        bool isApplicationReset = false;
+        std::string startupFailure;
+        std::function<void(const std::string&)> startupFailureHandler;
+        bool platformPausesApplication = true;
+    };
+    using Manager = StaticManager<State, ManagerHandlers::None>;
+    static constexpr Manager::Definition kManager{.name = "Tavrin.Directors.Director"};
+    static State& state() { return Manager::state(); }
 };
 
 }  // namespace Tavrin::Directors

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/core/events.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 
 namespace Tavrin::Inspector {
 
@@ -16,15 +16,16 @@ struct Subscribed {
     std::vector<std::function<void()>> removals;
 };
 
-Subscribed& Current() {
-    static Subscribed current;
-    return current;
+void Unsubscribe(Subscribed& subscribed) {
+    const std::vector<std::function<void()>> removals = std::move(subscribed.removals);
+    subscribed.removals.clear();
+    for (const std::function<void()>& remove : removals) remove();
 }
+using Manager = StaticManager<Subscribed, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Inspector.EventAsset", .reset = &Unsubscribe};
 
-void Unsubscribe() {
-    Subscribed taken = std::move(Current());
-    Current() = Subscribed{};
-    for (const std::function<void()>& remove : taken.removals) remove();
+Subscribed& Current() {
+    return Manager::state();
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ void BaseEventNode::SubscribeTrigger(const std::function<void()>& trigger, std::
                           i);
             continue;
         }
-        ResetRegistry::Register("Tavrin.Inspector.EventAsset", &Unsubscribe);
+        Manager::RegisterReset(kManager);
         Current().removals.push_back(Events::Get(record.name).Subscribe(trigger));
     }
 }

@@ -1,20 +1,21 @@
 #include "framework/inspector/vibration_event_asset_subscriber.h"
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/inspector/vibration_event_asset.h"
 
 namespace Tavrin::Inspector {
 
 namespace {
-bool subscribed = false;
-}
+
+// The assets' own subscriptions are the event assets' to reset; this only starts them again.
+struct State {};
+using Manager = StaticManager<State, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Inspector.VibrationEventAssetSubscriber"};
+
+}  // namespace
 
 void VibrationEventAssetSubscriber::EnsureInitialized() {
-    if (subscribed) return;
-    subscribed = true;
-    // The assets' own subscriptions are the event assets' to reset; this only starts them again.
-    ResetRegistry::Register("Tavrin.Inspector.VibrationEventAssetSubscriber", [] { subscribed = false; });
-    EventAsset::SubscribeAll<VibrationEventAsset>();
+    Manager::Start(kManager, [](State&) { EventAsset::SubscribeAll<VibrationEventAsset>(); });
 }
 
 }  // namespace Tavrin::Inspector
