@@ -123,7 +123,34 @@ class PlainJsonReader {
         }
     }
 
-    // ASCII only: nlohmann checks UTF-8 and reads \u escapes, which are left to it.
+    // Steps over one well-formed UTF-8 sequence of two to four bytes, the forms nlohmann takes.
+    bool SkipUtf8() {
+        const auto lead = static_cast<unsigned char>(*p_);
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end_ - p_ < length) return false;
+        for (int i = 1; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(p_[i]);
+            if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
+        }
+        p_ += length;
+        return true;
+    }
+
+    // Escapes other than \u are read here; \u escapes, which nlohmann turns into UTF-8, are left to it.
     bool String(std::string& out) {
         ++p_;
         const char* run = p_;
@@ -135,7 +162,11 @@ class PlainJsonReader {
                 ++p_;
                 return true;
             }
-            if (c < 0x20 || c >= 0x80) return false;
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                if (!SkipUtf8()) return false;
+                continue;
+            }
             if (c != '\\') {
                 ++p_;
                 continue;

@@ -13,7 +13,7 @@ namespace engine::assets {
 nlohmann::json ParseJsonText(std::string_view text);
 
 // The document when the text is plain JSON that nests no deeper than maxDepth lists and objects:
-// ASCII strings with simple escapes and numbers that fit their type. Nothing (not an error) for
+// strings without \u escapes and numbers that fit their type. Nothing (not an error) for
 // anything else, which nlohmann then reads or rejects with its own message.
 std::optional<nlohmann::json> TryParseJsonText(std::string_view text, int maxDepth);
 
