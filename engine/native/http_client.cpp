@@ -1,10 +1,10 @@
 #include "engine/native/http_client.h"
 
-#include <curl/curl.h>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "engine/native/detail/curl_library.h"
 #include "engine/native/main_thread_queue.h"
 
 namespace engine::native {
@@ -14,7 +14,6 @@ namespace {
 class Requests {
   public:
     Requests() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
         MainThreadQueue::pending();  // the queue must be built first so it is destroyed last
     }
     ~Requests() {
@@ -82,28 +81,34 @@ class Requests {
 
     static HttpResponse Perform(const HttpRequest& request) {
         HttpResponse response;
-        CURL* curl = curl_easy_init();
+        std::string why;
+        const detail::CurlLibrary* lib = detail::Curl(&why);
+        if (lib == nullptr) {
+            response.error = "cannot load the HTTP client: " + why;
+            return response;
+        }
+        CURL* curl = lib->easyInit();
         if (curl == nullptr) {
             response.error = "cannot create an HTTP client";
             return response;
         }
         char errorBuffer[CURL_ERROR_SIZE] = {};
-        curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 1L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        lib->easySetopt(curl, CURLOPT_URL, request.url.c_str());
+        lib->easySetopt(curl, CURLOPT_HTTPGET, 1L);
+        lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        lib->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        lib->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 1L);
+        lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
         Body body{response.body, request.maxBodyBytes};
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-        const CURLcode code = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-        curl_easy_cleanup(curl);
+        lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+        lib->easySetopt(curl, CURLOPT_WRITEDATA, &body);
+        lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        const CURLcode code = lib->easyPerform(curl);
+        lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        lib->easyCleanup(curl);
         if (code == CURLE_FILESIZE_EXCEEDED || body.tooLarge) {
             response.body.clear();
             response.error =
@@ -112,7 +117,7 @@ class Requests {
         }
         if (code != CURLE_OK) {
             // curl's own texts name hosts and ports at most, never the query.
-            response.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+            response.error = errorBuffer[0] != '\0' ? errorBuffer : lib->easyStrerror(code);
             if (code == CURLE_OPERATION_TIMEDOUT) response.error = "timed out: " + response.error;
             return response;
         }
@@ -136,17 +141,19 @@ Requests& Instance() {
 }  // namespace
 
 std::optional<UrlParts> ParseUrl(std::string_view text) {
-    CURLU* url = curl_url();
+    const detail::CurlLibrary* lib = detail::Curl();
+    if (lib == nullptr) return std::nullopt;
+    CURLU* url = lib->url();
     if (url == nullptr) return std::nullopt;
     const std::string whole(text);
     std::optional<UrlParts> parts;
     // No guessing of a scheme: "localhost/api" is no URL here.
-    if (curl_url_set(url, CURLUPART_URL, whole.c_str(), 0) == CURLUE_OK) {
-        auto part = [url](CURLUPart which) -> std::optional<std::string> {
+    if (lib->urlSet(url, CURLUPART_URL, whole.c_str(), 0) == CURLUE_OK) {
+        auto part = [lib, url](CURLUPart which) -> std::optional<std::string> {
             char* value = nullptr;
-            if (curl_url_get(url, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
+            if (lib->urlGet(url, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
             std::string copy(value);
-            curl_free(value);
+            lib->free(value);
             return copy;
         };
         UrlParts found;
@@ -156,7 +163,7 @@ std::optional<UrlParts> ParseUrl(std::string_view text) {
         found.hasQueryOrFragment = part(CURLUPART_QUERY) || part(CURLUPART_FRAGMENT);
         if (!found.scheme.empty() && !found.host.empty()) parts = std::move(found);
     }
-    curl_url_cleanup(url);
+    lib->urlCleanup(url);
     return parts;
 }
 

@@ -1,9 +1,11 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
 
 #include "engine/native/http_client.h"
+#include "support/long_races.h"
 
 namespace {
 
@@ -31,6 +33,19 @@ TEST(HttpClient, ParseUrlFindsTheHostARequestWouldReach) {
     }
     for (std::string_view bad : {"", "localhost/api", "https://", "not a url"})
         EXPECT_FALSE(ParseUrl(bad)) << bad;
+}
+
+// The web library is opened by the first address check or request, not loaded with the program.
+TEST(HttpClient, OpensTheWebLibraryAtItsFirstUse) {
+    if (tavrin::test::InWholeBinaryRun()) GTEST_SKIP() << "an earlier case may have opened it";
+    auto loaded = [] {
+        void* handle = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+        if (handle != nullptr) dlclose(handle);
+        return handle != nullptr;
+    };
+    EXPECT_FALSE(loaded());
+    EXPECT_TRUE(ParseUrl("https://example.com/api"));
+    EXPECT_TRUE(loaded());
 }
 
 }  // namespace
