@@ -1,9 +1,8 @@
 #include "serializer/components_mask.h"
 
 #include <map>
-#include <optional>
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "serializer/serialization_config_manager.h"
 
 namespace Tavrin::Serialization {
@@ -14,14 +13,11 @@ struct Table {
     int bytesInMask = 0;
 };
 
-std::optional<Table>& TableSlot() {
-    static std::optional<Table> table;
-    return table;
-}
+using Manager = StaticManager<Table, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Serialization.ComponentsMask"};
 
 const Table& GetTable() {
-    std::optional<Table>& slot = TableSlot();
-    if (slot) return *slot;
+    if (Manager::started()) return Manager::state();
     const std::vector<ComponentType>& types = SerializationConfigManager::GetSerializationTypes();
     Table table;
     for (std::size_t i = 0; i < types.size(); ++i)
@@ -29,9 +25,8 @@ const Table& GetTable() {
     table.bytesInMask = static_cast<int>((types.size() + 7) / 8);
     if (table.bytesInMask > ComponentsMask::kMaxBytes)
         throw Exception("Too many serialization types for a components mask");
-    slot = std::move(table);
-    ResetRegistry::Register("Tavrin.Serialization.ComponentsMask", &ComponentsMask::Reset);
-    return *slot;
+    Manager::Start(kManager, [&](Table& slot) { slot = std::move(table); });
+    return Manager::state();
 }
 
 std::string TypeName(std::type_index type) {
@@ -126,7 +121,7 @@ int ComponentsMask::BytesInMask() {
 }
 
 void ComponentsMask::Reset() {
-    TableSlot().reset();
+    Manager::Reset();
 }
 
 }  // namespace Tavrin::Serialization

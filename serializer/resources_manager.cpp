@@ -5,17 +5,12 @@
 #include <cstdlib>
 
 #include "framework/core/exception.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 
 namespace Tavrin::Serialization {
 namespace {
 
 using Container = std::map<std::string, std::shared_ptr<void>, std::less<>>;
-
-std::map<std::string, Container, std::less<>>& LoadedObjects() {
-    static std::map<std::string, Container, std::less<>> loaded;
-    return loaded;
-}
 
 // The path each handed-out asset came by. The weak reference tells a live asset from a freed one
 // whose address was reused.
@@ -23,9 +18,20 @@ struct Origin {
     std::weak_ptr<void> asset;
     std::string path;
 };
+
+struct State {
+    std::map<std::string, Container, std::less<>> loaded;
+    std::map<const void*, Origin> origins;
+};
+using Manager = StaticManager<State, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Serialization.ResourcesManager"};
+
+std::map<std::string, Container, std::less<>>& LoadedObjects() {
+    return Manager::state().loaded;
+}
+
 std::map<const void*, Origin>& Origins() {
-    static std::map<const void*, Origin> origins;
-    return origins;
+    return Manager::state().origins;
 }
 
 const std::shared_ptr<void>& Remember(const std::shared_ptr<void>& asset, std::string_view path) {
@@ -40,7 +46,7 @@ const std::shared_ptr<void>& Remember(const std::shared_ptr<void>& asset, std::s
 std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::string_view typeName,
                                                    LoadFn plain) {
     if (path.empty()) return nullptr;
-    ResetRegistry::Register("Tavrin.Serialization.ResourcesManager", &ResourcesManager::Reset);
+    Manager::RegisterReset(kManager);
     const std::size_t separator = path.rfind(kSubAssetSeparator);
     if (separator == std::string_view::npos) return Remember(plain(path), path);
 
@@ -93,8 +99,7 @@ std::string ResourcesManager::PathOfErased(const void* asset, std::string_view t
 }
 
 void ResourcesManager::Reset() {
-    LoadedObjects().clear();
-    Origins().clear();
+    Manager::Reset();
 }
 
 }  // namespace Tavrin::Serialization

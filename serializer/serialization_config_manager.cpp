@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/assets/asset_store.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 
 namespace Tavrin::Serialization {
 namespace {
@@ -13,9 +13,11 @@ struct State {
     std::optional<std::vector<ComponentType>> types;
 };
 
+using Manager = StaticManager<State, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Serialization.SerializationConfigManager"};
+
 State& S() {
-    static State state;
-    return state;
+    return Manager::state();
 }
 
 }  // namespace
@@ -67,8 +69,7 @@ const SerializationRuntimeConfig& SerializationConfigManager::GetConfig() {
         config->OverridePoolData(*settings);
     }
     s.config = std::move(config);
-    ResetRegistry::Register("Tavrin.Serialization.SerializationConfigManager",
-                            &SerializationConfigManager::Reset);
+    Manager::RegisterReset(kManager);
     return *s.config;
 }
 
@@ -92,7 +93,7 @@ const std::vector<ComponentMaskData>& SerializationConfigManager::GetComponentsM
 }
 
 void SerializationConfigManager::Reset() {
-    S() = State{};
+    Manager::Reset();
 }
 
 }  // namespace Tavrin::Serialization

@@ -63,10 +63,12 @@ Loaded Load() {
 }  // namespace
 
 void SettingsManager::EnsureInitialized() {
-    Manager::StartOnceLoaded(kManager, [](Loaded& loaded) {
-        loaded = Load();
-        loaded.number = ++loads;
-    });
+    if (Manager::started()) return;
+    // Loaded before the reset registers, as a load that throws leaves nothing to reset and the
+    // managers the load starts are reset before this one.
+    Loaded loaded = Load();
+    loaded.number = ++loads;
+    Manager::Start(kManager, [&](Loaded& state) { state = std::move(loaded); });
 }
 
 void SettingsManager::RegisterLoadPhase() {

@@ -2,9 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include <optional>
-
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/entities/node.h"
 #include "framework/managers/pools_manager.h"
 
@@ -27,18 +25,17 @@ std::uint32_t& Generation() {
     return generation;
 }
 
-std::optional<State>& Slot() {
-    static std::optional<State> state;
-    if (state && state->scene.Ended()) {
-        state.reset();
-        ++Generation();
-    }
-    return state;
+// Resets and ended scenes both count: either way the tables found before are gone.
+void CountGeneration(State&) {
+    ++Generation();
 }
+using Manager = StaticManager<State, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Managers.ComponentControllersManager",
+                                       .reset = &CountGeneration};
 
 State& Get() {
     ComponentControllersManager::EnsureInitialized();
-    return *Slot();
+    return Manager::state();
 }
 
 std::unordered_map<const engine::SceneObject*, std::unique_ptr<Group>>& Map() {
@@ -53,11 +50,8 @@ void PreOrder(engine::SceneObject& object, std::vector<engine::SceneObject*>& ou
 }  // namespace
 
 void ComponentControllersManager::EnsureInitialized() {
-    if (Slot()) return;
-    Slot().emplace();
-    Slot()->scene.Watch();
-    ResetRegistry::Register("Tavrin.Managers.ComponentControllersManager",
-                            &ComponentControllersManager::Reset);
+    if (Manager::started() && Manager::state().scene.Ended()) Manager::Reset();
+    Manager::Start(kManager, [](State& state) { state.scene.Watch(); });
 }
 
 void Group::SetValues(const std::vector<Serialization::MaskElementData>& data, engine::Transform& root) {
@@ -132,8 +126,7 @@ Group& EntityGroups::Of(Entities::Node& element) {
 }
 
 void ComponentControllersManager::Reset() {
-    Slot().reset();
-    ++Generation();
+    Manager::Reset();
 }
 
 std::uint32_t ComponentControllersManager::generation() {

@@ -2,10 +2,9 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/pools/pool.h"
 #include "serializer/managers/component_controllers_manager.h"
 #include "serializer/serialization_config_manager.h"
@@ -21,33 +20,31 @@ std::uint32_t& Generation() {
 }
 
 struct State {
-    std::optional<Pools> pools;
+    Pools pools;
     // The scene the bare objects live in: once it ends, they are gone with it.
     SceneWatch scene;
 };
 
-State& Get() {
-    static State state;
-    if (state.scene.Ended()) {
-        state = State{};
-        ++Generation();
-    }
-    return state;
+// Resets and ended scenes both count: either way the pools found before are gone.
+void CountGeneration(State&) {
+    ++Generation();
 }
-
-std::optional<Pools>& Slot() {
-    return Get().pools;
-}
+using Manager = StaticManager<State, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.Managers.MaskedPoolsManager",
+                                       .reset = &CountGeneration};
 
 Pools& PoolsByMask() {
     MaskedPoolsManager::EnsureInitialized();
-    return *Slot();
+    return Manager::state().pools;
 }
 
 }  // namespace
 
 void MaskedPoolsManager::EnsureInitialized() {
-    if (Slot()) return;
+    if (Manager::started() && Manager::state().scene.Ended()) Manager::Reset();
+    if (Manager::started()) return;
+    // The pools are built before this manager registers its reset, so the managers they start
+    // are reset before it.
     ComponentControllersManager::EnsureInitialized();
     Pools pools;
     for (const Serialization::ComponentMaskData& data :
@@ -57,9 +54,10 @@ void MaskedPoolsManager::EnsureInitialized() {
                             ": the mask " + data.mask + " is listed twice");
         pools.emplace(data.mask, std::make_unique<MaskedPool>(data.mask, data.startElementsCount));
     }
-    Slot() = std::move(pools);
-    Get().scene.Watch();
-    ResetRegistry::Register("Tavrin.Managers.MaskedPoolsManager", &MaskedPoolsManager::Reset);
+    Manager::Start(kManager, [&](State& state) {
+        state.pools = std::move(pools);
+        state.scene.Watch();
+    });
 }
 
 MaskedPool* MaskedPoolsManager::Find(std::string_view mask) {
@@ -90,8 +88,7 @@ void MaskedPoolsManager::Put(Serialization::ComponentsController& controller) {
 }
 
 void MaskedPoolsManager::Reset() {
-    Get() = State{};
-    ++Generation();
+    Manager::Reset();
 }
 
 std::uint32_t MaskedPoolsManager::generation() {
