@@ -72,9 +72,22 @@ class Broadphase final : public btDbvtBroadphase {
     std::uint64_t& entries_;
 };
 
+// Room in the pools of contact manifolds and pair algorithms, which Bullet fills whole when it
+// builds them (4096 each by default, 5 MB written at start-up). The busiest race has about 60 of
+// each; one past the room is allocated, not lost.
+constexpr int kContactPoolRoom = 512;
+
+btDefaultCollisionConstructionInfo PoolRoom() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolRoom;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolRoom;
+    return info;
+}
+
 // Bullet's default algorithms, with convex pairs asking `depth` how deep they overlap.
 struct CollisionConfiguration : btDefaultCollisionConfiguration {
-    explicit CollisionConfiguration(btConvexPenetrationDepthSolver& depth) {
+    explicit CollisionConfiguration(btConvexPenetrationDepthSolver& depth)
+        : btDefaultCollisionConfiguration(PoolRoom()) {
         static_cast<btConvexConvexAlgorithm::CreateFunc*>(m_convexConvexCreateFunc)->m_pdSolver = &depth;
     }
 };
