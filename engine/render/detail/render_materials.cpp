@@ -97,6 +97,10 @@ bool Textured(const State& s, const DrawItem& item) {
     return texture && texture != Texture::White().get();
 }
 
+bool WeighsFinalColor(const State& s, const DrawItem& item) {
+    return LookupVector(item, s.ids.finalColor, glm::vec4(1, 1, 1, 0)).a != 0.f;
+}
+
 void UploadSkin(State& s, const DrawItem& item) {
     Program& program = s.programs[s.currentProgram];
     const bool skinned = item.skinCount > 0 && item.mesh->isSkinned();

@@ -34,6 +34,7 @@ bool BuildProgram(Program& program, int variant) {
     if (variant & kInstancedProgram) defines += "#define INSTANCED\n";
     if (variant & kLitProgram) defines += "#define LIT\n";
     if (variant & kTexturedProgram) defines += "#define TEXTURED\n";
+    if (variant & kFinalColorProgram) defines += "#define FINAL_COLOR\n";
     defines += "#define FOG_MODE " + std::to_string(variant >> kFogShift) + "\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, defines.c_str(), detail::kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, defines.c_str(), detail::kFragmentShader);
@@ -138,6 +139,8 @@ int ProgramOf(const State& s, const DrawItem& item, bool textured) {
     if (item.material->IsKeywordEnabled("_ALPHATEST_ON")) variant |= kAlphaTestProgram;
     if (item.material->shader() == ShaderKind::Lit) variant |= kLitProgram;
     if (textured) variant |= kTexturedProgram;
+    // Untextured draws mix it in per vertex, where it costs next to nothing.
+    if (textured && WeighsFinalColor(s, item)) variant |= kFinalColorProgram;
     return variant;
 }
 

@@ -44,13 +44,15 @@ struct PropertyIds {
 
 // The program variants, by bits (see the shader sources), each compiled at its first use: the
 // alpha test's discard or none, one instance per call (matrices as uniforms) or many (matrices per
-// instance), sampled map or white, lit or not, and the fog mode in the top two bits.
+// instance), sampled map or white, lit or not, a sampled map's final colour added or none (it
+// weighs nothing), and the fog mode in the top two bits.
 constexpr int kAlphaTestProgram = 1;
 constexpr int kInstancedProgram = 2;
 constexpr int kLitProgram = 4;
 constexpr int kTexturedProgram = 8;
-constexpr int kFogShift = 4;
-constexpr int kProgramCount = 64;
+constexpr int kFinalColorProgram = 16;
+constexpr int kFogShift = 5;
+constexpr int kProgramCount = 128;
 
 struct Program {
     GLuint id = 0;
@@ -155,6 +157,8 @@ void ApplyMaterial(State& s, const DrawItem& item);
 void ResetMaterialCache(State& s);
 // Whether the draw samples a map other than white.
 bool Textured(const State& s, const DrawItem& item);
+// Whether the draw's final colour has any weight (its alpha).
+bool WeighsFinalColor(const State& s, const DrawItem& item);
 // Bone matrices of a skinned draw; the switch goes to the current variant only when it changes.
 void UploadSkin(State& s, const DrawItem& item);
 

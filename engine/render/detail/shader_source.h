@@ -6,8 +6,9 @@ namespace engine::render::detail {
 // kShaderVersion, so no fragment pays for a branch it never takes: INSTANCED takes the model and
 // normal matrices per instance instead of per draw; ALPHA_TEST keeps the discard, which would
 // otherwise stop the rasteriser from testing depth before shading; TEXTURED samples "_BaseMap"
-// (without it the map is white); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or
-// exponentially squared.
+// (without it the map is white); FINAL_COLOR adds "_FinalColor" by its alpha over a sampled map
+// (left out where that alpha is 0: the software rasteriser shades a bare map times colour much
+// faster); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or exponentially squared.
 // Shading is per pixel the software rasteriser's largest cost, so all that is linear across a
 // triangle is done per vertex: the colours, the diffuse light (the same at a flat face's corners,
 // and barely different across a smooth one) and the linear fog factor, left unclamped so that
@@ -81,7 +82,9 @@ void main() {
 #endif
 #ifdef TEXTURED
     vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
+#ifdef FINAL_COLOR
     c.rgb *= 1.0 - _FinalColor.a;
+#endif
 #else
     c.rgb = mix(c.rgb, _FinalColor.rgb, _FinalColor.a);
 #endif
@@ -100,6 +103,8 @@ inline constexpr const char* kFragmentShader = R"(
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D _BaseMap;
+#endif
+#ifdef FINAL_COLOR
 uniform vec4 _FinalColor;
 #endif
 in vec4 vColor;
@@ -119,7 +124,7 @@ void main() {
 #ifdef ALPHA_TEST
     if (c.a < _Cutoff) discard;
 #endif
-#ifdef TEXTURED
+#ifdef FINAL_COLOR
     c.rgb += _FinalColor.rgb * _FinalColor.a;
 #endif
 #if FOG_MODE == 1

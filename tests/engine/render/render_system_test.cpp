@@ -2,6 +2,7 @@
 
 #include "engine/render/detail/gl.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
 
 namespace engine::render::testing {
 namespace {
@@ -119,6 +120,41 @@ TEST_F(RenderSystemTest, FinalColourBlendsOverTheResultByItsAlpha) {
     m->SetColor("_FinalColor", {0, 0, 0, 0.5f});
     MakeShape(PrimitiveType::Cube, {0, 0, 5}, m);
     EXPECT_TRUE(Near(Centre(Frame()), glm::vec4(0.5f, 0.5f, 0.5f, 1)));
+}
+
+// Over a sampled map the final colour is added only where it weighs something: wherever it is set,
+// on the material or on one renderer's block, and gone again once its alpha is back at zero.
+TEST_F(RenderSystemTest, FinalColourOverAMapShowsWhereverItWeighs) {
+    MakeCamera();
+    auto shared = Flat({1, 1, 1, 1});
+    shared->SetMainTexture(Texture::FromBitmap(Bitmap(1, 1, {51, 153, 255, 255}), "map"));
+    SceneObject& left = MakeShape(PrimitiveType::Cube, {-1, 0, 5}, shared);
+    MakeShape(PrimitiveType::Cube, {1, 0, 5}, shared);
+    const glm::vec4 map(0.2f, 0.6f, 1.f, 1), flashed(0.6f, 0.3f, 0.5f, 1);  // half map, half red
+    const glm::vec4 red(1, 0, 0, 0.5f), weightless(1, 0, 0, 0);
+
+    struct Case {
+        const char* what;
+        glm::vec4 onMaterial;
+        glm::vec4 onLeftBlock;  // alpha 0: no block
+        glm::vec4 left, right;
+    };
+    const Case cases[] = {
+        {"neither", weightless, weightless, map, map},
+        {"on one renderer's block", weightless, red, flashed, map},
+        {"on the shared material", red, weightless, flashed, flashed},
+        {"back at zero weight", weightless, weightless, map, map},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shared->SetColor("_FinalColor", c.onMaterial);
+        MaterialPropertyBlock block;
+        if (c.onLeftBlock.a > 0.f) block.SetColor("_FinalColor", c.onLeftBlock);
+        left.GetComponent<MeshRenderer>()->SetPropertyBlock(block, 0);
+        Bitmap frame = Frame();
+        EXPECT_TRUE(Near(At(frame, 22, 32), c.left));
+        EXPECT_TRUE(Near(At(frame, 42, 32), c.right));
+    }
 }
 
 TEST_F(RenderSystemTest, RenderTextureOfOneLayerHoldsOnlyThatLayersObject) {
