@@ -6,6 +6,17 @@ namespace engine::physics {
 
 using detail::BulletWorld;
 
+namespace {
+// The hinge reads both bodies' Bullet poses, which may wait behind their transforms.
+btHingeConstraint* CaughtUpHinge(const detail::JointState& js) {
+    auto* hinge = static_cast<btHingeConstraint*>(js.constraint.get());
+    if (hinge == nullptr) return nullptr;
+    if (js.a != nullptr) BulletWorld::Get().CatchUp(*js.a);
+    if (js.b != nullptr) BulletWorld::Get().CatchUp(*js.b);
+    return hinge;
+}
+}  // namespace
+
 Joint::Joint() : state_(std::make_unique<detail::JointState>()) {}
 
 Joint::~Joint() {
@@ -90,12 +101,12 @@ void HingeJoint::SetMotor(const JointMotor& motor) {
 }
 
 float HingeJoint::angle() const {
-    auto* hinge = static_cast<btHingeConstraint*>(jointState().constraint.get());
+    btHingeConstraint* hinge = CaughtUpHinge(jointState());
     return hinge ? hinge->getHingeAngle() * 57.2957795f : 0.f;
 }
 
 float HingeJoint::velocity() const {
-    auto* hinge = static_cast<btHingeConstraint*>(jointState().constraint.get());
+    btHingeConstraint* hinge = CaughtUpHinge(jointState());
     if (!hinge) return 0.f;
     const btVector3 axis =
         hinge->getRigidBodyA().getWorldTransform().getBasis() * hinge->getAFrame().getBasis().getColumn(2);

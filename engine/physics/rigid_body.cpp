@@ -155,8 +155,9 @@ void RigidBody::ResetInertiaTensor() {
     Apply();
 }
 
+// A body whose Bullet pose waits is where its transform is.
 glm::vec3 RigidBody::position() const {
-    if (btRigidBody* rb = Live(state_)) {
+    if (btRigidBody* rb = Live(state_); rb && !BulletWorld::PoseWaits(*this)) {
         const btTransform& t = rb->getWorldTransform();
         return ToGlm(t.getOrigin()) - ToGlm(t.getRotation()) * state_->com;
     }
@@ -164,7 +165,8 @@ glm::vec3 RigidBody::position() const {
 }
 
 glm::quat RigidBody::rotation() const {
-    if (btRigidBody* rb = Live(state_)) return ToGlm(rb->getWorldTransform().getRotation());
+    if (btRigidBody* rb = Live(state_); rb && !BulletWorld::PoseWaits(*this))
+        return ToGlm(rb->getWorldTransform().getRotation());
     return transform().rotation();
 }
 

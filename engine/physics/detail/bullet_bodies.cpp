@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/drawing.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/detail/bullet_helpers.h"
 #include "engine/physics/detail/bullet_memory.h"
@@ -252,6 +253,18 @@ void BulletWorld::BodyShapeChanged(RigidBody& b) {
 
 void BulletWorld::Teleport(RigidBody& b) {
     if (b.state_->registered) TeleportBody(b);
+}
+
+bool BulletWorld::PoseMayWait(const RigidBody& b) {
+    return b.isKinematic_ && b.state_->attached.empty() && NothingIsDrawn();
+}
+
+bool BulletWorld::PoseWaits(const RigidBody& b) {
+    return PoseMayWait(b) && b.transform().version() != b.state_->version;
+}
+
+void BulletWorld::CatchUp(RigidBody& b) {
+    if (b.state_->registered && b.transform().version() != b.state_->version) TeleportBody(b, false);
 }
 
 void BulletWorld::ForgetBody(RigidBody& b) {

@@ -165,6 +165,9 @@ void BulletWorld::BuildJoint(Joint& j) {
         js.dirty = true;
         return;
     }
+    // The frames are worked out from both bodies' Bullet poses.
+    CatchUp(*a);
+    if (b) CatchUp(*b);
     btRigidBody& ra = *a->state_->rb;
     btRigidBody& rbB = b ? *b->state_->rb : btTypedConstraint::getFixedBody();
     btTransform frameA, frameB;

@@ -27,6 +27,7 @@ void BulletWorld::SyncBodies() {
             bs.layer = b.object().layer();
             Refresh(*bs.rb);
         }
+        if (PoseMayWait(b)) continue;
         if (b.transform().version() != bs.version) TeleportBody(b, false);
     }
 }

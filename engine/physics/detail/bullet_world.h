@@ -139,6 +139,14 @@ class BulletWorld {
     void BodyShapeChanged(RigidBody& b);
     // Moves the Bullet body to its transform now.
     void Teleport(RigidBody& b);
+    // Nothing drawn, a kinematic body without colliders (a rider's bone while the animator poses
+    // it) touches nothing and no query sees it: its Bullet pose may lag its transform until it
+    // gains a collider or turns dynamic.
+    static bool PoseMayWait(const RigidBody& b);
+    // Whether the body's Bullet pose lags its transform now.
+    static bool PoseWaits(const RigidBody& b);
+    // Puts a body whose pose waited where its transform is, before its Bullet pose is read.
+    void CatchUp(RigidBody& b);
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
     void JointChanged(Joint& j);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/drawing.h"
 #include "engine/core/layers.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
@@ -636,6 +637,56 @@ TEST_F(PhysicsTest, JointsKeepALimbOnItsAnchor) {
         }
         SceneObject::DestroyImmediate(fore);
         SceneObject::DestroyImmediate(upper);
+    }
+    EXPECT_EQ(physics::bodyCount(), 0);
+}
+
+TEST_F(PhysicsTest, ABoneOfARiggedLimbTurnsOnWhereItsRigCarriedIt) {
+    // A ragdoll limb off (kinematic bones without colliders) rides on a rig the game moves every
+    // step; a body joining the world meanwhile rebuilds the elbow. Turned on, the forearm hangs from
+    // the upper arm where the rig took them, drawn or not.
+    struct Restore {
+        ~Restore() { engine::SetNothingIsDrawn(false); }
+    } restore;
+    for (const bool nothingDrawn : {false, true}) {
+        engine::SetNothingIsDrawn(nothingDrawn);
+        SceneObject* rig = SceneObject::Create("rig");
+        auto bone = [](const char* name, SceneObject* parent, glm::vec3 local, glm::vec3 size) {
+            SceneObject* o = SceneObject::Create(name, parent);
+            o->transform().SetLocalPosition(local);
+            auto& box = o->AddComponent<physics::BoxCollider>();
+            box.SetSize(size);
+            box.SetEnabled(false);
+            o->AddComponent<physics::RigidBody>().SetKinematic(true);
+            return o;
+        };
+        SceneObject* upper = bone("upper", rig, {0, 5, 0}, {0.3f, 1, 0.3f});
+        SceneObject* fore = bone("fore", upper, {0, -1.1f, 0}, {0.25f, 1, 0.25f});
+        auto& elbow = fore->AddComponent<physics::CharacterJoint>();
+        elbow.SetConnectedBody(upper->GetComponent<physics::RigidBody>());
+        elbow.SetAnchor({0, 0.55f, 0});
+        SceneObject* visitor = nullptr;
+        for (int i = 1; i <= 40; ++i) {
+            rig->transform().SetPosition({0.5f * static_cast<float>(i), 0, 0});
+            if (i == 20) visitor = Ball("visitor", {-30, 0, 0});
+            physics::Step(kStep);
+        }
+        auto& foreBody = *fore->GetComponent<physics::RigidBody>();
+        EXPECT_LT(glm::distance(foreBody.position(), fore->transform().position()), 1e-4f) << nothingDrawn;
+
+        upper->GetComponent<physics::BoxCollider>()->SetEnabled(true);
+        fore->GetComponent<physics::BoxCollider>()->SetEnabled(true);
+        foreBody.SetKinematic(false);
+        float drift = 0.f;
+        for (int i = 0; i < 50; ++i) {
+            physics::Step(kStep);
+            const glm::vec3 hinge = fore->transform().TransformPoint({0, 0.55f, 0});
+            drift = std::max(drift, glm::distance(hinge, upper->transform().TransformPoint({0, -0.55f, 0})));
+        }
+        EXPECT_LT(drift, 0.1f) << nothingDrawn;
+        EXPECT_NEAR(fore->transform().position().x, 20.f, 0.3f) << nothingDrawn;
+        SceneObject::DestroyImmediate(visitor);
+        SceneObject::DestroyImmediate(rig);
     }
     EXPECT_EQ(physics::bodyCount(), 0);
 }
