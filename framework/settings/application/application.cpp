@@ -7,15 +7,10 @@
 
 namespace Tavrin::Settings::Application {
 
-Application::~Application() {
-    if (subscribed_) Events::RemoteParametersReceived -= Bind<&Application::OnRemoteParametersReceived>(this);
-}
-
 void Application::OnEnable() {
     DataAsset::OnEnable();
-    if (subscribed_) return;
-    Events::RemoteParametersReceived += Bind<&Application::OnRemoteParametersReceived>(this);
-    subscribed_ = true;
+    if (!remote_.empty()) return;
+    remote_.Connect(Events::RemoteParametersReceived, Bind<&Application::OnRemoteParametersReceived>(this));
 }
 
 const engine::data::FieldTable<Application>& Application::Fields() {

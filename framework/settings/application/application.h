@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/data/field_table.h"
+#include "framework/core/connections.h"
 #include "framework/core/data_asset.h"
 
 namespace Tavrin::Settings::Application {
@@ -17,7 +18,6 @@ class Application : public DataAsset {
         DataAsset::operator=(other);
         return *this;
     }
-    ~Application() override;
 
     // Subscribes the overwrite to RemoteParametersReceived; enabling again keeps one subscription.
     void OnEnable() override;
@@ -34,8 +34,10 @@ class Application : public DataAsset {
     // logged, so one bad remote payload neither stops the event's other listeners nor the game.
     void OnRemoteParametersReceived(const std::string& parameters);
 
-    // Not copied: a staged copy made by an overwrite is never subscribed.
-    bool subscribed_ = false;
+    // Not copied: a staged copy made by an overwrite is never subscribed. Named in full: in this
+    // namespace a bare `Connections` is the settings record of that name wherever settings.h came
+    // first, which would give the class two layouts.
+    Tavrin::Connections remote_;
 };
 
 }  // namespace Tavrin::Settings::Application
