@@ -1,6 +1,8 @@
 #include "game/world/generation/blocks_generator.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 #include "engine/core/transform.h"
@@ -16,10 +18,6 @@ namespace {
 
 constexpr std::array<int, 1> multipliersValues{1};
 
-float End(const Generator::Element& e) {
-    return e.bounds.max().z + e.block->transform().position().z;
-}
-
 }  // namespace
 
 void BlocksGenerator::Generate() {
@@ -33,7 +31,8 @@ void BlocksGenerator::StoreCurrentElement() {
     engine::Transform* zone = root ? ActiveZone::Find(*root) : nullptr;
     try {
         if (!zone) throw Exception(std::string(ActiveZone::kMissingMessage));
-        Keep({BlockRef(block), currentData_, ActiveZone::Measure(*root, *zone)});
+        const ZoneBounds bounds = ActiveZone::Measure(*root, *zone);
+        Keep({BlockRef(block), currentData_, bounds, bounds.max().z + block.transform().position().z});
     } catch (const Exception& e) {
         // Not kept, nothing would ever dispose it.
         block.Dispose();
@@ -59,18 +58,31 @@ void BlocksGenerator::Reset() {
 
 const Generator::Element* BlocksGenerator::GetClosestElement(float z) const {
     if (elements().empty()) return nullptr;
-    // Each block's end is read once: every read resolves the block.
-    const Element* candidate = &elements().front();
-    float candidateEnd = End(*candidate);
-    for (std::size_t i = 1; i < elements().size(); ++i) {
-        const Element& next = elements()[i];
-        const float nextEnd = End(next);
-        if (z > candidateEnd || (!(z > nextEnd) && !(candidateEnd - z < nextEnd - z))) {
-            candidate = &next;
-            candidateEnd = nextEnd;
-        }
+    // Every racer asks several times a step, mostly within the same block: the answer holds for
+    // every z up to its end and beyond the end just before it.
+    if (closest_.version != elementsVersion() || !(z > closest_.after && z <= closest_.upTo))
+        closest_ = FindClosest(z);
+    return &elements()[closest_.index];
+}
+
+BlocksGenerator::Closest BlocksGenerator::FindClosest(float z) const {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const std::vector<Element>& all = elements();
+    // The smallest end at or beyond z, the later laid of equal ones; when every block ends before
+    // z, the last laid.
+    std::size_t found = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (z <= all[i].end && (found == all.size() || !(all[found].end < all[i].end))) found = i;
+    Closest closest{elementsVersion(), all.size() - 1, -kInfinity, kInfinity};
+    if (found == all.size()) {
+        for (const Element& e : all) closest.after = std::max(closest.after, e.end);
+        return closest;
     }
-    return candidate;
+    closest.index = found;
+    closest.upTo = all[found].end;
+    for (const Element& e : all)
+        if (e.end < closest.upTo) closest.after = std::max(closest.after, e.end);
+    return closest;
 }
 
 Serialization::PoolableBlock* BlocksGenerator::GetClosestBlock(float z) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include <glm/vec3.hpp>
@@ -46,6 +48,15 @@ class BlocksGenerator : public Generator {
     virtual void ProceedCustomBlockGenerationMarker();
 
   private:
+    // The closest element for every z in (after, upTo], while the elements are those of `version`.
+    struct Closest {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::size_t index = 0;
+        float after = 0.f, upTo = 0.f;
+    };
+    Closest FindClosest(float z) const;
+
+    mutable Closest closest_;
     int currentMultiplierIndex_ = 0;
     float currentMultiplier_ = 0.f;
 };

@@ -47,12 +47,15 @@ void Generator::Clear() {
         Dispose(e);
         return true;
     });
+    if (end == elements_.end()) return;
     elements_.erase(end, elements_.end());
+    ++elementsVersion_;
 }
 
 void Generator::Reset() {
     for (const Element& e : elements_) Dispose(e);
     elements_.clear();
+    ++elementsVersion_;
     current_ = nullptr;
 }
 

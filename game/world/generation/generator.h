@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,7 @@ class Generator : public BaseGenerator {
         BlockRef block;
         const Serialization::SerializedBlockData* data = nullptr;
         ZoneBounds bounds;  // block frame; kept only by the level blocks' generator
+        float end = 0.f;    // world z of the zone's far end as laid: blocks stay where they are laid
     };
 
     explicit Generator(Controller& controller);
@@ -34,13 +36,18 @@ class Generator : public BaseGenerator {
 
     Serialization::PoolableBlock* currentElement() const;
     const std::vector<Element>& elements() const { return elements_; }
+    // Counts the changes to elements(): whatever was worked out from the list holds while it stays.
+    std::uint64_t elementsVersion() const { return elementsVersion_; }
 
   protected:
     // Records the block just laid.
     virtual void StoreCurrentElement();
     // Its far end is more than the cleaning distance behind the anchor.
     virtual bool IsNeedClearElement(const Serialization::PoolableBlock& block) const;
-    void Keep(const Element& element) { elements_.push_back(element); }
+    void Keep(const Element& element) {
+        elements_.push_back(element);
+        ++elementsVersion_;
+    }
 
     const Serialization::SerializedBlockData* currentData_ = nullptr;
 
@@ -49,6 +56,7 @@ class Generator : public BaseGenerator {
 
     BlockRef current_;
     std::vector<Element> elements_;
+    std::uint64_t elementsVersion_ = 0;
 };
 
 }  // namespace Tavrin::Application::Generation

@@ -211,6 +211,21 @@ TEST_F(Generation, ClosestBlockFloorAndCeiling) {
     EXPECT_EQ(main.GetBlocksGenerator().GetClosestBlockBounds(10.f)->max().z, 90.f) << "block frame";
 }
 
+// The answer is remembered between questions: laying and clearing must be seen by the next one.
+TEST_F(Generation, TheClosestBlockFollowsLayingAndClearing) {
+    SetUpLevel(LoadAll({"Track/hills", "Track/bridge", "Track/ramps", "Track/canyon", "Track/rings",
+                        "Track/hills", "Track/bridge"}));
+    main.Generate();  // ends 90, 180, 260, 360, 440
+    const BlocksGenerator& blocks = main.GetBlocksGenerator();
+    EXPECT_EQ(blocks.GetClosestBlockActiveMin(95.f), -5.f) << "bridge";
+    MoveAnchor(190.01f);  // hills go, bridge and ramps move up the list
+    main.Clear();
+    EXPECT_EQ(blocks.GetClosestBlockActiveMin(95.f), -5.f) << "still bridge";
+    EXPECT_EQ(blocks.GetClosestBlock(1000.f), blocks.elements().back().block) << "rings, the last";
+    main.Generate();  // hills and bridge again, ending 530 and 620
+    EXPECT_EQ(blocks.GetClosestBlock(1000.f), blocks.elements().back().block) << "the new last";
+}
+
 TEST_F(Generation, DrumMultipliersCountUpFromOneAfterEachReset) {
     BlocksGenerator& generator = main.GetBlocksGenerator();
     for (int round = 0; round < 2; ++round) {
