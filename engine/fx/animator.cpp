@@ -172,8 +172,8 @@ void Animator::Enter(int state, float seconds) {
 
 bool Animator::Passes(const AnimatorTransition& t) {
     for (const auto& c : t.conditions) {
-        const int i = controller_->parameterIndex(c.parameter);
-        if (i < 0) return false;
+        const int i = c.parameterIndex;
+        if (i < 0 || std::size_t(i) >= values_.size()) return false;
         const float v = values_[std::size_t(i)];
         bool ok = false;
         switch (c.mode) {
@@ -200,7 +200,7 @@ bool Animator::Passes(const AnimatorTransition& t) {
     }
     // The transition fires: it uses up the triggers it tested.
     for (const auto& c : t.conditions) {
-        const int i = controller_->parameterIndex(c.parameter);
+        const int i = c.parameterIndex;
         if (controller_->parameters[std::size_t(i)].type == ParameterType::Trigger)
             values_[std::size_t(i)] = 0.f;
     }
@@ -209,21 +209,21 @@ bool Animator::Passes(const AnimatorTransition& t) {
 
 float Animator::StateSpeed(int state) const {
     const AnimatorState& s = controller_->states[std::size_t(state)];
-    if (s.speedParameter.empty()) return s.speed;
-    const int p = controller_->parameterIndex(s.speedParameter);
+    const int p = s.speedParameterIndex;
     return p >= 0 && std::size_t(p) < values_.size() ? s.speed * values_[std::size_t(p)] : s.speed;
 }
 
 void Animator::Advance(float seconds) {
     if (!controller_ || current_ < 0) return;
-    const auto& states = controller_->states;
     if (next_ < 0) {
-        const std::string& from = states[std::size_t(current_)].name;
         for (const auto& t : controller_->transitions) {
-            if (t.from.empty() ? (t.to == from && !t.canTransitionToSelf) : t.from != from) continue;
+            if (t.toState < 0) continue;
+            const bool fromHere =
+                t.from.empty() ? t.toState != current_ || t.canTransitionToSelf : t.fromState == current_;
+            if (!fromHere) continue;
             if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
             if (!Passes(t)) continue;
-            Enter(controller_->stateIndex(t.to), t.duration);
+            Enter(t.toState, t.duration);
             break;
         }
     }

@@ -20,6 +20,17 @@ int AnimatorController::parameterIndex(std::string_view parameter) const {
     return -1;
 }
 
+void AnimatorController::ResolveNames() {
+    for (AnimatorState& state : states)
+        state.speedParameterIndex = state.speedParameter.empty() ? -1 : parameterIndex(state.speedParameter);
+    for (AnimatorTransition& transition : transitions) {
+        transition.fromState = transition.from.empty() ? -1 : stateIndex(transition.from);
+        transition.toState = stateIndex(transition.to);
+        for (AnimatorCondition& condition : transition.conditions)
+            condition.parameterIndex = parameterIndex(condition.parameter);
+    }
+}
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& source, const std::string& what) {
@@ -119,6 +130,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
     } catch (const nlohmann::json::exception& e) {
         Fail(source, at + ": " + e.what());
     }
+    c->ResolveNames();
     return c;
 }
 

@@ -25,6 +25,7 @@ struct AnimatorCondition {
     std::string parameter;
     ConditionMode mode = ConditionMode::If;
     float threshold = 0.f;
+    int parameterIndex = -1;  // of `parameter`, see ResolveNames
 };
 
 // From state `from` ("" for any state) to `to` when every condition holds (and, with
@@ -37,6 +38,9 @@ struct AnimatorTransition {
     bool hasExitTime = false;
     float exitTime = 1.f;
     bool canTransitionToSelf = false;  // any-state transitions only
+    // Indices of `from` (-1 for any state) and `to`, see ResolveNames.
+    int fromState = -1;
+    int toState = -1;
 };
 
 struct AnimatorState {
@@ -45,6 +49,7 @@ struct AnimatorState {
     float speed = 1.f;
     // A Float parameter the speed is multiplied by (a run quickening with the racer); empty: none.
     std::string speedParameter;
+    int speedParameterIndex = -1;  // see ResolveNames
 };
 
 // The data of an animator: parameters, states with clips, and transitions between them, tested in
@@ -59,6 +64,11 @@ struct AnimatorController {
     // -1 when absent.
     int stateIndex(std::string_view state) const;
     int parameterIndex(std::string_view parameter) const;
+
+    // Looks up once the states and parameters that transitions, conditions and speed parameters
+    // name, so playing compares indices rather than names every frame; -1 where a name is absent.
+    // FromJson does it; a controller built by hand calls it once its lists are complete.
+    void ResolveNames();
 
     // Parses {"name", "parameters": [{"name", "type": "Float|Int|Bool|Trigger", "default"}],
     // "states": [{"name", "clip", "speed", "speedParameter"}], "defaultState", "transitions": [{"from", "to",

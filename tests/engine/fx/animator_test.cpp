@@ -106,6 +106,35 @@ TEST_F(AnimatorTest, TriggerFiresOnceAndIntParameterIsCompared) {
     EXPECT_EQ(animator.currentState(), "Idle");
 }
 
+// An any-state transition leaves its own target alone unless it may enter itself again, which
+// starts the state over each time it fires; one from a named state fires only from there.
+TEST_F(AnimatorTest, AnyStateTransitionsEnterTheirOwnTargetAgainOnlyWhenAllowed) {
+    struct Case {
+        const char* transitions;
+        float yawAfterFourFrames;
+    };
+    const Case cases[] = {
+        {R"([{"to": "Spin", "duration": 0, "conditions": [{"parameter": "Go"}]}])", 36.f},
+        {R"([{"to": "Spin", "duration": 0, "canTransitionToSelf": true, "conditions": [{"parameter": "Go"}]}])",
+         9.f},
+        {R"([{"from": "Idle", "to": "Spin", "duration": 0, "conditions": [{"parameter": "Go"}]}])", 36.f},
+        {R"([{"from": "Spin", "to": "Spin", "duration": 0, "conditions": [{"parameter": "Go"}]}])", 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transitions);
+        const std::string json = std::string(R"({"parameters": [{"name": "Go", "type": "Bool"}],
+            "states": [{"name": "Idle"}, {"name": "Spin", "clip": "Spin"}], "transitions": )") +
+                                 c.transitions + "}";
+        auto& animator = root->AddComponent<fx::Animator>();
+        body->transform().SetLocalEulerAngles(glm::vec3(0.f));
+        animator.SetController(Controller(json.c_str()));
+        animator.SetBool("Go", true);
+        Frames(4);
+        EXPECT_NEAR(body->transform().localEulerAngles().y, c.yawAfterFourFrames, 1e-3f);
+        root->DestroyComponent(&animator);
+    }
+}
+
 TEST_F(AnimatorTest, CrossFadeBlendsTowardTheNextState) {
     auto& animator = root->AddComponent<fx::Animator>();
     animator.SetController(Controller(kRiderController));
