@@ -143,7 +143,11 @@ void BulletWorld::TeleportBody(RigidBody& b, bool aabb) {
     btTransform t = Pose(pos + rot * bs.com, rot);
     bs.rb->setWorldTransform(t);
     bs.rb->setInterpolationWorldTransform(t);
-    if (!bs.children.empty()) {
+    if (bs.direct) {
+        // The one child is the body's shape itself: no compound to place it in.
+        Collider* c = bs.children.front();
+        c->state_->version = c->transform().version();
+    } else if (!bs.children.empty()) {
         // Children may have moved inside the body as well.
         const glm::quat invRot = glm::inverse(rot);
         for (std::size_t i = 0; i < bs.children.size(); ++i) {

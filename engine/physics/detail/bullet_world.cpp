@@ -47,6 +47,15 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
         m_nonStaticRigidBodies.reserve(1024);
     }
+    // Bullet walks every object of the world, static geometry included, for the few kinematic
+    // bodies; every body is a non-static one (a body's mass is never zero when it enters).
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (rb->getActivationState() != ISLAND_SLEEPING && rb->isKinematicObject())
+                rb->saveKinematicState(timeStep);
+        }
+    }
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* rb = m_nonStaticRigidBodies[i];
