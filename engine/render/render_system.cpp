@@ -246,8 +246,10 @@ void RenderSystem::DrawUi(UiDrawList& list, glm::ivec2 targetSize) {
     for (const UiDrawList::Batch& batch : list.batches()) {
         DrawItem item;
         item.material = batch.material ? batch.material : s.uiMaterial.get();
-        // Canvas graphics mostly sample an atlas: no white variant for them.
-        if (!UseProgram(s, ProgramOf(s, item, true))) continue;
+        // Plain quads of the default material sample nothing: the untextured variant gives the
+        // same colours without a texture fetch per pixel.
+        const bool plain = !batch.texture && !batch.material;
+        if (!UseProgram(s, ProgramOf(s, item, !plain))) continue;
         // The graphic's texture wins over the material's own map.
         ApplyMaterial(s, item);
         glEnable(GL_BLEND);

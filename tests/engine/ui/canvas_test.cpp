@@ -3,6 +3,7 @@
 #include "engine/core/layers.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -67,6 +68,19 @@ TEST_F(CanvasTest, CameraCanvasDrawsAfterItsCameraAndOnlyThere) {
     Frame();
     ASSERT_TRUE(target->ReadPixels(texture));
     EXPECT_TRUE(Near(Centre(texture), {0, 0, 0, 1})) << "a camera that does not see the UI layer skips it";
+}
+
+// Images without a sprite show their colour alone, unless their own material brings a map.
+TEST_F(CanvasTest, ImageWithoutASpriteSamplesOnlyItsMaterialsMap) {
+    Canvas& canvas = MakeCanvas();
+    auto mapped = render::Material::Create(render::ShaderKind::Ui);
+    mapped->SetMainTexture(render::Texture::FromBitmap(render::Bitmap(1, 1, {255, 0, 0, 255}), "red"));
+    MakeGraphic<Image>(canvas.object(), {-16, 0}, {16, 16}, {1, 1, 0, 1});
+    MakeGraphic<Image>(canvas.object(), {16, 0}, {16, 16}, {1, 1, 0, 1}).material = mapped;
+
+    render::Bitmap frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 16, 32), {1, 1, 0, 1})) << "plain: its own colour";
+    EXPECT_TRUE(Near(At(frame, 48, 32), {1, 0, 0, 1})) << "the material's red map times yellow";
 }
 
 TEST_F(CanvasTest, GroupAlphaMultipliesDownTheTreeAndInactiveObjectsVanish) {
