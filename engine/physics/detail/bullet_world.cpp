@@ -46,6 +46,22 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
                   btCollisionConfiguration* config)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
         m_nonStaticRigidBodies.reserve(1024);
+        continuous_.reserve(1024);
+    }
+    // Only a body with continuous detection may get predictive contacts, yet Bullet predicts every
+    // body's motion to find that out: the rest are left out before it looks.
+    void createPredictiveContacts(btScalar timeStep) override {
+        releasePredictiveContacts();
+        continuous_.resize(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            if (rb->getCcdSquareMotionThreshold() != btScalar(0))
+                continuous_.push_back(rb);
+            else
+                rb->setHitFraction(1.f);
+        }
+        if (continuous_.size() > 0)
+            createPredictiveContactsInternal(&continuous_[0], continuous_.size(), timeStep);
     }
     // Bullet walks every object of the world, static geometry included, for the few kinematic
     // bodies; every body is a non-static one (a body's mass is never zero when it enters).
@@ -63,6 +79,9 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
             if (!BulletWorld::WithoutColliders(*rb)) updateSingleAabb(rb);
         }
     }
+
+  private:
+    btAlignedObjectArray<btRigidBody*> continuous_;
 };
 
 // Bullet's tree broadphase, counting the objects that enter it.
