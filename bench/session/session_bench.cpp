@@ -5,8 +5,10 @@
 //     (the finish panel, the menu, the resets),
 //   - the real-time factor: simulated seconds per CPU second over the whole run,
 //   - the writes of the save file (each flushes the file and its folder) at start-up and after.
+// With --windows it also prints each stretch outside races as monotonic-clock seconds, the form
+// `perf report -k CLOCK_MONOTONIC --time "a,b c,d"` takes, to profile only the time between races.
 //
-//   tavrin-session-bench [races]
+//   tavrin-session-bench [races] [--windows]
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,6 +19,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -46,6 +50,12 @@ double PeakRssMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+double MonotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.;
     std::sort(values.begin(), values.end());
@@ -60,7 +70,12 @@ struct Ledger {
     double startupCpu = 0., startupRss = 0., startupPeak = 0.;
     std::uint64_t startupSaves = 0;
     double inRace = 0., outside = 0.;
+    // Of the time outside races after the first race: the finish panel's phase and the menu's.
+    double onFinishPanel = 0., inMenu = 0.;
     std::vector<double> raceCpu, outsideCpu;  // per race; outside counts what came before the race
+    // Monotonic start and end of each stretch outside races after the menu first came up.
+    std::vector<std::pair<double, double>> outsideWindows;
+    bool wasRacing = false;
     int finished = 0;
 
     void Frame() {
@@ -80,6 +95,16 @@ struct Ledger {
         // The finish flight is still the race: the player's landing decides the reward.
         const bool racing = StatesManager::IsGlobalStateGame() || StatesManager::IsGlobalStateJetpack();
         (racing ? inRace : outside) += spent;
+        if (!outsideCpu.empty()) {
+            if (StatesManager::IsGlobalStateFinish()) onFinishPanel += spent;
+            if (StatesManager::IsGlobalStateMenu()) inMenu += spent;
+        }
+        if (outsideWindows.empty() || racing != wasRacing) {
+            const double at = MonotonicSeconds();
+            if (racing && !outsideWindows.empty()) outsideWindows.back().second = at;
+            if (!racing) outsideWindows.emplace_back(at, 0.);
+            wasRacing = racing;
+        }
     }
     void RaceStarted() {
         outsideCpu.push_back(outside);
@@ -95,9 +120,16 @@ struct Ledger {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int races = argc > 1 ? std::atoi(argv[1]) : 10;
+    int races = 10;
+    bool windows = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--windows")
+            windows = true;
+        else
+            races = std::atoi(argv[i]);
+    }
     if (races < 1) {
-        std::fprintf(stderr, "usage: %s [races >= 1]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [races >= 1] [--windows]\n", argv[0]);
         return 2;
     }
 
@@ -137,6 +169,21 @@ int main(int argc, char** argv) {
         "CPU after start-up in races)\n",
         endSimulated, endCpu, endCpu > 0. ? endSimulated / endCpu : 0.,
         endCpu > ledger.startupCpu ? 100. * raceSum / (endCpu - ledger.startupCpu) : 0.);
+    std::printf("session: outside races, each gap:");
+    for (double c : between) std::printf(" %.1f", c * 1000.);
+    std::printf(" ms; of them %.1f ms a race on the finish panel, %.1f ms in the menu\n",
+                between.empty() ? 0. : ledger.onFinishPanel / static_cast<double>(between.size()) * 1000.,
+                between.empty() ? 0. : ledger.inMenu / static_cast<double>(between.size()) * 1000.);
+    if (windows) {
+        std::printf("session: windows outside races \"");
+        const char* separator = "";
+        for (const auto& [from, to] : ledger.outsideWindows) {
+            if (to <= 0.) continue;  // the run quit outside a race
+            std::printf("%s%.6f,%.6f", separator, from, to);
+            separator = " ";
+        }
+        std::printf("\"\n");
+    }
     std::printf("session: %llu saves at start-up, %llu in the races and between them (%.1f a race)\n",
                 static_cast<unsigned long long>(ledger.startupSaves),
                 static_cast<unsigned long long>(saves - ledger.startupSaves),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -75,11 +76,15 @@ class StateMachine : public IStateMachine {
     const std::string& currentStateName() const { return currentStateName_; }
     T* currentState() const { return currentState_; }
     const std::type_info& machineStateType() const { return typeid(T); }
+    // Grows whenever a machine of T is made or its current state changes: while it stays the same,
+    // every machine of T keeps its state, so answers drawn from their states may be kept.
+    static std::uint64_t stateChanges() { return stateChanges_; }
 
     void Init(std::string_view stateName) override {
         T* state = Find(stateName);
         if (state == nullptr) throw Exception(MissingStateMessage(stateName));
         currentState_ = state;
+        ++stateChanges_;
         currentStateName_ = std::string(stateName);
         state->OnEnter(nullptr);
         ClearStatesHistory();
@@ -132,7 +137,10 @@ class StateMachine : public IStateMachine {
     }
 
     // The machine loses its current state; no exit runs, the name and the history stay.
-    virtual void Reset() { currentState_ = nullptr; }
+    virtual void Reset() {
+        currentState_ = nullptr;
+        ++stateChanges_;
+    }
 
     // A regular switch, without saving, to the state remembered last; with nothing remembered it
     // fails (PopState). An entry saved while there was no state (after a reset) has no state to go
@@ -161,6 +169,7 @@ class StateMachine : public IStateMachine {
         T* previous = currentState_;
         if ((switchType & FirePrevExitEvent) != 0 && previous != nullptr) previous->OnExit(next);
         currentState_ = next;
+        ++stateChanges_;
         currentStateName_ = next->GetName();
         if ((switchType & FireNextEnterEvent) != 0) next->OnEnter(previous);
     }
@@ -179,6 +188,7 @@ class StateMachine : public IStateMachine {
     // Subscribes to PreReset, then registers the states of the tables (derived class first).
     // Machines that find their states another way pass none and register their own.
     explicit StateMachine(StateTables<T> tables = {}) {
+        ++stateChanges_;  // a new machine may stand where an old one stood
         statesHistory_.reserve(kHistoryCapacity + 1);
         Subscribe();
         try {
@@ -245,6 +255,7 @@ class StateMachine : public IStateMachine {
     std::string currentStateName_;
     T* currentState_ = nullptr;
     std::map<std::string, std::unique_ptr<T>, std::less<>> states_;
+    static inline std::uint64_t stateChanges_ = 0;
 };
 
 }  // namespace Tavrin

@@ -1,5 +1,6 @@
 #include "game/phases/states_manager.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "framework/controllers/base_ui_state_machine.h"
@@ -18,9 +19,29 @@ namespace {
 
 using Machine = Controllers::GlobalStateMachine;
 
-template <class S>
+// The phase questions are asked many times a frame; their answers are worked out again only once a
+// phase machine was made or changed its phase.
+struct PhaseAnswers {
+    std::uint64_t stateChanges = ~std::uint64_t{0};
+    bool menu = false, game = false, jetpack = false, finish = false;
+};
+
+const PhaseAnswers& CurrentPhase() {
+    static PhaseAnswers answers;
+    const std::uint64_t changes = StateMachine<GlobalState>::stateChanges();
+    if (answers.stateChanges == changes) return answers;
+    const BaseGlobalStateMachine& machine = BaseGlobalStateMachine::GetInstance();
+    answers = {.stateChanges = changes,
+               .menu = machine.IsState<Machine::Menu>(),
+               .game = machine.IsState<Machine::Game>(),
+               .jetpack = machine.IsState<Machine::Jetpack>(),
+               .finish = machine.IsState<Machine::Finish>()};
+    return answers;
+}
+
+template <bool PhaseAnswers::*answer>
 bool IsPhase() {
-    return BaseGlobalStateMachine::HasInstance() && BaseGlobalStateMachine::GetInstance().IsState<S>();
+    return BaseGlobalStateMachine::HasInstance() && CurrentPhase().*answer;
 }
 
 template <class S>
@@ -77,16 +98,16 @@ Tavrin::Controllers::BaseUIStateMachine& StatesManager::uiStateMachine() {
 }
 
 bool StatesManager::IsGlobalStateMenu() {
-    return IsPhase<Machine::Menu>();
+    return IsPhase<&PhaseAnswers::menu>();
 }
 bool StatesManager::IsGlobalStateGame() {
-    return IsPhase<Machine::Game>();
+    return IsPhase<&PhaseAnswers::game>();
 }
 bool StatesManager::IsGlobalStateJetpack() {
-    return IsPhase<Machine::Jetpack>();
+    return IsPhase<&PhaseAnswers::jetpack>();
 }
 bool StatesManager::IsGlobalStateFinish() {
-    return IsPhase<Machine::Finish>();
+    return IsPhase<&PhaseAnswers::finish>();
 }
 bool StatesManager::IsUIStateMenu() {
     return IsUIState<UIStates::Menu>();

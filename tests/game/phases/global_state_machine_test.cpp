@@ -81,6 +81,32 @@ TEST_F(GlobalStateMachineTest, TheFrameTicksTheCurrentPhaseOnly) {
     EXPECT_EQ(gameUpdates, 2);
 }
 
+// The answers follow every way the phase changes, asked after each step, a new machine included.
+TEST_F(GlobalStateMachineTest, PhaseQuestionsFollowEveryChange) {
+    const auto phases = [] {
+        return std::vector<bool>{StatesManager::IsGlobalStateMenu(), StatesManager::IsGlobalStateGame(),
+                                 StatesManager::IsGlobalStateJetpack(), StatesManager::IsGlobalStateFinish()};
+    };
+    using Phases = std::vector<bool>;
+    Tavrin::Events::RequestReset();
+    EXPECT_EQ(phases(), (Phases{true, false, false, false}));
+    StatesManager::ChangeGlobalState<Machine::Game>();
+    EXPECT_EQ(phases(), (Phases{false, true, false, false}));
+    StatesManager::globalStateMachine().BackToPreviousState();
+    EXPECT_EQ(phases(), (Phases{true, false, false, false})) << "back to the menu";
+    StatesManager::ChangeGlobalState<Machine::Jetpack>();
+    EXPECT_EQ(phases(), (Phases{false, false, true, false}));
+    Tavrin::Events::PreReset.Call();
+    EXPECT_EQ(phases(), (Phases{false, false, false, false})) << "a reset leaves no phase";
+    StatesManager::globalStateMachine().Init("Finish");
+    EXPECT_EQ(phases(), (Phases{false, false, false, true}));
+
+    Machine::DestroyInstance();
+    EXPECT_EQ(phases(), (Phases{false, false, false, false})) << "no machine, no phase";
+    Machine::CreateInstance();
+    EXPECT_EQ(phases(), (Phases{false, false, false, false})) << "a new machine has no phase yet";
+}
+
 TEST_F(GlobalStateMachineTest, ASecondMachineIsRefused) {
     EXPECT_THROW(Machine second, Tavrin::Exception);
     Machine::CreateInstance();  // keeps the one there is
