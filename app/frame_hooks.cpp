@@ -12,7 +12,7 @@ engine::HookTable FrameHooks() {
              // Bodies shown between steps get their simulated poses back before anything moves them.
              "physics.restore",
              // Headless, the world behind the finish panel stands still: nobody sees it move.
-             "app.headlessPhysics",
+             "app.headlessStandStill",
              // What the player does this frame is saved in one write, at app.actions.end.
              "app.actions.begin",
              // Native results, web answers and ad timers come back on the main thread.

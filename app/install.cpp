@@ -165,9 +165,12 @@ void InstallAppHooks(Session& s) {
     s.watchdog = std::make_unique<RaceWatchdog>(loop);
     if (s.headless) {
         // The finish panel covers a world whose racers no rule reads any more; a window shows
-        // them running on behind it, a headless run need not simulate them.
-        loop.AddHook(engine::Stage::Input, "app.headlessPhysics",
-                     [] { engine::physics::SetStepsPaused(CurrentRacePhase() == RacePhase::Finish); });
+        // them running on behind it, a headless run need not simulate nor move them.
+        loop.AddHook(engine::Stage::Input, "app.headlessStandStill", [&world = *s.world] {
+            const bool standStill = CurrentRacePhase() == RacePhase::Finish;
+            engine::physics::SetStepsPaused(standStill);
+            world.SetFixedUpdatesPaused(standStill);
+        });
     }
     s.playLog = std::make_unique<PlayLog>();
     s.frameBudget = std::make_unique<FrameBudget>(loop);

@@ -204,6 +204,7 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
+    if (fixedUpdatesPaused_) return;
     ForEachIn(kFixedList, [](Component& c) { c.FixedUpdate(); });
 }
 

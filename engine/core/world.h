@@ -51,6 +51,10 @@ class World {
     void RunRoutines();
     void RunLateUpdate();
     void FlushDestroyed();
+    // While paused, the fixed step calls no component's FixedUpdate: for a world that nobody watches
+    // and no rule reads. Default: not paused.
+    void SetFixedUpdatesPaused(bool paused) { fixedUpdatesPaused_ = paused; }
+    bool fixedUpdatesPaused() const { return fixedUpdatesPaused_; }
     void BroadcastFocus(bool hasFocus);
     void BroadcastPause(bool paused);
     void BroadcastQuit();
@@ -101,6 +105,7 @@ class World {
 
     World* previous_ = nullptr;
     std::uint64_t serial_ = 0;
+    bool fixedUpdatesPaused_ = false;
 };
 
 // Here so that every reference's read inlines it: refs are resolved many times a frame.

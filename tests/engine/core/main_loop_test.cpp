@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,26 @@ TEST_F(MainLoopTest, FixedStepsFollowScaledTime) {
         for (int i = 0; i < c.frames; ++i) loop.RunFrame();
         EXPECT_EQ(steps, c.expectedSteps) << c.frameDelta << " x" << c.timeScale;
     }
+}
+
+// A paused world skips its components' fixed updates only: the frame and the fixed-step hooks
+// run on, and the fixed updates come back once it is unpaused.
+TEST_F(MainLoopTest, PausedFixedUpdatesLeaveTheRestOfTheFrame) {
+    engine::MainLoop loop(world, platform, Deterministic());
+    int physicsSteps = 0;
+    loop.AddHook(Stage::Physics, "count", [&] { ++physicsSteps; });
+    SceneObject::Create("probe")->AddComponent<Probe>(&log);
+    loop.RunFrame();
+    world.SetFixedUpdatesPaused(true);
+    loop.RunFrame();
+    loop.RunFrame();
+    world.SetFixedUpdatesPaused(false);
+    loop.RunFrame();
+    const auto count = [this](const char* what) { return std::count(log.begin(), log.end(), what); };
+    EXPECT_EQ(count("FixedUpdate"), 2);
+    EXPECT_EQ(count("Update"), 4);
+    EXPECT_EQ(count("LateUpdate"), 4);
+    EXPECT_EQ(physicsSteps, 4);
 }
 
 TEST_F(MainLoopTest, DeterministicModeIgnoresTheWallClockAndStopsAtMaxFrames) {
