@@ -1,11 +1,8 @@
 #include "serializer/resources_manager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "framework/core/exception.h"
 #include "framework/core/static_manager.h"
+#include "framework/core/type_name.h"
 
 namespace Tavrin::Serialization {
 namespace {
@@ -58,7 +55,8 @@ std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::s
         Container assets;
         try {
             for (engine::assets::SubAsset& sub : engine::assets::AssetStore::Main().LoadContainer(container))
-                assets.emplace(sub.name + "_" + ShortTypeName(sub.type.name()), std::move(sub.asset));
+                assets.emplace(sub.name + "_" + std::string(Detail::StripScopes(TypeName(sub.type))),
+                               std::move(sub.asset));
         } catch (const std::exception& error) {
             throw Exception("The given key '" + key + "' was not present in " + std::string(container) +
                             ": " + error.what());
@@ -69,19 +67,6 @@ std::shared_ptr<void> ResourcesManager::LoadErased(std::string_view path, std::s
     if (found == it->second.end())
         throw Exception("The given key '" + key + "' was not present in " + std::string(container));
     return Remember(found->second, path);
-}
-
-std::string ResourcesManager::ShortTypeName(const std::type_info& type) {
-    return ShortTypeName(type.name());
-}
-
-std::string ResourcesManager::ShortTypeName(const char* mangledName) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangledName, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangledName;
-    std::free(demangled);
-    if (std::size_t colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
 }
 
 std::size_t ResourcesManager::LoadedCount(std::string_view container) {

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/assets/asset_store.h"
+#include "framework/core/type_name.h"
 
 namespace Tavrin::Serialization {
 
@@ -24,7 +25,7 @@ class ResourcesManager {
     template <class T>
     static std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(
-            LoadErased(path, ShortTypeName(typeid(T)), [](std::string_view p) -> std::shared_ptr<void> {
+            LoadErased(path, BareTypeName(typeid(T)), [](std::string_view p) -> std::shared_ptr<void> {
                 return engine::assets::AssetStore::Main().TryLoad<T>(p);
             }));
     }
@@ -33,7 +34,7 @@ class ResourcesManager {
     // that did not come through Load fails, so a live object never loses its reference silently.
     template <class T>
     static std::string PathOf(const std::shared_ptr<T>& asset) {
-        return PathOfErased(asset.get(), ShortTypeName(typeid(T)));
+        return PathOfErased(asset.get(), BareTypeName(typeid(T)));
     }
 
     // Sub-assets loaded so far, by container.
@@ -45,8 +46,6 @@ class ResourcesManager {
   private:
     using LoadFn = std::shared_ptr<void> (*)(std::string_view);
     static std::shared_ptr<void> LoadErased(std::string_view path, std::string_view typeName, LoadFn plain);
-    static std::string ShortTypeName(const std::type_info& type);
-    static std::string ShortTypeName(const char* mangledName);
     static std::string PathOfErased(const void* asset, std::string_view typeName);
 };
 
