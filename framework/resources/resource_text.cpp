@@ -1,24 +1,21 @@
 #include "framework/resources/resource_text.h"
 
 #include "engine/assets/asset_store.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 
 namespace Tavrin {
 namespace {
 
-ResourceText::Reader& Reader() {
-    static ResourceText::Reader reader;
-    return reader;
-}
-
-void Forget() {
-    Reader() = {};
-}
+struct State {
+    ResourceText::Reader reader;
+};
+using Manager = StaticManager<State, ManagerHandlers::None>;
+constexpr Manager::Definition kManager{.name = "Tavrin.ResourceText"};
 
 // Registered with the reset at first use, so a test's reader does not outlive the test.
 ResourceText::Reader& Installed() {
-    if (!ResetRegistry::IsRegistered(&Forget)) ResetRegistry::Register("Tavrin.ResourceText", &Forget);
-    return Reader();
+    Manager::RegisterReset(kManager);
+    return Manager::state().reader;
 }
 
 }  // namespace
