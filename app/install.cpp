@@ -21,6 +21,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
 #include "framework/controllers/back_button.h"
@@ -127,6 +128,9 @@ void InstallEngineModules(Session& s) {
         s.renderer = InstallRenderer(loop, (s.assetFolder / "Fonts").string());
     // Without a renderer no frame is ever drawn: what only the picture reads may be left undone.
     engine::SetNothingIsDrawn(!s.renderer && !options.keepPictureWork);
+    // Where frames are drawn, images decode while the loading screen shows, not in the first frame
+    // that draws them.
+    engine::render::Texture::SetDecodeAhead(s.renderer != nullptr);
     if (!s.renderer) {
         // Without drawing, the canvas still needs a screen to hit-test taps against.
         engine::render::RenderSystem::SetScreenSize(s.platform->screenSize());

@@ -17,6 +17,7 @@
 #include "engine/core/drawing.h"
 #include "engine/core/load_phases.h"
 #include "engine/core/random.h"
+#include "engine/render/texture.h"
 #include "framework/core/events.h"
 #include "framework/core/initialization_table.h"
 #include "framework/directors/director.h"
@@ -122,7 +123,10 @@ int Run(const Options& options, const std::function<void(Session&)>& installed) 
     SetUpConsoleLog(options.logLevel);
     // The switch outlives the run; a process that goes on (a test) computes everything again.
     struct DrawingReset {
-        ~DrawingReset() { engine::SetNothingIsDrawn(false); }
+        ~DrawingReset() {
+            engine::SetNothingIsDrawn(false);
+            engine::render::Texture::SetDecodeAhead(false);
+        }
     } drawingReset;
     Session session(options);
     try {

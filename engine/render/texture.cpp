@@ -1,10 +1,17 @@
 #include "engine/render/texture.h"
 
+#include <atomic>
+
 #include <spdlog/spdlog.h>
 
 #include "engine/render/detail/gl.h"
 
 namespace engine::render {
+namespace {
+
+std::atomic<bool> g_decodeAhead{false};
+
+}  // namespace
 
 Texture::Texture(int width, int height, std::string name)
     : name_(std::move(name)), width_(width), height_(height) {}
@@ -36,18 +43,38 @@ std::shared_ptr<Texture> Texture::FromEncoded(std::vector<std::uint8_t> bytes, s
     int width = 0, height = 0;
     if (!Bitmap::Inspect(bytes, width, height, error)) return nullptr;
     auto texture = std::make_shared<Texture>(width, height, std::move(name));
-    texture->encoded_ = std::move(bytes);
+    if (g_decodeAhead) {
+        texture->decoding_ = std::async(std::launch::async, [bytes = std::move(bytes)] {
+            Decoded image;
+            if (!image.pixels.Decode(bytes, &image.error) && image.error.empty())
+                image.error = "cannot decode";
+            return image;
+        });
+    } else {
+        texture->encoded_ = std::move(bytes);
+    }
     return texture;
 }
 
+void Texture::SetDecodeAhead(bool ahead) {
+    g_decodeAhead = ahead;
+}
+
 const Bitmap& Texture::pixels() const {
-    if (encoded_.empty()) return pixels_;
-    std::string error;
-    if (!pixels_.Decode(encoded_, &error)) {
-        spdlog::error("texture {}: {}", name_, error);
-        pixels_ = Bitmap(width_, height_, {255, 0, 255, 255});
+    if (decoded()) return pixels_;
+    Decoded image;
+    if (decoding_.valid()) {
+        image = decoding_.get();
+    } else if (!image.pixels.Decode(encoded_, &image.error) && image.error.empty()) {
+        image.error = "cannot decode";
     }
     encoded_ = {};
+    if (image.error.empty()) {
+        pixels_ = std::move(image.pixels);
+    } else {
+        spdlog::error("texture {}: {}", name_, image.error);
+        pixels_ = Bitmap(width_, height_, {255, 0, 255, 255});
+    }
     return pixels_;
 }
 
@@ -69,6 +96,7 @@ void Texture::SetWrapMode(WrapMode mode) {
 void Texture::SetPixels(const Bitmap& pixels) {
     pixels_ = pixels;
     encoded_ = {};
+    decoding_ = {};  // waits for a decode still running, whose pixels are not wanted
     width_ = pixels.width();
     height_ = pixels.height();
     dirty_ = true;

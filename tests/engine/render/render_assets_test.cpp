@@ -47,8 +47,26 @@ class RenderAssets : public ::testing::Test {
     std::unique_ptr<assets::AssetStore> store;
 };
 
-// Loading reads the header only; the pixels come at their first use, bottom row first.
-TEST_F(RenderAssets, TextureDecodesAtItsFirstUseWithTheBottomRowFirst) {
+// Textures decoded at their first use, or ahead on a thread of their own where frames are drawn:
+// the same pixels, and the same failures.
+class TextureDecoding : public RenderAssets, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        RenderAssets::SetUp();
+        Texture::SetDecodeAhead(GetParam());
+    }
+    void TearDown() override {
+        Texture::SetDecodeAhead(false);
+        RenderAssets::TearDown();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(AtFirstUseOrAhead, TextureDecoding, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& c) {
+                             return c.param ? "Ahead" : "AtFirstUse";
+                         });
+
+// Loading reads the header only; the pixels are there at their first use, bottom row first.
+TEST_P(TextureDecoding, TextureDecodesAtItsFirstUseWithTheBottomRowFirst) {
     auto texture = Store().Load<Texture>("Textures/grid");
     ASSERT_EQ(texture->width(), 4);
     EXPECT_EQ(texture->height(), 2);
@@ -59,7 +77,7 @@ TEST_F(RenderAssets, TextureDecodesAtItsFirstUseWithTheBottomRowFirst) {
 
 // A file whose header is sound but whose image data is not: the load succeeds on the header, and
 // the first use says which texture failed and why, and shows magenta instead of crashing.
-TEST_F(RenderAssets, ATextureThatFailsToDecodeLateIsNamedAndMagenta) {
+TEST_P(TextureDecoding, ATextureThatFailsToDecodeLateIsNamedAndMagenta) {
     std::ifstream in(root / "Textures/grid.png", std::ios::binary);
     std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Write("Textures/cut.png", png.substr(0, 40));  // signature and header, the pixels cut off
@@ -69,6 +87,15 @@ TEST_F(RenderAssets, ATextureThatFailsToDecodeLateIsNamedAndMagenta) {
     EXPECT_EQ(texture->pixels().GetPixel(3, 1), glm::u8vec4(255, 0, 255, 255));
     EXPECT_EQ(texture->pixels().width(), 4);
     EXPECT_EQ(logged.With("texture Textures/cut:").size(), 1u);
+}
+
+// Pixels set before the decode is taken win over the file's, however far the decode got.
+TEST_P(TextureDecoding, PixelsSetBeforeTheFirstUseReplaceTheFiles) {
+    auto texture = Store().Load<Texture>("Textures/grid");
+    texture->SetPixels(Bitmap(2, 2, {1, 2, 3, 255}));
+    EXPECT_TRUE(texture->decoded());
+    EXPECT_EQ(texture->pixels().GetPixel(0, 0), glm::u8vec4(1, 2, 3, 255));
+    EXPECT_EQ(texture->width(), 2);
 }
 
 // A PNG of its signature and header alone, claiming width × height pixels.
@@ -188,6 +215,17 @@ TEST_F(RenderAssets, AModelFileIsReadOnceForAllItsMeshes) {
     ASSERT_NO_THROW(s.Load<Mesh>("Models/glider%Wing"));
     EXPECT_EQ(s.Load<Mesh>("Models/glider%Wing")->vertices().size(), 4u);
     EXPECT_THROW(s.Load<Mesh>("Models/glider%Tail"), assets::AssetError);
+}
+
+// An atlas is read once for all its sprites: what the disk holds later is not read again.
+TEST_F(RenderAssets, AnAtlasIsReadOnceForAllItsSprites) {
+    Write("UI/icons.atlas", R"({"texture": "Textures/grid",
+        "sprites": {"coin": {"rect": [0, 0, 2, 2]}, "key": {"rect": [2, 0, 2, 1]}}})");
+    auto& s = Store();
+    ASSERT_NO_THROW(s.Load<Sprite>("UI/icons%coin"));
+    Write("UI/icons.atlas", "{not json");
+    ASSERT_NO_THROW(s.Load<Sprite>("UI/icons%key"));
+    EXPECT_EQ(s.Load<Sprite>("UI/icons%key")->rect(), glm::vec4(2, 0, 2, 1));
 }
 
 TEST_F(RenderAssets, AtlasSpriteHasItsRectAndPivot) {
