@@ -219,22 +219,27 @@ std::shared_ptr<void> AssetStore::LoadErased(std::type_index type, std::string_v
     return asset;
 }
 
-const std::string& AssetStore::Text(std::string_view path) {
-    if (auto it = texts_.find(path); it != texts_.end()) return it->second;
+const AssetStore::Entry& AssetStore::WholeFile(std::string_view path, const char* noSubAssets) const {
     AssetPath parsed = AssetPath::Parse(path);
-    if (parsed.hasSubAsset()) throw AssetError(std::string(path), "a text asset has no sub-assets");
+    if (parsed.hasSubAsset()) throw AssetError(std::string(path), noSubAssets);
     const Entry* entry = Resolve(parsed.container, path);
     if (entry == nullptr) throw AssetError(std::string(path), MissingReason());
-    return texts_.emplace(std::string(path), ReadFile<std::string>(entry->file, std::string(path)))
-        .first->second;
+    return *entry;
+}
+
+const std::string& AssetStore::Text(std::string_view path) {
+    if (auto it = texts_.find(path); it != texts_.end()) return it->second;
+    std::string text = ReadText(path);
+    return texts_.emplace(std::string(path), std::move(text)).first->second;
+}
+
+std::string AssetStore::ReadText(std::string_view path) const {
+    return ReadFile<std::string>(WholeFile(path, "a text asset has no sub-assets").file, std::string(path));
 }
 
 std::vector<std::uint8_t> AssetStore::Bytes(std::string_view path) const {
-    AssetPath parsed = AssetPath::Parse(path);
-    if (parsed.hasSubAsset()) throw AssetError(std::string(path), "raw bytes have no sub-assets");
-    const Entry* entry = Resolve(parsed.container, path);
-    if (entry == nullptr) throw AssetError(std::string(path), MissingReason());
-    return ReadFile<std::vector<std::uint8_t>>(entry->file, std::string(path));
+    return ReadFile<std::vector<std::uint8_t>>(WholeFile(path, "raw bytes have no sub-assets").file,
+                                               std::string(path));
 }
 
 namespace {

@@ -144,6 +144,8 @@ class AssetStore {
     // ---- Text and bytes -------------------------------------------------------------------
     // The file's contents as text, cached; the reference lives as long as the store.
     const std::string& Text(std::string_view path);
+    // The file's contents as text, read on each call, for a text wanted once.
+    std::string ReadText(std::string_view path) const;
     // The file's raw bytes, read on each call.
     std::vector<std::uint8_t> Bytes(std::string_view path) const;
 
@@ -167,6 +169,8 @@ class AssetStore {
     std::vector<std::string> ListOfType(std::type_index type, std::string_view folder) const;
     // The index entry of a checked container path, null when absent; throws on duplicates.
     const Entry* Resolve(const std::string& container, std::string_view asked) const;
+    // The file of a whole-file path; throws AssetError, with noSubAssets for a sub-asset path.
+    const Entry& WholeFile(std::string_view path, const char* noSubAssets) const;
     std::string MissingReason() const;
 
     std::filesystem::path root_;

@@ -9,23 +9,48 @@ Value Value::Of(const Node& node) {
         case Kind::Null:
             break;
         case Kind::Scalar:
-            value.asBool_ = node.AsBool();
-            value.asInt_ = node.AsInt();
-            value.asDouble_ = node.AsDouble();
-            value.asString_ = node.AsString();
+            if (std::optional<bool> b = node.AsBool()) {
+                value.hasBool_ = true;
+                value.bool_ = *b;
+            }
+            if (std::optional<std::int64_t> i = node.AsInt()) {
+                value.hasInt_ = true;
+                value.int_ = *i;
+            }
+            if (std::optional<double> d = node.AsDouble()) {
+                value.hasDouble_ = true;
+                value.double_ = *d;
+            }
+            if (std::optional<std::string> text = node.AsString()) {
+                value.hasString_ = true;
+                value.payload_ = std::move(*text);
+            }
             break;
-        case Kind::List:
-            value.elements_.reserve(node.size());
-            node.ForEachElement(
-                [&](std::size_t, const Node& element) { value.elements_.push_back(Of(element)); });
+        case Kind::List: {
+            auto& elements = value.payload_.emplace<std::vector<Value>>();
+            elements.reserve(node.size());
+            node.ForEachElement([&](std::size_t, const Node& element) { elements.push_back(Of(element)); });
             break;
-        case Kind::Map:
+        }
+        case Kind::Map: {
+            auto& members = value.payload_.emplace<Members>();
             node.ForEachMember([&](std::string_view key, const Node& member) {
-                value.members_.emplace_back(std::string(key), Of(member));
+                members.emplace_back(std::string(key), Of(member));
             });
             break;
+        }
     }
     return value;
+}
+
+std::optional<std::string> Value::AsString() const {
+    if (!hasString_) return std::nullopt;
+    return std::get<std::string>(payload_);
+}
+
+std::size_t Value::size() const {
+    const auto* elements = std::get_if<std::vector<Value>>(&payload_);
+    return elements != nullptr ? elements->size() : 0;
 }
 
 const Value& Value::EmptyMap() {
@@ -38,11 +63,15 @@ const Value& Value::EmptyMap() {
 }
 
 void Value::ForEachElement(FunctionRef<void(std::size_t, const Node&)> visit) const {
-    for (std::size_t i = 0; i < elements_.size(); ++i) visit(i, elements_[i]);
+    const auto* elements = std::get_if<std::vector<Value>>(&payload_);
+    if (elements == nullptr) return;
+    for (std::size_t i = 0; i < elements->size(); ++i) visit(i, (*elements)[i]);
 }
 
 bool Value::VisitMember(std::string_view key, FunctionRef<void(const Node&)> visit) const {
-    for (const auto& [name, member] : members_) {
+    const auto* members = std::get_if<Members>(&payload_);
+    if (members == nullptr) return false;
+    for (const auto& [name, member] : *members) {
         if (name != key) continue;
         visit(member);
         return true;
@@ -51,7 +80,9 @@ bool Value::VisitMember(std::string_view key, FunctionRef<void(const Node&)> vis
 }
 
 void Value::ForEachMember(FunctionRef<void(std::string_view, const Node&)> visit) const {
-    for (const auto& [name, member] : members_) visit(name, member);
+    const auto* members = std::get_if<Members>(&payload_);
+    if (members == nullptr) return;
+    for (const auto& [name, member] : *members) visit(name, member);
 }
 
 void Codec<Value>::Write(const Value& value, Writer& writer) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/data/codec.h"
@@ -24,23 +25,32 @@ class Value final : public Node {
     static const Value& EmptyMap();
 
     Kind kind() const override { return kind_; }
-    std::optional<bool> AsBool() const override { return asBool_; }
-    std::optional<std::int64_t> AsInt() const override { return asInt_; }
-    std::optional<double> AsDouble() const override { return asDouble_; }
-    std::optional<std::string> AsString() const override { return asString_; }
-    std::size_t size() const override { return kind_ == Kind::List ? elements_.size() : 0; }
+    std::optional<bool> AsBool() const override {
+        return hasBool_ ? std::optional<bool>(bool_) : std::nullopt;
+    }
+    std::optional<std::int64_t> AsInt() const override {
+        return hasInt_ ? std::optional<std::int64_t>(int_) : std::nullopt;
+    }
+    std::optional<double> AsDouble() const override {
+        return hasDouble_ ? std::optional<double>(double_) : std::nullopt;
+    }
+    std::optional<std::string> AsString() const override;
+    std::size_t size() const override;
     void ForEachElement(FunctionRef<void(std::size_t, const Node&)> visit) const override;
     bool VisitMember(std::string_view key, FunctionRef<void(const Node&)> visit) const override;
     void ForEachMember(FunctionRef<void(std::string_view, const Node&)> visit) const override;
 
   private:
+    using Members = std::vector<std::pair<std::string, Value>>;
+
+    // Packed, as templates and data assets keep every value they read for the life of the game:
+    // a scalar's readings side by side, and one of its text, a list's elements or a map's members.
     Kind kind_ = Kind::Null;
-    std::optional<bool> asBool_;
-    std::optional<std::int64_t> asInt_;
-    std::optional<double> asDouble_;
-    std::optional<std::string> asString_;
-    std::vector<Value> elements_;                         // a list's
-    std::vector<std::pair<std::string, Value>> members_;  // a map's, in the document's order
+    bool hasBool_ = false, hasInt_ = false, hasDouble_ = false, hasString_ = false;
+    bool bool_ = false;
+    std::int64_t int_ = 0;
+    double double_ = 0.;
+    std::variant<std::monostate, std::string, std::vector<Value>, Members> payload_;  // members in order
 };
 
 template <>

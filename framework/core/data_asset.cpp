@@ -142,7 +142,8 @@ std::vector<std::shared_ptr<DataAsset>> DataAssets::LoadAll(std::string_view fol
         if (!IsDataFile(extension)) continue;
         bool typed = false;
         try {
-            engine::data::Parse(FormatOf(extension), store.Text(path), path,
+            // Read for the type alone, and not kept: a typed file is read again as its asset.
+            engine::data::Parse(FormatOf(extension), store.ReadText(path), path,
                                 [&](const engine::data::Node& root, engine::data::ReadContext& context) {
                                     typed = TypeOf(root, context).has_value();
                                 });
