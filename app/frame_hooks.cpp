@@ -11,8 +11,6 @@ engine::HookTable FrameHooks() {
          {
              // Bodies shown between steps get their simulated poses back before anything moves them.
              "physics.restore",
-             // Headless, the world behind the finish panel stands still: nobody sees it move.
-             "app.headlessStandStill",
              // What the player does this frame is saved in one write, at app.actions.end.
              "app.actions.begin",
              // Native results, web answers and ad timers come back on the main thread.
@@ -23,6 +21,9 @@ engine::HookTable FrameHooks() {
              "ui.pointer",
              // Esc, the desktop's back button, after the taps of the same frame.
              "app.backKey",
+             // Headless, the world stands still in the menu and behind the finish panel: nobody sees
+             // it move. After the taps, so the press that starts the race steps that frame.
+             "app.headlessStandStill",
              "app.actions.end",
              // Asks the renderer to keep a picture of this frame.
              "app.raceCapture.arm",

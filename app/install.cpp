@@ -168,10 +168,12 @@ void InstallAppHooks(Session& s) {
     if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
     s.watchdog = std::make_unique<RaceWatchdog>(loop);
     if (s.headless) {
-        // The finish panel covers a world whose racers no rule reads any more; a window shows
-        // them running on behind it, a headless run need not simulate nor move them.
+        // The finish panel covers a world whose racers no rule reads any more, and in the menu the
+        // racers wait at the start; a window shows them, a headless run need not simulate nor move
+        // them.
         loop.AddHook(engine::Stage::Input, "app.headlessStandStill", [&world = *s.world] {
-            const bool standStill = CurrentRacePhase() == RacePhase::Finish;
+            const RacePhase phase = CurrentRacePhase();
+            const bool standStill = phase == RacePhase::Finish || phase == RacePhase::Menu;
             engine::physics::SetStepsPaused(standStill);
             world.SetFixedUpdatesPaused(standStill);
         });

@@ -44,22 +44,22 @@ TEST(FrameHooks, EachKindOfRunInstallsItsHooksInTheTablesOrder) {
     const Case cases[] = {
         {"headless autoplay",
          [](app::Options&) {},
-         {"Input: physics.restore app.headlessStandStill app.actions.begin native.mainThreadQueue "
+         {"Input: physics.restore app.actions.begin native.mainThreadQueue "
           "app.autoplay "
-          "ui.pointer app.backKey app.actions.end",
+          "ui.pointer app.backKey app.headlessStandStill app.actions.end",
           "Physics: physics", "Update: physics.interpolate fx.animation app.raceWatchdog", "Tweens: tweens",
           "Effects: fx.particles audio", "EndOfFrame: app.frameBudget"}},
         {"scripted tap",
          [](app::Options& o) { o.tapAt = 10; },
-         {"Input: physics.restore app.headlessStandStill app.actions.begin native.mainThreadQueue "
-          "game.scriptedPress ui.pointer app.backKey app.actions.end",
+         {"Input: physics.restore app.actions.begin native.mainThreadQueue "
+          "game.scriptedPress ui.pointer app.backKey app.headlessStandStill app.actions.end",
           "Physics: physics", "Update: physics.interpolate fx.animation app.raceWatchdog", "Tweens: tweens",
           "Effects: fx.particles audio", "EndOfFrame: app.frameBudget"}},
         {"autoplay with race pictures",
          [&root](app::Options& o) { o.capture = (root / "capture").string(); },
-         {"Input: physics.restore app.headlessStandStill app.actions.begin native.mainThreadQueue "
+         {"Input: physics.restore app.actions.begin native.mainThreadQueue "
           "app.autoplay "
-          "ui.pointer app.backKey app.actions.end app.raceCapture.arm",
+          "ui.pointer app.backKey app.headlessStandStill app.actions.end app.raceCapture.arm",
           "Physics: physics", "Update: physics.interpolate fx.animation app.raceWatchdog", "Tweens: tweens",
           "Effects: fx.particles audio", "Render: render",
           "EndOfFrame: app.raceCapture.write app.frameBudget"}},
