@@ -129,9 +129,6 @@ void RenderWithStack(State& s, Camera& camera) {
                           : s.screen;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     Pass(s, camera, full, false);
-    // The software rasteriser starts on the scene only when it is flushed: handing it over now lets
-    // it shade the base pass while this thread builds the overlays' canvases.
-    if (camera.stackCount() > 0) glFlush();
     for (int i = 0; i < camera.stackCount(); ++i) {
         Camera* overlay = camera.GetStacked(i);
         if (!overlay || !overlay->isActiveAndEnabled()) continue;
