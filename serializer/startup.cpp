@@ -4,7 +4,7 @@
 
 #include "framework/core/data_asset.h"
 #include "framework/core/initialization_table.h"
-#include "framework/core/reset_registry.h"
+#include "framework/core/static_manager.h"
 #include "framework/templates/component_types.h"
 #include "serializer/engine_serializers/engine_records.h"
 #include "serializer/engine_serializers/transform_serializer.h"
@@ -45,6 +45,12 @@ void RegisterEngineComponent(const std::string& fullName) {
     Templates::ComponentTypes::Register(std::move(entry));
 }
 
+// The walk's table is cleared with the managers; the walk's entries are registered in it again at
+// the next start-up.
+struct WalkEntries {};
+using Walk = StaticManager<WalkEntries, ManagerHandlers::None>;
+constexpr Walk::Definition kWalk{.name = "Tavrin.Serialization.Startup"};
+
 }  // namespace
 
 void RegisterSerializerStartup() {
@@ -58,18 +64,14 @@ void RegisterSerializerStartup() {
     PoolableBlock::RegisterPool();
 
     using Directors::InitializationTable;
-    static bool walkRegistered = false;
-    if (!walkRegistered) {
-        walkRegistered = true;
-        // The walk's table is cleared with the managers; this registers in it again afterwards.
-        ResetRegistry::Register("Tavrin.Serialization.Startup", [] { walkRegistered = false; });
+    Walk::Start(kWalk, [](WalkEntries&) {
         InitializationTable::Register({"Tavrin.Managers.ComponentControllersManager",
                                        &Managers::ComponentControllersManager::EnsureInitialized});
         InitializationTable::Register(
             {"Tavrin.Managers.ComponentControllersManager.ComponentsControllerGroup"});
         InitializationTable::Register(
             {"Tavrin.Managers.MaskedPoolsManager", &Managers::MaskedPoolsManager::EnsureInitialized});
-    }
+    });
 }
 
 }  // namespace Tavrin::Serialization
