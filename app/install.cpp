@@ -173,9 +173,7 @@ void InstallAppHooks(Session& s) {
         // them.
         loop.AddHook(engine::Stage::Input, "app.headlessStandStill", [&world = *s.world] {
             const RacePhase phase = CurrentRacePhase();
-            // Screenshots and captures draw headless: their menu must show what a window shows.
-            const bool standStill =
-                engine::NothingIsDrawn() && (phase == RacePhase::Finish || phase == RacePhase::Menu);
+            const bool standStill = phase == RacePhase::Finish || phase == RacePhase::Menu;
             engine::physics::SetStepsPaused(standStill);
             world.SetFixedUpdatesPaused(standStill);
         });
