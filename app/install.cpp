@@ -167,7 +167,8 @@ void InstallAppHooks(Session& s) {
     s.actionSaves = std::make_unique<ActionSaves>(loop);
     if (!options.capture.empty()) s.capture = std::make_unique<RaceCapture>(loop, options.capture);
     s.watchdog = std::make_unique<RaceWatchdog>(loop);
-    if (s.headless) {
+    // Screenshots and captures draw headless: their world must move as a window's does.
+    if (s.headless && !s.renderer) {
         // The finish panel covers a world whose racers no rule reads any more, and in the menu the
         // racers wait at the start; a window shows them, a headless run need not simulate nor move
         // them.

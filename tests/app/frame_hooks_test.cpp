@@ -55,11 +55,12 @@ TEST(FrameHooks, EachKindOfRunInstallsItsHooksInTheTablesOrder) {
           "game.scriptedPress ui.pointer app.backKey app.headlessStandStill app.actions.end",
           "Physics: physics", "Update: physics.interpolate fx.animation app.raceWatchdog", "Tweens: tweens",
           "Effects: fx.particles audio", "EndOfFrame: app.frameBudget"}},
+        // Pictures show the world moving between races as a window does: it never stands still.
         {"autoplay with race pictures",
          [&root](app::Options& o) { o.capture = (root / "capture").string(); },
          {"Input: physics.restore app.actions.begin native.mainThreadQueue "
           "app.autoplay "
-          "ui.pointer app.backKey app.headlessStandStill app.actions.end app.raceCapture.arm",
+          "ui.pointer app.backKey app.actions.end app.raceCapture.arm",
           "Physics: physics", "Update: physics.interpolate fx.animation app.raceWatchdog", "Tweens: tweens",
           "Effects: fx.particles audio", "Render: render",
           "EndOfFrame: app.raceCapture.write app.frameBudget"}},
