@@ -110,7 +110,8 @@ class SerializerOf : public BaseSerializer {
                 throw InvalidCast(std::string("Specified cast is not valid: ") + Derived::kKey);
             return *target.object;
         } else {
-            auto* component = target.component ? dynamic_cast<C*>(target.component) : nullptr;
+            // Remembered by type, as component lookups are: applied at every lay.
+            auto* component = target.component ? engine::detail::CastComponent<C>(target.component) : nullptr;
             if (!component) throw InvalidCast(std::string("Specified cast is not valid: ") + Derived::kKey);
             return *component;
         }

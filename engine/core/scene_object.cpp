@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/assert.h"
 #include "engine/core/world.h"
@@ -84,8 +85,10 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 }
 
 void SceneObject::RemoveChild(SceneObject* child) {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    // From the back: a pool hands out the object it took back last, the last child of its
+    // container, whose list holds every object of the pool.
+    auto it = std::find(children_.rbegin(), children_.rend(), child);
+    if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {

@@ -139,8 +139,9 @@ inline constexpr char kLookupKey = 0;
 
 // dynamic_cast<T*> by a component's dynamic type, remembered: a type's answer (and where its T
 // part sits) never changes, and a failed cast walks the type's bases comparing names, which
-// made the walks over a block's components most of laying and disposing it. Direct-mapped; a
-// type that finds its slot taken is cast again and takes it.
+// made the walks over a block's components most of laying and disposing it. Two ways a slot,
+// spread by a multiplicative hash: the few types of one object rarely share a slot, and two that
+// do no longer push each other out on every walk over them.
 template <class T>
 struct CastMemo {
     static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
@@ -148,22 +149,30 @@ struct CastMemo {
         const std::type_info* type = nullptr;
         std::ptrdiff_t offset = kNotA;
     };
-    static constexpr std::size_t kEntries = 32;
-    static inline std::array<Entry, kEntries> entries{};
+    static constexpr int kSlotBits = 5;
+    static inline std::array<std::array<Entry, 2>, std::size_t{1} << kSlotBits> slots{};
+    static std::array<Entry, 2>& SlotOf(const std::type_info* type) {
+        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+        return slots[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+    }
 };
 
 template <class T>
 T* CastComponent(Component* c) {
     using Memo = CastMemo<T>;
     const std::type_info* type = &typeid(*c);
-    typename Memo::Entry& e = Memo::entries[(reinterpret_cast<std::uintptr_t>(type) >> 4) % Memo::kEntries];
-    if (e.type != type) {
+    std::array<typename Memo::Entry, 2>& slot = Memo::SlotOf(type);
+    const typename Memo::Entry* hit = slot[0].type == type   ? &slot[0]
+                                      : slot[1].type == type ? &slot[1]
+                                                             : nullptr;
+    if (!hit) {
         T* t = dynamic_cast<T*>(c);
-        e.type = type;
-        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : Memo::kNotA;
+        slot[1] = slot[0];
+        slot[0] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : Memo::kNotA};
         return t;
     }
-    return e.offset == Memo::kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+    return hit->offset == Memo::kNotA ? nullptr
+                                      : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + hit->offset);
 }
 }  // namespace detail
 

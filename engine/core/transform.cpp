@@ -141,6 +141,9 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    // A root that is only moved (a pool's container, say): its inverse is the opposite move.
+    if (!owner_->parent() && localRotation_ == glm::quat(1.f, 0.f, 0.f, 0.f) && localScale_ == glm::vec3(1.f))
+        return p - localPosition_;
     return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1));
 }
 

@@ -125,4 +125,40 @@ TEST(TransformPose, CachedWorldPoseFollowsEveryChangeAbove) {
     EXPECT_EQ(leaf->transform().version(), settled);
 }
 
+// An object moved under another parent keeping its world pose stands where it stood, whatever the
+// new parent (a root only moved, as a pool's container; a turned, scaled root; an object under
+// one), and the children it left keep their order.
+TEST(TransformPose, ReparentingKeepsTheWorldPoseAndTheOtherChildrensOrder) {
+    engine::World world;
+    SceneObject* moved = SceneObject::Create("moved");
+    moved->transform().SetPosition({4, -1, 30});
+    SceneObject* turned = SceneObject::Create("turned");
+    turned->transform().SetPosition({-3, 2, 5});
+    turned->transform().SetLocalEulerAngles({10, 70, -20});
+    turned->transform().SetLocalScale({2, 0.5f, 1.5f});
+    SceneObject* nested = SceneObject::Create("nested", turned);
+    nested->transform().SetLocalPosition({1, 1, -2});
+    nested->transform().SetLocalEulerAngles({0, -35, 0});
+    for (SceneObject* parent : {moved, turned, nested}) {
+        SCOPED_TRACE(parent->name());
+        SceneObject* block = SceneObject::Create("block");
+        block->transform().SetPosition({0, 0, 100});
+        block->transform().SetLocalEulerAngles({0, 15, 0});
+        std::vector<SceneObject*> pieces;
+        for (int i = 0; i < 4; ++i) {
+            pieces.push_back(SceneObject::Create("piece", block));
+            pieces.back()->transform().SetLocalPosition({float(i), 0.5f, -float(i)});
+        }
+        SceneObject* piece = pieces[1];
+        const glm::vec3 position = piece->transform().position();
+        const glm::quat rotation = piece->transform().rotation();
+        piece->SetParent(parent, true);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(piece->transform().position()[i], position[i], 1e-4f);
+        EXPECT_NEAR(std::abs(glm::dot(piece->transform().rotation(), rotation)), 1.f, 1e-5f);
+        ASSERT_EQ(block->childCount(), 3);
+        for (int i : {0, 2, 3}) EXPECT_EQ(block->GetChild(i == 0 ? 0 : i - 1), pieces[std::size_t(i)]);
+        SceneObject::DestroyImmediate(block);
+    }
+}
+
 }  // namespace
