@@ -98,6 +98,12 @@ constexpr const char* kShippedBlocks[] = {
     "Data/Blocks/Jetpack/Meadow/finish.b",
 };
 
+// One lay and its disposal, kept out of line so a profiler can collect just this
+// (valgrind --tool=callgrind --toggle-collect='*LayAndDispose*').
+[[gnu::noinline]] void LayAndDispose(const SerializedBlockData& block) {
+    PoolableBlock::Create({0, 0, 100}, block).Dispose();
+}
+
 // Laying and disposing one shipped block from warm pools, with a frame between as in the race;
 // the argument picks the block (0 is the canyon), the label names it.
 void BM_AssembleAndDisposeBlock(benchmark::State& state) {
@@ -115,8 +121,7 @@ void BM_AssembleAndDisposeBlock(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = tavrin::test::AllocationCount();
         const std::uint64_t entriesBefore = engine::physics::broadphaseEntries();
-        PoolableBlock& live = PoolableBlock::Create({0, 0, 100}, *block);
-        live.Dispose();
+        LayAndDispose(*block);
         allocations += tavrin::test::AllocationCount() - before;
         entries += engine::physics::broadphaseEntries() - entriesBefore;
         state.PauseTiming();
