@@ -35,7 +35,9 @@ void MaskedPool::Put(Serialization::ComponentsController& controller) {
     // Switched off before the move: an element still below its block's root is already off, and
     // moving it under the (active) container first would switch it on and off again.
     controller.gameObject().SetActive(false);
-    controller.gameObject().SetParent(container_, true);
+    // Its local pose is kept, not its world one: the next lay writes every element's local
+    // placement anew, so working out where it stood would be thrown away.
+    controller.gameObject().SetParent(container_, false);
     pooledObjects_.push_back(&controller);
 }
 
