@@ -38,11 +38,17 @@ class BaseSerializer {
     // An in-block reference of this record led to an object without the wanted component, and
     // that was logged: once a record, not at every lay.
     mutable bool missingTargetLogged = false;
+    // Set around a Deserialize when the object already carries this record's tag and name (an
+    // earlier record of the same object gave them): they are not compared again.
+    bool objectTextsInPlace = false;
 
     // Fills the record from a live component (the authoring side).
     virtual void Serialize(ComponentRef /*target*/) {}
     // Writes the stored values into the component; a component of another type fails.
     virtual void Deserialize(ComponentRef /*target*/) {}
+    // Whether this record, applied after records that left `texts` on the object, leaves its tag
+    // and name as they are; `texts` becomes what it leaves.
+    virtual bool ObjectTextsInPlace(ObjectTexts& /*texts*/) const { return false; }
     // Loads the assets the path fields name into their companion fields.
     virtual void Load() {}
     // Drops the loaded assets.
@@ -94,8 +100,11 @@ class SerializerOf : public BaseSerializer {
     }
     void Deserialize(ComponentRef target) override {
         C& live = Cast(target);
-        Derived::Table().Apply(Self(), live);
+        Derived::Table().Apply(Self(), live, objectTextsInPlace);
         if constexpr (requires(Derived & d, C & c) { d.Finish(c); }) Self().Finish(live);
+    }
+    bool ObjectTextsInPlace(ObjectTexts& texts) const override {
+        return Derived::Table().TextsInPlace(Self(), texts);
     }
     void Load() override { Derived::Table().Load(Self()); }
     void Unload() override { Derived::Table().Unload(Self()); }

@@ -98,6 +98,12 @@ void ComponentData::Initialize() {
 void ComponentData::Deserialize(ComponentRef component, engine::Transform& root) const {
     if (!serializer) throw Exception("The component data of " + componentName + " was not prepared");
     serializer->root = &root;
+    // Only for this call: the record may be applied elsewhere without the earlier ones.
+    struct TextsInPlace {
+        BaseSerializer& record;
+        ~TextsInPlace() { record.objectTextsInPlace = false; }
+    } const inPlace{*serializer};
+    serializer->objectTextsInPlace = objectTextsInPlace;
     serializer->Deserialize(component);
 }
 
@@ -112,6 +118,11 @@ void MaskElementData::Initialize() {
         }
         component.slot = mask.SlotOf(component.componentName);
     }
+    // The records of one object mostly repeat its tag and name: only the first that changes them
+    // needs to compare them at every lay.
+    ObjectTexts texts;
+    for (ComponentData& component : componentsInfo)
+        component.objectTextsInPlace = component.serializer->ObjectTextsInPlace(texts);
 }
 
 const engine::data::FieldTable<MaskElementData>& MaskElementData::Fields() {

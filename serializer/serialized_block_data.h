@@ -38,6 +38,9 @@ struct ComponentData {
     // Resolved by Initialize: the component's slot in the table of an object of its element's mask
     // (ComponentsMask::SlotOf); -1 when the mask has no such component.
     int slot = -1;
+    // Resolved by the element's Initialize: an earlier record of the same object already gives it
+    // this record's tag and name.
+    bool objectTextsInPlace = false;
 
     // The values of a live component of that class, through its record's Serialize (the authoring
     // side); the record stays attached, so the block writer stores it as a "values" object. In-block

@@ -128,11 +128,15 @@ LambdaAccess<GetFn, SetFn> Via(GetFn get, SetFn set) {
     return {get, set};
 }
 
+// Which of the object's texts a binding writes.
+enum class ObjectText { None, Tag, Name };
+
 // The object's tag or name, set only where given and different, so re-laying a block with the same
 // names never allocates.
 template <const std::string& (engine::SceneObject::*kGet)() const,
-          void (engine::SceneObject::*kSet)(std::string_view)>
+          void (engine::SceneObject::*kSet)(std::string_view), ObjectText kText>
 struct ObjectTextAccess {
+    static constexpr ObjectText kWrites = kText;
     template <class C>
     const std::string& Get(const C& live) const {
         return (ObjectOf(live).*kGet)();
@@ -142,12 +146,28 @@ struct ObjectTextAccess {
         if (!text.empty() && (ObjectOf(live).*kGet)() != text) (ObjectOf(live).*kSet)(text);
     }
 };
-inline ObjectTextAccess<&engine::SceneObject::tag, &engine::SceneObject::SetTag> ObjectTag() {
+inline ObjectTextAccess<&engine::SceneObject::tag, &engine::SceneObject::SetTag, ObjectText::Tag>
+ObjectTag() {
     return {};
 }
-inline ObjectTextAccess<&engine::SceneObject::name, &engine::SceneObject::SetName> ObjectName() {
+inline ObjectTextAccess<&engine::SceneObject::name, &engine::SceneObject::SetName, ObjectText::Name>
+ObjectName() {
     return {};
 }
+
+// The object text an access writes, None for every other access.
+template <class Access>
+constexpr ObjectText ObjectTextOf() {
+    if constexpr (requires { Access::kWrites; })
+        return Access::kWrites;
+    else
+        return ObjectText::None;
+}
+
+// The tag and name an object is left with by the records applied to it so far.
+struct ObjectTexts {
+    std::string tag, name;
+};
 
 // ---- Entries ------------------------------------------------------------------------------------
 
@@ -158,6 +178,9 @@ class FieldBinding {
     virtual ~FieldBinding() = default;
     virtual void Apply(const S& record, C& live) const = 0;
     virtual void Capture(S& record, const C& live) const = 0;
+    // The object text this binding writes and the record's value for it; None for other bindings.
+    virtual ObjectText Writes() const { return ObjectText::None; }
+    virtual const std::string* TextOf(const S& /*record*/) const { return nullptr; }
 };
 
 // The loaded companion of an asset path key.
@@ -217,8 +240,26 @@ class ComponentTable {
     std::span<const Entry> entries() const { return entries_; }
     const engine::data::FieldTable<S>& data() const { return *data_; }
 
-    void Apply(const S& record, C& live) const {
-        for (const FieldBinding<S, C>* binding : applyOrder_) binding->Apply(record, live);
+    // With textsInPlace the object's tag and name are known to be the record's already (see
+    // TextsInPlace) and are not compared again.
+    void Apply(const S& record, C& live, bool textsInPlace = false) const {
+        for (const FieldBinding<S, C>* binding : textsInPlace ? applyWithoutTexts_ : applyOrder_)
+            binding->Apply(record, live);
+    }
+    // Whether applying the record after records that left `texts` on the object would leave its
+    // tag and name as they are (each empty or the same); `texts` becomes what it leaves.
+    bool TextsInPlace(const S& record, ObjectTexts& texts) const {
+        bool inPlace = true;
+        for (const FieldBinding<S, C>* binding : applyOrder_) {
+            const ObjectText kind = binding->Writes();
+            if (kind == ObjectText::None) continue;
+            const std::string& text = *binding->TextOf(record);
+            std::string& left = kind == ObjectText::Tag ? texts.tag : texts.name;
+            if (text.empty() || text == left) continue;
+            inPlace = false;
+            left = text;
+        }
+        return inPlace;
     }
     // Every bound key from the component; inert and apply-only keys keep their values.
     void Capture(S& record, const C& live) const {
@@ -251,11 +292,14 @@ class ComponentTable {
         }
         for (const Entry* entry : order)
             if (entry->binding) applyOrder_.push_back(entry->binding.get());
+        for (const FieldBinding<S, C>* binding : applyOrder_)
+            if (binding->Writes() == ObjectText::None) applyWithoutTexts_.push_back(binding);
     }
 
     std::vector<Entry> entries_;
     std::unique_ptr<engine::data::FieldTable<S>> data_;
     std::vector<const FieldBinding<S, C>*> applyOrder_;
+    std::vector<const FieldBinding<S, C>*> applyWithoutTexts_;
     std::vector<const AssetSlot<S>*> loaded_;
 };
 
@@ -345,6 +389,13 @@ struct FieldsOf {
         }
         void Capture(S& record, const C& live) const override {
             record.*member = StoredValue<M>(access.Get(live));
+        }
+        ObjectText Writes() const override { return ObjectTextOf<Access>(); }
+        const std::string* TextOf(const S& record) const override {
+            if constexpr (ObjectTextOf<Access>() != ObjectText::None)
+                return &(record.*member);
+            else
+                return nullptr;
         }
         M S::*member;
         Access access;

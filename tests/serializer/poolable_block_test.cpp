@@ -97,6 +97,46 @@ TEST_F(PoolableBlockTest, DisposalFreesEveryObjectAndTheBlockTakesOtherDataFromS
     again.Dispose();
 }
 
+// Every record of an object may carry its tag and name: the last one given wins, empty ones
+// leave them, and an object handed out again takes the new block's texts.
+TEST_F(PoolableBlockTest, TheLastTagAndNameGivenByAnObjectsRecordsWin) {
+    MaskedPoolsManager::EnsureInitialized();
+    struct Case {
+        const char* transformTexts;  // JSON members of the Transform record
+        const char* colliderTexts;   // and of the BoxCollider record after it
+        const char* name;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {R"("name": "zone", "tag": "Untagged")", R"("name": "", "tag": "")", "zone", "Untagged"},
+        {R"("name": "", "tag": "")", R"("name": "gate", "tag": "Player")", "gate", "Player"},
+        {R"("name": "zone", "tag": "Untagged")", R"("name": "zone", "tag": "Untagged")", "zone", "Untagged"},
+        {R"("name": "zone", "tag": "Untagged")", R"("name": "gate", "tag": "Finish")", "gate", "Finish"},
+        {R"("name": "zone", "tag": "Finish")", R"("name": "gate", "tag": "Finish")", "gate", "Finish"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.transformTexts) + " then " + c.colliderTexts);
+        SerializedBlockData data;
+        engine::data::ReadJson(
+            std::string(R"({"size": [0, 0, 5, 0], "maskElementsData": [{"pathToRootTransform": [-1],
+            "componentsMaskStr": "\u0109", "componentsInfo": [{"componentName": "Transform",
+            "fullComponentName": "engine.Transform", "values": {)") +
+                c.transformTexts + R"(}}, {"componentName": "BoxCollider",
+            "fullComponentName": "engine.physics.BoxCollider", "values": {)" +
+                c.colliderTexts + "}}]}]}",
+            data);
+        data.Initialize();
+        // Twice: the second lay gets the object the first gave back, named by the case before.
+        for (int lay = 0; lay < 2; ++lay) {
+            PoolableBlock& block = PoolableBlock::Create(data);
+            EXPECT_EQ(block.root()->object().name(), c.name);
+            EXPECT_EQ(block.root()->object().tag(), c.tag);
+            block.Dispose();
+            Frame();
+        }
+    }
+}
+
 TEST_F(PoolableBlockTest, AMaskWithoutAPoolNamesItsTypes) {
     MaskedPoolsManager::EnsureInitialized();
     try {
