@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace engine::physics::detail {
 namespace {
@@ -64,8 +66,21 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Blocks are asked for and given back on every lay and disposal, nearly always with nobody else
+// at the heap: one atomic exchange to take it, where a mutex costs a call and two.
+class SpinLock {
+  public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> held_{false};
+};
+
 struct Heap {
-    std::mutex lock;
+    SpinLock lock;
     std::array<FreeBlock*, kClasses> free{};
     std::array<std::size_t, kClasses> made{};  // blocks of the class, free or in use
     std::size_t blocks = 0;
