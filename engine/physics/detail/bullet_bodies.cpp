@@ -204,8 +204,11 @@ void BulletWorld::AddBody(RigidBody& b) {
     scratch_.swap(adopt);
     RebuildBodyShape(b);
     world_->addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    // Bullet gives a dynamic body the world's gravity as it enters: the body's own settings again.
-    ApplyMassAndFlags(b);
+    // Bullet gives a dynamic body the world's gravity as it enters: the body's own again. The rest
+    // of what RebuildBodyShape set stands, but its inertia in the world was worked out before the
+    // body was put in place.
+    if (!b.isKinematic_) bs.rb->setGravity(b.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
+    bs.rb->updateInertiaTensor();
     bs.rb->setLinearVelocity(ToBt(b.velocity_));
     bs.rb->setAngularVelocity(ToBt(b.angularVelocity_));
     for (Joint* j : joints_) j->state_->dirty = true;
