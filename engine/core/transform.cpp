@@ -41,6 +41,24 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 
 namespace {
 std::uint64_t lastStamp = 0;
+
+// Translation times rotation times scale, written out: the products with the identity's zeros and
+// ones that the three full matrix products would add change no value.
+glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return glm::mat4(glm::vec4(r[0] * scale.x, 0.f), glm::vec4(r[1] * scale.y, 0.f),
+                     glm::vec4(r[2] * scale.z, 0.f), glm::vec4(position, 1.f));
+}
+
+// parent * local for two matrices whose last row is (0, 0, 0, 1), summed in the order of the full
+// product, which only adds zeros to these.
+glm::mat4 ComposeAffine(const glm::mat4& parent, const glm::mat4& local) {
+    glm::mat4 world;
+    for (int j = 0; j < 3; ++j)
+        world[j] = parent[0] * local[j][0] + parent[1] * local[j][1] + parent[2] * local[j][2];
+    world[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return world;
+}
 }  // namespace
 
 Transform::Transform(SceneObject& owner) : owner_(&owner), stamp_(++lastStamp) {}
@@ -61,9 +79,9 @@ std::uint64_t Transform::Refresh() const {
     const Transform* above = parent ? &parent->transform() : nullptr;
     const std::uint64_t version = above ? std::max(stamp_, above->Refresh()) : stamp_;
     if (version != worldVersion_) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
-                                glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
-        world_ = above ? above->world_ * local : local;
+        world_ = above
+                     ? ComposeAffine(above->world_, LocalMatrix(localPosition_, localRotation_, localScale_))
+                     : LocalMatrix(localPosition_, localRotation_, localScale_);
         worldRotation_ = above ? above->worldRotation_ * localRotation_ : localRotation_;
         worldVersion_ = version;
     }

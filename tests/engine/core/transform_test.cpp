@@ -53,6 +53,35 @@ TEST(TransformPose, OneCallMatchesPositionThenRotationAndIsOneChange) {
     }
 }
 
+// The world matrix is exactly the product of each level's translation, rotation and scale
+// matrices: bodies and pieces are placed from it, and play must not move by a rounding.
+TEST(TransformPose, WorldMatrixIsExactlyTheProductOfTheFullMatrices) {
+    engine::World world;
+    struct Level {
+        glm::vec3 position, degrees, scale;
+    };
+    const Level levels[] = {{{10.3f, -2.7f, 400.1f}, {15, 90, -30}, {2, 0.5f, 3}},
+                            {{-0.25f, 1e-3f, 7.9f}, {-33.3f, 12.5f, 170}, {1, 1, 1}},
+                            {{3.1f, -7.7f, -0.f}, {0, -45, 0.1f}, {0.3f, 18, -1}},
+                            {{1e4f, 0, -5e-4f}, {89.9f, 0, 0}, {1.5f, 1.5f, 1.5f}}};
+    SceneObject* parent = nullptr;
+    glm::mat4 expected(1.f);
+    for (const Level& level : levels) {
+        SceneObject* object = SceneObject::Create("level", parent);
+        object->transform().SetLocalPosition(level.position);
+        object->transform().SetLocalEulerAngles(level.degrees);
+        object->transform().SetLocalScale(level.scale);
+        const glm::mat4 local = glm::translate(glm::mat4(1.f), level.position) *
+                                glm::mat4_cast(object->transform().localRotation()) *
+                                glm::scale(glm::mat4(1.f), level.scale);
+        expected = parent ? expected * local : local;
+        const glm::mat4& got = object->transform().localToWorld();
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) EXPECT_EQ(got[column][row], expected[column][row]);
+        parent = object;
+    }
+}
+
 // World poses are cached and computed when read: whatever changes above (a move, a turn, a scale,
 // a new parent) after a descendant's pose was read shows in its next read, and a sibling's change
 // leaves a pose and its version alone.
