@@ -4,7 +4,8 @@
 //   - per race: CPU milliseconds in the race (the game phase and the finish flight) and outside it
 //     (the finish panel, the menu, the resets),
 //   - the real-time factor: simulated seconds per CPU second over the whole run,
-//   - the writes of the save file (each flushes the file and its folder) at start-up and after.
+//   - the writes of the save file (each flushes the file and its folder) at start-up and after,
+//   - each gap between races with its frames and its writes of the save file.
 // With --windows it also prints each stretch outside races as monotonic-clock seconds, the form
 // `perf report -k CLOCK_MONOTONIC --time "a,b c,d"` takes, to profile only the time between races.
 //
@@ -73,6 +74,11 @@ struct Ledger {
     // Of the time outside races after the first race: the finish panel's phase and the menu's.
     double onFinishPanel = 0., inMenu = 0.;
     std::vector<double> raceCpu, outsideCpu;  // per race; outside counts what came before the race
+    // Frames and save writes outside races, per race as outsideCpu.
+    std::int64_t outsideFrames = 0;
+    std::uint64_t savesAtLastSwitch = 0;
+    std::vector<std::int64_t> framesBefore;
+    std::vector<std::uint64_t> savesBefore;
     // Monotonic start and end of each stretch outside races after the menu first came up.
     std::vector<std::pair<double, double>> outsideWindows;
     bool wasRacing = false;
@@ -95,6 +101,7 @@ struct Ledger {
         // The finish flight is still the race: the player's landing decides the reward.
         const bool racing = StatesManager::IsGlobalStateGame() || StatesManager::IsGlobalStateJetpack();
         (racing ? inRace : outside) += spent;
+        if (!racing) ++outsideFrames;
         if (!outsideCpu.empty()) {
             if (StatesManager::IsGlobalStateFinish()) onFinishPanel += spent;
             if (StatesManager::IsGlobalStateMenu()) inMenu += spent;
@@ -109,11 +116,15 @@ struct Ledger {
     void RaceStarted() {
         outsideCpu.push_back(outside);
         outside = 0.;
+        framesBefore.push_back(std::exchange(outsideFrames, 0));
+        const std::uint64_t saves = Tavrin::Managers::StorageManager::saveCount();
+        savesBefore.push_back(saves - std::exchange(savesAtLastSwitch, saves));
     }
     void RaceFinished() {
         raceCpu.push_back(inRace);
         inRace = 0.;
         ++finished;
+        savesAtLastSwitch = Tavrin::Managers::StorageManager::saveCount();
     }
 };
 
@@ -171,7 +182,11 @@ int main(int argc, char** argv) {
         endCpu > ledger.startupCpu ? 100. * raceSum / (endCpu - ledger.startupCpu) : 0.);
     std::printf("session: outside races, each gap:");
     for (double c : between) std::printf(" %.1f", c * 1000.);
-    std::printf(" ms; of them %.1f ms a race on the finish panel, %.1f ms in the menu\n",
+    std::printf(" ms, in frames and writes of the save:");
+    for (std::size_t i = 1; i < ledger.framesBefore.size(); ++i)
+        std::printf(" %lld/%llu", static_cast<long long>(ledger.framesBefore[i]),
+                    static_cast<unsigned long long>(ledger.savesBefore[i]));
+    std::printf("; of them %.1f ms a race on the finish panel, %.1f ms in the menu\n",
                 between.empty() ? 0. : ledger.onFinishPanel / static_cast<double>(between.size()) * 1000.,
                 between.empty() ? 0. : ledger.inMenu / static_cast<double>(between.size()) * 1000.);
     if (windows) {

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -379,7 +381,7 @@ SaveResult PrefsStore::Write() {
 
     std::error_code folderError;
     fs::create_directories(folder_, folderError);
-    int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = OpenTemp(std::exchange(tempIsLastSave_, false));
     if (fd < 0) return Fail(Errno("cannot create", temp_));
     auto abandon = [&](std::string error) {
         ::close(fd);
@@ -402,7 +404,10 @@ SaveResult PrefsStore::Write() {
         return Fail(Errno("cannot close", temp_));
     }
     if (crash == CrashPoint::BeforeRename) return SaveResult{false, "simulated crash before the rename"};
-    if (::rename(temp_.c_str(), file_.c_str()) != 0) {
+    // Swapped rather than renamed over, where the file system can: the file it replaces is kept as
+    // the next save's temp file instead of being deleted, and a new file made for every save.
+    const bool swapped = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, file_.c_str(), RENAME_EXCHANGE) == 0;
+    if (!swapped && ::rename(temp_.c_str(), file_.c_str()) != 0) {
         std::string error = Errno("cannot replace", file_);
         ::unlink(temp_.c_str());
         return Fail(std::move(error));
@@ -415,7 +420,26 @@ SaveResult PrefsStore::Write() {
     int synced = ::fsync(folderFd);
     ::close(folderFd);
     if (synced != 0) return Fail(Errno("cannot flush folder", folder_));
+    // Only now is the swap on disk: before, the temp file may still be what the file names after a
+    // power cut, and must not be written over.
+    tempIsLastSave_ = swapped;
     return SaveResult{};
+}
+
+int PrefsStore::OpenTemp(bool lastSave) const {
+    if (lastSave) {
+        // Written over only while it is that file alone: no link or second name of the save file
+        // (someone's copy with ln), nothing but a regular file.
+        int fd = ::open(temp_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat status {};
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+            ::ftruncate(fd, 0) == 0)
+            return fd;
+        if (fd >= 0) ::close(fd);
+    }
+    // Whatever is there is a left-over; a new file, so nothing it links to is truncated.
+    ::unlink(temp_.c_str());
+    return ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
 }
 
 }  // namespace engine::prefs

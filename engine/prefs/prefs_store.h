@@ -11,7 +11,9 @@
 
 // The preference store: 32-bit integers, floats and strings under string keys, kept in memory and
 // written to one file in the user's data folder only by Save(). Saving is atomic (temp file, fsync,
-// rename, fsync of the folder), so a crash leaves either the old file or the new one. Main thread only.
+// rename, fsync of the folder), so a crash leaves either the old file or the new one. Where the file
+// system swaps two names at once, the rename is a swap and the replaced file is the next save's temp
+// file, so saves do not make and delete a file each. Main thread only.
 namespace engine::prefs {
 
 // ---- Data folder ----------------------------------------------------------------------------
@@ -106,6 +108,9 @@ class PrefsStore {
 
     void Load();
     SaveResult Write();
+    // The temp file, empty and open for writing; -1 with errno when it cannot be made. lastSave: the
+    // temp file holds the save before the last one, swapped out whole, and may be written over.
+    int OpenTemp(bool lastSave) const;
     void MoveAside(const std::string& reason);
     SaveResult Fail(std::string error) const;
     template <class T>
@@ -126,6 +131,8 @@ class PrefsStore {
     std::optional<CrashPoint> crashAt_;
     // Cleared by a clean open and each good write, set by any change of a value.
     bool unsaved_ = true;
+    // The last save swapped its file in and flushed the folder: the temp file is the one it replaced.
+    bool tempIsLastSave_ = false;
     std::string lastRefusal_;  // the gate's last reason, said once
     // Where the file was copied on the first type mismatch; empty until then.
     mutable std::filesystem::path mismatchCopy_;

@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -274,6 +276,85 @@ INSTANTIATE_TEST_SUITE_P(Points, PrefsCrashTest,
                                            CrashCase{"BeforeRename", CrashPoint::BeforeRename, false},
                                            CrashCase{"BeforeFolderSync", CrashPoint::BeforeFolderSync, true}),
                          [](const ::testing::TestParamInfo<CrashCase>& param) { return param.param.label; });
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+bool CanSwapNames(const fs::path& folder) {
+    const fs::path a = folder / "swap-a", b = folder / "swap-b";
+    WriteAll(a, "a");
+    WriteAll(b, "b");
+    const bool swapped = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+    fs::remove(a);
+    fs::remove(b);
+    return swapped;
+}
+
+// Saves one after another write into the file the save before the last one left, rather than
+// making and deleting a file each time; the file the store opens is always the last save.
+TEST_F(PrefsStoreTest, SavesTakeTurnsBetweenTwoFilesAndTheLastOneIsWhatOpens) {
+    PrefsStore store(folder_);
+    const fs::path temp = folder_ / "prefs.json.tmp";
+    std::vector<ino_t> saved;                  // the save file after each save
+    std::vector<std::string> texts, replaced;  // the save file's text, the temp file's after the next
+    for (int level = 1; level <= 4; ++level) {
+        store.SetInt("level", level);
+        ASSERT_TRUE(store.Save());
+        saved.push_back(InodeOf(file()));
+        if (level > 1) replaced.push_back(ReadAll(temp));
+        texts.push_back(ReadAll(file()));
+    }
+    if (!CanSwapNames(folder_)) GTEST_SKIP() << "this file system cannot swap two names";
+    texts.pop_back();
+    EXPECT_EQ(replaced, texts) << "each save kept the one it replaced whole";
+    EXPECT_EQ(saved[2], saved[0]);
+    EXPECT_EQ(saved[3], saved[1]);
+    PrefsStore reopened(folder_);
+    EXPECT_EQ(reopened.GetInt("level"), 4);
+    EXPECT_EQ(FilesInFolder(), 1) << "the open clears the other file";
+}
+
+// The file a save writes into is written over only while it is nothing but that file: a second
+// name of the save file where the temp file goes must not let a save truncate the save file.
+struct TempPathCase {
+    const char* label;
+    void (*make)(const fs::path& file, const fs::path& temp);
+};
+
+class PrefsTempPathTest : public PrefsStoreTest, public ::testing::WithParamInterface<TempPathCase> {};
+
+TEST_P(PrefsTempPathTest, ASaveKilledMidWriteLeavesTheSaveFileWhole) {
+    PrefsStore store(folder_);
+    for (int level = 1; level <= 2; ++level) {
+        store.SetInt("level", level);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string before = ReadAll(file());
+    const fs::path temp = folder_ / "prefs.json.tmp";
+    fs::remove(temp);
+    GetParam().make(file(), temp);
+    store.SetInt("level", 3);
+    store.SimulateCrashForTests(CrashPoint::MidWrite);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadAll(file()), before);
+    EXPECT_EQ(PrefsStore(folder_).GetInt("level"), 2);
+}
+
+void HardLink(const fs::path& file, const fs::path& temp) {
+    fs::create_hard_link(file, temp);
+}
+void SymbolicLink(const fs::path& file, const fs::path& temp) {
+    fs::create_symlink(file, temp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, PrefsTempPathTest,
+                         ::testing::Values(TempPathCase{"HardLink", HardLink},
+                                           TempPathCase{"SymbolicLink", SymbolicLink}),
+                         [](const ::testing::TestParamInfo<TempPathCase>& param) {
+                             return param.param.label;
+                         });
 
 // A file the store cannot use is kept beside it under a telling name, logged, and the game starts
 // on defaults; the next save writes a good file without touching the kept one.
