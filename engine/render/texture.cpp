@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/render/detail/decode_queue.h"
 #include "engine/render/detail/gl.h"
 
 namespace engine::render {
@@ -44,12 +45,9 @@ std::shared_ptr<Texture> Texture::FromEncoded(std::vector<std::uint8_t> bytes, s
     if (!Bitmap::Inspect(bytes, width, height, error)) return nullptr;
     auto texture = std::make_shared<Texture>(width, height, std::move(name));
     if (g_decodeAhead) {
-        texture->decoding_ = std::async(std::launch::async, [bytes = std::move(bytes)] {
-            Decoded image;
-            if (!image.pixels.Decode(bytes, &image.error) && image.error.empty())
-                image.error = "cannot decode";
-            return image;
-        });
+        texture->decoding_ = std::make_shared<detail::DecodeJob>(
+            [bytes = std::move(bytes)] { return detail::DecodeImage(bytes); });
+        detail::DecodeQueue::Shared().Push(texture->decoding_);
     } else {
         texture->encoded_ = std::move(bytes);
     }
@@ -62,12 +60,8 @@ void Texture::SetDecodeAhead(bool ahead) {
 
 const Bitmap& Texture::pixels() const {
     if (decoded()) return pixels_;
-    Decoded image;
-    if (decoding_.valid()) {
-        image = decoding_.get();
-    } else if (!image.pixels.Decode(encoded_, &image.error) && image.error.empty()) {
-        image.error = "cannot decode";
-    }
+    detail::DecodedImage image = decoding_ ? decoding_->Take() : detail::DecodeImage(encoded_);
+    decoding_.reset();
     encoded_ = {};
     if (image.error.empty()) {
         pixels_ = std::move(image.pixels);
@@ -96,7 +90,7 @@ void Texture::SetWrapMode(WrapMode mode) {
 void Texture::SetPixels(const Bitmap& pixels) {
     pixels_ = pixels;
     encoded_ = {};
-    decoding_ = {};  // waits for a decode still running, whose pixels are not wanted
+    decoding_.reset();  // a decode still queued is skipped; one running finishes unwanted
     width_ = pixels.width();
     height_ = pixels.height();
     dirty_ = true;

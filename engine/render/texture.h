@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,10 @@
 #include "engine/render/bitmap.h"
 
 namespace engine::render {
+
+namespace detail {
+class DecodeJob;
+}
 
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Repeat, Clamp };
@@ -32,9 +35,10 @@ class Texture {
     // the texture's name and the pixels are opaque magenta.
     static std::shared_ptr<Texture> FromEncoded(std::vector<std::uint8_t> bytes, std::string name,
                                                 std::string* error = nullptr);
-    // Whether textures made from encoded bytes from now on start decoding at once on a thread of
-    // their own, so the first frame that draws one does not wait for it (the menu's atlas took a
-    // third of its first frame). Off by default: a run that draws nothing never decodes.
+    // Whether textures made from encoded bytes from now on start decoding at once on a few threads
+    // shared by every texture, so the first frame that draws one does not wait for it (the menu's
+    // atlas took a third of its first frame). Off by default: a run that draws nothing never
+    // decodes.
     static void SetDecodeAhead(bool ahead);
 
     // One opaque white pixel: the default "_BaseMap".
@@ -53,7 +57,7 @@ class Texture {
     // The pixels in memory (empty for render textures; use RenderTexture::ReadPixels).
     const Bitmap& pixels() const;
     // Whether the pixels are in memory yet (an encoded texture's wait for their first use).
-    bool decoded() const { return encoded_.empty() && !decoding_.valid(); }
+    bool decoded() const { return encoded_.empty() && !decoding_; }
     // Replaces the pixels; the GPU copy follows at the next draw. Resizes the texture.
     void SetPixels(const Bitmap& pixels);
 
@@ -70,12 +74,8 @@ class Texture {
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Repeat;
     mutable Bitmap pixels_;
-    mutable std::vector<std::uint8_t> encoded_;  // the file's bytes until the pixels are decoded
-    struct Decoded {
-        Bitmap pixels;
-        std::string error;  // empty when decoded
-    };
-    mutable std::future<Decoded> decoding_;  // a decode started ahead, which owns the bytes
+    mutable std::vector<std::uint8_t> encoded_;            // the file's bytes until the pixels are decoded
+    mutable std::shared_ptr<detail::DecodeJob> decoding_;  // a decode queued ahead, which owns the bytes
     unsigned id_ = 0;
     std::uint32_t contextGeneration_ = 0;
     bool dirty_ = true;

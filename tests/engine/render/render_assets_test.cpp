@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +50,7 @@ class RenderAssets : public ::testing::Test {
     std::unique_ptr<assets::AssetStore> store;
 };
 
-// Textures decoded at their first use, or ahead on a thread of their own where frames are drawn:
+// Textures decoded at their first use, or ahead on the shared decode threads where frames are drawn:
 // the same pixels, and the same failures.
 class TextureDecoding : public RenderAssets, public ::testing::WithParamInterface<bool> {
   protected:
@@ -96,6 +99,33 @@ TEST_P(TextureDecoding, PixelsSetBeforeTheFirstUseReplaceTheFiles) {
     EXPECT_TRUE(texture->decoded());
     EXPECT_EQ(texture->pixels().GetPixel(0, 0), glm::u8vec4(1, 2, 3, 255));
     EXPECT_EQ(texture->width(), 2);
+}
+
+std::size_t ThreadCount() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{}));
+}
+
+// Decoding ahead started a thread per texture: the menu's load asked for dozens at once. Now a
+// few shared threads decode them all, and each texture still gets its own pixels.
+TEST_F(RenderAssets, ManyTexturesDecodingAheadShareAFewThreads) {
+    Bitmap image(512, 512, {0, 0, 0, 255});
+    for (int i = 0; i < 32; ++i) {
+        image.SetPixel(i, 0, {static_cast<std::uint8_t>(i), 1, 2, 255});
+        ASSERT_TRUE(image.WritePng((root / ("Textures/t" + std::to_string(i) + ".png")).string()));
+    }
+    Texture::SetDecodeAhead(true);
+    const std::size_t before = ThreadCount();
+    std::vector<std::shared_ptr<Texture>> textures;
+    std::size_t most = before;
+    for (int i = 0; i < 32; ++i) {
+        textures.push_back(Store().Load<Texture>("Textures/t" + std::to_string(i)));
+        most = std::max(most, ThreadCount());
+    }
+    Texture::SetDecodeAhead(false);
+    EXPECT_LE(most, before + 2);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(textures[static_cast<std::size_t>(i)]->pixels().GetPixel(i, 0).r, i);
 }
 
 // A PNG of its signature and header alone, claiming width × height pixels.
