@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/ease.h"
+#include "framework/managers/storage_manager.h"
 #include "framework/services/develop.h"
 #include "game/events.h"
 #include "game/world/entities/decor/particles_kinds.h"
@@ -44,6 +45,9 @@ void Key::Collect() {
     FlyToCounter();
     if (Particles* effect = Particles::For<ParticlesKeyPickup>(collectParticles, *this)) effect->Play(true);
     isCollected = true;
+    // The level's key found and the key it adds are one write: a kill between two writes would
+    // keep the key found and lose the key.
+    Tavrin::Managers::StorageManager::Transaction pickup;
     Events::KeyCollected.Call();
     Race::AddKeys(1);
 }

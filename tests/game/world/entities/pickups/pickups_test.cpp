@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/managers/storage_manager.h"
+
 #include "game/world/entities/pickups/coin.h"
 #include "game/world/entities/pickups/key.h"
 #include "game/world/entities/pickups/magnetable.h"
 #include "game/world/entities/world_objects_fixture.h"
+#include "support/disk_writes.h"
 
 namespace {
 
 using namespace tavrin::test::world_objects;
+namespace fs = std::filesystem;
+using Tavrin::Managers::StorageManager;
 
 // One late frame's pull: (kind, on a vehicle, coin magnet on, distance) -> the distance after the frame;
 // below the collect distance the pickup is collected instead.
@@ -135,6 +145,31 @@ TEST_F(WorldObjectsTest, TheKeyShowsUntilFoundAndCountsOnce) {
     Advance(1.05f);
     EXPECT_FALSE(key.isCreated());
     Events::KeyCollected -= counter;
+}
+
+// What a picked-up key changes (the level's key found, the key counted) reaches the disk whole or
+// not at all, as the game's keys manager and chest manager each save their part.
+TEST_F(WorldObjectsTest, AKeyPickedUpIsFoundAndCountedInOneWrite) {
+    const fs::path folder = fs::temp_directory_path() / ("tavrin-key-pickup-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    StorageManager::SetFolder(folder.string());
+    Entities::SetKeysLink({.isCurrentLevelKeyCollected = [] { return false; },
+                           .addKeys =
+                               [](int count) {
+                                   StorageManager::IncreaseInt("keys", count);
+                                   StorageManager::Save();
+                               }});
+    auto found = Events::KeyCollected.Add([] {
+        StorageManager::SetInt("keys-level", 1);
+        StorageManager::Save();
+    });
+    tavrin::test::DiskWrites writes({"keys-level", "keys"});
+    const tavrin::test::SavedInts before = tavrin::test::SavedOnDisk(writes.keys());
+    Object<Entities::Key>("key", {0, 0, 50}, glm::vec3(1.f), SceneObject::Create("holder")).Collect();
+    writes.ExpectAllOrNothing(before, {{"keys", 1}, {"keys-level", 1}});
+    Events::KeyCollected -= found;
+    StorageManager::Reset();
+    fs::remove_all(folder);
 }
 
 TEST_F(WorldObjectsTest, TheKeyFliesToTheCounterCornerOfTheScreen) {
