@@ -1,5 +1,9 @@
 #include "game/world/entities/obstacles/drum.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "engine/core/random.h"
@@ -20,7 +24,12 @@ void Drum::OnCreate() {
     DisableColorEffect();
     isHited = false;
     SetLocalPositionX(static_cast<float>(engine::Random::Range(kMinX, kMaxX + 1)));
-    if (text) text->SetText(fmt::format("{:.1f}", multiplier));
+    if (text) {
+        // Formatted at every lay of a finish block: compiled, into a buffer of its own.
+        char label[32];
+        const auto written = fmt::format_to_n(label, sizeof label, FMT_COMPILE("{:.1f}"), multiplier);
+        text->SetText(std::string_view(label, std::min(written.size, sizeof label)));
+    }
     if (hits_.empty()) hits_.Connect(RacerEvents::PlayerCollidedWithDrum, Bind<&Drum::OnDrumHit>(this));
 }
 
