@@ -59,9 +59,15 @@ void Node::Dispose(bool action) {
 }
 
 void Node::RemoveAudioNodes() {
-    ForEachBelow(false, true, [this](Node& node) {
-        if (node.GoesWithOwner() && &node.object() != &object()) node.Dispose(true);
-    });
+    // Only what hangs below the object can go with it, so its own components are not listed,
+    // and an object without children (most of a block's entities) has nothing to walk.
+    std::vector<Node*>& scratch = Scratch();
+    const std::size_t begin = scratch.size();
+    for (engine::SceneObject* child : object().children()) Gather(*child, true, scratch);
+    const std::size_t end = scratch.size();
+    for (std::size_t i = begin; i < end; ++i)
+        if (scratch[i]->GoesWithOwner()) scratch[i]->Dispose(true);
+    scratch.resize(begin);
 }
 
 void Node::OnEnable() {

@@ -79,12 +79,18 @@ TEST_F(NodeTest, DisposeSendsAudioNodesBelowBackToTheirPoolFirst) {
     sound.SetParent(&entity, false);
     bool entityWasActive = false;
     sound.onDispose = [&] { entityWasActive = entity.object().activeSelf(); };
+    // Deeper down too, below a plain object of the entity's.
+    SceneObject* holder = SceneObject::Create("holder", &entity.object());
+    Probe& deeper = static_cast<Probe&>(sounds.Create());
+    deeper.object().SetParent(SceneObject::Create("inner", holder), false);
 
     entity.Dispose();
     EXPECT_EQ(sound.disposed, 1);
+    EXPECT_EQ(deeper.disposed, 1);
     EXPECT_TRUE(entityWasActive);
     EXPECT_EQ(sounds.count(), 0);
     EXPECT_EQ(sound.object().parent(), nullptr);
+    EXPECT_EQ(deeper.object().parent(), nullptr);
     EXPECT_FALSE(entity.object().activeSelf());
 }
 
