@@ -32,6 +32,10 @@ void Update(float unscaledSeconds) {
 
 void RegisterAssetLoaders(assets::AssetStore& store) {
     store.RegisterLoader<AudioClip>("AudioClip", {"wav", "ogg"}, [](const assets::AssetSource& src) {
+        // Nobody hears a silent game: its clips need their lengths, their samples only if a device
+        // opens later.
+        if (AudioSystem::Get().silent())
+            return AudioClip::OpenFile(src.file().stem().string(), src.file(), src.path().container);
         return AudioClip::Decode(src.file().stem().string(), src.ReadBytes(), src.path().container);
     });
 }

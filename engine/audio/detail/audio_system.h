@@ -20,6 +20,8 @@ class AudioSystem {
     void Open(DeviceMode mode);
     void Close();
     bool hasDevice() const { return context_ != nullptr; }
+    // Opened without a device (asked to be silent, or none could be opened).
+    bool silent() const { return opened_ && context_ == nullptr; }
     // Bumped whenever a device opens, so clips know their buffers are stale.
     std::uint64_t deviceGeneration() const { return generation_; }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,14 +99,33 @@ TEST_P(AudioTest, ClipLengthAndFormatComeFromTheWavHeader) {
     const Case cases[] = {
         {1, 16, 1, 8000, 4000}, {1, 8, 2, 11025, 11025}, {1, 24, 1, 48000, 12000}, {3, 32, 2, 22050, 5513}};
     for (const Case& c : cases) {
-        auto clip = audio::AudioClip::LoadFile(
-            Write("tone.wav", Wav(c.format, c.bits, c.channels, c.rate, c.frames)));
-        EXPECT_EQ(clip->name(), "tone");
-        EXPECT_EQ(clip->channels(), c.channels);
-        EXPECT_EQ(clip->frequency(), c.rate);
-        EXPECT_EQ(clip->samples(), c.frames);
-        EXPECT_NEAR(clip->length(), float(c.frames) / float(c.rate), 1e-6f) << c.bits;
+        const std::string path = Write("tone.wav", Wav(c.format, c.bits, c.channels, c.rate, c.frames));
+        auto decoded = audio::AudioClip::LoadFile(path);
+        // Opened without its samples, the clip tells the same and decodes the same when asked.
+        auto opened = audio::AudioClip::OpenFile("tone", path, "Audio/tone");
+        EXPECT_FALSE(opened->samplesLoaded()) << c.bits;
+        for (const auto& clip : {decoded, opened}) {
+            EXPECT_EQ(clip->name(), "tone");
+            EXPECT_EQ(clip->channels(), c.channels);
+            EXPECT_EQ(clip->frequency(), c.rate);
+            EXPECT_EQ(clip->samples(), c.frames);
+            EXPECT_NEAR(clip->length(), float(c.frames) / float(c.rate), 1e-6f) << c.bits;
+        }
+        EXPECT_TRUE(std::ranges::equal(opened->data(), decoded->data())) << c.bits;
+        EXPECT_TRUE(opened->samplesLoaded()) << c.bits;
     }
+}
+
+TEST_P(AudioTest, AClipWhoseFileGoesAwayBeforeItsSamplesAreReadPlaysSilently) {
+    const std::string path = Write("gone.wav", Wav(1, 16, 1, 8000, 800));
+    auto clip = audio::AudioClip::OpenFile("gone", path, "Audio/gone");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(clip->data().empty());
+    EXPECT_NEAR(clip->length(), 0.1f, 1e-6f);
+    auto& source = SceneObject::Create("speaker")->AddComponent<audio::AudioSource>();
+    source.SetClip(clip);
+    source.Play();
+    EXPECT_EQ(FramesUntilFinished(source), 6);
 }
 
 TEST_P(AudioTest, UnreadableSoundsFailWithThePathAndTheReason) {
@@ -126,15 +147,21 @@ TEST_P(AudioTest, UnreadableSoundsFailWithThePathAndTheReason) {
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.file, c.bytes);
-        try {
-            audio::AudioClip::LoadFile(path);
-            ADD_FAILURE() << c.file << " loaded";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        const std::function<void()> loads[] = {[&] { audio::AudioClip::LoadFile(path); },
+                                               [&] { audio::AudioClip::OpenFile("clip", path, path); }};
+        for (const auto& load : loads) {
+            try {
+                load();
+                ADD_FAILURE() << c.file << " loaded";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            }
         }
     }
-    EXPECT_THROW(audio::AudioClip::LoadFile((dir / "missing.wav").string()), std::runtime_error);
+    const std::string missing = (dir / "missing.wav").string();
+    EXPECT_THROW(audio::AudioClip::LoadFile(missing), std::runtime_error);
+    EXPECT_THROW(audio::AudioClip::OpenFile("missing", missing, missing), std::runtime_error);
 }
 
 TEST_P(AudioTest, SourceEndsAfterTheClipLengthDividedByPitchPlusDelay) {
@@ -255,6 +282,8 @@ TEST_P(AudioTest, ClipsLoadFromTheAssetStoreByResourcePath) {
     auto coin = store.Load<audio::AudioClip>("Audio/coin");
     EXPECT_EQ(coin->name(), "coin");
     EXPECT_NEAR(coin->length(), 0.1f, 1e-6f);
+    // Without a device nothing is heard, so nothing is decoded.
+    EXPECT_EQ(coin->samplesLoaded(), audio::hasDevice());
     try {
         store.Load<audio::AudioClip>("Audio/noise");
         ADD_FAILURE() << "loaded";
