@@ -34,6 +34,10 @@ Value Value::Of(const Node& node) {
         }
         case Kind::Map: {
             auto& members = value.payload_.emplace<Members>();
+            // Kept for the life of the game: room for exactly the members, not a doubling's spare.
+            std::size_t count = 0;
+            node.ForEachMember([&](std::string_view, const Node&) { ++count; });
+            members.reserve(count);
             node.ForEachMember([&](std::string_view key, const Node& member) {
                 members.emplace_back(std::string(key), Of(member));
             });
