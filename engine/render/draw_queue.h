@@ -14,6 +14,14 @@ class Mesh;
 class PropertySheet;
 class Texture;
 
+// The world's curvature as a draw's shader applies it: each vertex moves by -value * d², d its
+// world z past z (none before it).
+struct WorldBend {
+    bool enabled = false;
+    glm::vec3 value{0.f};
+    float z = 0.f;
+};
+
 // One draw of one sub-mesh with one material, gathered per camera and sorted before drawing.
 struct DrawItem {
     glm::mat4 model{1.f};
@@ -47,8 +55,10 @@ class DrawQueue {
     // What the pass can show: the camera's view volume (from its projection × view matrix) and,
     // when given, no farther than `farthest` along the view axis. Without a call nothing is culled.
     void SetVisibleVolume(const glm::mat4& viewProjection, float farthest = -1.f);
-    // Whether a box (local bounds under model) lies wholly outside what the pass can show.
-    bool Culls(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& model) const;
+    // Whether a box (local bounds under model) lies wholly outside what the pass can show, wherever
+    // the bend moves its points.
+    bool Culls(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& model,
+               const WorldBend& bend = {}) const;
 
   private:
     std::vector<DrawItem> items_;

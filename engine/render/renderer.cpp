@@ -86,18 +86,29 @@ void Renderer::OnDisable() {
     RenderSystem::Unregister(this);
 }
 
-bool Bends(const Material& material, const PropertySheet* block) {
-    static const int id = PropertyToId("_BendEnabled");
-    if (block && block->GetInt(id) == 1) return true;
-    return material.sheet().GetInt(id) == 1;
+WorldBend BendOf(const Material& material, const PropertySheet* rendererBlock,
+                 const PropertySheet* slotBlock) {
+    static const int enabledId = PropertyToId("_BendEnabled"), valueId = PropertyToId("_BendValue"),
+                     positionId = PropertyToId("_BendPosition");
+    const auto vector = [&](int id) {
+        for (const PropertySheet* sheet : {slotBlock, rendererBlock, &material.sheet()})
+            if (const PropertyValue* v = sheet ? sheet->Find(id) : nullptr)
+                return v->type != PropertyType::Texture ? v->vector : glm::vec4(0.f);
+        return glm::vec4(0.f);
+    };
+    WorldBend bend;
+    bend.enabled = static_cast<int>(vector(enabledId).x) == 1;
+    if (!bend.enabled) return bend;
+    bend.value = glm::vec3(vector(valueId));
+    bend.z = vector(positionId).z;
+    return bend;
 }
 
 void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, Texture* mainTexture,
                           std::span<const glm::mat4> skin) {
     const int count = std::min(mesh.subMeshCount(), materialCount());
     if (count == 0) return;
-    // A skinned mesh's bones may carry it out of its bind-pose box; a bent one is moved by the
-    // shader: both are always drawn.
+    // A skinned mesh's bones may carry it out of its bind-pose box: it is always drawn.
     const bool outside = skin.empty() && queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model);
     glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f));
     DrawItem item;
@@ -112,12 +123,16 @@ void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, 
     for (int i = 0; i < count; ++i) {
         Material* m = materials_[static_cast<size_t>(i)].get();
         if (!m) continue;
-        if (outside && !Bends(*m, item.rendererBlock)) continue;
-        item.material = m;
-        item.subMesh = i;
         const bool hasSlot =
             static_cast<size_t>(i) < slotBlocks_.size() && !slotBlocks_[static_cast<size_t>(i)].isEmpty();
         item.slotBlock = hasSlot ? &slotBlocks_[static_cast<size_t>(i)].sheet() : nullptr;
+        // A bent draw is where the shader moves it, not where its bounds say.
+        const WorldBend bend = BendOf(*m, item.rendererBlock, item.slotBlock);
+        if (bend.enabled ? skin.empty() && queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model, bend)
+                         : outside)
+            continue;
+        item.material = m;
+        item.subMesh = i;
         queue.Add(item);
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/render/draw_queue.h"
 #include "engine/render/material.h"
 #include "engine/render/property_sheet.h"
 
@@ -82,8 +83,9 @@ class Renderer : public Component {
     std::vector<MaterialPropertyBlock> slotBlocks_;
 };
 
-// Whether a draw with this material (and block) takes the world bend: its vertices move in the
-// shader, past what its bounds say, so it is never culled.
-bool Bends(const Material& material, const PropertySheet* block);
+// The world bend a draw with this material and blocks takes, looked up as its shader's values are:
+// the slot's block, then the renderer's, then the material.
+WorldBend BendOf(const Material& material, const PropertySheet* rendererBlock,
+                 const PropertySheet* slotBlock = nullptr);
 
 }  // namespace engine::render

@@ -82,7 +82,8 @@ void StaticBatchRenderer::Submit(DrawQueue& queue, const Camera&) {
     item.sortingOrder = sortingOrder;
     item.distance = glm::dot(centre - queue.cameraPosition, queue.cameraForward);
     for (std::size_t i = 0; i < batch_->materials.size(); ++i) {
-        if (outside && !Bends(*batch_->materials[i], nullptr)) continue;
+        const WorldBend bend = BendOf(*batch_->materials[i], nullptr);
+        if (bend.enabled ? queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model, bend) : outside) continue;
         item.material = batch_->materials[i].get();
         item.subMesh = static_cast<int>(i);
         queue.Add(item);

@@ -238,26 +238,79 @@ TEST_F(RenderSystemTest, CountsDrawCallsOfTheFrame) {
     EXPECT_EQ(RenderSystem::stats().cameras, 1);
 }
 
-// What no pixel of the pass could show is not drawn at all; what might be, is.
+// What no pixel of the pass could show is not drawn at all; what might be, is. A bent draw is
+// judged where the shader's bend takes it, not where its bounds say.
 TEST_F(RenderSystemTest, DrawsOnlyWhatThePassCanShow) {
+    enum class BendFrom { None, Material, SlotBlock };
     struct Case {
         const char* what;
         glm::vec3 position;
         float scale;
         bool fogMatchesBackground;  // fog on, ending at 20, in the camera's clear colour
         bool fogOtherThanBackground;
-        bool bent;
+        BendFrom bendFrom;
+        glm::vec3 bend;  // from z 0 on
         int drawCalls;
     };
+    const glm::vec3 none(0.f);
     const Case cases[] = {
-        {"ahead", {0, 0, 6}, 1.f, false, false, false, 1},
-        {"behind the camera", {0, 0, -6}, 1.f, false, false, false, 0},
-        {"off to the side", {50, 0, 6}, 1.f, false, false, false, 0},
-        {"mostly off to the side, one edge in view", {7, 0, 6}, 8.f, false, false, false, 1},
-        {"past the fog's end, the fog's colour all round", {0, 0, 40}, 1.f, true, false, false, 0},
-        {"past the fog's end, before another background", {0, 0, 40}, 1.f, false, true, false, 1},
-        {"reaching back before the fog's end", {0, 0, 24}, 10.f, true, false, false, 1},
-        {"off to the side but bent by the shader", {50, 0, 6}, 1.f, false, false, true, 1},
+        {"ahead", {0, 0, 6}, 1.f, false, false, BendFrom::None, none, 1},
+        {"behind the camera", {0, 0, -6}, 1.f, false, false, BendFrom::None, none, 0},
+        {"off to the side", {50, 0, 6}, 1.f, false, false, BendFrom::None, none, 0},
+        {"mostly off to the side, one edge in view", {7, 0, 6}, 8.f, false, false, BendFrom::None, none, 1},
+        {"past the fog's end, the fog's colour all round",
+         {0, 0, 40},
+         1.f,
+         true,
+         false,
+         BendFrom::None,
+         none,
+         0},
+        {"past the fog's end, before another background",
+         {0, 0, 40},
+         1.f,
+         false,
+         true,
+         BendFrom::None,
+         none,
+         1},
+        {"reaching back before the fog's end", {0, 0, 24}, 10.f, true, false, BendFrom::None, none, 1},
+        // Moved by 1.4 × (5.5..6.5)² = 42..59 units toward -x.
+        {"off to the side, bent into view",
+         {50, 0, 6},
+         1.f,
+         false,
+         false,
+         BendFrom::Material,
+         {1.4f, 0, 0},
+         1},
+        {"off to the side, bent into view by its slot's block",
+         {50, 0, 6},
+         1.f,
+         false,
+         false,
+         BendFrom::SlotBlock,
+         {1.4f, 0, 0},
+         1},
+        {"ahead, bent a little", {0, 0, 6}, 1.f, false, false, BendFrom::Material, {0, 0.01f, 0}, 1},
+        {"ahead, bent wholly out of view", {0, 0, 6}, 1.f, false, false, BendFrom::Material, {0, -3.f, 0}, 0},
+        {"off to the side with a bend that leaves it there",
+         {50, 0, 6},
+         1.f,
+         false,
+         false,
+         BendFrom::Material,
+         none,
+         0},
+        // Carried from 14.5..15.5 to 25..27.5 away.
+        {"before the fog's end, bent past it",
+         {0, 0, 15},
+         1.f,
+         true,
+         false,
+         BendFrom::Material,
+         {0, 0, -0.05f},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,8 +326,17 @@ TEST_F(RenderSystemTest, DrawsOnlyWhatThePassCanShow) {
             RenderSettings::SetFogEndDistance(20.f);
         }
         auto material = Flat({1, 0, 0, 1});
-        if (c.bent) material->SetInt("_BendEnabled", 1);
-        MakeShape(PrimitiveType::Cube, c.position, material).transform().SetLocalScale(glm::vec3(c.scale));
+        SceneObject& shape = MakeShape(PrimitiveType::Cube, c.position, material);
+        shape.transform().SetLocalScale(glm::vec3(c.scale));
+        if (c.bendFrom == BendFrom::Material) {
+            material->SetInt("_BendEnabled", 1);
+            material->SetVector("_BendValue", glm::vec4(c.bend, 0));
+        } else if (c.bendFrom == BendFrom::SlotBlock) {
+            MaterialPropertyBlock block;
+            block.SetInt("_BendEnabled", 1);
+            block.SetVector("_BendValue", glm::vec4(c.bend, 0));
+            shape.GetComponent<MeshRenderer>()->SetPropertyBlock(block, 0);
+        }
         Bitmap frame = Frame();
         EXPECT_EQ(RenderSystem::stats().drawCalls, c.drawCalls);
         if (c.fogOtherThanBackground) {
