@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/asset_store.h"
+#include "engine/core/drawing.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
 #include "engine/fx/particle_system.h"
@@ -317,6 +318,8 @@ std::shared_ptr<RendererManager::BaseRenderer> RendererManager::RenderChestTop(T
 }
 
 void RendererManager::RenderAll() {
+    // Where no frame is drawn, nobody sees a preview: its model is not even posed and layered.
+    if (engine::NothingIsDrawn()) return;
     // Indexed: a render never adds or removes renderers, and a copy would allocate every frame.
     const std::vector<std::shared_ptr<BaseRenderer>>& list = Manager::state().renderers;
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->Render();

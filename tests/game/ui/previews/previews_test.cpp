@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/drawing.h"
 #include "engine/core/layers.h"
 #include "engine/fx/animator.h"
 #include "engine/render/bitmap.h"
@@ -217,6 +218,20 @@ TEST_F(Previews, PreResetLeavesNoRendererAndAWidgetDisabledAfterwardsTouchesNoNe
     ASSERT_EQ(Registered(), 1);
     EXPECT_EQ(Manager::renderers().front(), fresh.GetRenderer());
     EXPECT_NE(fresh.GetRenderer()->GetElement(), nullptr);
+    Frame();
+    EXPECT_EQ(Manager::renderCount(), before + 1);
+}
+
+// A run that draws no frame leaves the previews undone: every frame they cost a pose, two layer
+// walks and a camera pass for a picture nobody sees.
+TEST_F(Previews, NothingIsRenderedWhereNoFrameIsDrawn) {
+    Start();
+    Showing(MakeSkin<GliderSkin>("Jade", kJade));
+    const int before = Manager::renderCount();
+    engine::SetNothingIsDrawn(true);
+    Frame();
+    engine::SetNothingIsDrawn(false);
+    EXPECT_EQ(Manager::renderCount(), before);
     Frame();
     EXPECT_EQ(Manager::renderCount(), before + 1);
 }
