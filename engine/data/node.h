@@ -39,7 +39,7 @@ class FunctionRef<R(Args...)> {
 // number), YAML scalars are text and convert when they parse as the asked type.
 class Node {
   public:
-    enum class Kind { Null, Scalar, List, Map };
+    enum class Kind : std::uint8_t { Null, Scalar, List, Map };
 
     virtual ~Node() = default;
     virtual Kind kind() const = 0;
