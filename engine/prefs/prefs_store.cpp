@@ -393,7 +393,10 @@ SaveResult PrefsStore::Write() {
         ::close(fd);
         return SaveResult{false, "simulated crash while writing"};
     }
-    if (!WriteAll(fd, text)) return abandon(Errno("cannot write", temp_));
+    // A reused temp file is written over in place and cut to the new length after: emptying it
+    // first would free its blocks only for the write to take them again.
+    if (!WriteAll(fd, text) || ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+        return abandon(Errno("cannot write", temp_));
     if (crash == CrashPoint::BeforeSync) {
         ::close(fd);
         return SaveResult{false, "simulated crash before the flush"};
@@ -432,8 +435,7 @@ int PrefsStore::OpenTemp(bool lastSave) const {
         // (someone's copy with ln), nothing but a regular file.
         int fd = ::open(temp_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
         struct stat status {};
-        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-            ::ftruncate(fd, 0) == 0)
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1)
             return fd;
         if (fd >= 0) ::close(fd);
     }

@@ -108,8 +108,8 @@ class PrefsStore {
 
     void Load();
     SaveResult Write();
-    // The temp file, empty and open for writing; -1 with errno when it cannot be made. lastSave: the
-    // temp file holds the save before the last one, swapped out whole, and may be written over.
+    // The temp file, open for writing from its start; -1 with errno when it cannot be made. lastSave:
+    // the temp file holds the save before the last one, swapped out whole, and may be written over.
     int OpenTemp(bool lastSave) const;
     void MoveAside(const std::string& reason);
     SaveResult Fail(std::string error) const;

@@ -301,6 +301,8 @@ TEST_F(PrefsStoreTest, SavesTakeTurnsBetweenTwoFilesAndTheLastOneIsWhatOpens) {
     std::vector<std::string> texts, replaced;  // the save file's text, the temp file's after the next
     for (int level = 1; level <= 4; ++level) {
         store.SetInt("level", level);
+        // Shorter each time: a file written over keeps nothing of what it held past the new end.
+        store.SetString("note", std::string(static_cast<std::size_t>(50 - 10 * level), 'n'));
         ASSERT_TRUE(store.Save());
         saved.push_back(InodeOf(file()));
         if (level > 1) replaced.push_back(ReadAll(temp));
@@ -312,7 +314,9 @@ TEST_F(PrefsStoreTest, SavesTakeTurnsBetweenTwoFilesAndTheLastOneIsWhatOpens) {
     EXPECT_EQ(saved[2], saved[0]);
     EXPECT_EQ(saved[3], saved[1]);
     PrefsStore reopened(folder_);
+    EXPECT_TRUE(reopened.movedAside().empty()) << Log();
     EXPECT_EQ(reopened.GetInt("level"), 4);
+    EXPECT_EQ(reopened.GetString("note"), std::string(10, 'n'));
     EXPECT_EQ(FilesInFolder(), 1) << "the open clears the other file";
 }
 
