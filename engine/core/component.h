@@ -23,6 +23,18 @@ enum Callbacks : std::uint32_t {
     kApplicationEvents = 1u << 3,  // focus, pause, quit
 };
 
+// The contact callbacks a component's class overrides: physics delivers a contact only to the
+// components that take its kind. AddComponent reads them off the class.
+enum ContactCallbacks : std::uint8_t {
+    kNoContacts = 0,
+    kCollisionEnter = 1u << 0,
+    kCollisionStay = 1u << 1,
+    kCollisionExit = 1u << 2,
+    kTriggerEnter = 1u << 3,
+    kTriggerStay = 1u << 4,
+    kTriggerExit = 1u << 5,
+};
+
 // A piece of behaviour or data on one scene object. The object owns it. Lifecycle, in order:
 // Awake (the first time the object is active), OnEnable, Start (before its first update), the
 // per-frame calls it Wants(), OnDisable (object deactivated, component disabled or destroyed), and
@@ -42,6 +54,8 @@ class Component {
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // The contact callbacks this component's class overrides (ContactCallbacks bits).
+    std::uint8_t contactCallbacks() const { return contactCallbacks_; }
 
     template <class T>
     T* GetComponent() const;
@@ -82,6 +96,7 @@ class Component {
 
     SceneObject* object_ = nullptr;
     std::uint32_t callbacks_ = kNoCallbacks;
+    std::uint8_t contactCallbacks_ = kNoContacts;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -159,6 +159,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    contactCallbacks_ = static_cast<std::uint8_t>(contactCallbacks_ | c.contactCallbacks_);
     components_.push_back(std::move(component));
     ForgetLookups();
     if (activeInHierarchy_ && !pendingDestroy_) {

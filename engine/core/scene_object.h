@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -92,6 +93,9 @@ class SceneObject {
     template <class T>
     void GetComponents(std::vector<T*>& out) const;
     std::span<const std::unique_ptr<Component>> components() const { return components_; }
+    // Every contact callback some component of this object has taken since the object was made
+    // (ContactCallbacks bits; removing a component leaves its bits).
+    std::uint8_t contactCallbacks() const { return contactCallbacks_; }
     // Runs OnDisable/OnDestroy and removes the component now.
     void DestroyComponent(Component* component);
 
@@ -115,6 +119,7 @@ class SceneObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
+    std::uint8_t contactCallbacks_ = kNoContacts;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -176,10 +181,38 @@ T* CastComponent(Component* c) {
 }
 }  // namespace detail
 
+namespace detail {
+// The contact callbacks T overrides. Where T does not, its name still means Component's member, of
+// Component's member type; one T cannot take the address of (a private override) counts as taken.
+template <class T>
+constexpr std::uint8_t ContactCallbacksOf() {
+    using Collision = void (Component::*)(const physics::Collision&);
+    using Trigger = void (Component::*)(physics::Collider&);
+    std::uint8_t bits = kNoContacts;
+    const auto take = [&bits](bool kept, ContactCallbacks bit) {
+        if (!kept) bits = static_cast<std::uint8_t>(bits | bit);
+    };
+    take(
+        requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), Collision>; }, kCollisionEnter);
+    take(
+        requires { requires std::is_same_v<decltype(&T::OnCollisionStay), Collision>; }, kCollisionStay);
+    take(
+        requires { requires std::is_same_v<decltype(&T::OnCollisionExit), Collision>; }, kCollisionExit);
+    take(
+        requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Trigger>; }, kTriggerEnter);
+    take(
+        requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Trigger>; }, kTriggerStay);
+    take(
+        requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Trigger>; }, kTriggerExit);
+    return bits;
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref).contactCallbacks_ = detail::ContactCallbacksOf<T>();
     Attach(std::move(component));
     return ref;
 }

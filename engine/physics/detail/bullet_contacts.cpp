@@ -1,8 +1,10 @@
 // Contacts: after a step, one record per touching collider pair from Bullet's manifolds, compared
 // with the last step's records into enter, stay and exit events, then delivered to the components
-// of both sides.
+// of both sides that take that kind of contact.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -127,25 +129,46 @@ void BulletWorld::ListContactEvents() {
 }
 
 namespace {
+// The ContactCallbacks bit of an enter, stay or exit (type 0, 1, 2) of a trigger or a collision.
+std::uint8_t CallbackBit(bool trigger, int type) {
+    return static_cast<std::uint8_t>(1u << ((trigger ? 3 : 0) + type));
+}
+
+// The objects whose components hear of self's contacts: its own, then its body's when that is
+// another; null where there is none.
+std::array<SceneObject*, 2> TargetsOf(Collider& self) {
+    std::array<SceneObject*, 2> targets{&self.object(), nullptr};
+    if (RigidBody* body = self.attachedRigidbody(); body && &body->object() != &self.object())
+        targets[1] = &body->object();
+    return targets;
+}
+
+bool AnyTakes(const std::array<SceneObject*, 2>& targets, std::uint8_t bit) {
+    return std::ranges::any_of(targets,
+                               [bit](const SceneObject* o) { return o && (o->contactCallbacks() & bit); });
+}
+
 // The enter, stay or exit callback (type 0, 1, 2) on every enabled component of self's object, then
-// of its body's object.
+// of its body's object, that takes it.
 void Deliver(Collider& self, ColliderRef selfRef, Collider& other, ColliderRef otherRef, bool trigger,
              int type, const Collision& collision, const BulletWorld& bw) {
     World& world = self.object().world();
-    ObjectId targets[2] = {self.object().id(), {}};
-    if (RigidBody* body = self.attachedRigidbody(); body && &body->object() != &self.object())
-        targets[1] = body->object().id();
+    const std::uint8_t bit = CallbackBit(trigger, type);
+    ObjectId targets[2] = {};
+    const std::array<SceneObject*, 2> objects = TargetsOf(self);
+    for (std::size_t t = 0; t < 2; ++t)
+        if (objects[t]) targets[t] = objects[t]->id();
     for (ObjectId id : targets) {
         if (!id.IsValid()) continue;
         for (std::size_t k = 0;; ++k) {
             // Every callback may deactivate or destroy anything; look everything up again.
             if (!bw.Resolve(selfRef) || !bw.Resolve(otherRef)) return;
             SceneObject* o = world.Resolve(id);
-            if (!o || !o->activeInHierarchy() || o->isDestroyed()) break;
+            if (!o || !o->activeInHierarchy() || o->isDestroyed() || !(o->contactCallbacks() & bit)) break;
             auto comps = o->components();
             if (k >= comps.size()) break;
             Component* c = comps[k].get();
-            if (!c->isActiveAndEnabled()) continue;
+            if (!(c->contactCallbacks() & bit) || !c->isActiveAndEnabled()) continue;
             if (trigger) {
                 if (type == 0)
                     c->OnTriggerEnter(other);
@@ -179,6 +202,8 @@ void BulletWorld::Dispatch() {
             if (!self || !other) break;
             // A collider that left the world gets no more news of it.
             if (!self->state_->registered || (type == 2 && !other->state_->registered)) continue;
+            // Most contacts (the floor under every racer) reach nobody who takes them.
+            if (!AnyTakes(TargetsOf(*self), CallbackBit(ev.pair.trigger, type))) continue;
             Collision collision;
             if (!ev.pair.trigger) {
                 const float sign = side == 0 ? 1.f : -1.f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -448,6 +449,72 @@ TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentsBodyAndReportsToBoth) {
     EXPECT_NEAR(rider->transform().position().y, 2.0f, 0.05f);  // feet centre at 1, rider 1 above
     EXPECT_EQ(riderLog.collisionEnter, 1);
     EXPECT_EQ(feetLog.collisionEnter, 1);
+}
+
+// Contact takers of several shapes: a class that takes nothing, one that inherits its taker's
+// override, one that keeps its override private, and one that takes only stays.
+struct TakesNothing : engine::Component {
+    void Update() override {}
+};
+struct NamedEnterLog : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void OnCollisionEnter(const physics::Collision&) override { log->push_back(name); }
+};
+struct InheritsEnter : NamedEnterLog {};
+class PrivateTriggerExit : public engine::Component {
+    void OnTriggerExit(physics::Collider&) override {}
+};
+struct StayCounter : engine::Component {
+    int stays = 0;
+    void OnCollisionStay(const physics::Collision&) override { ++stays; }
+};
+
+TEST_F(PhysicsTest, ComponentsAreMarkedWithTheContactCallbacksTheirClassesTake) {
+    SceneObject* o = SceneObject::Create("o");
+    const struct {
+        const char* what;
+        std::uint8_t bits;
+        std::uint8_t expected;
+    } cases[] = {
+        {"none", o->AddComponent<TakesNothing>().contactCallbacks(), engine::kNoContacts},
+        {"every one", o->AddComponent<Recorder>().contactCallbacks(), 0x3f},
+        {"inherited", o->AddComponent<InheritsEnter>().contactCallbacks(), engine::kCollisionEnter},
+        {"private", o->AddComponent<PrivateTriggerExit>().contactCallbacks(), engine::kTriggerExit},
+        {"stay", o->AddComponent<StayCounter>().contactCallbacks(), engine::kCollisionStay},
+        {"collider", o->AddComponent<physics::BoxCollider>().contactCallbacks(), engine::kNoContacts},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.bits, c.expected) << c.what;
+    EXPECT_EQ(o->contactCallbacks(), 0x3f);
+    EXPECT_EQ(SceneObject::Create("bare")->contactCallbacks(), engine::kNoContacts);
+}
+
+// Components that take no contact are passed over; those that do hear of it in component order,
+// on the collider's object and then on its body's.
+TEST_F(PhysicsTest, ContactsReachTheComponentsThatTakeThemInComponentOrder) {
+    std::vector<std::string> log;
+    Box("ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* rider = SceneObject::Create("rider");
+    rider->transform().SetPosition({0, 4, 0});
+    auto& riderEnter = rider->AddComponent<InheritsEnter>();
+    riderEnter.log = &log;
+    riderEnter.name = "rider";
+    auto& riderStays = rider->AddComponent<StayCounter>();
+    SceneObject* feet = SceneObject::Create("feet", rider);
+    feet->transform().SetLocalPosition({0, -1, 0});
+    feet->AddComponent<physics::SphereCollider>();
+    for (const char* name : {"feet.first", "feet.second"}) {
+        feet->AddComponent<TakesNothing>();
+        auto& enter = feet->AddComponent<NamedEnterLog>();
+        enter.log = &log;
+        enter.name = name;
+    }
+    rider->AddComponent<physics::RigidBody>();
+
+    Run(150);
+
+    EXPECT_EQ(log, (std::vector<std::string>{"feet.first", "feet.second", "rider"}));
+    EXPECT_GT(riderStays.stays, 50);
 }
 
 TEST_F(PhysicsTest, TriggerThatTurnsSolidStopsWhatItLetThroughBefore) {
