@@ -149,9 +149,9 @@ struct PowerBarView {
     engine::SceneObject* needle = nullptr;
     glm::vec2 centre{0.f};  // screen pixels
 };
-std::optional<PowerBarView> FindPowerBar() {
-    for (std::string_view name : {"power", "power.start"}) {
-        engine::SceneObject* bar = engine::SceneObject::Find(name);
+std::optional<PowerBarView> FindPowerBar(std::span<engine::NamedObjectCache> bars) {
+    for (engine::NamedObjectCache& named : bars) {
+        engine::SceneObject* bar = named.Get();
         engine::SceneObject* background = bar ? bar->FindChild("background") : nullptr;
         if (!background || !background->activeInHierarchy()) continue;
         auto* button = background->GetComponent<Tavrin::Entities::Button>();
@@ -225,7 +225,7 @@ void Autoplay::AimAtPowerBar() {
         powerDrawn_ = true;
         targetPower_ = Uniform(random_, 0.5f, 1.f);
     }
-    const std::optional<PowerBarView> bar = FindPowerBar();
+    const std::optional<PowerBarView> bar = FindPowerBar(powerBars_);
     if (!bar) {
         lastNeedleAngle_.reset();
         return;

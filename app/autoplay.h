@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -9,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/race_phase.h"
+#include "engine/core/named_object_cache.h"
 
 namespace engine {
 class MainLoop;
@@ -47,6 +49,9 @@ class Autoplay {
     bool powerDrawn_ = false;
     float targetPower_ = 1.f;
     std::optional<float> lastNeedleAngle_;
+    // The power bar, normal then tutorial, looked for every jetpack frame.
+    std::array<engine::NamedObjectCache, 2> powerBars_{engine::NamedObjectCache("power"),
+                                                       engine::NamedObjectCache("power.start")};
     std::optional<glm::vec2> tapUpAt_;
     bool tapping_ = false;
     glm::vec2 tapAt_{0.f};

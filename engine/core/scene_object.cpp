@@ -51,6 +51,7 @@ void SceneObject::PropagateActive(bool parentActive) {
     const bool nowActive = parentActive && activeSelf_;
     if (nowActive == activeInHierarchy_) return;
     activeInHierarchy_ = nowActive;
+    ++hierarchyChanges_;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.destroyed_) continue;
@@ -94,6 +95,7 @@ void SceneObject::RemoveChild(SceneObject* child) {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     ENGINE_ASSERT(!parent || !parent->IsChildOf(this), "an object cannot become its own descendant");
+    ++hierarchyChanges_;
     glm::vec3 position{}, scale{};
     glm::quat rotation{};
     if (worldPositionStays) {
@@ -132,6 +134,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : world_->roots_;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
+    ++hierarchyChanges_;
     list.erase(it);
     if (index < 0 || index >= static_cast<int>(list.size()))
         list.push_back(this);

@@ -39,7 +39,10 @@ class SceneObject {
     World& world() const { return *world_; }
     const std::string& name() const { return name_; }
     // Both keep their buffer: a pooled object named again for its next use allocates nothing.
-    void SetName(std::string_view name) { name_.assign(name); }
+    void SetName(std::string_view name) {
+        if (name != name_) ++hierarchyChanges_;
+        name_.assign(name);
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -56,6 +59,9 @@ class SceneObject {
     void SetLayerRecursively(int layer);
     // Grows whenever any object's layer changes: what is filed by layer knows when to look again.
     static std::uint64_t layerChanges() { return layerChanges_; }
+    // Grows whenever what Find answers may change, in any world: an object made, destroyed,
+    // renamed, re-parented, moved among its siblings, or switched on or off in the hierarchy.
+    static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string_view tag) { tag_.assign(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -116,6 +122,7 @@ class SceneObject {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     static inline std::uint64_t layerChanges_ = 0;
+    static inline std::uint64_t hierarchyChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;

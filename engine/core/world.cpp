@@ -60,6 +60,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     slots_[index].reset(new SceneObject(*this, ObjectId{index, generation}, std::move(name)));
     SceneObject* object = slots_[index].get();
     ++liveObjects_;
+    ++SceneObject::hierarchyChanges_;
     if (parent) {
         object->parent_ = parent;
         parent->children_.push_back(object);
@@ -83,12 +84,14 @@ void World::RemoveRoot(SceneObject* o) {
 void World::Destroy(SceneObject* object) {
     if (!object || object->pendingDestroy_) return;
     object->pendingDestroy_ = true;
+    ++SceneObject::hierarchyChanges_;
     pendingDestroy_.push_back(object->id());
 }
 
 void World::DestroyImmediate(SceneObject* object) {
     if (!object) return;
     object->pendingDestroy_ = true;
+    ++SceneObject::hierarchyChanges_;
     // Leave the hierarchy first so OnDisable sees the object as going away.
     if (object->activeInHierarchy_) {
         object->activeSelf_ = false;
