@@ -11,7 +11,15 @@
 namespace engine::fx {
 
 using Enabled = detail::EnabledList<Animator>;
-Animator::Animator() {
+
+namespace {
+std::uint64_t NextControllerSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
+Animator::Animator() : controllerSerial_(NextControllerSerial()) {
     Enabled::Made();
 }
 
@@ -48,6 +56,7 @@ void Animator::UpdateAll(float scaledSeconds, float unscaledSeconds) {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     CatchUpPose();
     controller_ = std::move(controller);
+    controllerSerial_ = NextControllerSerial();
     samplers_.clear();
     if (controller_) {
         samplers_.resize(controller_->states.size());
@@ -91,6 +100,29 @@ const float* Animator::Value(std::string_view name, ParameterType type) const {
         spdlog::warn("animator on '{}': no parameter '{}' of that type", object().name(), name);
     }
     return nullptr;
+}
+
+float* Animator::Value(AnimatorParameterRef& parameter, ParameterType type) {
+    if (parameter.controllerSerial_ != controllerSerial_ || parameter.type_ != int(type)) {
+        // By name once, which also warns of a parameter the controller lacks.
+        const float* v = static_cast<const Animator*>(this)->Value(parameter.name_, type);
+        parameter.controllerSerial_ = controllerSerial_;
+        parameter.type_ = int(type);
+        parameter.index_ = v ? int(v - values_.data()) : -1;
+    }
+    return parameter.index_ >= 0 && std::size_t(parameter.index_) < values_.size()
+               ? &values_[std::size_t(parameter.index_)]
+               : nullptr;
+}
+
+void Animator::SetBool(AnimatorParameterRef& parameter, bool value) {
+    if (float* v = Value(parameter, ParameterType::Bool)) *v = value ? 1.f : 0.f;
+}
+void Animator::SetInteger(AnimatorParameterRef& parameter, int value) {
+    if (float* v = Value(parameter, ParameterType::Int)) *v = float(value);
+}
+void Animator::SetFloat(AnimatorParameterRef& parameter, float value) {
+    if (float* v = Value(parameter, ParameterType::Float)) *v = value;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {

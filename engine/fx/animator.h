@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/fx/animation_clip.h"
 #include "engine/fx/animator_controller.h"
+#include "engine/fx/animator_parameter_ref.h"
 
 namespace engine::fx {
 
@@ -30,6 +32,12 @@ class Animator : public Component {
     // Stays set until a transition consumes it or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    // The same by a remembered parameter.
+    void SetBool(AnimatorParameterRef& parameter, bool value);
+    void SetInteger(AnimatorParameterRef& parameter, int value);
+    void SetFloat(AnimatorParameterRef& parameter, float value);
+    void SetTrigger(AnimatorParameterRef& parameter) { SetBool(parameter, true); }
+    void ResetTrigger(AnimatorParameterRef& parameter) { SetBool(parameter, false); }
 
     // Jumps to a state, at normalizedTime of its clip (0..1).
     void Play(std::string_view state, float normalizedTime = 0.f);
@@ -72,6 +80,7 @@ class Animator : public Component {
   private:
     float* Value(std::string_view name, ParameterType type);
     const float* Value(std::string_view name, ParameterType type) const;
+    float* Value(AnimatorParameterRef& parameter, ParameterType type);
     void Reset();
     void Enter(int state, float seconds);
     bool Passes(const AnimatorTransition& t);
@@ -83,6 +92,8 @@ class Animator : public Component {
     void CatchUpPose();
 
     std::shared_ptr<const AnimatorController> controller_;
+    // Which setting of the controller this is, unique in the process: what parameter refs check.
+    std::uint64_t controllerSerial_ = 0;
     std::vector<float> values_;
     std::vector<ClipSampler> samplers_;  // one per state, bound when the controller is set
     int current_ = -1;

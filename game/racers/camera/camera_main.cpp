@@ -342,9 +342,9 @@ void CameraMain::UpdateBackground() {
 
 void CameraMain::UpdateParticle(const PlayerView& player) {
     if (windController_ == nullptr) return;
-    windController_->SetFloat(speedModificationAnimatorValue, player.allSpeedModification);
-    windController_->SetBool(isBoostedAnimatorFlag, player.isBoosted);
-    windController_->SetBool(isFinishedAnimatorFlag, StatesManager::IsGlobalStateFinish());
+    windController_->SetFloat(windSpeedModification_, player.allSpeedModification);
+    windController_->SetBool(windIsBoosted_, player.isBoosted);
+    windController_->SetBool(windIsFinished_, StatesManager::IsGlobalStateFinish());
 }
 
 void CameraMain::UpdateFov(const PlayerView& player, float k) {

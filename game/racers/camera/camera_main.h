@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/fx/animator_parameter_ref.h"
 #include "framework/core/hosted_state_machine.h"
 #include "framework/core/state.h"
 #include "framework/entities/camera.h"
@@ -186,6 +187,9 @@ class CameraMain : public Tavrin::Entities::Camera {
     Tavrin::Entities::Node* cameraBackground_ = nullptr;
     Tavrin::Entities::Node* cameraBackgroundParent_ = nullptr;
     engine::fx::Animator* windController_ = nullptr;
+    engine::fx::AnimatorParameterRef windSpeedModification_{speedModificationAnimatorValue};
+    engine::fx::AnimatorParameterRef windIsBoosted_{isBoostedAnimatorFlag};
+    engine::fx::AnimatorParameterRef windIsFinished_{isFinishedAnimatorFlag};
     std::unique_ptr<Machine> states_;
     float currentFovSpeedFactor_ = fovSpeedFactorOnGlider;
     bool referencesFound_ = false;

@@ -563,9 +563,9 @@ void Character::InitAnimations() {
 
 void Character::UpdateAnimations() {
     if (animator == nullptr || animator->isCulled()) return;
-    animator->SetBool(isBoostedAnimatorFlag,
+    animator->SetBool(isBoostedParameter,
                       CharactersManager::GetCharacterProgress(*this) < kBoostAnimationProgress && isBoosted);
-    animator->SetInteger(vehicleTypeIndex, static_cast<int>(vehicleType));
+    animator->SetInteger(vehicleTypeParameter, static_cast<int>(vehicleType));
 }
 
 void Character::ResetDriver() {

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/fx/animator_parameter_ref.h"
 #include "engine/tween/sequence.h"
 #include "framework/core/hosted_state_machine.h"
 #include "framework/core/state.h"
@@ -324,6 +325,9 @@ class Character : public Element {
     // with it and stay plain pointers; the vehicles it instantiates and the colliders it touches are
     // held by id, since they go away on their own.
     engine::fx::Animator* animator = nullptr;
+    // The animator's parameters set every frame.
+    engine::fx::AnimatorParameterRef isBoostedParameter{isBoostedAnimatorFlag};
+    engine::fx::AnimatorParameterRef vehicleTypeParameter{vehicleTypeIndex};
     engine::physics::RigidBody* rigidbody = nullptr;
     engine::physics::CapsuleCollider* collider = nullptr;
     ContactMemory previousInteraction;

@@ -254,6 +254,39 @@ TEST_F(AnimatorTest, UnknownParametersAndStatesAreHarmless) {
     EXPECT_FALSE(animator.GetBool("IsGrounded"));
 }
 
+// A remembered parameter finds its place again in each controller it is set through, and is as
+// harmless as a name where the controller lacks it or has it of another type.
+TEST_F(AnimatorTest, RememberedParametersFollowTheControllerTheyAreSetThrough) {
+    constexpr const char* kLeanFirst = R"({
+      "name": "Leaner",
+      "parameters": [{"name": "Speed", "type": "Float"}, {"name": "Tilt", "type": "Float"},
+                     {"name": "Roll", "type": "Float"}, {"name": "Lean", "type": "Float"}],
+      "states": [{"name": "Idle"}], "defaultState": "Idle", "transitions": []})";
+    constexpr const char* kNoSpeed = R"({
+      "name": "Still", "parameters": [{"name": "Lean", "type": "Float"}],
+      "states": [{"name": "Idle"}], "defaultState": "Idle", "transitions": []})";
+    auto& animator = root->AddComponent<fx::Animator>();
+    fx::AnimatorParameterRef speed("Speed");
+    fx::AnimatorParameterRef grounded("IsGrounded");
+    animator.SetFloat(speed, 1.f);  // no controller yet
+    animator.SetController(Controller(kRiderController));
+    animator.SetFloat(speed, 2.f);
+    animator.SetFloat(grounded, 1.f);  // of another type
+    EXPECT_EQ(animator.GetFloat("Speed"), 2.f);
+    EXPECT_FALSE(animator.GetBool("IsGrounded"));
+    animator.SetBool(grounded, true);
+    EXPECT_TRUE(animator.GetBool("IsGrounded"));
+
+    animator.SetController(Controller(kLeanFirst));
+    animator.SetFloat(speed, 3.f);
+    EXPECT_EQ(animator.GetFloat("Speed"), 3.f);
+    EXPECT_EQ(animator.GetFloat("Lean"), 0.f) << "written where the last controller had Speed";
+
+    animator.SetController(Controller(kNoSpeed));
+    animator.SetFloat(speed, 4.f);
+    EXPECT_EQ(animator.GetFloat("Lean"), 0.f);
+}
+
 TEST_F(AnimatorTest, ReenablingStartsOverInTheDefaultState) {
     auto& animator = root->AddComponent<fx::Animator>();
     animator.SetController(Controller(kRiderController));

@@ -179,9 +179,9 @@ void Driver::Update() {
     if (!IsAnimatorActive()) return;
     Character* owner = character.Get();
     if (owner == nullptr) return;
-    animator->SetBool(isGroundedAnimatorFlag, owner->IsGrounded());
-    animator->SetFloat(speedModificationAnimatorValue, owner->GetCurrentAllSpeedModification());
-    animator->SetInteger(vehicleIndexAnimatorValue, static_cast<int>(owner->vehicleType));
+    animator->SetBool(isGroundedParameter, owner->IsGrounded());
+    animator->SetFloat(speedModificationParameter, owner->GetCurrentAllSpeedModification());
+    animator->SetInteger(vehicleIndexParameter, static_cast<int>(owner->vehicleType));
 }
 
 // ---- Rider states ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/fx/animator_parameter_ref.h"
 #include "engine/tween/sequence.h"
 #include "framework/templates/children.h"
 #include "game/racers/character/parts/character_part.h"
@@ -93,6 +94,10 @@ class Driver : public CharacterPart {
     engine::fx::ParticleSystem* landParticle = nullptr;
     engine::fx::ParticleSystem* jumpParticle = nullptr;
     engine::fx::Animator* animator = nullptr;
+    // The parameters set every frame.
+    engine::fx::AnimatorParameterRef isGroundedParameter{isGroundedAnimatorFlag};
+    engine::fx::AnimatorParameterRef speedModificationParameter{speedModificationAnimatorValue};
+    engine::fx::AnimatorParameterRef vehicleIndexParameter{vehicleIndexAnimatorValue};
     State state = State::None;
     int jumps = 0;       // since the last reset
     int groundings = 0;  // since the last reset

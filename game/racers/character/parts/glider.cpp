@@ -162,9 +162,9 @@ void Glider::SetAnimatorBool(std::string_view name, bool value) {
 void Glider::UpdateAnimations() {
     const Character* owner = character.Get();
     if (animator == nullptr || owner == nullptr) return;
-    animator->SetBool(isGroundedAnimatorFlag, owner->IsGrounded());
-    animator->SetBool(isBoostedAnimatorFlag, owner->isBoosted);
-    animator->SetFloat(speedModificationAnimatorValue, owner->GetCurrentAllSpeedModification());
+    animator->SetBool(isGroundedParameter, owner->IsGrounded());
+    animator->SetBool(isBoostedParameter, owner->isBoosted);
+    animator->SetFloat(speedModificationParameter, owner->GetCurrentAllSpeedModification());
 }
 
 void Glider::Update() {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/data/field_table.h"
+#include "engine/fx/animator_parameter_ref.h"
 #include "framework/templates/children.h"
 #include "game/racers/character/parts/vehicle.h"
 #include "game/racers/sounds/vehicle_sounds.h"
@@ -80,6 +81,10 @@ class Glider : public Vehicle, public IGliderSounds {
     GliderSounds sounds;
     State state = State::Idle;
     engine::fx::Animator* animator = nullptr;
+    // The parameters set every frame.
+    engine::fx::AnimatorParameterRef isGroundedParameter{isGroundedAnimatorFlag};
+    engine::fx::AnimatorParameterRef isBoostedParameter{isBoostedAnimatorFlag};
+    engine::fx::AnimatorParameterRef speedModificationParameter{speedModificationAnimatorValue};
     engine::physics::RigidBody* rigidbody = nullptr;
     engine::physics::Collider* collider = nullptr;
     // The effects, by name at any depth; a glider may lack either.
