@@ -179,6 +179,7 @@ void SceneObject::DestroyComponent(Component* component) {
     if (it == components_.end() || component->destroyed_) return;
     if (component->live_) world_->Disable(*component);
     component->destroyed_ = true;
+    ++hierarchyChanges_;
     ForgetLookups();
     if (component->awoken_) component->OnDestroy();
     world_->StopRoutines(*component);

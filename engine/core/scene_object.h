@@ -59,8 +59,9 @@ class SceneObject {
     void SetLayerRecursively(int layer);
     // Grows whenever any object's layer changes: what is filed by layer knows when to look again.
     static std::uint64_t layerChanges() { return layerChanges_; }
-    // Grows whenever what Find answers may change, in any world: an object made, destroyed,
-    // renamed, re-parented, moved among its siblings, or switched on or off in the hierarchy.
+    // Grows whenever what Find answers, or what a held object resolves to, may change, in any
+    // world: an object made, destroyed, renamed, re-parented, moved among its siblings, switched
+    // on or off in the hierarchy, or a component removed.
     static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string_view tag) { tag_.assign(tag); }

@@ -1,10 +1,13 @@
 #include "game/racers/managers/characters_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "framework/core/events.h"
 #include "framework/core/state_subscriptions.h"
 #include "framework/core/static_manager.h"
@@ -42,8 +45,19 @@ struct Multiplier {
     float value = 0.f;
 };
 
+// GetPlayer's last answer: every bot asks on every speed it reads, hundreds of times a frame. It
+// holds while the world is the same, no object has been destroyed, switched, moved in the
+// hierarchy or lost a component since, and the player is in the same hand-out of its pool.
+struct PlayerAnswer {
+    Player* player = nullptr;
+    std::uint64_t world = 0;  // no world has serial 0
+    std::uint64_t hierarchyChanges = 0;
+    std::uint32_t handOut = 0;
+};
+
 struct State {
     Tavrin::Entities::Ref<Player> player;
+    PlayerAnswer lastPlayer;
     std::vector<CharactersManager::Racer> characters;
     std::vector<Multiplier> multipliers;
 };
@@ -102,7 +116,16 @@ void CharactersManager::BindHandlers() {
 }
 
 Player* CharactersManager::GetPlayer() {
-    return Manager::state().player.Get();
+    State& s = Manager::state();
+    PlayerAnswer& last = s.lastPlayer;
+    const engine::World* world = engine::World::CurrentOrNull();
+    const std::uint64_t changes = engine::SceneObject::hierarchyChanges();
+    if (world && last.world == world->serial() && last.hierarchyChanges == changes &&
+        (!last.player || last.player->GetPoolGeneration() == last.handOut))
+        return last.player;
+    Player* player = s.player.Get();
+    last = {player, world ? world->serial() : 0, changes, player ? player->GetPoolGeneration() : 0};
+    return player;
 }
 
 const std::vector<CharactersManager::Racer>& CharactersManager::GetAllCharacters() {
@@ -261,6 +284,7 @@ void CharactersManager::OnReset() {
     s.characters.clear();
     s.multipliers.clear();
     s.player = nullptr;
+    s.lastPlayer = {};
     const auto& level = LevelsManager::currentLevel();
     if (level && level->startVehicle == Settings::CharacterVehicleType::Glider &&
         !LevelsManager::IsTutorialLevel())
@@ -269,6 +293,7 @@ void CharactersManager::OnReset() {
     Player& player = Tavrin::Managers::PoolsManager::CreateElement<Player>(
         [start](Tavrin::Entities::Node& node) { node.SetPosition(start); });
     s.player = Tavrin::Entities::Ref<Player>(player);
+    s.lastPlayer = {};
     AddCharacter(player);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/named_object_cache.h"
@@ -56,6 +57,16 @@ TEST(NamedObjectCacheTest, AnswersAsFindDoesAfterEveryKindOfHierarchyChange) {
         scene.world.FlushDestroyed();
         EXPECT_EQ(cache.Get(), SceneObject::Find("bar")) << c.what << ", after the frame";
     }
+}
+
+// What a held component resolves to changes when it is removed: that counts as a change too.
+TEST(NamedObjectCacheTest, RemovingAComponentCountsAsAHierarchyChange) {
+    engine::World world;
+    SceneObject* o = SceneObject::Create("o");
+    auto& part = o->AddComponent<engine::Component>();
+    const std::uint64_t before = SceneObject::hierarchyChanges();
+    o->DestroyComponent(&part);
+    EXPECT_GT(SceneObject::hierarchyChanges(), before);
 }
 
 // A cache kept across worlds looks again in the new one, even with the hierarchy's count as it was.

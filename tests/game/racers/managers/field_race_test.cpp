@@ -279,6 +279,34 @@ TEST_F(FieldRace, WithoutAPlayerTheQueriesAnswerNone) {
     CharactersManager::SetPlayerFinishPower(0.7f);  // nothing to hand it to
 }
 
+// The player is asked for hundreds of times a frame and answered from memory: the answer still
+// turns to none the moment its pool hands it to someone else, however that went. (Objects
+// destroyed or stripped of a component count among the engine's hierarchy changes.)
+TEST_F(FieldRace, ThePlayerAnsweredFromMemoryIsNoneOnceItIsGone) {
+    const struct {
+        const char* what;
+        void (*go)(Player&);
+    } cases[] = {
+        {"handed out by its pool again", [](Player& p) { p.AdvancePoolGeneration(); }},
+        {"given back and taken again",
+         [](Player& p) {
+             p.Dispose();
+             Tavrin::Managers::PoolsManager::CreateElement<Player>();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Player& racer = player();
+        ASSERT_EQ(CharactersManager::GetPlayer(), &racer) << "asked twice, answered from memory";
+        c.go(racer);
+        EXPECT_EQ(CharactersManager::GetPlayer(), nullptr);
+        EXPECT_EQ(CharactersManager::GetPlayerHeight(), 0.f);
+    }
+    Reset();
+    EXPECT_NE(CharactersManager::GetPlayer(), nullptr) << "the next race's player";
+}
+
 TEST_F(FieldRace, MultipliersStartAtZeroAndOnlyRacersInTheRaceHaveOne) {
     Reset();
     EXPECT_EQ(CharactersManager::GetPlayerMultiplier(), 1.f) << "at least 1";
