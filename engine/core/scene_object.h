@@ -152,9 +152,9 @@ inline constexpr char kLookupKey = 0;
 
 // dynamic_cast<T*> by a component's dynamic type, remembered: a type's answer (and where its T
 // part sits) never changes, and a failed cast walks the type's bases comparing names, which
-// made the walks over a block's components most of laying and disposing it. Two ways a slot,
-// spread by a multiplicative hash: the few types of one object rarely share a slot, and two that
-// do no longer push each other out on every walk over them.
+// made the walks over a block's components most of laying and disposing it. Four ways a set,
+// spread by a multiplicative hash: an object's types that share a set must all fit, or a walk
+// over them in turn pushes out each answer just before it is asked for again.
 template <class T>
 struct CastMemo {
     static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
@@ -162,11 +162,15 @@ struct CastMemo {
         const std::type_info* type = nullptr;
         std::ptrdiff_t offset = kNotA;
     };
-    static constexpr int kSlotBits = 5;
-    static inline std::array<std::array<Entry, 2>, std::size_t{1} << kSlotBits> slots{};
-    static std::array<Entry, 2>& SlotOf(const std::type_info* type) {
+    static constexpr std::size_t kWays = 4;
+    static constexpr int kSetBits = 4;
+    using Set = std::array<Entry, kWays>;
+    static inline std::array<Set, std::size_t{1} << kSetBits> sets{};
+    // Casts worked out in full rather than remembered.
+    static inline std::size_t workedOut = 0;
+    static Set& SetOf(const std::type_info* type) {
         const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
-        return slots[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+        return sets[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits))];
     }
 };
 
@@ -174,18 +178,18 @@ template <class T>
 T* CastComponent(Component* c) {
     using Memo = CastMemo<T>;
     const std::type_info* type = &typeid(*c);
-    std::array<typename Memo::Entry, 2>& slot = Memo::SlotOf(type);
-    const typename Memo::Entry* hit = slot[0].type == type   ? &slot[0]
-                                      : slot[1].type == type ? &slot[1]
-                                                             : nullptr;
-    if (!hit) {
-        T* t = dynamic_cast<T*>(c);
-        slot[1] = slot[0];
-        slot[0] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : Memo::kNotA};
-        return t;
+    typename Memo::Set& set = Memo::SetOf(type);
+    for (const typename Memo::Entry& entry : set) {
+        if (entry.type != type) continue;
+        return entry.offset == Memo::kNotA ? nullptr
+                                           : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + entry.offset);
     }
-    return hit->offset == Memo::kNotA ? nullptr
-                                      : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + hit->offset);
+    T* t = dynamic_cast<T*>(c);
+    ++Memo::workedOut;
+    // The newest answer goes first and the oldest makes room.
+    for (std::size_t i = Memo::kWays - 1; i > 0; --i) set[i] = set[i - 1];
+    set[0] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : Memo::kNotA};
+    return t;
 }
 }  // namespace detail
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -132,6 +135,44 @@ TEST_F(ComponentLookupTest, CastsToAnInterfaceFindItsPartInEveryType) {
     Crate& second = other->AddComponent<Crate>();
     EXPECT_EQ(other->GetComponent<Hittable>(), static_cast<Hittable*>(&second));
     EXPECT_EQ(other->GetComponent<Target>(), nullptr);
+}
+
+// Components whose casts share one remembered set, as many as a set holds, asked in turn on every
+// walk: after the first walk none is worked out again.
+struct Sought {
+    virtual ~Sought() = default;
+};
+
+TEST_F(ComponentLookupTest, TypesSharingARememberedSetAreAllKept) {
+    using Memo = engine::detail::CastMemo<Sought>;
+    constexpr int kTypes = 64;  // more than sets, so some set holds a full share
+    struct Kind {
+        const std::type_info* type;
+        void (*add)(SceneObject&);
+    };
+    const auto kinds = []<int... N>(std::integer_sequence<int, N...>) {
+        return std::array<Kind, sizeof...(N)>{
+            Kind{&typeid(Tag<N>), [](SceneObject& o) { o.AddComponent<Tag<N>>(); }}...};
+    }
+    (std::make_integer_sequence<int, kTypes>{});
+    std::vector<Kind> fullest;
+    for (const Kind& kind : kinds) {
+        std::vector<Kind> sharing;
+        for (const Kind& other : kinds)
+            if (&Memo::SetOf(other.type) == &Memo::SetOf(kind.type)) sharing.push_back(other);
+        if (sharing.size() > fullest.size()) fullest = sharing;
+    }
+    ASSERT_GE(fullest.size(), Memo::kWays);
+    fullest.resize(Memo::kWays);
+
+    SceneObject* o = SceneObject::Create("o");
+    for (const Kind& kind : fullest) kind.add(*o);
+    std::vector<Sought*> found;
+    o->GetComponents<Sought>(found);
+    const std::size_t afterFirstWalk = Memo::workedOut;
+    for (int round = 0; round < 3; ++round) o->GetComponents<Sought>(found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(Memo::workedOut, afterFirstWalk);
 }
 
 }  // namespace
