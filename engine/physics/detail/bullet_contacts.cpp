@@ -148,14 +148,13 @@ bool AnyTakes(const std::array<SceneObject*, 2>& targets, std::uint8_t bit) {
                                [bit](const SceneObject* o) { return o && (o->contactCallbacks() & bit); });
 }
 
-// The enter, stay or exit callback (type 0, 1, 2) on every enabled component of self's object, then
-// of its body's object, that takes it.
-void Deliver(Collider& self, ColliderRef selfRef, Collider& other, ColliderRef otherRef, bool trigger,
-             int type, const Collision& collision, const BulletWorld& bw) {
-    World& world = self.object().world();
-    const std::uint8_t bit = CallbackBit(trigger, type);
+// The enter, stay or exit callback (type 0, 1, 2, whose bit is bit) on every enabled component of
+// self's objects (TargetsOf), that takes it.
+void Deliver(const std::array<SceneObject*, 2>& objects, std::uint8_t bit, ColliderRef selfRef,
+             Collider& other, ColliderRef otherRef, bool trigger, int type, const Collision& collision,
+             const BulletWorld& bw) {
+    World& world = objects[0]->world();
     ObjectId targets[2] = {};
-    const std::array<SceneObject*, 2> objects = TargetsOf(self);
     for (std::size_t t = 0; t < 2; ++t)
         if (objects[t]) targets[t] = objects[t]->id();
     for (ObjectId id : targets) {
@@ -203,7 +202,9 @@ void BulletWorld::Dispatch() {
             // A collider that left the world gets no more news of it.
             if (!self->state_->registered || (type == 2 && !other->state_->registered)) continue;
             // Most contacts (the floor under every racer) reach nobody who takes them.
-            if (!AnyTakes(TargetsOf(*self), CallbackBit(ev.pair.trigger, type))) continue;
+            const std::array<SceneObject*, 2> targets = TargetsOf(*self);
+            const std::uint8_t bit = CallbackBit(ev.pair.trigger, type);
+            if (!AnyTakes(targets, bit)) continue;
             Collision collision;
             if (!ev.pair.trigger) {
                 const float sign = side == 0 ? 1.f : -1.f;
@@ -221,7 +222,7 @@ void BulletWorld::Dispatch() {
                     collision.contactStorage[std::size_t(k)] = cp;
                 }
             }
-            Deliver(*self, selfRef, *other, otherRef, ev.pair.trigger, type, collision, *this);
+            Deliver(targets, bit, selfRef, *other, otherRef, ev.pair.trigger, type, collision, *this);
         }
     }
     dispatching_ = false;
