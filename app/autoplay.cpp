@@ -3,10 +3,12 @@
 #include "app/autoplay_buttons.h"
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "engine/core/child_path_cache.h"
 #include "engine/core/input.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
@@ -95,12 +97,13 @@ struct TappableFound {
 
 // The first of these buttons that can take a tap now (the upgrade cards only while `upgrades`),
 // or none.
-TappableFound TappableButton(std::span<const std::string_view> paths, bool upgrades) {
+TappableFound TappableButton(std::span<engine::ChildPathCache> paths, bool upgrades) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     if (canvas == nullptr) return {};
-    for (std::string_view path : paths) {
+    for (engine::ChildPathCache& cached : paths) {
+        const std::string_view path = cached.path();
         if (!LeadsSomewhere(path) || (!upgrades && IsUpgradeButton(path))) continue;
-        const engine::SceneObject* object = canvas->object().FindChild(path);
+        const engine::SceneObject* object = cached.Get(canvas->object());
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
         if (button != nullptr && button->IsInteractable()) return {button, path};
@@ -110,12 +113,13 @@ TappableFound TappableButton(std::span<const std::string_view> paths, bool upgra
 
 // One of these buttons is on the screen but does not take taps yet: an offer whose button comes
 // late. Pressing meanwhile would land on the offer, not start the race.
-bool ButtonOnItsWay(std::span<const std::string_view> paths, bool upgrades) {
+bool ButtonOnItsWay(std::span<engine::ChildPathCache> paths, bool upgrades) {
     const Tavrin::Entities::Canvas* canvas = Tavrin::Managers::CanvasManager::canvas();
     if (canvas == nullptr) return false;
-    for (std::string_view path : paths) {
+    for (engine::ChildPathCache& cached : paths) {
+        const std::string_view path = cached.path();
         if (!LeadsSomewhere(path) || (!upgrades && IsUpgradeButton(path))) continue;
-        const engine::SceneObject* object = canvas->object().FindChild(path);
+        const engine::SceneObject* object = cached.Get(canvas->object());
         if (object == nullptr || !object->activeInHierarchy()) continue;
         const auto* button = object->GetComponent<Tavrin::Entities::Button>();
         if (button != nullptr && !button->IsInteractable()) return true;
@@ -168,7 +172,10 @@ std::optional<PowerBarView> FindPowerBar(std::span<engine::NamedObjectCache> bar
 }  // namespace
 
 Autoplay::Autoplay(engine::MainLoop& loop, glm::vec2 screenSize, std::uint64_t seed)
-    : finger_(screenSize * 0.5f), random_(seed) {
+    : finger_(screenSize * 0.5f),
+      random_(seed),
+      finishButtons_(std::begin(kFinishButtons), std::end(kFinishButtons)),
+      menuErrandButtons_(std::begin(kMenuErrandButtons), std::end(kMenuErrandButtons)) {
     loop.AddHook(engine::Stage::Input, "app.autoplay", [this] { Step(); });
 }
 
@@ -179,7 +186,7 @@ void Autoplay::Press(bool down) {
                                finger_);
 }
 
-bool Autoplay::TapButton(std::span<const std::string_view> paths) {
+bool Autoplay::TapButton(std::span<engine::ChildPathCache> paths) {
     // A tap is a press one frame and the release the next, on the same spot.
     if (tapping_) {
         engine::Input::PushPointer(engine::PointerEvent::Type::Up, tapAt_);
@@ -251,8 +258,8 @@ void Autoplay::Step() {
             // What the menu offers comes first; then press and keep holding: the race starts on
             // the press and the player picks up the held finger a moment later.
             if (inPhase < kMenuPause || holding_) break;
-            if (TapButton(kMenuErrandButtons) ||
-                ButtonOnItsWay(kMenuErrandButtons, upgradeTaps_ < kUpgradesPerMenu) || IsPopupUp()) {
+            if (TapButton(menuErrandButtons_) ||
+                ButtonOnItsWay(menuErrandButtons_, upgradeTaps_ < kUpgradesPerMenu) || IsPopupUp()) {
                 errandSince_ = engine::Time::unscaledTime();
                 break;
             }
@@ -289,8 +296,8 @@ void Autoplay::Step() {
             break;
         case RacePhase::Finish:
             Press(false);
-            TapButton(MissionsPopupOpen() ? std::span<const std::string_view>(kMenuErrandButtons)
-                                          : kFinishButtons);
+            TapButton(MissionsPopupOpen() ? std::span<engine::ChildPathCache>(menuErrandButtons_)
+                                          : std::span<engine::ChildPathCache>(finishButtons_));
             break;
         case RacePhase::None:
             break;

@@ -6,10 +6,12 @@
 #include <random>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "app/race_phase.h"
+#include "engine/core/child_path_cache.h"
 #include "engine/core/named_object_cache.h"
 
 namespace engine {
@@ -39,7 +41,7 @@ class Autoplay {
     void AimAtPowerBar();
     // Taps the first tappable of these buttons once it has been tappable a moment; false when
     // none of them can take a tap.
-    bool TapButton(std::span<const std::string_view> paths);
+    bool TapButton(std::span<engine::ChildPathCache> paths);
 
     glm::vec2 finger_;
     std::mt19937_64 random_;
@@ -52,6 +54,8 @@ class Autoplay {
     // The power bar, normal then tutorial, looked for every jetpack frame.
     std::array<engine::NamedObjectCache, 2> powerBars_{engine::NamedObjectCache("power"),
                                                        engine::NamedObjectCache("power.start")};
+    // The buttons of kFinishButtons and kMenuErrandButtons, looked for every frame of their phases.
+    std::vector<engine::ChildPathCache> finishButtons_, menuErrandButtons_;
     std::optional<glm::vec2> tapUpAt_;
     bool tapping_ = false;
     glm::vec2 tapAt_{0.f};

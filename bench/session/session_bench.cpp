@@ -8,6 +8,8 @@
 //   - each gap between races with its frames and its writes of the save file.
 // With --windows it also prints each stretch outside races as monotonic-clock seconds, the form
 // `perf report -k CLOCK_MONOTONIC --time "a,b c,d"` takes, to profile only the time between races.
+// Under `valgrind --tool=callgrind --collect-atstart=no` only the gaps between races are counted,
+// the figure the mean outside races divides.
 //
 //   tavrin-session-bench [races] [--windows]
 
@@ -23,6 +25,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <valgrind/callgrind.h>
 
 #include "engine/core/time.h"
 #include "framework/core/events.h"
@@ -82,7 +86,14 @@ struct Ledger {
     // Monotonic start and end of each stretch outside races after the menu first came up.
     std::vector<std::pair<double, double>> outsideWindows;
     bool wasRacing = false;
-    int finished = 0;
+    int races = 0, finished = 0;
+    bool collecting = false;  // callgrind's collection, on in the gaps between races
+
+    void CollectWhile(bool wanted) {
+        if (wanted == collecting) return;
+        CALLGRIND_TOGGLE_COLLECT;
+        collecting = wanted;
+    }
 
     void Frame() {
         using Tavrin::Application::Managers::StatesManager;
@@ -106,6 +117,7 @@ struct Ledger {
             if (StatesManager::IsGlobalStateFinish()) onFinishPanel += spent;
             if (StatesManager::IsGlobalStateMenu()) inMenu += spent;
         }
+        CollectWhile(!racing && finished >= 1 && finished < races);
         if (outsideWindows.empty() || racing != wasRacing) {
             const double at = MonotonicSeconds();
             if (racing && !outsideWindows.empty()) outsideWindows.back().second = at;
@@ -145,6 +157,7 @@ int main(int argc, char** argv) {
     }
 
     Ledger ledger;
+    ledger.races = races;
     double endCpu = 0., endSimulated = 0.;
     auto frame = Tavrin::Events::Update.Add([&] { ledger.Frame(); });
     auto started = Tavrin::Events::LevelStarted.Add([&](int) { ledger.RaceStarted(); });

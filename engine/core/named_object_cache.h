@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/core/hierarchy_stamp.h"
 #include "engine/core/object_id.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -18,12 +18,9 @@ class NamedObjectCache {
 
     SceneObject* Get() {
         World& world = World::Current();
-        const std::uint64_t changes = SceneObject::hierarchyChanges();
-        if (world.serial() != worldSerial_ || changes != changes_) {
+        if (stamp_.Renew(world)) {
             const SceneObject* found = SceneObject::Find(name_);
             found_ = found ? found->id() : ObjectId{};
-            worldSerial_ = world.serial();
-            changes_ = changes;
         }
         return world.Resolve(found_);
     }
@@ -31,8 +28,7 @@ class NamedObjectCache {
   private:
     std::string name_;
     ObjectId found_;
-    std::uint64_t worldSerial_ = 0;  // no world has serial 0
-    std::uint64_t changes_ = 0;
+    HierarchyStamp stamp_;
 };
 
 }  // namespace engine
