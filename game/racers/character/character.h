@@ -385,6 +385,21 @@ class Character : public Element {
     template <class T>
     T& InstantiatePart(std::string_view path);
     void RemoveFromPhase();
+    // What GetCurrentVelocity reads besides the speed lerp: the same for evaluations in a row with
+    // nothing run between them, so those read it once.
+    struct VelocityInputs {
+        glm::vec3 raw{0.f};
+        glm::vec3 direction{0.f};  // raw, normalized, when it moves
+        float modification = 0.f;  // the direction modification
+        bool useRaw = false;
+        bool moves = false;
+    };
+    VelocityInputs ReadVelocityInputs();
+    // One evaluation of GetCurrentVelocity: advances the speed lerp unless the velocity is raw.
+    glm::vec3 EvaluateVelocity(const VelocityInputs& inputs);
+    float VelocityCos(const VelocityInputs& inputs);
+    // Moves currentSpeed its step toward the settings' speed; the speed with that modification.
+    float AdvanceSpeedLerp(float modification);
 
     engine::SceneObject* vehicleParentObject_ = nullptr;
     engine::SceneObject* jetPackParentObject_ = nullptr;

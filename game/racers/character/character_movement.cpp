@@ -98,8 +98,10 @@ void Character::RayCastGround() {
         a = kGroundRayVehicle;
 
     movement_->isGroundedPrevious = movement_->isGrounded;
+    // The ray casts below change nothing the velocity reads.
+    const VelocityInputs velocityInputs = ReadVelocityInputs();
     // A steep flight would make the ray endless; the floor keeps it finite.
-    const float length = kGroundRayLift + a * (groundFindDistance / FloorCosine(GetVelocityCos()));
+    const float length = kGroundRayLift + a * (groundFindDistance / FloorCosine(VelocityCos(velocityInputs)));
     const glm::vec3 origin = transform().position() + kUp * kGroundRayLift;
     // Inside a piece of ground the ray would pass its faces and find whatever lies below it.
     movement_->isGrounded = RayCastGroundFromInside(origin, length) ||
@@ -111,8 +113,8 @@ void Character::RayCastGround() {
     const glm::vec3 n = movement_->groundHit.normal;
     const glm::vec3 tangent(n.x, -n.z, n.y);
     // Both evaluations advance the speed lerp, so both happen whatever the first answers.
-    const float angle = Angle(tangent, GetCurrentVelocity());
-    const glm::vec3 velocity = GetCurrentVelocity();
+    const float angle = Angle(tangent, EvaluateVelocity(velocityInputs));
+    const glm::vec3 velocity = EvaluateVelocity(velocityInputs);
     const float velocityY = glm::length(velocity) > 0.f ? glm::normalize(velocity).y : 0.f;
     if (angle > kCrestAngle && glm::normalize(tangent).y < velocityY) movement_->isGrounded = false;
 }
@@ -169,22 +171,37 @@ void Character::UpdateHeightLimit() {
 
 void Character::UpdatePosition() {
     // One evaluation per component: each advances the speed lerp.
-    const float x = GetCurrentVelocity().x;
-    const float y = GetCurrentVelocity().y;
-    const float z = GetCurrentVelocity().z;
+    const VelocityInputs velocityInputs = ReadVelocityInputs();
+    const float x = EvaluateVelocity(velocityInputs).x;
+    const float y = EvaluateVelocity(velocityInputs).y;
+    const float z = EvaluateVelocity(velocityInputs).z;
     const float scale = engine::Time::fixedDeltaTime() * kStepsPerSecond;
     if (rigidbody) rigidbody->SetVelocity(glm::vec3(x, y, z * GetCurrentZSpeedModification()) * scale);
     movement_->previousPosition = transform().position();
 }
 
 glm::vec3 Character::GetCurrentVelocity() {
-    const glm::vec3 raw = GetCurrentVelocityRaw();
+    return EvaluateVelocity(ReadVelocityInputs());
+}
+
+Character::VelocityInputs Character::ReadVelocityInputs() {
+    VelocityInputs inputs;
+    inputs.raw = GetCurrentVelocityRaw();
     const CharacterBehaviour* behaviour = GetCurrentBehaviour();
-    if (behaviour && behaviour->UseRawVelocity()) return raw;
-    const float speed = GetCurrentSpeed();
-    const float length = glm::length(raw);
+    inputs.useRaw = behaviour && behaviour->UseRawVelocity();
+    if (inputs.useRaw) return inputs;
+    const float length = glm::length(inputs.raw);
     // Standing still has no direction: no velocity rather than NaN.
-    return length > 0.f ? raw / length * speed : glm::vec3(0.f);
+    inputs.moves = length > 0.f;
+    if (inputs.moves) inputs.direction = inputs.raw / length;
+    inputs.modification = GetCurrentDirectionSpeedModification();
+    return inputs;
+}
+
+glm::vec3 Character::EvaluateVelocity(const VelocityInputs& inputs) {
+    if (inputs.useRaw) return inputs.raw;
+    const float speed = AdvanceSpeedLerp(inputs.modification);
+    return inputs.moves ? inputs.direction * speed : glm::vec3(0.f);
 }
 
 glm::vec3 Character::GetCurrentVelocityRaw() const {
@@ -192,13 +209,21 @@ glm::vec3 Character::GetCurrentVelocityRaw() const {
 }
 
 float Character::GetCurrentSpeed() {
+    return AdvanceSpeedLerp(GetCurrentDirectionSpeedModification());
+}
+
+float Character::AdvanceSpeedLerp(float modification) {
     const float target = movement_->currentSettings ? movement_->currentSettings->characterDefaultSpeed : 0.f;
     movement_->currentSpeed += (target - movement_->currentSpeed) * kSpeedLerp;
-    return GetCurrentDirectionSpeedModification() * movement_->currentSpeed;
+    return modification * movement_->currentSpeed;
 }
 
 float Character::GetVelocityCos() {
-    const glm::vec3 velocity = GetCurrentVelocity();
+    return VelocityCos(ReadVelocityInputs());
+}
+
+float Character::VelocityCos(const VelocityInputs& inputs) {
+    const glm::vec3 velocity = EvaluateVelocity(inputs);
     const float length = glm::length(velocity);
     // No velocity counts as straight ahead.
     return length > 0.f ? velocity.z / length : 1.f;

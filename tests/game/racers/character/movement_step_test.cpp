@@ -48,6 +48,45 @@ TEST_F(MovementTest, OneStepOnFlatGroundMatchesTheFormulas) {
     EXPECT_NEAR(racer.GetRotationX(), 0.f, 1e-4f);
 }
 
+// Every velocity evaluation of a glider's step moves the speed its own 0.7 % toward the default,
+// and each component handed to the body comes from its own evaluation. From speed 0 toward 20,
+// base held at 0.99 for z and every other multiplier at 1:
+//   in the air: the ray length, the body's x, y, z, then the pitch: 5 evaluations, y and z from
+//   the 3rd and the 4th
+//   over flat ground: the ray length and the crest test's two, then x, y, z: 6 (the pitch follows
+//   the ground's normal), y and z from the 5th and the 6th
+TEST_F(MovementTest, EachVelocityEvaluationOfAStepAdvancesTheSpeed) {
+    struct Case {
+        const char* name;
+        bool overGround;
+        int evaluations, yEvaluation, zEvaluation;
+    };
+    for (const Case c : {Case{"in the air", false, 5, 3, 4}, Case{"over flat ground", true, 6, 5, 6}}) {
+        SCOPED_TRACE(c.name);
+        if (c.overGround) Ground();
+        TestRacer& racer = Racer({0.f, c.overGround ? 0.3f : 50.f, 0.f});
+        Enter<Character::Fall>(racer);
+        racer.movement().currentSpeed = 0.f;
+        racer.movement().currentVelocityY = -10.f;
+        racer.movement().isGrounded = racer.movement().isGroundedPrevious = c.overGround;
+        racer.movement().baseSpeedMod.isAccelerate = false;
+        racer.movement().baseSpeedMod.currentValue = 1.f;
+
+        racer.UpdateMovement();
+
+        const auto speedAfter = [](int n) { return 20.f * (1.f - std::pow(0.993f, float(n))); };
+        EXPECT_NEAR(racer.movement().currentSpeed, speedAfter(c.evaluations), 1e-5f);
+        // The velocity the step handed on: gravity in the air, along the ground over it.
+        const glm::vec3 raw = racer.GetCurrentVelocityRaw();
+        const glm::vec3 direction = raw / glm::length(raw);
+        const glm::vec3 v = racer.GetRigidBody()->velocity();
+        EXPECT_FLOAT_EQ(v.x, 0.f);
+        EXPECT_NEAR(v.y, direction.y * speedAfter(c.yEvaluation), 1e-5f);
+        EXPECT_NEAR(v.z, direction.z * speedAfter(c.zEvaluation) * 0.99f, 1e-5f);
+        engine::SceneObject::DestroyImmediate(&racer.object());
+    }
+}
+
 // Down a 45° slope (normal (0, .7071, .7071), surface y = -z) a grounded glider follows the
 // ground and dives faster.
 //   ray: v = (0, -20, 20) → direction (0, -.7071, .7071), cos .7071, length 1 + 0.75 / .7071 =
