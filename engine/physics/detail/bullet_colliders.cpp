@@ -95,13 +95,26 @@ void BulletWorld::BuildShape(Collider& c) {
 }
 
 void BulletWorld::PlaceStandalone(Collider& c) {
+    ColliderState& st = *c.state_;
+    btCollisionObject& o = *st.object;
     glm::vec3 p;
     glm::quat q;
     ShapePose(c, p, q);
-    c.state_->object->setWorldTransform(Pose(p, q));
-    c.state_->object->setInterpolationWorldTransform(Pose(p, q));
-    if (c.state_->object->getBroadphaseHandle()) world_->updateSingleAabb(c.state_->object.get());
-    if (c.state_->staticBox >= 0) FileStaticBox(c);
+    const btTransform pose = Pose(p, q);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    // Even unmoved: Bullet's broadphase takes any update as a move, and the order of its pairs,
+    // which the solver follows, comes from which of its sets an object is in.
+    if (o.getBroadphaseHandle()) world_->updateSingleAabb(&o);
+    if (st.staticBox < 0) return;
+    // A trigger that moves once (a spinning coin) moves on every step; filed again each time it
+    // would cost more than the queries it serves, which only trigger queries are.
+    if (c.isTrigger()) {
+        staticBoxes_.Remove(st.staticBox);
+        FileOutsideBoxes(c);
+        return;
+    }
+    FileStaticBox(c);
 }
 
 void BulletWorld::FileStaticBox(Collider& c) {

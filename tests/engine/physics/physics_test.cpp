@@ -248,6 +248,55 @@ TEST_F(PhysicsTest, RaysFindTheNearestHitWhereverTheBoxesLieAndWhateverJoinsThei
           {{{0, 10, 600}, down, "long-floor", 9.5f}, {{0, 10, 80}, down, "pooled", 7.5f}});
 }
 
+// A trigger turned between steps, as a spinning coin is, is met where it turned to, by rays that
+// look at triggers and by bodies, and rays that ignore triggers never see it.
+TEST_F(PhysicsTest, ATriggerTurnedBetweenStepsIsMetWhereItTurnedTo) {
+    SceneObject* blade = Box("blade", {0, 0, 20}, {8, 1, 0.5f}, 8, /*trigger=*/true);
+    blade->AddComponent<Recorder>();
+    Box("wall", {0, 0, 30}, {10, 2, 1}, 9);
+    physics::Step(kStep);
+    const glm::quat across(1, 0, 0, 0), along = glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0));
+    struct Ray {
+        glm::vec3 from;
+        physics::QueryTriggers triggers;
+        const char* expected;
+        float distance;
+    };
+    const auto check = [&](const char* when, std::initializer_list<Ray> rays) {
+        SCOPED_TRACE(when);
+        for (const Ray& r : rays) {
+            physics::RaycastHit hit;
+            ASSERT_TRUE(physics::Raycast(r.from, {0, 0, 1}, hit, 100.f, physics::kAllLayers, r.triggers));
+            EXPECT_EQ(hit.collider->object().name(), r.expected) << r.from.x;
+            EXPECT_NEAR(hit.distance, r.distance, 1e-3f) << r.from.x;
+        }
+    };
+    const auto acrossRays = {Ray{{3, 0, 0}, physics::QueryTriggers::Collide, "blade", 19.75f},
+                             Ray{{0, 0, 0}, physics::QueryTriggers::Collide, "blade", 19.75f},
+                             Ray{{0, 0, 0}, physics::QueryTriggers::Ignore, "wall", 29.5f}};
+    const auto alongRays = {Ray{{3, 0, 0}, physics::QueryTriggers::Collide, "wall", 29.5f},
+                            Ray{{0, 0, 0}, physics::QueryTriggers::Collide, "blade", 16.f},
+                            Ray{{0, 0, 0}, physics::QueryTriggers::Ignore, "wall", 29.5f}};
+    check("as laid", acrossRays);
+    for (int turn = 0; turn < 3; ++turn) {
+        blade->transform().SetRotation(turn % 2 == 0 ? along : across);
+        physics::Step(kStep);
+        check(turn % 2 == 0 ? "turned along" : "turned back", turn % 2 == 0 ? alongRays : acrossRays);
+    }
+    blade->SetActive(false);
+    blade->SetActive(true);
+    physics::Step(kStep);
+    check("pooled and back", alongRays);
+
+    // A ball rolling along x at z 17 passes it only while it lies along z.
+    SceneObject* ball = Ball("ball", {-6, 0, 17}, 0.2f);
+    auto& body = *ball->GetComponent<physics::RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({10, 0, 0});
+    Run(60);
+    EXPECT_EQ(blade->GetComponent<Recorder>()->triggerEnter, 1);
+}
+
 TEST_F(PhysicsTest, SphereCastDownFindsTheInteractableBelowNotTheOtherLayer) {
     // A ground slab on top of a drum: the cast passes the slab because it asks only for the drum's layer.
     Box("slab", {0, -2, 0}, {6, 0.5f, 6}, 9);
