@@ -172,7 +172,7 @@ void SerializedBlockData::Initialize() {
                             error.what());
         }
     };
-    prepared_ = false;
+    prepared_.value = false;
     elementsData.clear();
     if (maskElementsData.empty()) throw Exception("Block " + path() + " has no root element");
     for (MaskElementData& element : maskElementsData) prepare(element);
@@ -186,7 +186,7 @@ void SerializedBlockData::Initialize() {
     for (MaskElementData& element : maskElementsData) elementsData.push_back(&element);
     SortElements(elementsData);
     ResolvePools();
-    prepared_ = true;
+    prepared_.value = true;
 }
 
 void SerializedBlockData::ResolvePools() {
@@ -221,7 +221,7 @@ SerializedBlockData::PoolGenerations SerializedBlockData::CurrentPoolGenerations
 }
 
 bool SerializedBlockData::isPrepared() const {
-    return prepared_ && preparedFor_ == CurrentPoolGenerations();
+    return prepared_.value && preparedFor_ == CurrentPoolGenerations();
 }
 
 const engine::data::FieldTable<SerializedBlockData>& SerializedBlockData::Fields() {

@@ -128,7 +128,8 @@ class SerializedBlockData : public DataAsset {
     // assets, checks the masks, sorts the elements and resolves each element's pool and each
     // component's slot. May run again. Fails naming the block and the element at fault.
     void Initialize();
-    // Whether Initialize has run since the pools it resolved were last reset.
+    // Whether Initialize has run on this object (a copy is not prepared) since the pools it
+    // resolved were last reset.
     bool isPrepared() const;
 
     static const engine::data::FieldTable<SerializedBlockData>& Fields();
@@ -144,7 +145,18 @@ class SerializedBlockData : public DataAsset {
     static PoolGenerations CurrentPoolGenerations();
     void ResolvePools();
 
-    bool prepared_ = false;
+    // Not carried over to a copy: the copy's elementsData still points into the original's
+    // elements until the copy itself is prepared.
+    struct PreparedFlag {
+        bool value = false;
+        PreparedFlag() = default;
+        PreparedFlag(const PreparedFlag&) {}
+        PreparedFlag& operator=(const PreparedFlag&) {
+            value = false;
+            return *this;
+        }
+    };
+    PreparedFlag prepared_;
     PoolGenerations preparedFor_;
 };
 

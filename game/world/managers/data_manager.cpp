@@ -106,18 +106,24 @@ void CheckSize(const Serialization::SerializedBlockData& block) {
                         block.path(), size.x, size.y, size.z, kMaxBlockSize));
 }
 
+// A block the store hands out again is prepared already, unless the pools it resolved were reset
+// since: preparing it anew would give the same records, assets and pools.
+void Prepare(Serialization::SerializedBlockData& block) {
+    if (!block.isPrepared()) block.Initialize();
+}
+
 void PrepareBlocks(const std::vector<DataManager::BlockPtr>& level,
                    const std::vector<DataManager::BlockPtr>& finish) {
     for (const DataManager::BlockPtr& block : finish) CheckSize(*block);
     for (const DataManager::BlockPtr& block : level) {
         CheckSize(*block);
-        block->Initialize();
+        Prepare(*block);
         // Caught here, a block without a zone would otherwise be laid again on every frame.
         if (!Generation::ActiveZone::IsStoredIn(*block))
             throw Exception("Block " + block->path() +
                             " has no active zone: " + std::string(Generation::ActiveZone::kMissingMessage));
     }
-    for (const DataManager::BlockPtr& block : finish) block->Initialize();
+    for (const DataManager::BlockPtr& block : finish) Prepare(*block);
 }
 
 }  // namespace

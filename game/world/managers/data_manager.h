@@ -12,7 +12,7 @@ class SerializedBlockData;
 namespace Tavrin::Application::Managers {
 
 // The prepared blocks of the race being built: the current level's blocks in order and the
-// location's finish blocks, loaded and prepared again on every reset.
+// location's finish blocks, loaded on every reset and prepared where they are not prepared yet.
 class DataManager {
   public:
     using BlockPtr = std::shared_ptr<Serialization::SerializedBlockData>;
@@ -27,8 +27,9 @@ class DataManager {
     static void LoadData();
     // The same from these block paths and this finish folder.
     static void LoadData(const std::vector<std::string>& levelBlocks, std::string_view finishFolder);
-    // Prepares every level block, then every finish block. A level block must carry an active
-    // zone; fails naming the block otherwise.
+    // Prepares every level block, then every finish block, each unless it is prepared for the
+    // current pools already (a block edited since is prepared by whoever edited it). A level block
+    // must carry an active zone; fails naming the block otherwise.
     static void InitData();
     // Loads and prepares these blocks as LoadData and InitData would, keeping nothing: a content
     // error then shows at start-up instead of in the reset after a win. Fails like they do.
