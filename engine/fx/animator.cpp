@@ -248,11 +248,11 @@ float Animator::StateSpeed(int state) const {
 void Animator::Advance(float seconds) {
     if (!controller_ || current_ < 0) return;
     if (next_ < 0) {
-        for (const auto& t : controller_->transitions) {
-            if (t.toState < 0) continue;
-            const bool fromHere =
-                t.from.empty() ? t.toState != current_ || t.canTransitionToSelf : t.fromState == current_;
-            if (!fromHere) continue;
+        const auto& transitions = controller_->transitions;
+        for (const int exit : controller_->states[std::size_t(current_)].exits) {
+            // A list changed without resolving again has lost its exits: none of them fires.
+            if (std::size_t(exit) >= transitions.size()) break;
+            const AnimatorTransition& t = transitions[std::size_t(exit)];
             if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
             if (!Passes(t)) continue;
             Enter(t.toState, t.duration);

@@ -29,6 +29,16 @@ void AnimatorController::ResolveNames() {
         for (AnimatorCondition& condition : transition.conditions)
             condition.parameterIndex = parameterIndex(condition.parameter);
     }
+    for (std::size_t s = 0; s < states.size(); ++s) {
+        states[s].exits.clear();
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& t = transitions[i];
+            if (t.toState < 0) continue;
+            const bool leaves =
+                t.from.empty() ? t.toState != int(s) || t.canTransitionToSelf : t.fromState == int(s);
+            if (leaves) states[s].exits.push_back(int(i));
+        }
+    }
 }
 
 namespace {

@@ -50,6 +50,10 @@ struct AnimatorState {
     // A Float parameter the speed is multiplied by (a run quickening with the racer); empty: none.
     std::string speedParameter;
     int speedParameterIndex = -1;  // see ResolveNames
+    // The transitions that may leave this state, as indices into the controller's list, in its
+    // order: those from this state and those from any state (bar one into this state unless it
+    // may go to itself). See ResolveNames.
+    std::vector<int> exits;
 };
 
 // The data of an animator: parameters, states with clips, and transitions between them, tested in
@@ -67,7 +71,8 @@ struct AnimatorController {
 
     // Looks up once the states and parameters that transitions, conditions and speed parameters
     // name, so playing compares indices rather than names every frame; -1 where a name is absent.
-    // FromJson does it; a controller built by hand calls it once its lists are complete.
+    // Lists each state's exits, so playing tests only those. FromJson does it; a controller built
+    // by hand calls it once its lists are complete, and again after it changes them.
     void ResolveNames();
 
     // Parses {"name", "parameters": [{"name", "type": "Float|Int|Bool|Trigger", "default"}],

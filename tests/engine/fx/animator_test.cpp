@@ -135,6 +135,60 @@ TEST_F(AnimatorTest, AnyStateTransitionsEnterTheirOwnTargetAgainOnlyWhenAllowed)
     }
 }
 
+// Of the transitions that may leave the current state, from it or from any state, the first in
+// the controller's list whose conditions hold fires; one from another state never does. A
+// controller built in code plays its transitions once resolved.
+TEST_F(AnimatorTest, TheFirstPassingExitInListOrderFires) {
+    constexpr const char* kToSpin = R"({"to": "Spin", "duration": 0, "conditions": [{"parameter": "Go"}]})";
+    constexpr const char* kIdleToRun =
+        R"({"from": "Idle", "to": "Run", "duration": 0, "conditions": [{"parameter": "Go"}]})";
+    constexpr const char* kRunToJump =
+        R"({"from": "Run", "to": "Jump", "duration": 0, "conditions": [{"parameter": "Go"}]})";
+    struct Case {
+        std::vector<const char*> transitions;
+        const char* state;
+    };
+    const Case cases[] = {
+        {{kToSpin, kIdleToRun}, "Spin"},
+        {{kIdleToRun, kToSpin}, "Run"},
+        {{kRunToJump, kToSpin, kIdleToRun}, "Spin"},
+        {{kRunToJump}, "Idle"},
+    };
+    for (const Case& c : cases) {
+        std::string list;
+        for (const char* t : c.transitions) list += (list.empty() ? "" : ", ") + std::string(t);
+        SCOPED_TRACE(list);
+        const std::string json = R"({"parameters": [{"name": "Go", "type": "Bool"}],
+            "states": [{"name": "Idle"}, {"name": "Run"}, {"name": "Jump"}, {"name": "Spin"}],
+            "transitions": [)" + list +
+                                 "]}";
+        auto& animator = root->AddComponent<fx::Animator>();
+        animator.SetController(Controller(json.c_str()));
+        animator.SetBool("Go", true);
+        Frames(1);
+        EXPECT_EQ(animator.currentState(), c.state);
+        root->DestroyComponent(&animator);
+    }
+
+    auto built = std::make_shared<fx::AnimatorController>();
+    built->parameters = {{"Go", fx::ParameterType::Bool, 1.f}};
+    built->states.resize(2);
+    built->states[0].name = "Idle";
+    built->states[1].name = "Run";
+    fx::AnimatorTransition toRun;
+    toRun.from = "Idle";
+    toRun.to = "Run";
+    toRun.duration = 0.f;
+    toRun.conditions.resize(1);
+    toRun.conditions[0].parameter = "Go";
+    built->transitions = {toRun};
+    built->ResolveNames();
+    auto& animator = root->AddComponent<fx::Animator>();
+    animator.SetController(built);
+    Frames(1);
+    EXPECT_EQ(animator.currentState(), "Run");
+}
+
 TEST_F(AnimatorTest, CrossFadeBlendsTowardTheNextState) {
     auto& animator = root->AddComponent<fx::Animator>();
     animator.SetController(Controller(kRiderController));
