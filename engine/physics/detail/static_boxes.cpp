@@ -55,6 +55,7 @@ void StaticBoxes::File(int index) {
     e.first = BucketOf(e.bounds[0].z());
     e.last = BucketOf(e.bounds[1].z());
     if (e.last - e.first >= kLongestFiled) e.first = e.last = kLong;
+    e.nodes = -1;
     for (int b = e.first; b <= e.last; ++b) {
         int n = freeNode_;
         if (n >= 0) {
@@ -63,23 +64,29 @@ void StaticBoxes::File(int index) {
             n = static_cast<int>(nodes_.size());
             nodes_.emplace_back();
         }
-        nodes_[std::size_t(n)] = Node{index, heads_[std::size_t(b)]};
-        heads_[std::size_t(b)] = n;
+        int& head = heads_[std::size_t(b)];
+        nodes_[std::size_t(n)] = Node{index, head, Head(b), e.nodes};
+        if (head >= 0) nodes_[std::size_t(head)].previous = n;
+        head = n;
+        e.nodes = n;
     }
 }
 
 void StaticBoxes::Unfile(int index) {
-    const Entry& e = entries_[std::size_t(index)];
-    for (int b = e.first; b <= e.last; ++b) {
-        for (int* link = &heads_[std::size_t(b)]; *link >= 0; link = &nodes_[std::size_t(*link)].next) {
-            const int n = *link;
-            if (nodes_[std::size_t(n)].entry != index) continue;
-            *link = nodes_[std::size_t(n)].next;
-            nodes_[std::size_t(n)].next = freeNode_;
-            freeNode_ = n;
-            break;
-        }
+    Entry& e = entries_[std::size_t(index)];
+    for (int n = e.nodes; n >= 0;) {
+        Node& node = nodes_[std::size_t(n)];
+        if (node.previous >= 0)
+            nodes_[std::size_t(node.previous)].next = node.next;
+        else
+            heads_[std::size_t(-2 - node.previous)] = node.next;
+        if (node.next >= 0) nodes_[std::size_t(node.next)].previous = node.previous;
+        const int sibling = node.sibling;
+        node.next = freeNode_;
+        freeNode_ = n;
+        n = sibling;
     }
+    e.nodes = -1;
 }
 
 }  // namespace engine::physics::detail

@@ -39,15 +39,21 @@ class StaticBoxes {
         btCollisionObject* object = nullptr;
         btVector3 bounds[2];       // min, max
         int first = 0, last = -1;  // buckets, or kLong for both
+        int nodes = -1;            // its places in the buckets, threaded through Node::sibling
         std::uint32_t seen = 0;
         int nextFree = -1;
     };
     // One entry's place in one bucket: the buckets are lists threaded through one store, so the
     // boxes of a new stretch of track take room freed by the old ones and no bucket grows alone.
+    // Linked both ways and to the entry's other places, so an entry leaves every bucket without
+    // walking any: a block's boxes share buckets, and the first filed sit deepest in them.
     struct Node {
         int entry = -1;
         int next = -1;
+        int previous = -1;  // or Head(bucket) when first in its bucket
+        int sibling = -1;   // the entry's next place
     };
+    static constexpr int Head(int bucket) { return -2 - bucket; }
     static int BucketOf(float z);
     void File(int index);
     void Unfile(int index);

@@ -297,6 +297,51 @@ TEST_F(PhysicsTest, ATriggerTurnedBetweenStepsIsMetWhereItTurnedTo) {
     EXPECT_EQ(blade->GetComponent<Recorder>()->triggerEnter, 1);
 }
 
+// A block's boxes share stretches of track: each leaves and comes back whatever its place among
+// the boxes filed with it, and the boxes beside it are still found.
+TEST_F(PhysicsTest, RaysFindTheBoxesLeftWhenBoxesSharingAStretchLeaveInAnyOrder) {
+    const std::uint32_t ground = engine::Layers::GetMask({"Ground"});
+    Box("floor", {0, 0, 40}, {4, 1, 80}, 9);  // top 0.5
+    // Steps 12 units long, 6 apart, so every stretch holds two or three of them; step i tops at i + 1.5.
+    std::vector<SceneObject*> steps;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "step." + std::to_string(i);
+        steps.push_back(Box(name.c_str(), {0, 1.f + float(i), 9.f + 6.f * float(i)}, {4, 1, 12}, 9));
+    }
+    physics::Step(kStep);
+    // The highest step standing over each step's far end, or the floor.
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int i = 0; i < 8; ++i) {
+            const float z = 14.f + 6.f * float(i);
+            std::string expected = "floor";
+            for (int j = 7; j >= 0; --j)
+                if (steps[std::size_t(j)]->activeSelf() && std::abs(z - (9.f + 6.f * float(j))) < 6.f) {
+                    expected = "step." + std::to_string(j);
+                    break;
+                }
+            physics::RaycastHit hit;
+            ASSERT_TRUE(physics::Raycast({0, 20, z}, {0, -1, 0}, hit, 100.f, ground)) << z;
+            EXPECT_EQ(hit.collider->object().name(), expected) << z;
+        }
+    };
+    check("as laid");
+    struct Change {
+        const char* when;
+        std::vector<int> off, on;
+    };
+    for (const Change& change : std::vector<Change>{{"the first filed off", {0, 1, 2}, {}},
+                                                    {"every other off", {4, 6}, {}},
+                                                    {"back in another order", {}, {2, 0, 6}},
+                                                    {"the last filed off", {7, 5}, {}},
+                                                    {"all back", {}, {1, 4, 5, 7}}}) {
+        for (int i : change.off) steps[std::size_t(i)]->SetActive(false);
+        for (int i : change.on) steps[std::size_t(i)]->SetActive(true);
+        physics::Step(kStep);
+        check(change.when);
+    }
+}
+
 TEST_F(PhysicsTest, SphereCastDownFindsTheInteractableBelowNotTheOtherLayer) {
     // A ground slab on top of a drum: the cast passes the slab because it asks only for the drum's layer.
     Box("slab", {0, -2, 0}, {6, 0.5f, 6}, 9);
