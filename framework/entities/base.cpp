@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -35,6 +36,30 @@ float Clamp01(float t) {
 
 glm::vec3 Approach(const glm::vec3& current, const glm::vec3& target, const glm::vec3& t) {
     return current + (target - current) * glm::vec3(Clamp01(t.x), Clamp01(t.y), Clamp01(t.z));
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The Euler angles of `from` with one axis set, turned back into a rotation. Pickups set their
+// spin axis at every lay from the same stored turn: the last answer is kept, bit for bit, as the
+// trigonometry both ways was most of starting one.
+glm::quat WithEulerAxis(const glm::quat& from, int axis, float degrees) {
+    struct Last {
+        glm::quat from{};
+        int axis = -1;
+        float degrees = 0.f;
+        glm::quat to{};
+    };
+    static Last last;
+    if (last.axis != axis || !SameBits(last.degrees, degrees) || !SameBits(last.from, from)) {
+        glm::vec3 angles = engine::QuatToEuler(from);
+        angles[axis] = degrees;
+        last = {from, axis, degrees, engine::EulerToQuat(angles)};
+    }
+    return last.to;
 }
 
 // Signed difference from a to b in (-180, 180].
@@ -126,13 +151,13 @@ void Base::SetLocalRotation(float z) {
     SetLocalRotationZ(z);
 }
 void Base::SetLocalRotationX(float x) {
-    SetLocalRotation(WithAxis(GetLocalRotation(), 0, x));
+    transform().SetLocalRotation(WithEulerAxis(transform().localRotation(), 0, x));
 }
 void Base::SetLocalRotationY(float y) {
-    SetLocalRotation(WithAxis(GetLocalRotation(), 1, y));
+    transform().SetLocalRotation(WithEulerAxis(transform().localRotation(), 1, y));
 }
 void Base::SetLocalRotationZ(float z) {
-    SetLocalRotation(WithAxis(GetLocalRotation(), 2, z));
+    transform().SetLocalRotation(WithEulerAxis(transform().localRotation(), 2, z));
 }
 
 glm::vec3 Base::GetRotation() const {

@@ -122,6 +122,36 @@ TEST_F(BaseTest, SingleValueRotationSettersDifferBetweenWorldAndLocal) {
     ExpectVec(e.GetLocalRotation(), {0.f, 0.f, 30.f});
 }
 
+// Setting one local angle keeps the other two as the Euler angles read them, whichever entity,
+// axis and starting turn came before: each answer is the one worked out through the angles.
+TEST_F(BaseTest, OneLocalAngleSetKeepsTheOtherTwoWhateverWasSetBefore) {
+    Base& a = Entity();
+    Base& b = Entity();
+    struct Case {
+        Base* entity;
+        glm::vec3 start;  // Euler degrees
+        int axis;
+        float value;
+    };
+    const Case cases[] = {{&a, {0, 0, 0}, 1, 0.f},     {&b, {0, 0, 0}, 1, 0.f},
+                          {&a, {10, 20, 30}, 1, 0.f},  {&a, {10, 20, 30}, 1, 90.f},
+                          {&b, {10, 20, 30}, 0, 60.f}, {&b, {10, 20, 30}, 2, 90.f},
+                          {&a, {0, 0, 0}, 1, 0.f},     {&a, {0, 0, 0}, 2, 45.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "axis " << c.axis << " to " << c.value << " from " << c.start.x
+                                        << "," << c.start.y << "," << c.start.z);
+        c.entity->SetLocalRotation(c.start);
+        const glm::vec3 before = c.entity->GetLocalRotation();
+        if (c.axis == 0) c.entity->SetLocalRotationX(c.value);
+        if (c.axis == 1) c.entity->SetLocalRotationY(c.value);
+        if (c.axis == 2) c.entity->SetLocalRotationZ(c.value);
+        glm::vec3 expected = before;
+        expected[c.axis] = c.value;
+        const glm::vec3 after = c.entity->GetLocalRotation();
+        for (int i = 0; i < 3; ++i) ExpectAngle(after[i], expected[i]);
+    }
+}
+
 TEST_F(BaseTest, OnAUIObjectPositionAndLocalPositionAreTheAnchoredPosition) {
     Base& e = Entity();
     auto& rect = object->AddComponent<engine::ui::RectTransform>();
