@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/draw_queue.h"
@@ -108,8 +110,13 @@ void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, 
                           std::span<const glm::mat4> skin) {
     const int count = std::min(mesh.subMeshCount(), materialCount());
     if (count == 0) return;
-    // A skinned mesh's bones may carry it out of its bind-pose box: it is always drawn.
-    const bool outside = skin.empty() && queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model);
+    // A skinned mesh's bones may carry it out of its bind-pose box: it is always drawn. The unbent
+    // test is made at the first slot that needs it: where every material bends, never.
+    std::optional<bool> outside;
+    const auto outsideUnbent = [&] {
+        if (!outside) outside = skin.empty() && queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model);
+        return *outside;
+    };
     glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f));
     DrawItem item;
     item.model = model;
@@ -129,7 +136,7 @@ void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, 
         // A bent draw is where the shader moves it, not where its bounds say.
         const WorldBend bend = BendOf(*m, item.rendererBlock, item.slotBlock);
         if (bend.enabled ? skin.empty() && queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model, bend)
-                         : outside)
+                         : outsideUnbent())
             continue;
         item.material = m;
         item.subMesh = i;
