@@ -40,13 +40,6 @@ std::string Errno(std::string_view what, const fs::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-// JSON has no infinities or NaN; keep them as text so a saved value still reads back.
-Json FloatToJson(float value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    return engine::data::ShortestDouble(value);
-}
-
 std::optional<float> FloatFromJson(const Json& json) {
     if (json.is_number()) return engine::data::NarrowToFloat(json.get<double>());
     if (json == "nan") return std::numeric_limits<float>::quiet_NaN();
@@ -54,8 +47,6 @@ std::optional<float> FloatFromJson(const Json& json) {
     if (json == "-inf") return -std::numeric_limits<float>::infinity();
     return std::nullopt;
 }
-
-using StoredValue = std::variant<std::int32_t, float, std::string>;
 
 // A stored entry is {"<type>": value}. What it holds, or nothing with why it cannot be read.
 std::optional<StoredValue> ReadValue(const Json& entry, std::string& why) {
@@ -167,7 +158,7 @@ void PrefsStore::Load() {
     if (version == root.end() || *version != kFormatVersion || stored == root.end() || !stored->is_object()) {
         return MoveAside("it is not a version " + std::to_string(kFormatVersion) + " preferences file");
     }
-    std::map<std::string, Value, std::less<>> loaded;
+    StoredValues loaded;
     std::vector<std::pair<std::string, std::string>> unreadable;  // key, why
     for (const auto& [key, entry] : stored->items()) {
         std::string why;
@@ -364,20 +355,10 @@ SaveResult PrefsStore::Write() {
     if (protectFile_)
         return Fail("the existing file could not be read or moved aside, so it is not replaced");
 
-    Json values = Json::object();
-    for (const auto& [key, value] : values_) {
-        if (const auto* i = std::get_if<std::int32_t>(&value))
-            values[key] = {{"int", *i}};
-        else if (const auto* f = std::get_if<float>(&value))
-            values[key] = {{"float", FloatToJson(*f)}};
-        else
-            values[key] = {{"string", std::get<std::string>(value)}};
-    }
-    Json root = {
-        {"format", "tavrin-racer preferences"}, {"version", kFormatVersion}, {"values", std::move(values)}};
     // Strings are bytes to the store; text that is not UTF-8 is saved with replacement characters
     // rather than stopping the save.
-    std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    WriteSaveText(values_, kFormatVersion, saveText_);
+    const std::string& text = saveText_;
 
     std::error_code folderError;
     fs::create_directories(folder_, folderError);

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "engine/prefs/save_text.h"
 
 // The preference store: 32-bit integers, floats and strings under string keys, kept in memory and
 // written to one file in the user's data folder only by Save(). Saving is atomic (temp file, fsync,
@@ -104,8 +104,6 @@ class PrefsStore {
     void SimulateCrashForTests(CrashPoint point) { crashAt_ = point; }
 
   private:
-    using Value = std::variant<std::int32_t, float, std::string>;
-
     void Load();
     SaveResult Write();
     // The temp file, open for writing from its start; -1 with errno when it cannot be made. lastSave:
@@ -136,7 +134,8 @@ class PrefsStore {
     std::string lastRefusal_;  // the gate's last reason, said once
     // Where the file was copied on the first type mismatch; empty until then.
     mutable std::filesystem::path mismatchCopy_;
-    std::map<std::string, Value, std::less<>> values_;  // ordered, so saved files diff cleanly
+    StoredValues values_;
+    std::string saveText_;  // the last save's text; its buffer is the next one's
 };
 
 }  // namespace engine::prefs
