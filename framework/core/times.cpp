@@ -11,11 +11,8 @@ namespace {
 
 std::int64_t RealLocalMilliseconds() {
     using namespace std::chrono;
-    const std::int64_t utc = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    std::time_t seconds = static_cast<std::time_t>(utc / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return utc + static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+    return Times::LocalMilliseconds(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 std::int64_t (*g_clock)() = &RealLocalMilliseconds;
@@ -36,6 +33,23 @@ void Times::SetStoredTimeReader(StoredTimeReader reader) {
 
 void Times::SetClock(std::int64_t (*clock)()) {
     g_clock = clock ? clock : &RealLocalMilliseconds;
+}
+
+std::int64_t Times::LocalMilliseconds(std::int64_t utc) {
+    // The offset of one second holds for all of it, and the clock is asked several times a frame.
+    struct Offset {
+        std::time_t second = 0;
+        std::int64_t milliseconds = 0;
+        bool known = false;
+    };
+    thread_local Offset last;
+    const auto second = static_cast<std::time_t>(utc / 1000);
+    if (!last.known || last.second != second) {
+        std::tm local{};
+        localtime_r(&second, &local);
+        last = {second, static_cast<std::int64_t>(local.tm_gmtoff) * 1000, true};
+    }
+    return utc + last.milliseconds;
 }
 
 std::int64_t Times::NowMilliseconds() {

@@ -11,6 +11,8 @@ namespace Tavrin {
 class Times {
   public:
     static std::int64_t NowMilliseconds();
+    // The local clock's milliseconds at this UTC instant (milliseconds since 1970, UTC).
+    static std::int64_t LocalMilliseconds(std::int64_t utc);
     static int NowSeconds();
     static int NowMinutes();
     static int NowHours();

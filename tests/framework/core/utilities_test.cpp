@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -79,6 +84,32 @@ TEST_F(TimesTest, KeyFormsWithoutAReaderFailNamingTheKey) {
     } catch (const Tavrin::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("daily.claimed"), std::string::npos) << e.what();
     }
+}
+
+// The local clock moves with the zone's offset at the very millisecond it changes, whichever way
+// the asking goes: within one second, across a change, and back across it.
+TEST(Times, LocalTimeFollowsTheOffsetAcrossClockChanges) {
+    const char* zone = std::getenv("TZ");
+    const std::optional<std::string> previous = zone ? std::optional<std::string>(zone) : std::nullopt;
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::tzset();
+    constexpr std::int64_t kHour = 3'600'000;
+    constexpr std::int64_t kSpring = 1'774'746'000'000;  // 2026-03-29 01:00 UTC: CET to CEST
+    constexpr std::int64_t kAutumn = 1'792'890'000'000;  // 2026-10-25 01:00 UTC: CEST to CET
+    const struct {
+        std::int64_t utc;
+        std::int64_t offset;
+    } asked[] = {
+        {kSpring - 1000, kHour},    {kSpring - 1, kHour}, {kSpring, 2 * kHour},
+        {kSpring + 999, 2 * kHour}, {kSpring - 1, kHour}, {kSpring + 1, 2 * kHour},
+        {kAutumn - 1, 2 * kHour},   {kAutumn, kHour},     {kAutumn - 500, 2 * kHour},
+    };
+    for (const auto& a : asked) EXPECT_EQ(Tavrin::Times::LocalMilliseconds(a.utc), a.utc + a.offset) << a.utc;
+    if (previous)
+        ::setenv("TZ", previous->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST(Times, DecorateUsesTwoDigits) {
