@@ -215,7 +215,22 @@ int BulletWorld::Overlap(btCollisionShape& shape, const btTransform& pose, std::
     probe.setWorldTransform(pose);
     const std::size_t before = out.size();
     OverlapCallback cb(*this, &probe, mask, triggers, out);
-    world_->contactTest(&probe, cb);
+    if (OnlyStaticBoxesIn(mask, triggers)) {
+        // Everything the shape could touch is filed along z: Bullet's own test on each box whose
+        // bounds meet the shape's, as its broadphase walk would run it, without the walk.
+        btVector3 min, max;
+        shape.getAabb(pose, min, max);
+        staticBoxes_.ForEachAlong(
+            min.z(), max.z(),
+            [&](const btVector3 bounds[2]) { return TestAabbAgainstAabb2(min, max, bounds[0], bounds[1]); },
+            [&](btCollisionObject& object) {
+                if (cb.needsCollision(object.getBroadphaseHandle()))
+                    world_->contactPairTest(&probe, &object, cb);
+                return true;
+            });
+    } else {
+        world_->contactTest(&probe, cb);
+    }
     return static_cast<int>(out.size() - before);
 }
 

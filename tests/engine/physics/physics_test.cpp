@@ -991,6 +991,62 @@ TEST_F(PhysicsTest, OverlapQueriesFindCollidersOnceEach) {
     EXPECT_EQ(physics::OverlapBox({10, 0, 0}, {0.2f, 0.2f, 0.2f}, glm::quat(1, 0, 0, 0), found), 1);
 }
 
+// While only static boxes lie on the layers an overlap asks for, it is answered from the boxes
+// filed along the track; it must find what Bullet's walk over everything finds, at faces, edges
+// and corners, on a turned box across two stretches of the filing and on a box longer than any
+// stretch.
+TEST_F(PhysicsTest, OverlapsFindTheSameWhetherOrNotOnlyStaticBoxesLieOnTheirLayers) {
+    Box("long-floor", {0, 0, 500}, {4, 1, 2000}, 9);  // top 0.5, x -2 to 2, z -500 to 1500
+    Box("turned", {0, 1.5f, 8}, {2, 2, 2}, 9)->transform().SetRotation(engine::EulerToQuat({30, 45, 10}));
+    Box("post", {2.5f, 1, -4}, {0.2f, 3, 0.2f}, 9);
+    Box("zone", {0, 1, 3}, {2, 2, 2}, 9, /*trigger=*/true);
+    Box("other-layer", {1, 1, 1}, {1, 1, 1}, 8);
+    physics::Step(kStep);
+
+    const std::uint32_t ground = engine::Layers::GetMask({"Ground"});
+    const float xs[] = {-2.6f, -2.05f, -1.f, 0.f, 1.f, 1.99f, 2.04f, 2.42f, 2.55f, 2.62f};
+    const float ys[] = {0.3f, 0.5f, 0.52f, 0.56f, 1.5f, 2.3f, 2.6f};
+    const float zs[] = {-500.1f, -4.12f, -3.9f, 0.f,  1.9f,    3.f,     4.05f,
+                        6.3f,    7.9f,   8.f,   9.4f, 1499.9f, 1500.05f};
+    const float radii[] = {0.01f, 0.3f};
+    const auto answers = [&] {
+        std::vector<std::vector<std::string>> all;
+        std::vector<physics::Collider*> found;
+        for (float x : xs)
+            for (float y : ys)
+                for (float z : zs)
+                    for (float r : radii)
+                        for (auto triggers :
+                             {physics::QueryTriggers::Ignore, physics::QueryTriggers::Collide}) {
+                            found.clear();
+                            physics::OverlapSphere({x, y, z}, r, found, ground, triggers);
+                            physics::OverlapBox({x, y, z}, glm::vec3(r), engine::EulerToQuat({0, 30, 0}),
+                                                found, ground, triggers);
+                            std::vector<std::string> names;
+                            for (const physics::Collider* c : found) names.push_back(c->object().name());
+                            std::sort(names.begin(), names.end());
+                            all.push_back(names);
+                        }
+        return all;
+    };
+    const auto filed = answers();
+    // A body on the layer sends every overlap through Bullet's broadphase.
+    SceneObject* far = Ball("far-body", {0, 1000, -5000});
+    far->SetLayer(9);
+    far->GetComponent<physics::RigidBody>()->SetUseGravity(false);
+    physics::Step(kStep);
+    const auto walked = answers();
+    ASSERT_EQ(filed.size(), walked.size());
+    int touching = 0;
+    for (std::size_t i = 0; i < filed.size(); ++i) {
+        EXPECT_EQ(filed[i], walked[i]) << "probe " << i;
+        touching += filed[i].empty() ? 0 : 1;
+    }
+    // Both answers are worth comparing: many probes touch something, many touch nothing.
+    EXPECT_GT(touching, int(filed.size()) / 4);
+    EXPECT_LT(touching, int(filed.size()) * 3 / 4);
+}
+
 TEST_F(PhysicsTest, CentreOfMassFollowsTheCollidersUntilSet) {
     SceneObject* o = SceneObject::Create("dumbbell");
     SceneObject* heavy = SceneObject::Create("heavy", o);
