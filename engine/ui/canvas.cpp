@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -63,8 +64,8 @@ RectTransform::Frame Canvas::rootFrame() const {
     return f;
 }
 
-void Canvas::Visit(SceneObject& o, const RectTransform::Frame& parent, Inherited inherited, bool isRoot) {
-    if (!o.activeInHierarchy()) return;
+RectTransform::Frame Canvas::Enter(const SceneObject& o, const RectTransform::Frame& parent,
+                                   Inherited& inherited, bool isRoot) const {
     RectTransform::Frame frame = parent;
     if (isRoot) {
         frame = rootFrame();
@@ -77,6 +78,12 @@ void Canvas::Visit(SceneObject& o, const RectTransform::Frame& parent, Inherited
         inherited.interactable = inherited.interactable && group->interactable;
         inherited.blocks = inherited.blocks && group->blocksRaycasts;
     }
+    return frame;
+}
+
+void Canvas::Visit(SceneObject& o, const RectTransform::Frame& parent, Inherited inherited, bool isRoot) {
+    if (!o.activeInHierarchy()) return;
+    const RectTransform::Frame frame = Enter(o, parent, inherited, isRoot);
     for (const auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
@@ -92,18 +99,37 @@ const std::vector<Canvas::Element>& Canvas::Collect() {
     return elements_;
 }
 
-Graphic* Canvas::Raycast(const glm::vec2& screen) {
-    Collect();
-    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-        if (!it->raycastable) continue;
-        glm::mat4 inv = glm::inverse(it->matrix);
-        glm::vec2 local(inv * glm::vec4(screen, 0.f, 1.f));
-        const glm::vec4& r = it->rect;
-        if (local.x >= r.x && local.x <= r.z && local.y >= r.y && local.y <= r.w &&
-            it->graphic->HitLocal(local, r))
-            return it->graphic;
+namespace {
+
+bool Hits(const Graphic& graphic, const RectTransform::Frame& frame, const glm::vec2& screen) {
+    const glm::mat4 inv = glm::inverse(frame.matrix);
+    const glm::vec2 local(inv * glm::vec4(screen, 0.f, 1.f));
+    const glm::vec4& r = frame.rect;
+    return local.x >= r.x && local.x <= r.z && local.y >= r.y && local.y <= r.w && graphic.HitLocal(local, r);
+}
+
+}  // namespace
+
+// Collect's order backwards, stopping at the first hit: later children draw over earlier ones and
+// every child over its parent, so they are asked first.
+Graphic* Canvas::RaycastVisit(const SceneObject& o, const RectTransform::Frame& parent, Inherited inherited,
+                              bool isRoot, const glm::vec2& screen) const {
+    if (!o.activeInHierarchy()) return nullptr;
+    const RectTransform::Frame frame = Enter(o, parent, inherited, isRoot);
+    const std::span<SceneObject* const> children = o.children();
+    for (std::size_t i = children.size(); i-- > 0;)
+        if (Graphic* hit = RaycastVisit(*children[i], frame, inherited, false, screen)) return hit;
+    if (!inherited.interactable || !inherited.blocks) return nullptr;
+    const auto& components = o.components();
+    for (std::size_t i = components.size(); i-- > 0;) {
+        auto* g = dynamic_cast<Graphic*>(components[i].get());
+        if (g && g->enabled() && g->raycastTarget && Hits(*g, frame, screen)) return g;
     }
     return nullptr;
+}
+
+Graphic* Canvas::Raycast(const glm::vec2& screen) {
+    return RaycastVisit(object(), {}, {1.f, true, true}, true, screen);
 }
 
 void Canvas::DrawOverlay(glm::ivec2) {

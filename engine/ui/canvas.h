@@ -56,9 +56,10 @@ class Canvas : public Component, public render::RenderOverlay {
         float alpha;
         bool raycastable;
     };
-    // Lays the tree out and lists what it draws; raycasts and drawing both use it.
+    // Lays the tree out and lists what it draws.
     const std::vector<Element>& Collect();
-    // The top-most raycastable graphic at a screen point, or nullptr.
+    // The top-most raycastable graphic at a screen point, or nullptr: the last raycastable of
+    // Collect's list under the point, found from the top down without listing the rest.
     Graphic* Raycast(const glm::vec2& screen);
 
     // Every enabled root canvas, for the pointer.
@@ -78,7 +79,12 @@ class Canvas : public Component, public render::RenderOverlay {
         bool interactable;
         bool blocks;
     };
+    // The frame of o in its parent's and what o's canvas group makes of what it inherits.
+    RectTransform::Frame Enter(const SceneObject& o, const RectTransform::Frame& parent, Inherited& inherited,
+                               bool isRoot) const;
     void Visit(SceneObject& o, const RectTransform::Frame& parent, Inherited inherited, bool isRoot);
+    Graphic* RaycastVisit(const SceneObject& o, const RectTransform::Frame& parent, Inherited inherited,
+                          bool isRoot, const glm::vec2& screen) const;
 
     ObjectId cameraObject_;
     std::vector<Element> elements_;
