@@ -37,7 +37,7 @@ namespace {
 constexpr std::string_view kName = "Tavrin.Application.Managers.CharactersManager";
 
 // Room for a full field in the multipliers, so a racer joining mid-race allocates nothing.
-constexpr std::size_t kMultipliersCapacity = 64;
+constexpr std::size_t kMultipliersCapacity = CharactersManager::kFieldReserve;
 
 // A drum multiplier, kept apart from the race order (a racer may have one before it races).
 struct Multiplier {
@@ -106,7 +106,7 @@ State& Changed() {
 }  // namespace
 
 void CharactersManager::EnsureInitialized() {
-    if (!Manager::Start(kManager, [](State& s) { s.characters.reserve(64); })) return;
+    if (!Manager::Start(kManager, [](State& s) { s.characters.reserve(kFieldReserve); })) return;
     Entities::Control::playerMotionSource = &PlayerMotion;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -92,21 +93,38 @@ class CharactersManager {
     // jetpack flight, or a bot gliding on past the landed player, changes no finished place.
     static void UpdatePositions();
 
+    // Room for the largest field reserved up front, so a racer joining mid-race allocates nothing.
+    static constexpr std::size_t kFieldReserve = 64;
+
     // One ordering pass over any list: each entry moves forward past the entries directly before
     // it while its z exceeds theirs by at least tolerance, and never past one whose place is kept.
     template <class T, class ZOf, class KeepsPlace>
     static void OrderByDistance(std::vector<T>& list, ZOf zOf, KeepsPlace keepsPlace,
                                 float tolerance = minPositionDelta) {
+        // Each entry's z and flag read once: a racer's go through its handle and its transform. On
+        // the stack for any field the game makes, so ordering allocates nothing.
+        std::array<OrderKey, kFieldReserve> field;
+        std::vector<OrderKey> larger(list.size() > field.size() ? list.size() : 0);
+        OrderKey* keys = larger.empty() ? field.data() : larger.data();
+        for (std::size_t i = 0; i < list.size(); ++i) keys[i] = {zOf(list[i]), keepsPlace(list[i])};
         for (std::size_t i = 1; i < list.size(); ++i) {
             std::size_t j = i;
-            const float z = zOf(list[j]);
-            while (j > 0 && !keepsPlace(list[j - 1]) && z - zOf(list[j - 1]) >= tolerance) {
+            const float z = keys[j].z;
+            while (j > 0 && !keys[j - 1].keepsPlace && z - keys[j - 1].z >= tolerance) {
                 std::swap(list[j], list[j - 1]);
+                std::swap(keys[j], keys[j - 1]);
                 --j;
             }
         }
     }
 
+  private:
+    struct OrderKey {
+        float z = 0.f;
+        bool keepsPlace = false;
+    };
+
+  public:
     // The reset: clear, start bots on glider-start levels (not the tutorial), then the player.
     static void OnReset();
 };

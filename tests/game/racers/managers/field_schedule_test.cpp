@@ -159,6 +159,16 @@ TEST(FieldOrder, CloseRacersKeepTheirOrderFarOnesOvertakeAndNoOnePassesAFinished
         {"crossing the line passes those still racing", {{"c", 795.f}, {"p", 802.f, true}}, "pc"},
     };
     for (const Case& c : cases) EXPECT_EQ(Order(c.racers), c.order) << c.name;
+
+    // A field larger than any the game makes orders the same way.
+    std::vector<Racer> large;
+    std::string reversed;
+    for (int i = 0; i < 80; ++i) {
+        const std::string name(1, char('0' + i));
+        large.push_back({name, float(i)});
+        reversed = name + reversed;
+    }
+    EXPECT_EQ(Order(large), reversed) << "80 racers from last to first";
 }
 
 TEST(FieldFall, FallenOnlyWellBelowTheClosestBlock) {
