@@ -93,9 +93,7 @@ bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& directio
 
 int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t layerMask,
                   QueryTriggers triggers) {
-    btSphereShape sphere(radius);
-    return BulletWorld::Get().Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), out,
-                                      layerMask, triggers);
+    return BulletWorld::Get().OverlapSphere(center, radius, out, layerMask, triggers);
 }
 
 int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,

@@ -210,7 +210,7 @@ bool BulletWorld::SphereCast(const glm::vec3& from, float radius, const glm::vec
 
 int BulletWorld::Overlap(btCollisionShape& shape, const btTransform& pose, std::vector<Collider*>& out,
                          std::uint32_t mask, QueryTriggers triggers) {
-    btCollisionObject probe;
+    btCollisionObject& probe = probe_;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
     const std::size_t before = out.size();
@@ -231,7 +231,15 @@ int BulletWorld::Overlap(btCollisionShape& shape, const btTransform& pose, std::
     } else {
         world_->contactTest(&probe, cb);
     }
+    probe.setCollisionShape(nullptr);
     return static_cast<int>(out.size() - before);
+}
+
+int BulletWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                               std::uint32_t mask, QueryTriggers triggers) {
+    // As a new sphere of that radius would be.
+    probeSphere_.setUnscaledRadius(radius);
+    return Overlap(probeSphere_, btTransform(btQuaternion::getIdentity(), ToBt(center)), out, mask, triggers);
 }
 
 }  // namespace engine::physics::detail

@@ -164,6 +164,10 @@ class BulletWorld {
                     float maxDistance, std::uint32_t mask, QueryTriggers triggers);
     int Overlap(btCollisionShape& shape, const btTransform& pose, std::vector<Collider*>& out,
                 std::uint32_t mask, QueryTriggers triggers);
+    // Overlap with a sphere, whose shape is kept between calls: the ground probe under every racer
+    // asks on every step.
+    int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t mask,
+                      QueryTriggers triggers);
 
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& g);
@@ -282,6 +286,8 @@ class BulletWorld {
     };
     std::vector<Event> events_;
     bool dispatching_ = false;
+    btCollisionObject probe_;  // the shape of an overlap query, placed anew by each
+    btSphereShape probeSphere_{1.f};
     float leftover_ = 0.f;  // scaled seconds the transforms run ahead of the last step
     float stepped_ = 0.f;   // seconds simulated since the last Interpolate
 
