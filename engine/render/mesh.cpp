@@ -54,6 +54,7 @@ bool Mesh::SetSkin(std::vector<BoneWeights> weights, std::vector<glm::mat4> bind
     boneWeights_ = std::move(weights);
     bindPoses_ = std::move(bindPoses);
     boneNames_ = std::move(boneNames);
+    RecalculateBoneBounds();
     dirty_ = true;
     return valid;
 }
@@ -63,6 +64,7 @@ void Mesh::DropStaleSkin() {
     boneWeights_.clear();
     bindPoses_.clear();
     boneNames_.clear();
+    boneBounds_.clear();
 }
 
 void Mesh::Commit() {
@@ -83,6 +85,37 @@ void Mesh::RecalculateBounds() {
     for (const Vertex& v : vertices_) {
         boundsMin_ = glm::min(boundsMin_, v.position);
         boundsMax_ = glm::max(boundsMax_, v.position);
+    }
+    RecalculateBoneBounds();
+}
+
+void Mesh::RecalculateBoneBounds() {
+    boneBounds_.clear();
+    skinPullsTowardOrigin_ = false;
+    if (!isSkinned() || boneWeights_.size() != vertices_.size()) return;
+    boneBounds_.resize(bindPoses_.size());
+    for (std::size_t v = 0; v < vertices_.size(); ++v) {
+        const BoneWeights& w = boneWeights_[v];
+        float sum = 0.f;
+        for (int i = 0; i < 4; ++i) {
+            if (w.weights[i] < 0.f) {
+                boneBounds_.clear();
+                return;
+            }
+            sum += w.weights[i];
+            if (w.weights[i] == 0.f) continue;
+            BoneBounds& box = boneBounds_[static_cast<std::size_t>(w.indices[i])];
+            const glm::vec3& p = vertices_[v].position;
+            box.min = box.empty ? p : glm::min(box.min, p);
+            box.max = box.empty ? p : glm::max(box.max, p);
+            box.empty = false;
+        }
+        constexpr float kSlack = 1e-5f;
+        if (sum > 1.f + kSlack) {
+            boneBounds_.clear();
+            return;
+        }
+        if (sum < 1.f - kSlack) skinPullsTowardOrigin_ = true;
     }
 }
 

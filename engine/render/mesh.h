@@ -78,6 +78,16 @@ class Mesh {
     // Axis-aligned bounds in local space.
     glm::vec3 boundsMin() const { return boundsMin_; }
     glm::vec3 boundsMax() const { return boundsMax_; }
+    // Per bone, the bind-space box of the vertices it moves (empty: it moves none), so a skinned
+    // draw's box can follow its bones. Empty for a rigid mesh or one whose weights are negative or
+    // add up to more than 1: its vertices may then lie outside every bone's box.
+    struct BoneBounds {
+        glm::vec3 min{0.f}, max{0.f};
+        bool empty = true;
+    };
+    std::span<const BoneBounds> boneBounds() const { return boneBounds_; }
+    // Whether some vertex's weights add up to less than 1, which pulls it toward the mesh's origin.
+    bool skinPullsTowardOrigin() const { return skinPullsTowardOrigin_; }
     void RecalculateNormals();
 
     // Binds the vertex array, uploading first when stale; false without GL. Renderer use.
@@ -85,6 +95,7 @@ class Mesh {
 
   private:
     void RecalculateBounds();
+    void RecalculateBoneBounds();
     void DropStaleSkin();
 
     std::string name_;
@@ -96,6 +107,8 @@ class Mesh {
     std::vector<std::string> boneNames_;
     glm::vec3 boundsMin_{0.f};
     glm::vec3 boundsMax_{0.f};
+    std::vector<BoneBounds> boneBounds_;
+    bool skinPullsTowardOrigin_ = false;
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, skinVbo_ = 0;
     std::size_t vboCapacity_ = 0, eboCapacity_ = 0, skinCapacity_ = 0;
     std::uint32_t contextGeneration_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/render/draw_queue.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_system.h"
+#include "engine/render/skinning.h"
 
 namespace engine::render {
 namespace {
@@ -110,11 +111,14 @@ void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, 
                           std::span<const glm::mat4> skin) {
     const int count = std::min(mesh.subMeshCount(), materialCount());
     if (count == 0) return;
-    // A skinned mesh's bones may carry it out of its bind-pose box: it is always drawn. The unbent
-    // test is made at the first slot that needs it: where every material bends, never.
+    // A skinned mesh is tested by the box its bones carry it to, and drawn wherever that box is
+    // unknown. The unbent test is made at the first slot that needs it: where every material
+    // bends, never.
+    glm::vec3 boundsMin = mesh.boundsMin(), boundsMax = mesh.boundsMax();
+    const bool boxed = skin.empty() || SkinnedBounds(mesh, skin, boundsMin, boundsMax);
     std::optional<bool> outside;
     const auto outsideUnbent = [&] {
-        if (!outside) outside = skin.empty() && queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model);
+        if (!outside) outside = boxed && queue.Culls(boundsMin, boundsMax, model);
         return *outside;
     };
     glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f));
@@ -135,8 +139,7 @@ void Renderer::SubmitMesh(DrawQueue& queue, Mesh& mesh, const glm::mat4& model, 
         item.slotBlock = hasSlot ? &slotBlocks_[static_cast<size_t>(i)].sheet() : nullptr;
         // A bent draw is where the shader moves it, not where its bounds say.
         const WorldBend bend = BendOf(*m, item.rendererBlock, item.slotBlock);
-        if (bend.enabled ? skin.empty() && queue.Culls(mesh.boundsMin(), mesh.boundsMax(), model, bend)
-                         : outsideUnbent())
+        if (bend.enabled ? boxed && queue.Culls(boundsMin, boundsMax, model, bend) : outsideUnbent())
             continue;
         item.material = m;
         item.subMesh = i;

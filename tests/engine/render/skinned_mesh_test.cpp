@@ -151,6 +151,64 @@ TEST_F(SkinningTest, AWarmRendererComputesItsSkinWithoutAllocating) {
     EXPECT_EQ(tavrin::test::AllocationCount(), before);
 }
 
+// Wherever the bones take the bar, its box holds every vertex the skin puts anywhere; weights
+// that reach past their bones allow no box at all.
+TEST_F(SkinningTest, SkinnedBoundsHoldEveryVertexWhereverTheBonesTakeIt) {
+    struct Pose {
+        const char* what;
+        float bend;
+        glm::vec3 lowerAt;
+        float lowerTurn;
+    };
+    const Pose poses[] = {
+        {"as modelled", 0.f, {0, 0, 0}, 0.f},
+        {"bent a quarter turn", 90.f, {0, 0, 0}, 0.f},
+        {"folded back", 180.f, {0, 0, 0}, 0.f},
+        {"carried aside and turned", 45.f, {40, -3, 12}, 130.f},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.what);
+        Bar bar;
+        bar.Bend(pose.bend);
+        bar.lower->transform().SetLocalPosition(pose.lowerAt);
+        bar.lower->transform().SetLocalRotation(
+            glm::angleAxis(glm::radians(pose.lowerTurn), glm::normalize(glm::vec3(1, 1, 0))));
+        const std::vector<glm::vec3> p = bar.Skinned();
+        glm::vec3 min, max;
+        ASSERT_TRUE(SkinnedBounds(*bar.mesh, bar.renderer->skinMatrices(), min, max));
+        for (const glm::vec3& v : p)
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(min, v)) && glm::all(glm::lessThanEqual(v, max)))
+                << v.x << ", " << v.y << ", " << v.z;
+        EXPECT_LT(glm::length(max - min), glm::length(p[0] - p[7]) + 3.f) << "and stays close around them";
+    }
+
+    struct Weights {
+        const char* what;
+        glm::vec4 weights;
+        bool boxed;
+        bool holdsOrigin;
+    };
+    const Weights cases[] = {
+        {"adding up to 1", {0.5f, 0.5f, 0, 0}, true, false},
+        {"short of 1: drawn toward the origin", {0.25f, 0.25f, 0, 0}, true, true},
+        {"past 1", {0.75f, 0.75f, 0, 0}, false, false},
+        {"negative", {1.5f, -0.5f, 0, 0}, false, false},
+    };
+    for (const Weights& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mesh = Mesh::Create();
+        mesh->Set({{{5, 5, 5}}, {{6, 5, 5}}, {{5, 6, 5}}}, {0, 1, 2});
+        ASSERT_TRUE(mesh->SetSkin(std::vector<BoneWeights>(3, {{0, 1, 0, 0}, c.weights}),
+                                  {glm::mat4(1.f), glm::mat4(1.f)}));
+        const glm::mat4 skin[] = {glm::mat4(1.f), glm::mat4(1.f)};
+        glm::vec3 min, max;
+        EXPECT_EQ(SkinnedBounds(*mesh, skin, min, max), c.boxed);
+        if (c.boxed) {
+            EXPECT_EQ(glm::all(glm::lessThanEqual(min, glm::vec3(0.f))), c.holdsOrigin);
+        }
+    }
+}
+
 struct BadSkin {
     const char* why;
     std::vector<BoneWeights> weights;
@@ -207,6 +265,41 @@ TEST_F(SkinnedRenderTest, BentBoneMovesOnlyItsWeightedPixels) {
     if (const char* dir = std::getenv("TAVRIN_SKIN_SHOTS")) {
         straight.WritePng(std::string(dir) + "/bar_straight.png");
         bent.WritePng(std::string(dir) + "/bar_bent.png");
+    }
+}
+
+// A skinned draw is left out where its bones carry it out of view, and kept where they carry it
+// in from out of view; weights that allow no box keep it drawn.
+TEST_F(SkinnedRenderTest, IsDrawnWhereItsBonesCarryIt) {
+    struct Case {
+        const char* what;
+        glm::vec3 rigAt;
+        glm::vec3 lowerAt;
+        float weightScale;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"in view as modelled", {0, 0, 0}, {0, 0, 0}, 1.f, 1},
+        {"the rig in view, its bones far aside", {0, 0, 0}, {50, 0, 0}, 1.f, 0},
+        {"the rig far aside, its bones back in view", {50, 0, 0}, {-50, 0, 0}, 1.f, 1},
+        {"far aside with weights past 1", {0, 0, 0}, {50, 0, 0}, 1.5f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.reset();
+        world_ = std::make_unique<World>();
+        MakeCamera({0, 1, -4});
+        Bar bar(Flat({1, 0, 0, 1}));
+        if (c.weightScale != 1.f) {
+            std::vector<BoneWeights> weights(bar.mesh->boneWeights().begin(), bar.mesh->boneWeights().end());
+            for (BoneWeights& w : weights) w.weights *= c.weightScale;
+            std::vector<glm::mat4> poses(bar.mesh->bindPoses().begin(), bar.mesh->bindPoses().end());
+            ASSERT_TRUE(bar.mesh->SetSkin(std::move(weights), std::move(poses), {"Lower", "Upper"}));
+        }
+        bar.root->transform().SetPosition(c.rigAt);
+        bar.lower->transform().SetLocalPosition(c.lowerAt);
+        Frame();
+        EXPECT_EQ(RenderSystem::stats().drawCalls, c.drawCalls);
     }
 }
 
