@@ -249,7 +249,8 @@ void RenderSystem::DrawUi(UiDrawList& list, glm::ivec2 targetSize) {
         // Plain quads of the default material sample nothing: the untextured variant gives the
         // same colours without a texture fetch per pixel.
         const bool plain = !batch.texture && !batch.material;
-        if (!UseProgram(s, ProgramOf(s, item, !plain))) continue;
+        // An orthographic pass has nothing to correct for perspective in its interpolation.
+        if (!UseProgram(s, ProgramOf(s, item, !plain) | detail::kFlatProjectionProgram)) continue;
         // The graphic's texture wins over the material's own map.
         ApplyMaterial(s, item);
         glEnable(GL_BLEND);

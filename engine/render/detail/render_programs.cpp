@@ -35,7 +35,8 @@ bool BuildProgram(Program& program, int variant) {
     if (variant & kLitProgram) defines += "#define LIT\n";
     if (variant & kTexturedProgram) defines += "#define TEXTURED\n";
     if (variant & kFinalColorProgram) defines += "#define FINAL_COLOR\n";
-    defines += "#define FOG_MODE " + std::to_string(variant >> kFogShift) + "\n";
+    if (variant & kFlatProjectionProgram) defines += "#define FLAT_PROJECTION\n";
+    defines += "#define FOG_MODE " + std::to_string((variant & ~kFlatProjectionProgram) >> kFogShift) + "\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, defines.c_str(), detail::kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, defines.c_str(), detail::kFragmentShader);
     program.id = glCreateProgram();

@@ -45,14 +45,15 @@ struct PropertyIds {
 // The program variants, by bits (see the shader sources), each compiled at its first use: the
 // alpha test's discard or none, one instance per call (matrices as uniforms) or many (matrices per
 // instance), sampled map or white, lit or not, a sampled map's final colour added or none (it
-// weighs nothing), and the fog mode in the top two bits.
+// weighs nothing), the fog mode in two bits, and above them an orthographic pass's interpolation.
 constexpr int kAlphaTestProgram = 1;
 constexpr int kInstancedProgram = 2;
 constexpr int kLitProgram = 4;
 constexpr int kTexturedProgram = 8;
 constexpr int kFinalColorProgram = 16;
 constexpr int kFogShift = 5;
-constexpr int kProgramCount = 128;
+constexpr int kFlatProjectionProgram = 128;
+constexpr int kProgramCount = 256;
 
 struct Program {
     GLuint id = 0;

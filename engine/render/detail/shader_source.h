@@ -8,7 +8,9 @@ namespace engine::render::detail {
 // otherwise stop the rasteriser from testing depth before shading; TEXTURED samples "_BaseMap"
 // (without it the map is white); FINAL_COLOR adds "_FinalColor" by its alpha over a sampled map
 // (left out where that alpha is 0: the software rasteriser shades a bare map times colour much
-// faster); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or exponentially squared.
+// faster); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or exponentially squared;
+// FLAT_PROJECTION interpolates without the perspective divide, which an orthographic pass (the
+// canvases) does not need and the software rasteriser otherwise pays per pixel.
 // Shading is per pixel the software rasteriser's largest cost, so all that is linear across a
 // triangle is done per vertex: the colours, the diffuse light (the same at a flat face's corners,
 // and barely different across a smooth one) and the linear fog factor, left unclamped so that
@@ -16,6 +18,11 @@ namespace engine::render::detail {
 inline constexpr const char* kShaderVersion = "#version 330 core\n";
 
 inline constexpr const char* kVertexShader = R"(
+#ifdef FLAT_PROJECTION
+#define SMOOTH noperspective
+#else
+#define SMOOTH
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -51,11 +58,11 @@ uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogParams;
 #ifdef TEXTURED
-out vec2 vUv;
+SMOOTH out vec2 vUv;
 #endif
 // Textured: what the map's colour is multiplied by, "_FinalColor" added per pixel. Untextured:
 // the colour itself.
-out vec4 vColor;
+SMOOTH out vec4 vColor;
 #if FOG_MODE != 0
 out float vFog;  // linear: the fog factor unclamped; otherwise the depth
 #endif
@@ -100,14 +107,19 @@ void main() {
 )";
 
 inline constexpr const char* kFragmentShader = R"(
+#ifdef FLAT_PROJECTION
+#define SMOOTH noperspective
+#else
+#define SMOOTH
+#endif
 #ifdef TEXTURED
-in vec2 vUv;
+SMOOTH in vec2 vUv;
 uniform sampler2D _BaseMap;
 #endif
 #ifdef FINAL_COLOR
 uniform vec4 _FinalColor;
 #endif
-in vec4 vColor;
+SMOOTH in vec4 vColor;
 #if FOG_MODE != 0
 in float vFog;
 uniform vec3 uFogColor;
