@@ -74,9 +74,6 @@ const Settings::Application& GameSettings() {
 
 Character::Character() : movement_(std::make_unique<MovementState>()) {
     Wants(engine::kUpdate | engine::kFixedUpdate);
-    for (SubscribeSettings kind :
-         {SubscribeSettings::Init, SubscribeSettings::Reset, SubscribeSettings::Update})
-        subscribers[kind];
 }
 
 // A racer that never woke gets no OnDestroy: the phase handler is left here, where the machine is
@@ -458,7 +455,8 @@ Character::CharacterBehaviour* Character::GetCurrentBehaviour() const {
 }
 
 bool Character::IsJetpackState() const {
-    return dynamic_cast<const Jetpack*>(GetCurrentState()) != nullptr;
+    const CharacterState* state = GetCurrentState();
+    return state != nullptr && state->IsJetpack();
 }
 
 CharacterControlType Character::GetControllType() const {

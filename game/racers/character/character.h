@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -371,7 +371,13 @@ class Character : public Element {
     virtual void CollectSubscribersData();
 
     std::unique_ptr<Machine> stateMachine;
-    std::map<SubscribeSettings, std::vector<Hook>> subscribers;
+    // The hooks of each kind in call order, by kind: asked for on every frame of every racer.
+    struct HookLists {
+        std::array<std::vector<Hook>, 3> lists;
+        std::vector<Hook>& operator[](SubscribeSettings kind) { return lists.at(std::size_t(kind)); }
+        const std::vector<Hook>& at(SubscribeSettings kind) const { return lists.at(std::size_t(kind)); }
+    };
+    HookLists subscribers;
 
   private:
     // Binds the table (a racer built in code has had no template build to do it); a missing child

@@ -48,6 +48,8 @@ class Character::CharacterState : public Tavrin::State {
     virtual void OnTrigger(engine::physics::Collider& /*other*/) {}
     // By the racer's vehicle type: None → Driver, Glider, Parachute; any other value → Base.
     virtual BehaviourClass GetBehaviour() const;
+    // The jetpack flight, the player's own included; asked every frame by the camera.
+    virtual bool IsJetpack() const { return false; }
     // Forwarded to the behaviour.
     virtual void UpdateVelocity();
     virtual void UpdateRotation();
@@ -148,6 +150,7 @@ class Character::Jetpack : public CharacterState {
 
     void OnEnter(State* previousState) override;
     BehaviourClass GetBehaviour() const override { return BehaviourClass::FinishJetpack; }
+    bool IsJetpack() const override { return true; }
     void UpdateVelocity() override;  // steering, and to Landed once grounded
     // The sideways steering by the pointer's drag.
     virtual void UpdateControl();

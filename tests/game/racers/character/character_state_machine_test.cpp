@@ -81,6 +81,7 @@ TEST_F(CharacterStateMachineTest, EveryTriggerLeadsToItsState) {
         c.prepare(racer);
         c.act(racer);
         EXPECT_EQ(StateOf(racer), c.expected);
+        EXPECT_EQ(racer.IsJetpackState(), std::string(c.expected) == "Jetpack");
         EnterPhase("Menu");
     }
 }
@@ -200,6 +201,9 @@ TEST_F(CharacterStateMachineTest, APlayersMachineUsesThePlayersStates) {
     EXPECT_EQ(typeid(player.GetCharacterStateMachine().GetState("Idle")), typeid(Character::Idle))
         << "a state the player does not define stays the racer's";
     EXPECT_EQ(log, (std::vector<std::string>{"boosted", "finished"}));
+    player.SetFinishPower(0.5f);
+    EXPECT_EQ(typeid(*player.GetCurrentState()), typeid(Player::Jetpack));
+    EXPECT_TRUE(player.IsJetpackState()) << "the player's own flight is a jetpack flight";
     Tavrin::Application::RacerEvents::PlayerFinished -= finished;
     Tavrin::Application::RacerEvents::PlayerBoosted -= boosted;
 }
