@@ -79,10 +79,22 @@ void ApplyMaterial(State& s, const DrawItem& item) {
         glDisable(GL_BLEND);
     }
     glDepthMask(blended ? GL_FALSE : GL_TRUE);
+    // Past the fog's end an opaque draw is the background's colour; a blended one is left whole.
+    constexpr float kNowhere = 3e38f;
+    glUniform1f(s.u.clipDepth, !blended && s.passClipDepth > 0.f ? s.passClipDepth : kNowhere);
     if (kind == ShaderKind::Sprite || kind == ShaderKind::Ui)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
+}
+
+void SetClipping(State& s, bool on) {
+    if (on == s.clipping) return;
+    if (on)
+        glEnable(GL_CLIP_DISTANCE0);
+    else
+        glDisable(GL_CLIP_DISTANCE0);
+    s.clipping = on;
 }
 
 void ResetMaterialCache(State& s) {

@@ -54,15 +54,16 @@ void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
     queue.cameraForward = camera.transform().forward();
     queue.cameraUp = camera.transform().up();
     queue.cameraRight = camera.transform().right();
-    queue.SetVisibleVolume(camera.projectionMatrix() * camera.worldToCameraMatrix(),
-                           FogHides(camera, clearDepthOnly) ? RenderSettings::fogEndDistance() : -1.f);
+    const float fogEnd = FogHides(camera, clearDepthOnly) ? RenderSettings::fogEndDistance() : -1.f;
+    queue.SetVisibleVolume(camera.projectionMatrix() * camera.worldToCameraMatrix(), fogEnd);
     for (size_t i = 0; i < s.renderers.size(); ++i) {
         Renderer* r = s.renderers[i];
         if (Visible(*r, camera.cullingMask)) r->Submit(queue, camera);
     }
     auto& items = queue.items();
-    BeginPass(s, camera.worldToCameraMatrix(), camera.projectionMatrix(), true);
+    BeginPass(s, camera.worldToCameraMatrix(), camera.projectionMatrix(), true, fogEnd > 0.f ? fogEnd : 0.f);
     BuildBatches(s);
+    SetClipping(s, fogEnd > 0.f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -91,6 +92,7 @@ void Pass(State& s, Camera& camera, glm::ivec2 full, bool clearDepthOnly) {
         Draw(s, *item.mesh, item.subMesh);
     }
     glFrontFace(GL_CW);
+    SetClipping(s, false);
     DrawOverlays(s, &camera, size, camera.cullingMask);
 }
 

@@ -59,7 +59,7 @@ bool BuildProgram(Program& program, int variant) {
                          at("_BaseMap"),       at("_BaseColor"),   at("_FinalColor"), at("_Cutoff"),
                          at("uLightDir"),      at("uLightColor"),  at("uAmbientSky"), at("uAmbientEquator"),
                          at("uAmbientGround"), at("uFogColor"),    at("uFogParams"),  at("uSkinned"),
-                         at("uBones")};
+                         at("uBones"),         at("uClipDepth")};
     return true;
 }
 
@@ -126,8 +126,9 @@ bool UseProgram(State& s, int variant) {
     return true;
 }
 
-void BeginPass(State& s, const glm::mat4& view, const glm::mat4& proj, bool fogged) {
+void BeginPass(State& s, const glm::mat4& view, const glm::mat4& proj, bool fogged, float clipDepth) {
     s.passView = view;
+    s.passClipDepth = clipDepth;
     s.passProj = proj;
     s.passFog = 0;
     if (fogged && RenderSettings::fog()) s.passFog = static_cast<int>(RenderSettings::fogMode()) + 1;

@@ -35,7 +35,7 @@ struct Uniforms {
     GLint model, view, proj, normalMatrix, baseMapSt, bendEnabled, bendValue, bendPosition;
     GLint baseMap, baseColor, finalColor, cutoff;
     GLint lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogColor, fogParams;
-    GLint skinned, bones;
+    GLint skinned, bones, clipDepth;
 };
 
 struct PropertyIds {
@@ -110,7 +110,9 @@ struct State {
     int currentProgram = -1;
     // The pass being drawn.
     glm::mat4 passView{1.f}, passProj{1.f};
-    int passFog = 0;  // fog mode + 1; 0 without fog
+    int passFog = 0;            // fog mode + 1; 0 without fog
+    float passClipDepth = 0.f;  // opaque draws are clipped past it; 0: never
+    bool clipping = false;      // the clip distance as last switched
     std::uint64_t passSerial = 0;
     Uniforms u{};  // of the current program
     PropertyIds ids{};
@@ -147,8 +149,9 @@ bool BuildPrograms(State& s);
 // Makes a variant current, building it at its first use and sending it the pass's shared
 // uniforms once per pass. False when it does not build.
 bool UseProgram(State& s, int variant);
-// Starts a pass: what every draw of it shares, sent to each variant as it is first used.
-void BeginPass(State& s, const glm::mat4& view, const glm::mat4& proj, bool fogged);
+// Starts a pass: what every draw of it shares, sent to each variant as it is first used. Past
+// clipDepth (> 0) along the view axis nothing shows, so opaque draws are clipped there.
+void BeginPass(State& s, const glm::mat4& view, const glm::mat4& proj, bool fogged, float clipDepth = 0.f);
 // The variant of a draw in the current pass, but for the instanced bit.
 int ProgramOf(const State& s, const DrawItem& item, bool textured);
 
@@ -156,6 +159,9 @@ int ProgramOf(const State& s, const DrawItem& item, bool textured);
 void BindTexture(State& s, Texture* texture);
 void ApplyMaterial(State& s, const DrawItem& item);
 void ResetMaterialCache(State& s);
+// Switches the clip distance on or off: on for a pass that clips its opaque draws (each draw's
+// material sets how far).
+void SetClipping(State& s, bool on);
 // Whether the draw samples a map other than white.
 bool Textured(const State& s, const DrawItem& item);
 // Whether the draw's final colour has any weight (its alpha).

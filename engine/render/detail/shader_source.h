@@ -10,7 +10,9 @@ namespace engine::render::detail {
 // (left out where that alpha is 0: the software rasteriser shades a bare map times colour much
 // faster); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or exponentially squared;
 // FLAT_PROJECTION interpolates without the perspective divide, which an orthographic pass (the
-// canvases) does not need and the software rasteriser otherwise pays per pixel.
+// canvases) does not need and the software rasteriser otherwise pays per pixel. Where a pass's
+// fog hides everything past its end, opaque draws are clipped there (uClipDepth, the depth past
+// which nothing shows; out of reach for the rest).
 // Shading is per pixel the software rasteriser's largest cost, so all that is linear across a
 // triangle is done per vertex: the colours, the diffuse light (the same at a flat face's corners,
 // and barely different across a smooth one) and the linear fog factor, left unclamped so that
@@ -57,6 +59,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogParams;
+uniform float uClipDepth;
 #ifdef TEXTURED
 SMOOTH out vec2 vUv;
 #endif
@@ -102,6 +105,7 @@ void main() {
 #elif FOG_MODE != 0
     vFog = -eye.z;
 #endif
+    gl_ClipDistance[0] = uClipDepth + eye.z;
     gl_Position = uProj * eye;
 }
 )";

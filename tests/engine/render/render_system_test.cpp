@@ -69,6 +69,42 @@ INSTANTIATE_TEST_SUITE_P(
                       FogCase{"exponential", FogMode::Exponential, 0.1f, std::exp(-1.f)},
                       FogCase{"exponential squared", FogMode::ExponentialSquared, 0.05f, std::exp(-0.25f)}));
 
+// Where the fog hides all past its end, opaque draws are cut off there: what shows must not move.
+// A floor runs from under the camera far past the fog's end (10 to 20 away).
+TEST_F(RenderSystemTest, CuttingDrawsOffAtTheFogsEndChangesNoPixel) {
+    struct Case {
+        const char* what;
+        glm::vec4 background;
+        glm::vec4 farAway;  // the floor 30 away
+    };
+    const glm::vec4 sky(0.2f, 0.4f, 0.8f, 1.f);
+    const Case cases[] = {
+        {"the fog's colour all round", sky, sky},
+        {"another background: past the end the fog's colour is drawn", {0, 0, 0, 1}, sky},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.reset();
+        world_ = std::make_unique<World>();
+        RenderSettings::Reset();
+        RenderSettings::SetFog(true);
+        RenderSettings::SetFogColor(sky);
+        RenderSettings::SetFogStartDistance(10.f);
+        RenderSettings::SetFogEndDistance(20.f);
+        Camera& camera = MakeCamera({0, 1, 0}, c.background);
+        SceneObject& floor = MakeShape(PrimitiveType::Cube, {0, -0.05f, 40}, Flat({1, 0, 0, 1}));
+        floor.transform().SetLocalScale({40, 0.1f, 80});
+        const Bitmap frame = Frame();
+        const auto at = [&](float z) {
+            const glm::vec3 p = camera.WorldToScreenPoint({0, 0, z});
+            return At(frame, static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        EXPECT_TRUE(Near(at(15.f), glm::mix(sky, glm::vec4(1, 0, 0, 1), 0.5f), 0.1f))
+            << "about halfway into the fog";
+        EXPECT_TRUE(Near(at(30.f), c.farAway)) << "past its end";
+    }
+}
+
 TEST_F(RenderSystemTest, FogOffLeavesColoursAlone) {
     MakeCamera();
     RenderSettings::SetFogColor({0, 0, 1, 1});
