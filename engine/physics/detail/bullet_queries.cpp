@@ -102,15 +102,10 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 // them was the dearest part of every racer's step. Other shapes go through Bullet as before.
 struct BoxExactRay : btBroadphaseRayCallback {
     btVector3 from, to;
-    btTransform fromPose, toPose;
     btCollisionWorld::RayResultCallback& result;
 
     BoxExactRay(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& r)
         : from(a), to(b), result(r) {
-        fromPose.setIdentity();
-        fromPose.setOrigin(a);
-        toPose.setIdentity();
-        toPose.setOrigin(b);
         const btVector3 direction = (b - a).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] =
@@ -136,6 +131,9 @@ struct BoxExactRay : btBroadphaseRayCallback {
                     pose * compound.getChildTransform(i));
             }
         } else {
+            // Made here: the ground is boxes, and most rays never meet anything else.
+            const btTransform fromPose(btMatrix3x3::getIdentity(), from),
+                toPose(btMatrix3x3::getIdentity(), to);
             btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, result);
         }
         return true;
@@ -239,7 +237,8 @@ int BulletWorld::OverlapSphere(const glm::vec3& center, float radius, std::vecto
                                std::uint32_t mask, QueryTriggers triggers) {
     // As a new sphere of that radius would be.
     probeSphere_.setUnscaledRadius(radius);
-    return Overlap(probeSphere_, btTransform(btQuaternion::getIdentity(), ToBt(center)), out, mask, triggers);
+    // The identity basis as it is, rather than worked out from the identity rotation: the same bits.
+    return Overlap(probeSphere_, btTransform(btMatrix3x3::getIdentity(), ToBt(center)), out, mask, triggers);
 }
 
 }  // namespace engine::physics::detail
