@@ -2,8 +2,9 @@
 // paused inside one frame. Two scenes: the race (level 1 of the shipped content with five start
 // bots and fifteen that join, eight seconds into the race, the moment of the race picture) and the
 // menu (its first showing on a fresh save, the world behind it included). It reports draw calls,
-// triangles, frames per second and allocations per frame. The software rasteriser takes its thread
-// count when its context is made, so the program starts itself once per setting:
+// triangles, fragments shaded in one frame (a count the machine's load does not move), frames per
+// second and allocations per frame. The software rasteriser takes its thread count when its
+// context is made, so the program starts itself once per setting:
 //   tavrin-draw-bench [--menu] [PICTURES]   both settings, one line each (LP_NUM_THREADS=1, then
 //                                           unset); PICTURES: a folder for the first run's
 //                                           race.png (menu.png with --menu)
@@ -52,6 +53,8 @@ constexpr int kWarmFrames = 10;
 
 struct Figures {
     int drawCalls = 0, triangles = 0, frames = 0;
+    long long fragments = -1;  // fragment shader runs in one frame; -1 where GL cannot count
+                               // them. Unlike fps, it does not move with the machine's load
     double fps = 0.;
     double cpuMsPerFrame = 0.;      // every thread of the process: less swayed by a busy machine
     double allocsPerFrame = 0.;     // at the malloc level, the GL driver's own included
@@ -64,10 +67,25 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Fragment shader runs in the next frame, or -1 where GL does not count them.
+long long FragmentsOfOneFrame() {
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return -1;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+    engine::render::RenderSystem::RenderFrame();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 count = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &count);
+    glDeleteQueries(1, &query);
+    return static_cast<long long>(count);
+}
+
 Figures Measure() {
     using Clock = std::chrono::steady_clock;
     Figures f;
     for (int i = 0; i < kWarmFrames; ++i) engine::render::RenderSystem::RenderFrame();
+    f.fragments = FragmentsOfOneFrame();
     glFinish();
     const std::size_t allocationStart = tavrin::test::AllocationCount();
     const std::size_t ownAllocationStart = tavrin::test::OperatorNewCount();
@@ -175,11 +193,11 @@ int RunHere(const char* reportPath, Scene scene, const char* captureFolder) {
         return 1;
     }
     std::fprintf(report,
-                 "%-4s LP_NUM_THREADS=%-6s draw_calls %4d  triangles %6d  fps %6.1f  ms/frame %6.2f  "
-                 "cpu ms/frame %6.2f  allocs/frame %.2f (own %.2f)  (%d frames)\n",
+                 "%-4s LP_NUM_THREADS=%-6s draw_calls %4d  triangles %6d  fragments %8lld  fps %6.1f  "
+                 "ms/frame %6.2f  cpu ms/frame %6.2f  allocs/frame %.2f (own %.2f)  (%d frames)\n",
                  race ? "race" : "menu", threads ? threads : "unset", figures.drawCalls, figures.triangles,
-                 figures.fps, 1000. / figures.fps, figures.cpuMsPerFrame, figures.allocsPerFrame,
-                 figures.ownAllocsPerFrame, figures.frames);
+                 figures.fragments, figures.fps, 1000. / figures.fps, figures.cpuMsPerFrame,
+                 figures.allocsPerFrame, figures.ownAllocsPerFrame, figures.frames);
     return std::fclose(report) == 0 && pictured ? 0 : 1;
 }
 
