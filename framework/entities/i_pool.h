@@ -5,6 +5,7 @@
 namespace Tavrin::Entities {
 
 class IPool;
+class Node;
 
 // Names the pool that handed an entity out. Once that pool is gone the handle is stale and
 // resolves to nothing, so an entity that outlives its pool never reaches into it.
@@ -16,6 +17,10 @@ class IPool {
   public:
     // Takes the element of that slot back.
     virtual void Dispose(int slot) = 0;
+    // The element is being destroyed: the pool drops it from its slots and lists, handed out or
+    // not, and never reaches it again. Called from the entity's destructor, so it must not call
+    // into the element.
+    virtual void Forget(Node& element) = 0;
     // This pool's handle for the entities it hands out.
     PoolRef ref() const { return owner_.handle(); }
 

@@ -38,6 +38,10 @@ constexpr std::string_view kPlaceholderSprite = "white-square";
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
+Node::~Node() {
+    if (IPool* pool = pool_.Resolve()) pool->Forget(*this);
+}
+
 Node& Node::Create(bool action) {
     if (isCreated_) return *this;
     isCreated_ = true;

@@ -36,6 +36,10 @@ enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 // pool, OnDispose). Subclasses overriding OnEnable call the base.
 class Node : public Tweener, public ISubscribable {
   public:
+    // A pooled entity destroyed behind its pool's back (its object destroyed, or the entity
+    // removed from it) leaves the pool's slots, so the pool never reaches it again.
+    ~Node() override;
+
     // Lifecycle
     // Nothing when already created; with `action` also resets the velocity and runs OnCreate.
     Node& Create(bool action = true);
@@ -175,7 +179,9 @@ class Node : public Tweener, public ISubscribable {
     virtual void SetPooled(bool pooled) { isPooled_ = pooled; }
     // Marks the entity pooled, then stores its owner.
     virtual void SetPool(PoolRef pool);
-    // The pool that handed the entity out; null when there is none or it is gone.
+    // The pool that made the entity, before it first hands it out: told when the entity is destroyed.
+    void SetMaker(PoolRef pool) { pool_ = pool; }
+    // The pool that made the entity; null when there is none or it is gone.
     virtual IPool* GetPool() const { return pool_.Resolve(); }
     // Counts the entity's hand-outs; its pool advances it at each one (see PoolHandle).
     std::uint32_t GetPoolGeneration() const { return poolGeneration_; }

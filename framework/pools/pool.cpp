@@ -38,7 +38,8 @@ void Pool::CreateElement() {
     if (!element)
         throw Exception("Pool of <b>" + std::string(reference_->GetName()) + "</b> made no element");
     element->SetPoolIndex(capacity_);
-    element->SetPoolElementId(capacity_);
+    element->SetPoolElementId(made_++);
+    element->SetMaker(ref());
     element->HideInHierarchy();
     element->Dispose(false);
     elements_.push_back(element);
@@ -61,6 +62,9 @@ bool PoolHandle::IsCurrent() const {
 }
 
 Node& Pool::Next() {
+    // An element due for destruction at the frame's end is gone for the pool already.
+    while (index_ + 1 < capacity_ && elements_[static_cast<std::size_t>(index_ + 1)]->object().isDestroyed())
+        Forget(*elements_[static_cast<std::size_t>(index_ + 1)]);
     ++count_;
     ++index_;
     if (index_ == capacity_) CreateElement();
@@ -112,20 +116,43 @@ void Pool::Dispose(int slot) {
     --index_;
 }
 
+void Pool::Forget(Node& element) {
+    const auto found = std::find(elements_.begin(), elements_.end(), &element);
+    if (found == elements_.end()) return;
+    const int slot = static_cast<int>(found - elements_.begin());
+    if (slot <= index_) {
+        --count_;
+        --index_;
+    }
+    std::erase(activeElements_, &element);
+    for (ClearPass* pass = clearPasses_; pass; pass = pass->outer)
+        std::replace(pass->list.begin(), pass->list.end(), &element, static_cast<Node*>(nullptr));
+    elements_.erase(found);
+    --capacity_;
+    for (int later = slot; later < capacity_; ++later)
+        elements_[static_cast<std::size_t>(later)]->SetPoolIndex(later);
+}
+
 void Pool::Clear() {
     // Over a copy: each release edits the list. The copy keeps its room for the next clear (a clear
     // inside a clear, from a release, copies afresh).
     std::vector<Node*> nested;
-    std::vector<Node*>& handedOut = clearing_ ? nested : clearScratch_;
-    const bool wasClearing = clearing_;
-    clearing_ = true;
-    handedOut.assign(activeElements_.begin(), activeElements_.end());
-    for (Node* element : handedOut) element->Dispose();
+    ClearPass pass{clearPasses_ ? nested : clearScratch_, clearPasses_};
+    clearPasses_ = &pass;
+    struct Leave {
+        Pool& pool;
+        ~Leave() {
+            pool.clearPasses_->list.clear();
+            pool.clearPasses_ = pool.clearPasses_->outer;
+        }
+    } leave{*this};
+    pass.list.assign(activeElements_.begin(), activeElements_.end());
+    for (Node* element : pass.list)
+        if (element) element->Dispose();
     // Handed out without events and never created: Dispose() skips them, Dispose(false) does not.
-    handedOut.assign(activeElements_.begin(), activeElements_.end());
-    for (Node* element : handedOut) element->Dispose(false);
-    handedOut.clear();
-    clearing_ = wasClearing;
+    pass.list.assign(activeElements_.begin(), activeElements_.end());
+    for (Node* element : pass.list)
+        if (element) element->Dispose(false);
     count_ = 0;
 }
 

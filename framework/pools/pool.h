@@ -70,7 +70,8 @@ struct PoolHandle {
 // The instances of one template, handed out and taken back instead of made and destroyed. Slots
 // 0 … index() of GetElements() hold the handed-out elements, the rest are dormant; an element's
 // pool index is always its slot. Grows on demand, never shrinks. Elements live in the scene: the
-// pool keeps pointers and never destroys them.
+// pool keeps pointers and never destroys them; one destroyed by someone else tells the pool
+// (Forget), which drops it and makes another when it runs short.
 class Pool : public Entities::IPool {
   public:
     // Makes the template's GetPoolStartElementsCount() instances at once.
@@ -97,6 +98,9 @@ class Pool : public Entities::IPool {
     // out is a caller's fault: it asserts in debug builds and is ignored otherwise, so the slots
     // stay intact.
     void Dispose(int slot) override;
+    // Drops a destroyed element from the slots (the later ones move up one) and the lists, and out
+    // of a Clear in progress.
+    void Forget(Entities::Node& element) override;
     // Disposes every handed-out element; ones handed out without events and never created are
     // taken back too, so no slot stays lost.
     void Clear();
@@ -121,6 +125,13 @@ class Pool : public Entities::IPool {
     int capacity() const { return capacity_; }
 
   private:
+    // The list a Clear walks, so an element destroyed meanwhile is struck from it; clears inside
+    // a clear stack up.
+    struct ClearPass {
+        std::vector<Entities::Node*>& list;
+        ClearPass* outer;
+    };
+
     Entities::Node& Next();
 
     Entities::Node* reference_;
@@ -128,10 +139,12 @@ class Pool : public Entities::IPool {
     int count_ = 0;
     int index_ = -1;
     int capacity_ = 0;
+    // Instances made so far, destroyed ones included: the next element's id.
+    int made_ = 0;
     std::vector<Entities::Node*> elements_;
     std::vector<Entities::Node*> activeElements_;
     std::vector<Entities::Node*> clearScratch_;
-    bool clearing_ = false;
+    ClearPass* clearPasses_ = nullptr;
 };
 
 }  // namespace Tavrin

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -163,6 +164,76 @@ TEST_F(PoolTest, ReleasingWhatIsNotHandedOutLeavesThePoolIntact) {
     a.Dispose(false);
     EXPECT_EQ(pool.count(), 2);
     EXPECT_TRUE(b.isCreated());
+    ExpectSlotsConsistent(pool);
+}
+
+// However a pooled entity goes behind its pool's back (its object destroyed now or at the frame's
+// end, or the entity's component removed), handed out or dormant, the pool forgets it: the next
+// Clear and the next hand-outs reach only live elements, and the slots stay consistent.
+TEST_F(PoolTest, AnElementDestroyedBehindThePoolsBackIsForgotten) {
+    const struct {
+        const char* what;
+        void (*destroy)(Node&);
+    } ways[] = {
+        {"object destroyed now", [](Node& node) { engine::SceneObject::DestroyImmediate(&node.object()); }},
+        {"object destroyed at the frame's end",
+         [](Node& node) {
+             engine::SceneObject::Destroy(&node.object());
+             engine::World::Current().FlushDestroyed();
+         }},
+        {"entity removed from its object", [](Node& node) { node.object().DestroyComponent(&node); }},
+    };
+    for (const auto& way : ways)
+        for (const bool handedOut : {true, false}) {
+            SCOPED_TRACE(std::string(way.what) + (handedOut ? ", handed out" : ", dormant"));
+            Pool pool(*Fresh<Coin>(), &Fresh<Coin>);
+            Element& first = static_cast<Element&>(pool.Create());
+            Node& doomed = pool.Create();
+            Element& last = static_cast<Element&>(pool.Create());
+            if (!handedOut) doomed.Dispose();
+            way.destroy(doomed);
+
+            EXPECT_EQ(pool.capacity(), 2);
+            EXPECT_EQ(pool.count(), 2);
+            ExpectSlotsConsistent(pool);
+            pool.Clear();
+            EXPECT_EQ(first.disposed, 1);
+            EXPECT_EQ(last.disposed, 1);
+            ExpectSlotsConsistent(pool);
+
+            std::vector<Node*> next{&pool.Create(), &pool.Create(), &pool.Create()};
+            EXPECT_EQ(pool.capacity(), 3) << "one new element stands in for the lost one";
+            for (Node* element : next) EXPECT_TRUE(element->object().activeSelf());
+            ExpectSlotsConsistent(pool);
+            pool.Clear();
+        }
+}
+
+// Releasing one element may take another down with it (an owner destroying what hangs below it):
+// the clear in progress skips what went.
+TEST_F(PoolTest, AnElementDestroyedWhileThePoolClearsIsSkipped) {
+    Pool pool(*Fresh<Coin>(), &Fresh<Coin>);
+    Element& first = static_cast<Element&>(pool.Create());
+    Node& second = pool.Create();
+    Element& third = static_cast<Element&>(pool.Create());
+    first.onDispose = [&] { engine::SceneObject::DestroyImmediate(&second.object()); };
+    pool.Clear();
+    EXPECT_EQ(third.disposed, 1);
+    EXPECT_EQ(pool.capacity(), 2);
+    ExpectSlotsConsistent(pool);
+}
+
+// An object destroyed at the frame's end is still there until then; the pool never hands it out.
+TEST_F(PoolTest, AnElementDueForDestructionIsNotHandedOut) {
+    Pool pool(*Fresh<Coin>(), &Fresh<Coin>);
+    Node& doomed = pool.Create();
+    doomed.Dispose();
+    engine::SceneObject::Destroy(&doomed.object());
+    Node& next = pool.Create();
+    EXPECT_NE(&next, &doomed);
+    EXPECT_TRUE(next.object().activeSelf());
+    engine::World::Current().FlushDestroyed();
+    EXPECT_EQ(pool.capacity(), 1);
     ExpectSlotsConsistent(pool);
 }
 
