@@ -7,20 +7,24 @@
 #include "engine/core/scene_object.h"
 #include "framework/core/exception.h"
 #include "framework/core/static_manager.h"
+#include "framework/entities/ref.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/templates/component_types.h"
 
 namespace Tavrin::Managers {
 namespace {
 
-// The instances are scene objects of their world: the reset forgets them, the world destroys them.
+// The instances are scene objects of their world: the reset forgets them, the world destroys them,
+// and so may anyone else, so they are held by reference and read afresh.
 struct State {
-    std::vector<Entities::Node*> instances;
+    std::vector<Entities::LifetimeRef<Entities::Node>> instances;
+    // What instances() last answered.
+    std::vector<Entities::Node*> live;
 };
 using Manager = StaticManager<State>;
 constexpr Manager::Definition kManager{.name = "Tavrin.Managers.PrefabsManager"};
 
-std::vector<Entities::Node*>& Instances() {
+std::vector<Entities::LifetimeRef<Entities::Node>>& Instances() {
     return Manager::state().instances;
 }
 
@@ -64,20 +68,30 @@ Entities::Node& PrefabsManager::InstantiateNode(const Templates::Template& prefa
     node->Subscribe();
     node->HideInHierarchy();
     Manager::RegisterReset(kManager);
-    Instances().push_back(node);
+    Instances().emplace_back(*node);
     return *node;
 }
 
 void PrefabsManager::DestroyElement(Entities::Node& element) {
     element.Unsubscribe();
     element.Dispose();
-    auto& instances = Instances();
-    instances.erase(std::remove(instances.begin(), instances.end(), &element), instances.end());
+    std::erase_if(Instances(), [&](const auto& instance) { return instance == &element; });
     engine::SceneObject::Destroy(&element.object());
 }
 
+void PrefabsManager::ClearPrefabs(IsA isA) {
+    // Over a copy, each resolved when its turn comes: disposing one may destroy another.
+    const std::vector<Entities::LifetimeRef<Entities::Node>> copy = Instances();
+    for (const auto& instance : copy)
+        if (Entities::Node* node = instance.Get(); node && isA(*node)) DestroyElement(*node);
+}
+
 const std::vector<Entities::Node*>& PrefabsManager::instances() {
-    return Instances();
+    State& s = Manager::state();
+    std::erase_if(s.instances, [](const auto& instance) { return instance == nullptr; });
+    s.live.clear();
+    for (const auto& instance : s.instances) s.live.push_back(instance.Get());
+    return s.live;
 }
 
 void PrefabsManager::RegisterPoolTemplates() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -56,10 +57,15 @@ class PrefabsManager {
     // DestroyElement on every instance of class T or a subclass.
     template <class T>
     static void ClearPrefabs() {
-        std::vector<Entities::Node*> copy = instances();
-        for (Entities::Node* node : copy)
-            if (dynamic_cast<T*>(node)) DestroyElement(*node);
+        ClearPrefabs([](Entities::Node& node) {
+            if constexpr (std::is_base_of_v<T, Entities::Node>)
+                return true;
+            else
+                return dynamic_cast<T*>(&node) != nullptr;
+        });
     }
+    // The instances still there, in creation order: one destroyed by someone else (its object, or
+    // the entity removed from it) is forgotten.
     static const std::vector<Entities::Node*>& instances();
     // Hands every template of a poolable class to the pools, in the store's order; each pool
     // element is a fresh inactive build of its template. A class whose pool is registered already
@@ -71,6 +77,8 @@ class PrefabsManager {
     static TemplatePtr Load(std::string_view path);
 
   private:
+    using IsA = bool (*)(Entities::Node& node);
+    static void ClearPrefabs(IsA isA);
     // Checks the template's class before anything is built.
     static Entities::Node& InstantiateNode(const Templates::Template& prefab, std::type_index type,
                                            std::string_view typeName);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/assets/asset_store.h"
 #include "engine/core/world.h"
 #include "framework/core/exception.h"
 #include "framework/managers/pools_manager.h"
 #include "framework/managers/prefabs_manager.h"
 #include "framework/templates/component_types.h"
+#include "support/destroy_behind.h"
 #include "support/reset_game.h"
 
 namespace {
@@ -98,6 +101,27 @@ TEST_F(PrefabsManagerTest, ClearPrefabsDestroysOnlyThatClassAndItsSubclasses) {
     PrefabsManager::ClearPrefabs<Node>();
     EXPECT_TRUE(PrefabsManager::instances().empty());
     (void)label;
+}
+
+// An instance destroyed by someone else (its object, alone or with an instance it hangs under, or
+// the entity removed from it) leaves the registry: the next clear reaches only what is there.
+TEST_F(PrefabsManagerTest, AnInstanceDestroyedBehindTheRegistrysBackIsForgotten) {
+    for (const tavrin::test::DestroyWay& way : tavrin::test::kDestroyWays) {
+        SCOPED_TRACE(way.what);
+        Racer& gone = PrefabsManager::Instantiate<Racer>("Racers/racer.bot");
+        Node& kept = PrefabsManager::Instantiate<Node>("UI/label");
+        way.destroy(gone);
+        EXPECT_EQ(PrefabsManager::instances(), std::vector<Node*>{&kept});
+        PrefabsManager::ClearPrefabs<Node>();
+        EXPECT_TRUE(PrefabsManager::instances().empty());
+        world.FlushDestroyed();
+    }
+    Node& holder = PrefabsManager::Instantiate<Node>("UI/label");
+    PrefabsManager::Instantiate<Racer>("Racers/racer.bot").SetParent(&holder, false);
+    PrefabsManager::DestroyElement(holder);
+    world.FlushDestroyed();
+    EXPECT_TRUE(PrefabsManager::instances().empty()) << "the bot went with the label it hung under";
+    PrefabsManager::ClearPrefabs<Racer>();
 }
 
 TEST_F(PrefabsManagerTest, PoolableTemplatesFeedTheirPools) {

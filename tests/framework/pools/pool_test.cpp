@@ -15,6 +15,7 @@
 #include "framework/managers/pools_manager.h"
 #include "framework/pools/pool.h"
 #include "support/allocation_counter.h"
+#include "support/destroy_behind.h"
 #include "support/reset_game.h"
 
 // Named, so the class names in messages read like the game's.
@@ -171,19 +172,7 @@ TEST_F(PoolTest, ReleasingWhatIsNotHandedOutLeavesThePoolIntact) {
 // end, or the entity's component removed), handed out or dormant, the pool forgets it: the next
 // Clear and the next hand-outs reach only live elements, and the slots stay consistent.
 TEST_F(PoolTest, AnElementDestroyedBehindThePoolsBackIsForgotten) {
-    const struct {
-        const char* what;
-        void (*destroy)(Node&);
-    } ways[] = {
-        {"object destroyed now", [](Node& node) { engine::SceneObject::DestroyImmediate(&node.object()); }},
-        {"object destroyed at the frame's end",
-         [](Node& node) {
-             engine::SceneObject::Destroy(&node.object());
-             engine::World::Current().FlushDestroyed();
-         }},
-        {"entity removed from its object", [](Node& node) { node.object().DestroyComponent(&node); }},
-    };
-    for (const auto& way : ways)
+    for (const tavrin::test::DestroyWay& way : tavrin::test::kDestroyWays)
         for (const bool handedOut : {true, false}) {
             SCOPED_TRACE(std::string(way.what) + (handedOut ? ", handed out" : ", dormant"));
             Pool pool(*Fresh<Coin>(), &Fresh<Coin>);
