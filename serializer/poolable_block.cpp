@@ -37,7 +37,7 @@ PoolableBlock::PoolableBlock() {
     constexpr std::size_t kTypicalElements = 32;
     maskPoolControllers_.reserve(kTypicalElements);
     nodePoolElements_.reserve(kTypicalElements);
-    nodeGenerations_.reserve(kTypicalElements);
+    nodeHandOuts_.reserve(kTypicalElements);
 }
 
 PoolableBlock& PoolableBlock::Create(const SerializedBlockData& data) {
@@ -128,7 +128,7 @@ void PoolableBlock::Generate(const SerializedBlockData& data) {
             TransformHelper::RestoreHierarchy(*root_, node.transform(), poolable.pathToRootTransform);
             poolable.transformData.Apply(node.object());
             nodePoolElements_.push_back(&node);
-            nodeGenerations_.push_back(node.GetPoolGeneration());
+            nodeHandOuts_.push_back(PoolHandle::Of(node));
         } else {
             const auto& mask = static_cast<const MaskElementData&>(element);
             ComponentsController& controller = TakeBareObject(mask);
@@ -183,13 +183,13 @@ void PoolableBlock::DestroyChildren() {
     }
     for (std::size_t j = 0; j < nodePoolElements_.size(); ++j) {
         Entities::Node* node = nodePoolElements_[j];
-        if (!PoolHandle{node, nodeGenerations_[j]}.IsCurrent()) continue;  // handed to another since
+        if (!nodeHandOuts_[j].IsCurrent()) continue;  // handed to another since, or destroyed
         if (node->isCreated()) node->Dispose(true);
         node->Unsubscribe();
     }
     maskPoolControllers_.clear();
     nodePoolElements_.clear();
-    nodeGenerations_.clear();
+    nodeHandOuts_.clear();
     root_ = nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "framework/entities/i_poolable.h"
 #include "framework/entities/node.h"
+#include "framework/pools/pool.h"
 #include "serializer/components_controller.h"
 #include "serializer/serialized_block_data.h"
 
@@ -87,9 +88,9 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     engine::Transform* root_ = nullptr;
     std::vector<ComponentsController*> maskPoolControllers_;
     std::vector<Entities::Node*> nodePoolElements_;
-    // The pool generation each entity was handed out in: one that went back by itself and was
-    // handed out again belongs to someone else now and is left alone at disposal.
-    std::vector<std::uint32_t> nodeGenerations_;
+    // Each entity's hand-out: one that went back by itself and was handed out again belongs to
+    // someone else now, and one destroyed meanwhile is gone; either is left alone at disposal.
+    std::vector<PoolHandle> nodeHandOuts_;
     engine::render::StaticBatchRenderer* staticRenderer_ = nullptr;
     std::shared_ptr<const BlockStaticGeometry> staticGeometry_;
 };

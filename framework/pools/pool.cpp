@@ -54,11 +54,7 @@ void Pool::Reserve(int count) {
 }
 
 PoolHandle PoolHandle::Of(Node& element) {
-    return {&element, element.GetPoolGeneration()};
-}
-
-bool PoolHandle::IsCurrent() const {
-    return element && element->GetPoolGeneration() == generation;
+    return {Entities::Ref<Node>(element), element.GetPoolGeneration()};
 }
 
 Node& Pool::Next() {

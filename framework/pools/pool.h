@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/entities/i_pool.h"
+#include "framework/entities/ref.h"
 
 namespace Tavrin {
 
@@ -57,14 +58,16 @@ class SceneWatch {
 };
 
 // One hand-out of a pool element: the element and the generation the pool gave it then. Once the
-// pool hands the element out again it serves someone else, and the handle is no longer current.
+// pool hands the element out again it serves someone else, and the handle is no longer current;
+// nor once the element is destroyed (its object, or the entity removed from it), which the handle
+// sees without reaching into it.
 struct PoolHandle {
-    Entities::Node* element = nullptr;
+    Entities::Ref<Entities::Node> element;
     std::uint32_t generation = 0;
 
     // The element's current hand-out.
     static PoolHandle Of(Entities::Node& element);
-    bool IsCurrent() const;
+    bool IsCurrent() const { return element.IsValid(); }
 };
 
 // The instances of one template, handed out and taken back instead of made and destroyed. Slots

@@ -6,6 +6,7 @@
 #include "serializer/managers/masked_pool.h"
 #include "serializer/poolable_block.h"
 #include "serializer_fixture.h"
+#include "support/destroy_behind.h"
 
 namespace {
 
@@ -70,6 +71,21 @@ TEST_F(OwnershipTest, AnEntityThatLeftAndServesAnotherBlockIsNotDisposedByTheFir
     EXPECT_EQ(crate.object().parent(), &second.root()->object());
     second.Dispose();
     EXPECT_FALSE(crate.isCreated());
+}
+
+// An entity of the block destroyed by someone else meanwhile is gone for the block too: taking the
+// block apart passes it by, and its pool makes another for the next lay.
+TEST_F(OwnershipTest, AnEntityDestroyedWhileItsBlockStandsIsPassedByWhenTheBlockGoes) {
+    for (const tavrin::test::DestroyWay& way : tavrin::test::kDestroyWays) {
+        SCOPED_TRACE(way.what);
+        PoolableBlock& block = PoolableBlock::Create({0, 0, 0}, data);
+        way.destroy(*block.nodePoolElements()[0]);
+        block.Dispose();
+        EXPECT_EQ(PoolsManager::GetPool<Crate>().count(), 0);
+        PoolableBlock& next = PoolableBlock::Create({0, 0, 50}, data);
+        EXPECT_TRUE(next.nodePoolElements()[0]->isCreated());
+        next.Dispose();
+    }
 }
 
 TEST_F(OwnershipTest, AnEmptyPoolMakesAnActiveTopLevelObjectAndLeftoverChildrenAreDetached) {
