@@ -12,12 +12,17 @@
 namespace Tavrin::Serialization {
 
 ComponentsController::ComponentsController(const ComponentsMask& mask, engine::SceneObject& object)
-    : object_(&object), keyMask_(mask), keyMaskText_(mask.ToString()) {
+    : object_(&object),
+      world_(&object.world()),
+      objectId_(object.id()),
+      keyMask_(mask),
+      keyMaskText_(mask.ToString()) {
     for (const ComponentType* type : mask.GetContainedTypes())
         AddComponent(*type, SerializersManager::GetOrAdd(object, *type));
 }
 
-ComponentsController::ComponentsController(engine::SceneObject& object) : object_(&object) {
+ComponentsController::ComponentsController(engine::SceneObject& object)
+    : object_(&object), world_(&object.world()), objectId_(object.id()) {
     std::vector<std::type_index> types;
     for (const ComponentType& type : SerializationConfigManager::GetSerializationTypes()) {
         ComponentRef found = SerializersManager::Find(object, type);

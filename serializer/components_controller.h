@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "serializer/components_mask.h"
 #include "serializer/serialized_block_data.h"
 
@@ -32,6 +33,12 @@ class ComponentsController {
     // The canonical text of keyMask, kept so comparisons never allocate.
     const std::string& keyMaskText() const { return keyMaskText_; }
     engine::SceneObject& gameObject() const { return *object_; }
+    // The object was destroyed, or is due to be at the frame's end, by someone else: it must not be
+    // reached again nor go back to a pool. Asked without reaching into the object.
+    bool IsGone() const {
+        const engine::SceneObject* object = world_->Resolve(objectId_);
+        return object == nullptr || object->isDestroyed();
+    }
     engine::Transform& transform() const { return object_->transform(); }
     Entities::Node* node() const { return node_; }
     // The component of a slot in 0 … componentCount() - 1.
@@ -65,6 +72,8 @@ class ComponentsController {
     void AddComponent(const ComponentType& type, ComponentRef component);
 
     engine::SceneObject* object_;
+    const engine::World* world_;
+    engine::ObjectId objectId_;
     ComponentsMask keyMask_;
     std::string keyMaskText_;
     std::vector<Slot> components_;

@@ -104,7 +104,7 @@ void PoolableBlock::SplitStaticPieces() {
     if (staticRenderer_) staticRenderer_->Clear();
     if (staticGeometry_->batch)
         for (std::uint32_t piece : staticGeometry_->pieces)
-            if (piece < maskPoolControllers_.size())
+            if (piece < maskPoolControllers_.size() && !IsGone(*maskPoolControllers_[piece]))
                 if (auto* renderer = maskPoolControllers_[piece]
                                          ->gameObject()
                                          .GetComponent<engine::render::MeshRenderer>())
@@ -114,6 +114,7 @@ void PoolableBlock::SplitStaticPieces() {
 
 void PoolableBlock::Generate(const SerializedBlockData& data) {
     size_ = data.size;
+    destructionsAtLay_ = engine::SceneObject::destructions();
     ComponentsController& rootController = TakeBareObject(data.maskElementsData.at(0));
     maskPoolControllers_.push_back(&rootController);
     rootController.gameObject().SetParent(&object(), false);
@@ -178,6 +179,11 @@ void PoolableBlock::Reset() {
 void PoolableBlock::DestroyChildren() {
     SplitStaticPieces();
     for (ComponentsController* controller : maskPoolControllers_) {
+        if (IsGone(*controller)) {
+            // Destroyed by someone else while the block stood, with whatever hung below it.
+            if (Managers::MaskedPool* pool = controller->pool()) pool->Forget(*controller);
+            continue;
+        }
         controller->Destroy();
         Managers::MaskedPoolsManager::Put(*controller);
     }

@@ -83,6 +83,10 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     void MergeStaticPieces(const SerializedBlockData& data);
     // Gives the merged pieces their own drawing back.
     void SplitStaticPieces();
+    // A bare object of the block destroyed by someone else since the lay.
+    bool IsGone(const ComponentsController& controller) const {
+        return engine::SceneObject::destructions() != destructionsAtLay_ && controller.IsGone();
+    }
 
     glm::vec4 size_{0.f};
     engine::Transform* root_ = nullptr;
@@ -91,6 +95,9 @@ class PoolableBlock : public Entities::Node, public Entities::IPoolable {
     // Each entity's hand-out: one that went back by itself and was handed out again belongs to
     // someone else now, and one destroyed meanwhile is gone; either is left alone at disposal.
     std::vector<PoolHandle> nodeHandOuts_;
+    // engine::SceneObject::destructions() when the block was laid: while it stands still, none of
+    // the block's bare objects can be gone.
+    std::uint64_t destructionsAtLay_ = 0;
     engine::render::StaticBatchRenderer* staticRenderer_ = nullptr;
     std::shared_ptr<const BlockStaticGeometry> staticGeometry_;
 };

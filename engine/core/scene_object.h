@@ -63,6 +63,9 @@ class SceneObject {
     // world: an object made, destroyed, renamed, re-parented, moved among its siblings, switched
     // on or off in the hierarchy, or a component removed.
     static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
+    // Grows whenever an object is destroyed or scheduled to be, in any world: whoever holds objects
+    // knows whether any of them can be gone since it last looked.
+    static std::uint64_t destructions() { return destructions_; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string_view tag) { tag_.assign(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -124,6 +127,7 @@ class SceneObject {
     int layer_ = 0;
     static inline std::uint64_t layerChanges_ = 0;
     static inline std::uint64_t hierarchyChanges_ = 0;
+    static inline std::uint64_t destructions_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;

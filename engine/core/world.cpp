@@ -85,6 +85,7 @@ void World::Destroy(SceneObject* object) {
     if (!object || object->pendingDestroy_) return;
     object->pendingDestroy_ = true;
     ++SceneObject::hierarchyChanges_;
+    ++SceneObject::destructions_;
     pendingDestroy_.push_back(object->id());
 }
 
@@ -92,6 +93,7 @@ void World::DestroyImmediate(SceneObject* object) {
     if (!object) return;
     object->pendingDestroy_ = true;
     ++SceneObject::hierarchyChanges_;
+    ++SceneObject::destructions_;
     // Leave the hierarchy first so OnDisable sees the object as going away.
     if (object->activeInHierarchy_) {
         object->activeSelf_ = false;

@@ -12,7 +12,10 @@ namespace {
 using Group = ComponentControllersManager::ComponentsControllerGroup;
 
 struct State {
-    std::unordered_map<const engine::SceneObject*, std::unique_ptr<Group>> groups;
+    // By object id, not address: a destroyed object's group stays while the scene lasts (whoever
+    // took its controllers may still ask them whether the object is gone), and a new object at the
+    // same address is never taken for it.
+    std::unordered_map<std::uint64_t, std::unique_ptr<Group>> groups;
     std::unordered_map<const Pool*, std::unique_ptr<EntityGroups>> entityGroups;
     // The pools the entity tables were made for: a reset pool's address may serve a new one.
     std::uint32_t poolsGeneration = 0;
@@ -38,8 +41,12 @@ State& Get() {
     return Manager::state();
 }
 
-std::unordered_map<const engine::SceneObject*, std::unique_ptr<Group>>& Map() {
+std::unordered_map<std::uint64_t, std::unique_ptr<Group>>& Map() {
     return Get().groups;
+}
+
+std::uint64_t KeyOf(const engine::SceneObject& object) {
+    return (std::uint64_t{object.id().index} << 32) | object.id().generation;
 }
 
 void PreOrder(engine::SceneObject& object, std::vector<engine::SceneObject*>& out) {
@@ -73,13 +80,13 @@ Serialization::ComponentsController& ComponentControllersManager::GetNewMaskElem
         std::make_unique<Serialization::ComponentsController>(Serialization::ComponentsMask(mask), object);
     group->main_ = group->ownMain_.get();
     Serialization::ComponentsController& main = *group->main_;
-    Map()[&object] = std::move(group);
+    Map()[KeyOf(object)] = std::move(group);
     return main;
 }
 
 Group& ComponentControllersManager::GetComponentsControllerGroup(engine::SceneObject& object) {
     auto& map = Map();
-    if (auto it = map.find(&object); it != map.end()) return *it->second;
+    if (auto it = map.find(KeyOf(object)); it != map.end()) return *it->second;
     return AddController(object);
 }
 
@@ -91,14 +98,14 @@ Group& ComponentControllersManager::AddController(engine::SceneObject& object) {
         group->controllers_.push_back(std::make_unique<Serialization::ComponentsController>(*o));
     group->main_ = group->controllers_.front().get();
     Group& result = *group;
-    Map()[&object] = std::move(group);
+    Map()[KeyOf(object)] = std::move(group);
     return result;
 }
 
 Serialization::ComponentsController& ComponentControllersManager::GetMainController(
     engine::SceneObject& object) {
     auto& map = Map();
-    auto it = map.find(&object);
+    auto it = map.find(KeyOf(object));
     if (it == map.end())
         throw std::out_of_range("No components controller is registered for " + object.name());
     return *it->second->main_;

@@ -41,6 +41,11 @@ void MaskedPool::Put(Serialization::ComponentsController& controller) {
     pooledObjects_.push_back(&controller);
 }
 
+void MaskedPool::Forget(Serialization::ComponentsController& controller) {
+    std::erase(pooledObjects_, &controller);
+    std::erase(made_, &controller);
+}
+
 Serialization::ComponentsController& MaskedPool::CreateElement() {
     engine::SceneObject* object = engine::SceneObject::Create("mask.element." + currentMask_);
     ++created_;

@@ -18,6 +18,9 @@ class MaskedPool {
     Serialization::ComponentsController& Take();
     // Parks the object under the container, inactive.
     void Put(Serialization::ComponentsController& controller);
+    // Drops an object destroyed by someone else while taken; the pool makes another when it runs
+    // short.
+    void Forget(Serialization::ComponentsController& controller);
     // A new bare object "mask.element.<mask>" at the top of the scene, registered.
     Serialization::ComponentsController& CreateElement();
     // Every object of the pool, made or to be made, keeps room for that many children (and an

@@ -88,6 +88,37 @@ TEST_F(OwnershipTest, AnEntityDestroyedWhileItsBlockStandsIsPassedByWhenTheBlock
     }
 }
 
+// A bare object of the block destroyed by someone else meanwhile, with the entity below it, is gone
+// for the block and for its masked pool: taking the block apart passes both by, and the next lay
+// gets a new bare object and a new entity.
+TEST_F(OwnershipTest, ABareObjectDestroyedWhileItsBlockStandsIsPassedByWhenTheBlockGoes) {
+    for (const bool now : {true, false}) {
+        SCOPED_TRACE(now ? "destroyed now" : "destroyed at the frame's end");
+        PoolableBlock& block = PoolableBlock::Create({0, 0, 0}, data);
+        engine::SceneObject& yard = block.root()->object();
+        MaskedPool& pool = *block.maskPoolControllers()[0]->pool();
+        const int free = pool.freeCount(), made = pool.createdCount();
+        if (now) {
+            engine::SceneObject::DestroyImmediate(&yard);
+        } else {
+            engine::SceneObject::Destroy(&yard);
+            yard.world().FlushDestroyed();
+        }
+        block.Dispose();
+        EXPECT_EQ(pool.freeCount(), free) << "the destroyed one does not come back";
+        EXPECT_EQ(PoolsManager::GetPool<Crate>().count(), 0);
+        for (int lay = 0; lay < 3; ++lay) {
+            PoolableBlock& next = PoolableBlock::Create({0, 0, 50}, data);
+            EXPECT_EQ(next.root()->object().name(), "yard");
+            EXPECT_TRUE(next.root()->object().activeInHierarchy());
+            EXPECT_TRUE(next.nodePoolElements()[0]->isCreated());
+            next.Dispose();
+        }
+        EXPECT_EQ(pool.freeCount(), free + pool.createdCount() - made) << "every live one is back";
+        pool.ReserveChildren(4);
+    }
+}
+
 TEST_F(OwnershipTest, AnEmptyPoolMakesAnActiveTopLevelObjectAndLeftoverChildrenAreDetached) {
     MaskedPool pool("\u0101", 0);
     auto& made = pool.Take();
