@@ -56,6 +56,9 @@ class Component {
     bool isActiveAndEnabled() const;
     // The contact callbacks this component's class overrides (ContactCallbacks bits).
     std::uint8_t contactCallbacks() const { return contactCallbacks_; }
+    // Bits a higher layer gives kinds of its own, gathered on the object as the component joins
+    // it (SceneObject::groups): a walk for one kind passes over objects that never carried it.
+    virtual std::uint8_t Groups() const { return 0; }
 
     template <class T>
     T* GetComponent() const;

@@ -163,6 +163,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     contactCallbacks_ = static_cast<std::uint8_t>(contactCallbacks_ | c.contactCallbacks_);
+    groups_ = static_cast<std::uint8_t>(groups_ | c.Groups());
     components_.push_back(std::move(component));
     ForgetLookups();
     if (activeInHierarchy_ && !pendingDestroy_) {

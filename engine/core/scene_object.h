@@ -106,6 +106,8 @@ class SceneObject {
     // Every contact callback some component of this object has taken since the object was made
     // (ContactCallbacks bits; removing a component leaves its bits).
     std::uint8_t contactCallbacks() const { return contactCallbacks_; }
+    // Every Component::Groups bit of a component this object has carried (removing one leaves them).
+    std::uint8_t groups() const { return groups_; }
     // Runs OnDisable/OnDestroy and removes the component now.
     void DestroyComponent(Component* component);
 
@@ -132,6 +134,7 @@ class SceneObject {
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     std::uint8_t contactCallbacks_ = kNoContacts;
+    std::uint8_t groups_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

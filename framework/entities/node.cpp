@@ -67,7 +67,7 @@ void Node::RemoveAudioNodes() {
     // and an object without children (most of a block's entities) has nothing to walk.
     std::vector<Node*>& scratch = Scratch();
     const std::size_t begin = scratch.size();
-    for (engine::SceneObject* child : object().children()) Gather(*child, true, scratch);
+    for (engine::SceneObject* child : object().children()) GatherGoingWithOwner(*child, scratch);
     const std::size_t end = scratch.size();
     for (std::size_t i = begin; i < end; ++i)
         if (scratch[i]->GoesWithOwner()) scratch[i]->Dispose(true);
@@ -133,6 +133,12 @@ void Node::Resume() {
 std::vector<Node*>& Node::Scratch() {
     static std::vector<Node*> scratch;
     return scratch;
+}
+
+void Node::GatherGoingWithOwner(engine::SceneObject& object, std::vector<Node*>& out) {
+    // Most objects of an entity's tree never carried such a node: their components are not asked.
+    if (object.groups() & kMayGoWithOwner) object.GetComponents<Node>(out);
+    for (engine::SceneObject* child : object.children()) GatherGoingWithOwner(*child, out);
 }
 
 void Node::Gather(engine::SceneObject& object, bool includeInactive, std::vector<Node*>& out) {

@@ -200,8 +200,11 @@ class Node : public Tweener, public ISubscribable {
     // Audio nodes answer true; Dispose sends those below an entity back to their own pools.
     virtual bool IsAudioNode() const { return false; }
     // Whether Dispose of an entity above also disposes this one: audio nodes, and pooled effects
-    // that would otherwise stay handed out under a dormant owner.
+    // that would otherwise stay handed out under a dormant owner. A class that may answer true
+    // says so in Groups() with kMayGoWithOwner, or Dispose never looks at its objects.
     virtual bool GoesWithOwner() const { return IsAudioNode(); }
+    static constexpr std::uint8_t kMayGoWithOwner = 1u << 0;
+    std::uint8_t Groups() const override { return IsAudioNode() ? kMayGoWithOwner : 0; }
 
     void ShowInHierarchy() override {}
     void HideInHierarchy() override {}
@@ -237,6 +240,8 @@ class Node : public Tweener, public ISubscribable {
 
   private:
     static void Gather(engine::SceneObject& object, bool includeInactive, std::vector<Node*>& out);
+    // The nodes below that may go with their owner, inactive ones too.
+    static void GatherGoingWithOwner(engine::SceneObject& object, std::vector<Node*>& out);
     static std::vector<Node*>& Scratch();
 
     Connections subscriptions_;

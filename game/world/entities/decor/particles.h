@@ -39,6 +39,7 @@ class Particles : public Element {
 
     // A pooled effect still under its owner goes back to its pool when the owner is disposed.
     bool GoesWithOwner() const override { return isPooled(); }
+    std::uint8_t Groups() const override { return Element::Groups() | kMayGoWithOwner; }
 
   protected:
     void OnCreate() override;
