@@ -86,6 +86,11 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 }
 
 void SceneObject::RemoveChild(SceneObject* child) {
+    // A block taken apart gives its pieces back first to last, each the first child left.
+    if (!children_.empty() && children_.front() == child) {
+        children_.erase(children_.begin());
+        return;
+    }
     // From the back: a pool hands out the object it took back last, the last child of its
     // container, whose list holds every object of the pool.
     auto it = std::find(children_.rbegin(), children_.rend(), child);
