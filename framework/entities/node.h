@@ -203,7 +203,7 @@ class Node : public Tweener, public ISubscribable {
     // that would otherwise stay handed out under a dormant owner. A class that may answer true
     // says so in Groups() with kMayGoWithOwner, or Dispose never looks at its objects.
     virtual bool GoesWithOwner() const { return IsAudioNode(); }
-    static constexpr std::uint8_t kMayGoWithOwner = 1u << 0;
+    static constexpr std::uint8_t kMayGoWithOwner = 1u << 0;  // the bits above it are the game's
     std::uint8_t Groups() const override { return IsAudioNode() ? kMayGoWithOwner : 0; }
 
     void ShowInHierarchy() override {}

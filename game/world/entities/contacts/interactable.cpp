@@ -5,6 +5,15 @@
 #include "game/world/entities/contacts/interactable_part.h"
 
 namespace Tavrin::Application::Entities {
+namespace {
+
+// Depth first from the object, inactive objects too; only objects that ever carried a part are asked.
+void ListParts(const engine::SceneObject& object, std::vector<InteractablePart*>& out) {
+    if (object.groups() & InteractablePart::kGroup) object.GetComponents<InteractablePart>(out);
+    for (const engine::SceneObject* child : object.children()) ListParts(*child, out);
+}
+
+}  // namespace
 
 const engine::data::FieldTable<Interactable::Values>& Interactable::Values::Fields() {
     static const engine::data::FieldTable<Values> table{{"isDeadly", &Values::isDeadly}};
@@ -44,7 +53,7 @@ void Interactable::OnEnable() {
     GenerationElement::OnEnable();
     // Depth first from the object itself, so its own parts come first; a part is listed once.
     interactableParts_.clear();
-    object().GetComponentsInChildren<InteractablePart>(interactableParts_, true);
+    ListParts(object(), interactableParts_);
 }
 
 }  // namespace Tavrin::Application::Entities

@@ -38,6 +38,11 @@ class InteractablePart : public engine::Component {
     virtual void OnInteraction(engine::physics::Collider& collider);
     virtual void Action() {}
 
+    // The objects that carry a part are marked (SceneObject::groups), so an interactable lists its
+    // parts without asking every component below it. Bit 0 is the framework's.
+    static constexpr std::uint8_t kGroup = 1u << 1;
+    std::uint8_t Groups() const override { return kGroup; }
+
     InvokeType invokeType = InvokeType::Interaction;
 };
 
