@@ -61,7 +61,9 @@ void ComponentsController::SetHierarchy(engine::Transform& newRoot, std::span<co
 }
 
 void ComponentsController::SetValues(const MaskElementData& data) {
-    if (data.componentsMaskStr != keyMaskText_) {
+    // An element is taken from the pool of its mask, whose objects all carry that mask's text.
+    const bool samePool = pool_ != nullptr && data.pool == pool_;
+    if (!samePool && data.componentsMaskStr != keyMaskText_) {
         spdlog::error("You are trying to set element data with wrong components mask!");
         return;
     }

@@ -107,6 +107,9 @@ class Component {
     bool destroyed_ = false;
     // Positions in the world's per-frame lists, -1 when absent.
     int listSlot_[4] = {-1, -1, -1, -1};
+    // Routines it owns that are neither ended nor asked to stop: switching off a component without
+    // any looks through no routine.
+    std::uint32_t routines_ = 0;
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ void SceneObject::PropagateActive(bool parentActive) {
             if (c.enabled_ && !c.live_ && activeInHierarchy_) world_->Enable(c);
         } else {
             if (c.live_) world_->Disable(c);
-            world_->StopRoutines(c);
+            if (c.routines_ > 0) world_->StopRoutines(c);
         }
     }
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInHierarchy_);
@@ -117,14 +117,14 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
     else
         world_->AddRoot(this);
+    // The world pose changed with the parent: no read may take the one worked out under the old.
+    transform_.MarkDirty();
     if (worldPositionStays) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);
         glm::vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.f);
         for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.f ? scale[i] / parentScale[i] : scale[i];
         transform_.SetLocalScale(scale);
-    } else {
-        transform_.MarkDirty();
     }
     PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }

@@ -68,6 +68,7 @@ void Transform::MarkDirty() {
 }
 
 std::uint64_t Transform::version() const {
+    if (checkedAt_ == lastStamp) return worldVersion_;
     std::uint64_t newest = stamp_;
     for (const SceneObject* up = owner_->parent(); up; up = up->parent())
         newest = std::max(newest, up->transform().stamp_);
@@ -75,6 +76,7 @@ std::uint64_t Transform::version() const {
 }
 
 std::uint64_t Transform::Refresh() const {
+    if (checkedAt_ == lastStamp) return worldVersion_;
     const SceneObject* parent = owner_->parent();
     const Transform* above = parent ? &parent->transform() : nullptr;
     const std::uint64_t version = above ? std::max(stamp_, above->Refresh()) : stamp_;
@@ -85,6 +87,7 @@ std::uint64_t Transform::Refresh() const {
         worldRotation_ = above ? above->worldRotation_ * localRotation_ : localRotation_;
         worldVersion_ = version;
     }
+    checkedAt_ = lastStamp;
     return version;
 }
 

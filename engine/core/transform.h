@@ -69,6 +69,9 @@ class Transform {
     // way up is the version, so any change above shows below without visiting the subtree.
     std::uint64_t stamp_;
     mutable std::uint64_t worldVersion_ = 0;
+    // The newest stamp of all when the world pose was last brought up to date: while no transform
+    // anywhere has changed since, it is current without a walk up the ancestors.
+    mutable std::uint64_t checkedAt_ = 0;
     mutable glm::mat4 world_{1.f};
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
 };

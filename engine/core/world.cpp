@@ -144,6 +144,7 @@ void World::FlushDestroyed() {
 }
 
 void World::Register(Component& c) {
+    if (c.callbacks_ == kNoCallbacks) return;  // most of a block's pieces: colliders, bodies, meshes
     static constexpr std::uint32_t kBits[kListCount] = {kUpdate, kLateUpdate, kFixedUpdate,
                                                         kApplicationEvents};
     for (int k = 0; k < kListCount; ++k) {
@@ -155,6 +156,7 @@ void World::Register(Component& c) {
 }
 
 void World::Unregister(Component& c) {
+    if (c.callbacks_ == kNoCallbacks) return;  // never on a list
     for (int k = 0; k < kListCount; ++k) {
         if (c.listSlot_[k] >= 0) {
             lists_[k][c.listSlot_[k]] = nullptr;
@@ -240,6 +242,8 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
     RoutineSlot& slot = routines_[index];
     slot.handle = handle;
     slot.owner = &owner;
+    slot.counted = true;
+    ++owner.routines_;
     ++liveRoutines_;
     RoutineId id{static_cast<std::uint32_t>(index), slot.generation};
     Step(index);
@@ -271,6 +275,10 @@ void World::Step(std::size_t index) {
 void World::EndRoutine(std::size_t index) {
     RoutineSlot& slot = routines_[index];
     if (!slot.handle) return;
+    if (slot.counted) {
+        --slot.owner->routines_;
+        slot.counted = false;
+    }
     if (slot.running) {
         // Stopped from inside itself: finish once it suspends.
         slot.stopRequested = true;
@@ -290,7 +298,7 @@ void World::StopRoutine(RoutineId id) {
 }
 
 void World::StopRoutines(const Component& owner) {
-    for (std::size_t i = 0; i < routines_.size(); ++i)
+    for (std::size_t i = 0; i < routines_.size() && owner.routines_ > 0; ++i)
         if (routines_[i].handle && routines_[i].owner == &owner) EndRoutine(i);
 }
 

@@ -83,6 +83,9 @@ class World {
         std::uint32_t generation = 1;
         bool running = false;
         bool stopRequested = false;
+        // Counted in its owner's routines_: until it ends or is asked to stop, while the owner
+        // surely stands.
+        bool counted = false;
     };
     void EndRoutine(std::size_t index);
     // Runs a routine until its next wait; ends it when it finishes or throws.

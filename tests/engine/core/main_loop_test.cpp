@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,50 @@ TEST_F(MainLoopTest, ARoutineMayStopItselfAndARoutineStartedInTheRoutineStepWait
     EXPECT_EQ(steps, (std::vector<std::string>{"Routine", "stopped myself"}));
     loop.RunFrame();
     EXPECT_EQ(steps, (std::vector<std::string>{"Routine", "stopped myself", "Routine"}));
+}
+
+// Routines that ended every way there is leave nothing behind: switching the owner off still finds
+// the one it runs now, and leaves another owner's alone.
+TEST_F(MainLoopTest, SwitchingOffStopsTheRunningRoutineAfterOthersEndedEveryWay) {
+    engine::MainLoop loop(world, platform, Deterministic());
+    SceneObject* o = SceneObject::Create("o");
+    auto& probe = o->AddComponent<Probe>(&log);
+    SceneObject* other = SceneObject::Create("other");
+    auto& bystander = other->AddComponent<Probe>(&log);
+    std::vector<std::string> steps;
+    auto done = []() -> engine::Routine { co_return; };
+    probe.StartRoutine(done());
+    const engine::RoutineId stopped = probe.StartRoutine(Ticker(&steps));
+    probe.StopRoutine(stopped);
+    probe.StartRoutine([]() -> engine::Routine {
+        co_await engine::NextFrame{};
+        throw std::runtime_error("boom");
+    }());
+    engine::RoutineId self{};
+    self = probe.StartRoutine([](engine::Component* c, engine::RoutineId* id) -> engine::Routine {
+        co_await engine::NextFrame{};
+        c->StopRoutine(*id);
+        co_await engine::NextFrame{};
+    }(&probe, &self));
+    loop.RunFrame();
+    loop.RunFrame();
+    ASSERT_EQ(world.routineCount(), 0u);
+
+    std::vector<std::string> mine, theirs;
+    probe.StartRoutine(Ticker(&mine));
+    bystander.StartRoutine(Ticker(&theirs));
+    o->SetActive(false);
+    EXPECT_EQ(world.routineCount(), 1u);
+    loop.RunFrame();
+    EXPECT_EQ(mine.size(), 1u);
+    EXPECT_EQ(theirs.size(), 2u);
+    // Switched on again, a new routine is stopped the same way.
+    o->SetActive(true);
+    probe.StartRoutine(Ticker(&mine));
+    o->SetActive(false);
+    loop.RunFrame();
+    EXPECT_EQ(mine.size(), 2u);
+    EXPECT_EQ(world.routineCount(), 1u);
 }
 
 }  // namespace

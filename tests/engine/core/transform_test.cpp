@@ -137,6 +137,12 @@ TEST(TransformPose, CachedWorldPoseFollowsEveryChangeAbove) {
          [&] {
              other->transform().SetLocalPosition({0, 9, 0});
          }},
+        {"middle leaves for the roots", [&] { middle->SetParent(nullptr, false); }},
+        {"middle goes back under the root keeping its place",
+         [&] {
+             middle->SetParent(root, true);
+             middle->transform().SetLocalPosition({0, 1, 0});
+         }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
