@@ -95,16 +95,8 @@ void ComponentData::Initialize() {
     serializer->Load();
 }
 
-void ComponentData::Deserialize(ComponentRef component, engine::Transform& root) const {
-    if (!serializer) throw Exception("The component data of " + componentName + " was not prepared");
-    serializer->root = &root;
-    // Only for this call: the record may be applied elsewhere without the earlier ones.
-    struct TextsInPlace {
-        BaseSerializer& record;
-        ~TextsInPlace() { record.objectTextsInPlace = false; }
-    } const inPlace{*serializer};
-    serializer->objectTextsInPlace = objectTextsInPlace;
-    serializer->Deserialize(component);
+void ComponentData::ThrowNotPrepared() const {
+    throw Exception("The component data of " + componentName + " was not prepared");
 }
 
 void MaskElementData::Initialize() {

@@ -56,7 +56,21 @@ struct ComponentData {
     // Parses the record from its text unless it has one already, and loads its assets.
     void Initialize();
     // Writes the prepared record into the live component, with root as the base of its paths.
-    void Deserialize(ComponentRef component, engine::Transform& root) const;
+    // Inline: a lay applies every record of every piece.
+    void Deserialize(ComponentRef component, engine::Transform& root) const {
+        if (!serializer) ThrowNotPrepared();
+        serializer->root = &root;
+        // Only for this call: the record may be applied elsewhere without the earlier ones.
+        struct TextsInPlace {
+            BaseSerializer& record;
+            ~TextsInPlace() { record.objectTextsInPlace = false; }
+        } const inPlace{*serializer};
+        serializer->objectTextsInPlace = objectTextsInPlace;
+        serializer->Deserialize(component);
+    }
+
+  private:
+    [[noreturn]] void ThrowNotPrepared() const;
 };
 
 // One element of a block tree, placed by its path below the block's root.

@@ -144,7 +144,6 @@ void World::FlushDestroyed() {
 }
 
 void World::Register(Component& c) {
-    if (c.callbacks_ == kNoCallbacks) return;  // most of a block's pieces: colliders, bodies, meshes
     static constexpr std::uint32_t kBits[kListCount] = {kUpdate, kLateUpdate, kFixedUpdate,
                                                         kApplicationEvents};
     for (int k = 0; k < kListCount; ++k) {
@@ -156,7 +155,6 @@ void World::Register(Component& c) {
 }
 
 void World::Unregister(Component& c) {
-    if (c.callbacks_ == kNoCallbacks) return;  // never on a list
     for (int k = 0; k < kListCount; ++k) {
         if (c.listSlot_[k] >= 0) {
             lists_[k][c.listSlot_[k]] = nullptr;
@@ -176,19 +174,6 @@ void World::Compact(List list) {
     }
     v.resize(out);
     listDirty_[list] = false;
-}
-
-void World::Enable(Component& c) {
-    c.live_ = true;
-    Register(c);
-    if (!c.started_) pendingStart_.push_back(&c);
-    c.OnEnable();
-}
-
-void World::Disable(Component& c) {
-    c.live_ = false;
-    Unregister(c);
-    c.OnDisable();
 }
 
 template <class Fn>
