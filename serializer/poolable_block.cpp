@@ -1,5 +1,7 @@
 #include "serializer/poolable_block.h"
 
+#include <algorithm>
+
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_batch.h"
 #include "framework/managers/pools_manager.h"
@@ -115,8 +117,12 @@ void PoolableBlock::SplitStaticPieces() {
 void PoolableBlock::Generate(const SerializedBlockData& data) {
     size_ = data.size;
     destructionsAtLay_ = engine::SceneObject::destructions();
-    ComponentsController& rootController = TakeBareObject(data.maskElementsData.at(0));
-    maskPoolControllers_.push_back(&rootController);
+    // Taken last element first: the taking apart gives them back first to last, so each element
+    // gets the object it had at the block's last lay, whose values mostly match its record already.
+    const std::vector<MaskElementData>& masks = data.maskElementsData;
+    for (std::size_t i = masks.size(); i-- > 0;) maskPoolControllers_.push_back(&TakeBareObject(masks[i]));
+    std::reverse(maskPoolControllers_.begin(), maskPoolControllers_.end());
+    ComponentsController& rootController = *maskPoolControllers_.at(0);
     rootController.gameObject().SetParent(&object(), false);
     root_ = &rootController.transform();
     rootController.root = root_;
@@ -132,9 +138,8 @@ void PoolableBlock::Generate(const SerializedBlockData& data) {
             nodeHandOuts_.push_back(PoolHandle::Of(node));
         } else {
             const auto& mask = static_cast<const MaskElementData&>(element);
-            ComponentsController& controller = TakeBareObject(mask);
-            controller.SetHierarchy(*root_, mask.pathToRootTransform);
-            maskPoolControllers_.push_back(&controller);
+            const auto index = static_cast<std::size_t>(&mask - masks.data());
+            maskPoolControllers_.at(index)->SetHierarchy(*root_, mask.pathToRootTransform);
         }
     }
     for (std::size_t j = 0; j < data.poolableElementsData.size() && j < nodePoolElements_.size(); ++j) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/managers/pools_manager.h"
@@ -95,6 +99,46 @@ TEST_F(PoolableBlockTest, DisposalFreesEveryObjectAndTheBlockTakesOtherDataFromS
     EXPECT_EQ(again.root()->object().childCount(), 0);
     EXPECT_EQ(again.size().z, 5.f);
     again.Dispose();
+}
+
+// A block laid again gives each piece the object it had at its last lay, in its own place: the
+// pieces come back to their pool first to last, and handing them out in the same order would turn
+// every object to another piece's values at each lay.
+TEST_F(PoolableBlockTest, ABlockLaidAgainGivesEachPieceTheObjectItHadBefore) {
+    SerializedBlockData row;
+    const auto element = [](const char* path, const char* name) {
+        return std::string(R"({"pathToRootTransform": )") + path +
+               R"(, "componentsMaskStr": "\u0101", "componentsInfo": [{"componentName": "Transform",
+            "fullComponentName": "engine.Transform", "values": {"name": ")" +
+               name + R"("}}]})";
+    };
+    engine::data::ReadJson(R"({"size": [0, 0, 5, 0], "maskElementsData": [)" + element("[-1]", "row") + "," +
+                               element("[0]", "a") + "," + element("[1]", "b") + "," + element("[2]", "c") +
+                               "]}",
+                           row);
+    row.Initialize();
+    MaskedPoolsManager::EnsureInitialized();
+    using Pieces = std::vector<std::pair<std::string, const engine::SceneObject*>>;
+    const auto piecesOf = [](PoolableBlock& block) {
+        Pieces pieces{{block.root()->object().name(), &block.root()->object()}};
+        for (const engine::SceneObject* child : block.root()->object().children())
+            pieces.emplace_back(child->name(), child);
+        return pieces;
+    };
+    PoolableBlock& first = PoolableBlock::Create(row);
+    const Pieces before = piecesOf(first);
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_EQ(before[1].first, "a");
+    EXPECT_EQ(before[3].first, "c");
+    first.Dispose();
+    Frame();
+    for (int lay = 0; lay < 2; ++lay) {
+        SCOPED_TRACE(lay);
+        PoolableBlock& again = PoolableBlock::Create(row);
+        EXPECT_EQ(piecesOf(again), before);
+        again.Dispose();
+        Frame();
+    }
 }
 
 // Every record of an object may carry its tag and name: the last one given wins, empty ones
