@@ -28,7 +28,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
-    BulletWorld::Get().ColliderChanged(*this);
+    if (state_->registered) BulletWorld::Get().ColliderChanged(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {

@@ -46,7 +46,9 @@ void RigidBody::OnDestroy() {
 }
 
 void RigidBody::Apply() {
-    BulletWorld::Get().BodyChanged(*this);
+    // A body switched off takes its settings with it when it enters (a pooled piece's fields are
+    // all set before it is switched on).
+    if (state_->registered) BulletWorld::Get().BodyChanged(*this);
 }
 
 void RigidBody::SetMass(float mass) {

@@ -194,11 +194,16 @@ void BulletWorld::AddBody(RigidBody& b) {
     std::vector<Collider*> adopt;
     adopt.swap(scratch_);
     adopting_ = &b;
-    for (Collider* c : adopt)
-        if (c->state_->registered && c->state_->body != &b && FindBody(*c) == &b) {
+    for (Collider* c : adopt) {
+        if (!c->state_->registered || c->state_->body == &b) continue;
+        // One walk up for what Attach would find: this body, or a nearer one about to switch on.
+        bool pending = false;
+        RigidBody* nearest = FindBody(*c, &pending);
+        if (nearest == &b || (pending && FindBody(*c) == &b)) {
             Detach(*c);
-            Attach(*c);
+            AttachTo(*c, nearest, pending);
         }
+    }
     adopting_ = nullptr;
     adopt.clear();
     scratch_.swap(adopt);

@@ -11,6 +11,26 @@
 #include "engine/physics/detail/bullet_world.h"
 
 namespace engine::physics::detail {
+namespace {
+
+glm::vec3 BoxHalfExtents(const ShapeDesc& d, const glm::vec3& scale) {
+    return glm::max(glm::abs(d.size) * scale * 0.5f, glm::vec3(kMinExtent));
+}
+
+float BoxMargin(const glm::vec3& half) {
+    return std::min(0.04f, 0.2f * std::min(half.x, std::min(half.y, half.z)));
+}
+
+// The box as Bullet's constructor makes it with these half extents, step for step, so that it is
+// the same to the last bit as a new one.
+void ReshapeBox(btBoxShape& box, const btVector3& half) {
+    box.btConvexInternalShape::setMargin(CONVEX_DISTANCE_MARGIN);
+    const btScalar m = box.getMargin();
+    box.setImplicitShapeDimensions(half * box.getLocalScaling() - btVector3(m, m, m));
+    box.setSafeMargin(half);
+}
+
+}  // namespace
 
 RigidBody* BulletWorld::FindBody(const Collider& c, bool* pending) const {
     for (const SceneObject* o = &c.object(); o; o = o->parent()) {
@@ -36,14 +56,22 @@ void BulletWorld::BuildShape(Collider& c) {
     st.builtDesc = d;
     st.builtScale = s;
     st.builtHull = hull;
+    // A pooled collider laid as another piece, of another size, keeps its box.
+    if (d.kind == ShapeDesc::Kind::Box && st.shape && st.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        auto& box = static_cast<btBoxShape&>(*st.shape);
+        const glm::vec3 half = BoxHalfExtents(d, s);
+        ReshapeBox(box, ToBt(half));
+        box.setMargin(BoxMargin(half));
+        return;
+    }
     if (st.object) st.object->setCollisionShape(nullptr);
     st.shape.reset();
     st.meshInterface.reset();
     switch (d.kind) {
         case ShapeDesc::Kind::Box: {
-            glm::vec3 half = glm::max(glm::abs(d.size) * s * 0.5f, glm::vec3(kMinExtent));
+            const glm::vec3 half = BoxHalfExtents(d, s);
             auto box = std::make_unique<btBoxShape>(ToBt(half));
-            box->setMargin(std::min(0.04f, 0.2f * std::min(half.x, std::min(half.y, half.z))));
+            box->setMargin(BoxMargin(half));
             st.shape = std::move(box);
             break;
         }
@@ -155,9 +183,14 @@ bool BulletWorld::OnlyStaticBoxesIn(std::uint32_t mask, QueryTriggers triggers) 
 }
 
 void BulletWorld::Attach(Collider& c) {
-    ColliderState& st = *c.state_;
     bool bodyPending = false;
-    st.body = FindBody(c, &bodyPending);
+    RigidBody* body = FindBody(c, &bodyPending);
+    AttachTo(c, body, bodyPending);
+}
+
+void BulletWorld::AttachTo(Collider& c, RigidBody* body, bool bodyPending) {
+    ColliderState& st = *c.state_;
+    st.body = body;
     st.version = c.transform().version();
     st.layer = c.object().layer();
     // A body that switches on right after it takes it in then (AddBody): entering the world alone

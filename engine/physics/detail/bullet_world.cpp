@@ -178,11 +178,6 @@ bool BulletWorld::TouchBoxTrigger(const Proxy& a, const Proxy& b, btCollisionDis
     return true;
 }
 
-BulletWorld& BulletWorld::Get() {
-    static BulletWorld world;
-    return world;
-}
-
 BulletWorld::BulletWorld() {
     BuildBullet();
     ResetLayerCollisions();

@@ -216,6 +216,8 @@ class BulletWorld {
     void BuildShape(Collider& c);
     void PlaceStandalone(Collider& c);
     void Attach(Collider& c);
+    // Attach with the body FindBody gives already known.
+    void AttachTo(Collider& c, RigidBody* body, bool bodyPending);
     void Detach(Collider& c);
 
     // Bodies
@@ -294,6 +296,12 @@ class BulletWorld {
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     std::uint32_t layerMasks_[32];
 };
+
+// Every component's setter and switch asks for the world: inlined where they are.
+inline BulletWorld& BulletWorld::Get() {
+    static BulletWorld world;
+    return world;
+}
 
 // The lookups of every contact and query hit, here so that each file of BulletWorld inlines them.
 inline Collider* BulletWorld::Resolve(ColliderRef ref) const {

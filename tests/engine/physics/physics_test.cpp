@@ -711,6 +711,30 @@ TEST_F(PhysicsTest, PooledGroundComesBackWhereItIsPutAndMeshesCollide) {
     EXPECT_FALSE(physics::Raycast({2, 5, 0}, {0, -1, 0}, hit, 10.f));
 }
 
+// A pooled box is laid as pieces of other sizes (a masked pool hands out any piece with its
+// components): each time it meets rays and bodies at the size it has now.
+TEST_F(PhysicsTest, APooledBoxLaidAtAnotherSizeHasThatSize) {
+    SceneObject* piece = Box("piece", {0, 0, 0}, {2, 2, 2});
+    auto& box = *piece->GetComponent<physics::BoxCollider>();
+    const glm::vec3 sizes[] = {
+        {0.6f, 1.2f, 3.f}, {18, 1, 80}, {1.6f, 1.6f, 1.6f}, {0.05f, 4, 0.3f}, {2, 2, 2}};
+    for (const glm::vec3& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << " x " << size.z);
+        piece->SetActive(false);
+        box.SetSize(size);
+        piece->SetActive(true);
+        physics::RaycastHit hit;
+        ASSERT_TRUE(physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.f));
+        EXPECT_NEAR(hit.distance, 10.f - size.y * 0.5f, 1e-4f);
+        ASSERT_TRUE(physics::Raycast({-50, 0, 0}, {1, 0, 0}, hit, 100.f));
+        EXPECT_NEAR(hit.distance, 50.f - size.x * 0.5f, 1e-4f);
+        SceneObject* ball = Ball("ball", {0, size.y * 0.5f + 1.f, 0}, 0.25f);
+        Run(60);
+        EXPECT_NEAR(ball->transform().position().y, size.y * 0.5f + 0.25f, 0.05f) << "rests on its top";
+        SceneObject::DestroyImmediate(ball);
+    }
+}
+
 TEST_F(PhysicsTest, HingeSwingsButStaysWithinItsLimits) {
     // An arm hinged at the origin about z, starting horizontal toward +x; gravity swings it down.
     SceneObject* arm = SceneObject::Create("arm");
