@@ -36,6 +36,17 @@ float ShapeVolume(const ShapeDesc& d, const glm::vec3& s) {
 
 }  // namespace
 
+bool BulletWorld::NeedsNoEntry(const RigidBody& b) {
+    return b.isKinematic_ && b.state_->children.empty();
+}
+
+void BulletWorld::FileBody(RigidBody& b) {
+    BodyState& bs = *b.state_;
+    if (!bs.registered || bs.filed || bs.rb->getWorldArrayIndex() < 0 || NeedsNoEntry(b)) return;
+    File(*bs.rb);
+    bs.filed = true;
+}
+
 void BulletWorld::RebuildBodyShape(RigidBody& b) {
     BodyState& bs = *b.state_;
     const glm::vec3 bodyPos = b.transform().position();
@@ -85,6 +96,7 @@ void BulletWorld::RebuildBodyShape(RigidBody& b) {
     ApplyMassAndFlags(b);
     TeleportBody(b);
     Refresh(*bs.rb);
+    FileBody(b);  // a solid collider came
     bs.shapeDirty = false;
 }
 
@@ -208,7 +220,12 @@ void BulletWorld::AddBody(RigidBody& b) {
     adopt.clear();
     scratch_.swap(adopt);
     RebuildBodyShape(b);
-    world_->addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (NeedsNoEntry(b)) {
+        ListUnfiled(*bs.rb);
+    } else {
+        world_->addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        bs.filed = true;
+    }
     // Bullet gives a dynamic body the world's gravity as it enters: the body's own again. The rest
     // of what RebuildBodyShape set stands, but its inertia in the world was worked out before the
     // body was put in place.
@@ -231,6 +248,7 @@ void BulletWorld::RemoveBody(RigidBody& b) {
     b.angularVelocity_ = ToGlm(bs.rb->getAngularVelocity());
     world_->removeRigidBody(bs.rb.get());
     bs.registered = false;
+    bs.filed = false;
     std::erase(bodies_, &b);
     // Copied out rather than swapped, so the body keeps its lists' storage for its next attach.
     std::vector<Collider*>& moved = scratch_;
@@ -255,6 +273,7 @@ void BulletWorld::BodyChanged(RigidBody& b) {
     if (!b.state_ || !b.state_->registered) return;
     ApplyMassAndFlags(b);
     Refresh(*b.state_->rb);
+    FileBody(b);  // turned dynamic
     for (Collider* c : b.state_->attached)
         if (InWorld(*c->state_)) Refresh(*c->state_->object);
 }

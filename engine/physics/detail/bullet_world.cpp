@@ -75,9 +75,24 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* rb = m_nonStaticRigidBodies[i];
-            if (!rb->isActive()) continue;
+            if (!rb->isActive() || !rb->getBroadphaseHandle()) continue;
             if (!BulletWorld::WithoutColliders(*rb)) updateSingleAabb(rb);
         }
+    }
+    // What addRigidBody does for a kinematic body, but for its broadphase entry: it takes its place
+    // in the world's lists (whose order the islands, and so the solver, follow) as it would.
+    void ListUnfiled(btRigidBody& rb) {
+        m_nonStaticRigidBodies.push_back(&rb);
+        rb.setWorldArrayIndex(m_collisionObjects.size());
+        m_collisionObjects.push_back(&rb);
+    }
+    // Its broadphase entry, as addRigidBody would have made it.
+    void File(btRigidBody& rb) {
+        btVector3 lo, hi;
+        rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
+        rb.setBroadphaseHandle(getBroadphase()->createProxy(lo, hi, rb.getCollisionShape()->getShapeType(),
+                                                            &rb, btBroadphaseProxy::DefaultFilter,
+                                                            btBroadphaseProxy::AllFilter, getDispatcher()));
     }
 
   private:
@@ -361,6 +376,14 @@ bool BulletWorld::ShouldPair(const Proxy& a, const Proxy& b) const {
     bool dynA = a.kind == Proxy::Kind::Body && !a.body->isKinematic_;
     bool dynB = b.kind == Proxy::Kind::Body && !b.body->isKinematic_;
     return dynA || dynB;
+}
+
+void BulletWorld::ListUnfiled(btRigidBody& rb) {
+    static_cast<DynamicsWorld&>(*world_).ListUnfiled(rb);
+}
+
+void BulletWorld::File(btRigidBody& rb) {
+    static_cast<DynamicsWorld&>(*world_).File(rb);
 }
 
 void BulletWorld::Refresh(btCollisionObject& o) {

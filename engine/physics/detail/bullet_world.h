@@ -68,6 +68,10 @@ struct BodyState {
     int layer = 0;
     bool shapeDirty = true;
     bool registered = false;
+    // In Bullet's broadphase. A registered body is not while it is kinematic with no solid collider
+    // and no joint: it pairs with nothing and moves nothing, and its triggers are objects of their
+    // own. It is in Bullet's lists all the same, where it would be.
+    bool filed = false;
     bool direct = false;  // the single child's shape is the body's shape, no compound around it
     // Poses of the last two steps, and whether the transform shows a pose between steps.
     glm::vec3 rawPos{0.f}, previousPos{0.f};
@@ -221,6 +225,13 @@ class BulletWorld {
     void Detach(Collider& c);
 
     // Bodies
+    // A kinematic body with no solid collider pairs with nothing and moves nothing: it needs no
+    // broadphase entry until that changes.
+    static bool NeedsNoEntry(const RigidBody& b);
+    // Gives a body in Bullet's lists without a broadphase entry one, unless it still needs none.
+    void FileBody(RigidBody& b);
+    void ListUnfiled(btRigidBody& rb);
+    void File(btRigidBody& rb);
     void RebuildBodyShape(RigidBody& b);
     void ApplyMassAndFlags(RigidBody& b);
     // Puts the body where its transform is. aabb false leaves the broadphase box to the step about

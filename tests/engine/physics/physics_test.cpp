@@ -1171,8 +1171,9 @@ TEST_F(PhysicsTest, AnObjectSwitchedOnEntersTheBroadphaseOnceForEachOfItsBulletO
     };
     const Case cases[] = {
         {"solid collider, then its body", false, false, 1},  // the body's shape is the collider's
-        {"trigger, then its body", true, false, 2},          // the trigger keeps an object of its own
-        {"body with a trigger below", true, true, 2},
+        // The trigger keeps an object of its own; its kinematic body, with nothing solid, stays out.
+        {"trigger, then its body", true, false, 1},
+        {"body with a trigger below", true, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1195,6 +1196,111 @@ TEST_F(PhysicsTest, AnObjectSwitchedOnEntersTheBroadphaseOnceForEachOfItsBulletO
         }
         SceneObject::DestroyImmediate(crate);
     }
+}
+
+// A crate on the track is a kinematic body whose only collider is a trigger until a racer touches
+// it. Bullet's broadphase has no use for such a body: only its trigger is filed. It still meets
+// what passes through, and turned solid and let go it starts where its transform is, at rest, and
+// moves as a body that was solid all along. Laid again from its pool it is left out again; nothing
+// of it is left in the world.
+TEST_F(PhysicsTest, AKinematicBodyWithOnlyTriggersIsFiledWhenItTurnsSolid) {
+    struct Case {
+        const char* name;
+        bool colliderOnChild;
+        bool letGoFirst;  // SetKinematic(false) before SetTrigger(false)
+    };
+    const Case cases[] = {
+        {"trigger on the body's object, turned solid then let go", false, false},
+        {"trigger on the body's object, let go then turned solid", false, true},
+        {"trigger on a child of the body", true, false},
+    };
+    const glm::vec3 laid{0, 1, 10}, moved{1, 2, 14}, away{100, 0, 0};
+    const glm::quat turned = glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* crate = SceneObject::Create("crate");
+        crate->SetActive(false);
+        crate->transform().SetPosition(laid);
+        SceneObject* holder = c.colliderOnChild ? SceneObject::Create("part", crate) : crate;
+        auto& box = holder->AddComponent<physics::BoxCollider>();
+        box.SetSize({2, 2, 2});
+        box.SetTrigger(true);
+        auto& body = crate->AddComponent<physics::RigidBody>();
+        body.SetKinematic(true);
+        auto& log = crate->AddComponent<Recorder>();
+        SceneObject* racer = Ball("racer", {0, 1, 0});
+        auto& racerBody = *racer->GetComponent<physics::RigidBody>();
+        racerBody.SetUseGravity(false);
+
+        for (int lap = 0; lap < 2; ++lap) {
+            SCOPED_TRACE(lap == 0 ? "made" : "from the pool");
+            const std::uint64_t before = physics::broadphaseEntries();
+            crate->SetActive(true);
+            EXPECT_EQ(physics::broadphaseEntries() - before, 1u) << "only the trigger is filed";
+            racer->transform().SetPosition({0, 1, 0});
+            racerBody.SetVelocity({0, 0, 10});
+            Run(75);
+            EXPECT_EQ(log.triggerEnter, lap + 1) << "it meets what passes through";
+            EXPECT_EQ(log.triggerExit, lap + 1);
+            racer->transform().SetPosition({0, 1, -50});
+            racerBody.SetVelocity({0, 0, 0});
+
+            // Moved while kinematic, and given a speed a kinematic body does not take.
+            crate->transform().SetPositionAndRotation(moved, turned);
+            body.SetVelocity({5, 0, 0});
+            Run(1);
+            if (c.letGoFirst) body.SetKinematic(false);
+            box.SetTrigger(false);
+            body.SetKinematic(false);
+            EXPECT_GT(physics::broadphaseEntries() - before, 1u) << "the body entered";
+            EXPECT_LT(glm::distance(body.position(), moved), 1e-5f);
+            EXPECT_GT(std::abs(glm::dot(body.rotation(), turned)), 1.f - 1e-6f);
+            EXPECT_EQ(body.velocity(), glm::vec3(0.f));
+            EXPECT_EQ(body.angularVelocity(), glm::vec3(0.f));
+
+            SceneObject* reference = Box("reference", moved + away, {2, 2, 2});
+            reference->transform().SetRotation(turned);
+            reference->AddComponent<physics::RigidBody>();
+            Run(20);
+            const glm::vec3 fell = reference->transform().position() - away;
+            EXPECT_LT(fell.y, moved.y - 0.5f) << "the reference falls";
+            EXPECT_LT(glm::distance(crate->transform().position(), fell), 1e-4f);
+            EXPECT_GT(std::abs(glm::dot(crate->transform().rotation(), reference->transform().rotation())),
+                      1.f - 1e-6f);
+            SceneObject::DestroyImmediate(reference);
+
+            // Taken apart, and put back as its pool does before the next lay.
+            crate->SetActive(false);
+            EXPECT_EQ(physics::bodyCount(), 1) << "only the racer";
+            box.SetTrigger(true);
+            body.SetKinematic(true);
+            crate->transform().SetPositionAndRotation(laid, glm::quat(1, 0, 0, 0));
+        }
+        SceneObject::DestroyImmediate(racer);
+        SceneObject::DestroyImmediate(crate);
+        EXPECT_TRUE(physics::StartAfresh()) << "nothing is left in the world";
+    }
+}
+
+// A weight hung from a kinematic body with only a trigger, which has no broadphase entry, goes
+// where the game carries the hook.
+TEST_F(PhysicsTest, AJointHoldsToAKinematicBodyWithOnlyATrigger) {
+    SceneObject* hook = Box("hook", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, 0, true);
+    hook->SetActive(false);  // switched on kinematic, as a laid piece is
+    hook->AddComponent<physics::RigidBody>().SetKinematic(true);
+    hook->SetActive(true);
+    SceneObject* weight = Ball("weight", {0, 4, 0}, 0.3f);
+    auto& joint = weight->AddComponent<physics::FixedJoint>();
+    joint.SetConnectedBody(hook->GetComponent<physics::RigidBody>());
+    for (int i = 1; i <= 50; ++i) {
+        hook->transform().SetPosition({0.02f * float(i), 5, 0});
+        Run(1);
+    }
+    Run(50);
+    EXPECT_NEAR(weight->transform().position().x, 1.f, 0.05f);
+    EXPECT_NEAR(weight->transform().position().y, 4.f, 0.05f);
+    SceneObject::DestroyImmediate(weight);
+    SceneObject::DestroyImmediate(hook);
 }
 
 TEST_F(PhysicsTest, SteadyStateStepsCastsAndCallbacksAllocateNothing) {
