@@ -43,6 +43,7 @@ bool BulletWorld::NeedsNoEntry(const RigidBody& b) {
 void BulletWorld::FileBody(RigidBody& b) {
     BodyState& bs = *b.state_;
     if (!bs.registered || bs.filed || bs.rb->getWorldArrayIndex() < 0 || NeedsNoEntry(b)) return;
+    TeleportBody(b);  // its pose waited
     File(*bs.rb);
     bs.filed = true;
 }
@@ -219,10 +220,17 @@ void BulletWorld::AddBody(RigidBody& b) {
     adopting_ = nullptr;
     adopt.clear();
     scratch_.swap(adopt);
-    RebuildBodyShape(b);
     if (NeedsNoEntry(b)) {
+        // No compound to build and no pose to give Bullet: its pose waits (PoseMayWait) until it
+        // is filed. As a kinematic body that only teleports it shows at rest after a step.
+        if (!b.customCenterOfMass_) b.centerOfMass_ = glm::vec3(0.f);
+        bs.com = b.centerOfMass_;
+        bs.shapeDirty = false;
+        ApplyMassAndFlags(b);  // the world's passes over its lists read them
+        bs.rb->setInterpolationWorldTransform(bs.rb->getWorldTransform());
         ListUnfiled(*bs.rb);
     } else {
+        RebuildBodyShape(b);
         world_->addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         bs.filed = true;
     }
@@ -287,7 +295,8 @@ void BulletWorld::Teleport(RigidBody& b) {
 }
 
 bool BulletWorld::PoseMayWait(const RigidBody& b) {
-    return b.isKinematic_ && b.state_->attached.empty() && NothingIsDrawn();
+    const BodyState& bs = *b.state_;
+    return (!bs.filed && bs.constraints == 0) || (b.isKinematic_ && bs.attached.empty() && NothingIsDrawn());
 }
 
 bool BulletWorld::PoseWaits(const RigidBody& b) {

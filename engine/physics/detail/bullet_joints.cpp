@@ -37,7 +37,11 @@ void BulletWorld::JointChanged(Joint& j) {
 
 void BulletWorld::DropConstraint(Joint& j) {
     JointState& js = *j.state_;
-    if (js.constraint) world_->removeConstraint(js.constraint.get());
+    if (js.constraint) {
+        world_->removeConstraint(js.constraint.get());
+        --js.a->state_->constraints;
+        if (js.b) --js.b->state_->constraints;
+    }
     js.constraint.reset();
     js.a = js.b = nullptr;
 }
@@ -177,6 +181,8 @@ void BulletWorld::BuildJoint(Joint& j) {
     js.constraint = std::move(c);
     js.a = a;
     js.b = b;
+    ++a->state_->constraints;
+    if (b) ++b->state_->constraints;
 }
 
 // Bullet limits impulses per step; forces in N and N·m scale with the step length.

@@ -72,6 +72,7 @@ struct BodyState {
     // and no joint: it pairs with nothing and moves nothing, and its triggers are objects of their
     // own. It is in Bullet's lists all the same, where it would be.
     bool filed = false;
+    int constraints = 0;  // joints' constraints on it
     bool direct = false;  // the single child's shape is the body's shape, no compound around it
     // Poses of the last two steps, and whether the transform shows a pose between steps.
     glm::vec3 rawPos{0.f}, previousPos{0.f};
@@ -145,7 +146,8 @@ class BulletWorld {
     void Teleport(RigidBody& b);
     // Nothing drawn, a kinematic body without colliders (a rider's bone while the animator poses
     // it) touches nothing and no query sees it: its Bullet pose may lag its transform until it
-    // gains a collider or turns dynamic.
+    // gains a collider or turns dynamic. So may a body without a broadphase entry and without a
+    // joint, drawn or not.
     static bool PoseMayWait(const RigidBody& b);
     // Whether the body's Bullet pose lags its transform now.
     static bool PoseWaits(const RigidBody& b);
