@@ -35,7 +35,7 @@ bool BuildProgram(Program& program, int variant) {
     if (variant & kLitProgram) defines += "#define LIT\n";
     if (variant & kTexturedProgram) defines += "#define TEXTURED\n";
     if (variant & kFinalColorProgram) defines += "#define FINAL_COLOR\n";
-    if (variant & kFlatProjectionProgram) defines += "#define FLAT_PROJECTION\n";
+    defines += (variant & kFlatProjectionProgram) ? "#define SMOOTH noperspective\n" : "#define SMOOTH\n";
     defines += "#define FOG_MODE " + std::to_string((variant & ~kFlatProjectionProgram) >> kFogShift) + "\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, defines.c_str(), detail::kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, defines.c_str(), detail::kFragmentShader);

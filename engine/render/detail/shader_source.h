@@ -9,10 +9,10 @@ namespace engine::render::detail {
 // (without it the map is white); FINAL_COLOR adds "_FinalColor" by its alpha over a sampled map
 // (left out where that alpha is 0: the software rasteriser shades a bare map times colour much
 // faster); LIT lights; FOG_MODE 1 to 3 fogs linearly, exponentially or exponentially squared;
-// FLAT_PROJECTION interpolates without the perspective divide, which an orthographic pass (the
-// canvases) does not need and the software rasteriser otherwise pays per pixel. Where a pass's
-// fog hides everything past its end, opaque draws are clipped there (uClipDepth, the depth past
-// which nothing shows; out of reach for the rest).
+// SMOOTH is the colours' and map coordinates' interpolation: noperspective for an orthographic
+// pass (the canvases), which needs no perspective divide and the software rasteriser otherwise
+// pays it per pixel. Where a pass's fog hides everything past its end, opaque draws are clipped
+// there (uClipDepth, the depth past which nothing shows; out of reach for the rest).
 // Shading is per pixel the software rasteriser's largest cost, so all that is linear across a
 // triangle is done per vertex: the colours, the diffuse light (the same at a flat face's corners,
 // and barely different across a smooth one) and the linear fog factor, left unclamped so that
@@ -20,11 +20,6 @@ namespace engine::render::detail {
 inline constexpr const char* kShaderVersion = "#version 330 core\n";
 
 inline constexpr const char* kVertexShader = R"(
-#ifdef FLAT_PROJECTION
-#define SMOOTH noperspective
-#else
-#define SMOOTH
-#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -111,11 +106,6 @@ void main() {
 )";
 
 inline constexpr const char* kFragmentShader = R"(
-#ifdef FLAT_PROJECTION
-#define SMOOTH noperspective
-#else
-#define SMOOTH
-#endif
 #ifdef TEXTURED
 SMOOTH in vec2 vUv;
 uniform sampler2D _BaseMap;
