@@ -68,9 +68,10 @@ struct BodyState {
     int layer = 0;
     bool shapeDirty = true;
     bool registered = false;
-    // In Bullet's broadphase. A registered body is not while it is kinematic with no solid collider
-    // and no joint: it pairs with nothing and moves nothing, and its triggers are objects of their
-    // own. It is in Bullet's lists all the same, where it would be.
+    // In Bullet's broadphase. A registered body is not while it is kinematic with no solid collider:
+    // it pairs with nothing and moves nothing, and its triggers are objects of their own. It is in
+    // Bullet's lists all the same, where it would be; a joint holds it there without an entry, its
+    // pose placed every step (PoseMayWait).
     bool filed = false;
     int constraints = 0;  // joints' constraints on it
     bool direct = false;  // the single child's shape is the body's shape, no compound around it
