@@ -101,11 +101,27 @@ void BulletWorld::RebuildBodyShape(RigidBody& b) {
     bs.shapeDirty = false;
 }
 
+bool BulletWorld::MassMayWait(const RigidBody& b) {
+    const BodyState& bs = *b.state_;
+    return NeedsNoEntry(b) && !bs.filed && bs.constraints == 0;
+}
+
 void BulletWorld::ApplyMassAndFlags(RigidBody& b) {
     BodyState& bs = *b.state_;
     btRigidBody& rb = *bs.rb;
     int flags = rb.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (MassMayWait(b)) {
+        // What the world's passes over its lists read: a kinematic body, awake, never swept. The
+        // rest is set in full when it is filed, joined or let go, from the component's fields.
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        rb.setGravity(btVector3(0, 0, 0));
+        rb.setCcdMotionThreshold(0.f);
+        bs.massSet = false;
+        return;
+    }
+    bs.massSet = true;
     if (b.isKinematic_) {
         rb.setMassProps(0.f, btVector3(0, 0, 0));
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -147,6 +163,12 @@ void BulletWorld::ApplyMassAndFlags(RigidBody& b) {
         rb.setCcdMotionThreshold(0.f);
     }
     rb.setDamping(0.f, 0.f);  // drag is applied per step, see Step
+}
+
+void BulletWorld::SettleMass(RigidBody& b) {
+    if (b.state_->massSet) return;
+    ApplyMassAndFlags(b);
+    b.state_->rb->updateInertiaTensor();
 }
 
 void BulletWorld::TeleportBody(RigidBody& b, bool aabb) {
@@ -238,7 +260,7 @@ void BulletWorld::AddBody(RigidBody& b) {
     // of what RebuildBodyShape set stands, but its inertia in the world was worked out before the
     // body was put in place.
     if (!b.isKinematic_) bs.rb->setGravity(b.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
-    bs.rb->updateInertiaTensor();
+    if (bs.massSet) bs.rb->updateInertiaTensor();
     bs.rb->setLinearVelocity(ToBt(b.velocity_));
     bs.rb->setAngularVelocity(ToBt(b.angularVelocity_));
     for (Joint* j : joints_) j->state_->dirty = true;

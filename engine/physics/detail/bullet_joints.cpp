@@ -183,6 +183,9 @@ void BulletWorld::BuildJoint(Joint& j) {
     js.b = b;
     ++a->state_->constraints;
     if (b) ++b->state_->constraints;
+    // The solver reads both bodies' mass and inertia from the coming step on.
+    SettleMass(*a);
+    if (b) SettleMass(*b);
 }
 
 // Bullet limits impulses per step; forces in N and N·m scale with the step length.

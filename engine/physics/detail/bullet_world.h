@@ -74,6 +74,10 @@ struct BodyState {
     // pose placed every step (PoseMayWait).
     bool filed = false;
     int constraints = 0;  // joints' constraints on it
+    // Mass, inertia, factors and thresholds stand in Bullet's body as the component has them. An
+    // unfiled kinematic body without a joint has no use for them (MassMayWait): they wait, as its
+    // pose does, until it is filed, joined or let go.
+    bool massSet = false;
     bool direct = false;  // the single child's shape is the body's shape, no compound around it
     // Poses of the last two steps, and whether the transform shows a pose between steps.
     glm::vec3 rawPos{0.f}, previousPos{0.f};
@@ -236,7 +240,12 @@ class BulletWorld {
     void ListUnfiled(btRigidBody& rb);
     void File(btRigidBody& rb);
     void RebuildBodyShape(RigidBody& b);
+    // Whether a body's mass and inertia may wait: nothing reads them while it is kinematic, has no
+    // broadphase entry and no joint.
+    static bool MassMayWait(const RigidBody& b);
     void ApplyMassAndFlags(RigidBody& b);
+    // Sets what waited (massSet false) now, with the body's inertia in the world.
+    void SettleMass(RigidBody& b);
     // Puts the body where its transform is. aabb false leaves the broadphase box to the step about
     // to run, which updates every awake moving body's box itself.
     void TeleportBody(RigidBody& b, bool aabb = true);

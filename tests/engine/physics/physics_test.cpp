@@ -1283,24 +1283,46 @@ TEST_F(PhysicsTest, AKinematicBodyWithOnlyTriggersIsFiledWhenItTurnsSolid) {
 }
 
 // A weight hung from a kinematic body with only a trigger, which has no broadphase entry, goes
-// where the game carries the hook.
+// where the game carries the hook; a hook from a pool, let go and weighted in an earlier lay,
+// holds it exactly as a new one does.
 TEST_F(PhysicsTest, AJointHoldsToAKinematicBodyWithOnlyATrigger) {
-    SceneObject* hook = Box("hook", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, 0, true);
-    hook->SetActive(false);  // switched on kinematic, as a laid piece is
-    hook->AddComponent<physics::RigidBody>().SetKinematic(true);
-    hook->SetActive(true);
-    SceneObject* weight = Ball("weight", {0, 4, 0}, 0.3f);
-    auto& joint = weight->AddComponent<physics::FixedJoint>();
-    joint.SetConnectedBody(hook->GetComponent<physics::RigidBody>());
-    for (int i = 1; i <= 50; ++i) {
-        hook->transform().SetPosition({0.02f * float(i), 5, 0});
-        Run(1);
-    }
-    Run(50);
-    EXPECT_NEAR(weight->transform().position().x, 1.f, 0.05f);
-    EXPECT_NEAR(weight->transform().position().y, 4.f, 0.05f);
-    SceneObject::DestroyImmediate(weight);
-    SceneObject::DestroyImmediate(hook);
+    auto swing = [&](bool letGoBefore) {
+        SceneObject* hook = Box("hook", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, 0, true);
+        hook->SetActive(false);  // switched on kinematic, as a laid piece is
+        auto& hookBody = hook->AddComponent<physics::RigidBody>();
+        hookBody.SetKinematic(true);
+        if (letGoBefore) {
+            hook->SetActive(true);
+            hookBody.SetMass(40.f);
+            hook->GetComponent<physics::BoxCollider>()->SetTrigger(false);
+            hookBody.SetKinematic(false);
+            Run(10);
+            hook->SetActive(false);
+            hook->GetComponent<physics::BoxCollider>()->SetTrigger(true);
+            hookBody.SetKinematic(true);
+            hook->transform().SetPositionAndRotation({0, 5, 0}, glm::quat(1, 0, 0, 0));
+        }
+        hook->SetActive(true);
+        SceneObject* weight = Ball("weight", {0, 4, 0}, 0.3f);
+        auto& joint = weight->AddComponent<physics::FixedJoint>();
+        joint.SetConnectedBody(&hookBody);
+        std::vector<std::string> poses;
+        for (int i = 1; i <= 100; ++i) {
+            if (i <= 50) hook->transform().SetPosition({0.02f * float(i), 5, 0});
+            Run(1);
+            const glm::vec3 p = weight->transform().position();
+            char pose[96];
+            std::snprintf(pose, sizeof pose, "%a %a %a", double(p.x), double(p.y), double(p.z));
+            poses.push_back(pose);
+        }
+        EXPECT_NEAR(weight->transform().position().x, 1.f, 0.05f);
+        EXPECT_NEAR(weight->transform().position().y, 4.f, 0.05f);
+        SceneObject::DestroyImmediate(weight);
+        SceneObject::DestroyImmediate(hook);
+        return poses;
+    };
+    const std::vector<std::string> fresh = swing(false);
+    EXPECT_EQ(swing(true), fresh);
 }
 
 TEST_F(PhysicsTest, SteadyStateStepsCastsAndCallbacksAllocateNothing) {
