@@ -46,6 +46,7 @@ struct Header {
 static_assert(sizeof(Header) == 16);
 // Bullet's own alignment; malloc's blocks have it too.
 constexpr std::size_t kAlignment = 16;
+static_assert(alignof(std::max_align_t) >= kAlignment);
 
 int ClassOf(std::size_t size) {
     if (size <= kSmallClasses * kStep) return size == 0 ? 0 : int((size - 1) / kStep);
@@ -71,11 +72,16 @@ struct FreeBlock {
 class SpinLock {
   public:
     void lock() {
-        while (held_.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+        if (held_.exchange(true, std::memory_order_acquire)) Wait();
     }
     void unlock() { held_.store(false, std::memory_order_release); }
 
   private:
+    // Out of line, so the uncontended lock costs its callers no registers.
+    [[gnu::noinline]] void Wait() {
+        do std::this_thread::yield();
+        while (held_.exchange(true, std::memory_order_acquire));
+    }
     std::atomic<bool> held_{false};
 };
 
@@ -104,7 +110,19 @@ void Recycle(unsigned char* raw, int sizeClass) {
     g_heap.free[std::size_t(sizeClass)] = block;
 }
 
-void* Allocate(std::size_t size, int alignment) {
+// Where a caller's block starts in `raw`, aligned to `align`, with the header written before it.
+void* Hand(unsigned char* raw, int sizeClass, std::size_t align) {
+    const auto start = reinterpret_cast<std::uintptr_t>(raw + sizeof(Header));
+    auto* p = reinterpret_cast<unsigned char*>((start + align - 1) & ~(std::uintptr_t(align) - 1));
+    auto* header = reinterpret_cast<Header*>(p - sizeof(Header));
+    header->sizeClass = sizeClass;
+    header->offset = std::int32_t(p - raw);
+    return p;
+}
+
+// Any size and alignment, and a class with no free block: apart from the common case, so that
+// keeps no registers to save.
+[[gnu::noinline]] void* AllocateSlow(std::size_t size, int alignment) {
     const std::size_t align = std::max(kAlignment, std::bit_ceil(std::size_t(std::max(alignment, 1))));
     const int sizeClass = ClassOf(Room(size, align));
     if (sizeClass >= kClasses) return nullptr;
@@ -118,13 +136,28 @@ void* Allocate(std::size_t size, int alignment) {
             raw = MakeBlock(sizeClass);
         }
     }
-    if (raw == nullptr) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw + sizeof(Header));
-    auto* p = reinterpret_cast<unsigned char*>((start + align - 1) & ~(std::uintptr_t(align) - 1));
-    auto* header = reinterpret_cast<Header*>(p - sizeof(Header));
-    header->sizeClass = sizeClass;
-    header->offset = std::int32_t(p - raw);
-    return p;
+    return raw == nullptr ? nullptr : Hand(raw, sizeClass, align);
+}
+
+void* Allocate(std::size_t size, int alignment) {
+    // Nearly every block Bullet asks for: a small object at its own alignment, a free one waiting.
+    if (alignment <= int(kAlignment) && size - 1 < kSmallClasses * kStep) {
+        const int sizeClass = int((size - 1) / kStep);
+        FreeBlock*& free = g_heap.free[std::size_t(sizeClass)];
+        g_heap.lock.lock();
+        if (FreeBlock* block = free) {
+            free = block->next;
+            g_heap.lock.unlock();
+            // malloc's blocks are aligned as Bullet asks: the caller's starts right after the header.
+            auto* raw = reinterpret_cast<unsigned char*>(block);
+            auto* header = reinterpret_cast<Header*>(raw);
+            header->sizeClass = sizeClass;
+            header->offset = std::int32_t(sizeof(Header));
+            return raw + sizeof(Header);
+        }
+        g_heap.lock.unlock();
+    }
+    return AllocateSlow(size, alignment);
 }
 
 void Release(void* p) {
