@@ -220,6 +220,7 @@ void BulletWorld::AddBody(RigidBody& b) {
     if (bs.registered) return;
     bs.registered = true;
     bs.layer = b.object().layer();
+    bs.listIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     // Colliders below that waited for it, or belonged to static geometry or to an ancestor's body,
     // move to this one; its compound is built once with all of them, and only then does it enter
@@ -229,11 +230,13 @@ void BulletWorld::AddBody(RigidBody& b) {
     std::vector<Collider*> adopt;
     adopt.swap(scratch_);
     adopting_ = &b;
+    // The body of its own object's colliders, unless another body comes first on the object.
+    const bool ownObject = b.object().GetComponent<RigidBody>() == &b;
     for (Collider* c : adopt) {
         if (!c->state_->registered || c->state_->body == &b) continue;
         // One walk up for what Attach would find: this body, or a nearer one about to switch on.
         bool pending = false;
-        RigidBody* nearest = FindBody(*c, &pending);
+        RigidBody* nearest = ownObject && &c->object() == &b.object() ? &b : FindBody(*c, &pending);
         if (nearest == &b || (pending && FindBody(*c) == &b)) {
             Detach(*c);
             AttachTo(*c, nearest, pending);
@@ -279,7 +282,9 @@ void BulletWorld::RemoveBody(RigidBody& b) {
     world_->removeRigidBody(bs.rb.get());
     bs.registered = false;
     bs.filed = false;
-    std::erase(bodies_, &b);
+    bodies_[std::size_t(bs.listIndex)] = nullptr;
+    bs.listIndex = -1;
+    ++bodyHoles_;
     // Copied out rather than swapped, so the body keeps its lists' storage for its next attach.
     std::vector<Collider*>& moved = scratch_;
     moved.assign(bs.attached.begin(), bs.attached.end());
@@ -297,6 +302,19 @@ void BulletWorld::RemoveBody(RigidBody& b) {
     }
     for (Collider* c : moved) Attach(*c);
     moved.clear();
+}
+
+std::vector<RigidBody*>& BulletWorld::Bodies() {
+    if (bodyHoles_ == 0) return bodies_;
+    std::size_t kept = 0;
+    for (RigidBody* b : bodies_) {
+        if (!b) continue;
+        b->state_->listIndex = static_cast<int>(kept);
+        bodies_[kept++] = b;
+    }
+    bodies_.resize(kept);
+    bodyHoles_ = 0;
+    return bodies_;
 }
 
 void BulletWorld::BodyChanged(RigidBody& b) {

@@ -159,7 +159,7 @@ void BulletWorld::FileOutsideBoxes(Collider& c) {
 
 void BulletWorld::Unfile(Collider& c) {
     ColliderState& st = *c.state_;
-    staticBoxes_.Remove(st.staticBox);
+    if (st.staticBox >= 0) staticBoxes_.Remove(st.staticBox);
     if (st.outsideBoxes < 0) return;
     Collider* last = outsideBoxes_.back();
     outsideBoxes_[std::size_t(st.outsideBoxes)] = last;

@@ -19,8 +19,10 @@ void BulletWorld::Sync() {
 }
 
 void BulletWorld::SyncBodies() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        RigidBody& b = *bodies_[i];
+    std::vector<RigidBody*>& bodies = Bodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i]) continue;
+        RigidBody& b = *bodies[i];
         BodyState& bs = *b.state_;
         if (bs.shapeDirty) RebuildBodyShape(b);
         if (b.object().layer() != bs.layer) {
@@ -82,7 +84,7 @@ void BulletWorld::Step(float dt) {
 
 // Drag as a per-step velocity factor, and the spin limit, on every awake dynamic body.
 void BulletWorld::ApplyDrag(float dt) {
-    for (RigidBody* b : bodies_) {
+    for (RigidBody* b : Bodies()) {
         if (b->isKinematic_) continue;
         btRigidBody& rb = *b->state_->rb;
         if (!rb.isActive()) continue;
@@ -97,7 +99,7 @@ void BulletWorld::ApplyDrag(float dt) {
 // The simulated poses of awake dynamic bodies, kept as the last two steps' and shown until the
 // frame interpolates.
 void BulletWorld::ReadBackPoses() {
-    for (RigidBody* b : bodies_) {
+    for (RigidBody* b : Bodies()) {
         BodyState& bs = *b->state_;
         if (b->isKinematic_ || !bs.rb->isActive()) continue;
         const btTransform& t = bs.rb->getWorldTransform();
@@ -124,7 +126,7 @@ void BulletWorld::Interpolate(float frameSeconds) {
     stepped_ = 0.f;
     if (leftover_ >= step) leftover_ = 0.f;  // the loop dropped what it could not catch up on
     const float alpha = leftover_ / step;
-    for (RigidBody* b : bodies_) {
+    for (RigidBody* b : Bodies()) {
         BodyState& bs = *b->state_;
         bs.interpolated = false;
         if (b->interpolation_ == Interpolation::None || b->isKinematic_ || !bs.rb->isActive()) continue;
@@ -147,7 +149,7 @@ void BulletWorld::Interpolate(float frameSeconds) {
 }
 
 void BulletWorld::RestorePoses() {
-    for (RigidBody* b : bodies_) {
+    for (RigidBody* b : Bodies()) {
         BodyState& bs = *b->state_;
         if (!bs.interpolated) continue;
         bs.interpolated = false;

@@ -286,7 +286,7 @@ void BulletWorld::BuildBullet() {
 }
 
 bool BulletWorld::StartAfresh() {
-    const bool empty = colliders_.empty() && registeredColliders_ == 0 && bodies_.empty() &&
+    const bool empty = colliders_.empty() && registeredColliders_ == 0 && Bodies().empty() &&
                        joints_.empty() && freeSlots_.size() + 1 == slots_.size() &&
                        world_->getNumCollisionObjects() == 0;
     if (!empty) return false;
@@ -355,7 +355,7 @@ void BulletWorld::ResetLayerCollisions() {
 void BulletWorld::SetGravity(const glm::vec3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));
-    for (RigidBody* b : bodies_) ApplyMassAndFlags(*b);
+    for (RigidBody* b : Bodies()) ApplyMassAndFlags(*b);
 }
 
 bool BulletWorld::ShouldPair(const Proxy& a, const Proxy& b) const {

@@ -74,6 +74,7 @@ struct BodyState {
     // pose placed every step (PoseMayWait).
     bool filed = false;
     int constraints = 0;  // joints' constraints on it
+    int listIndex = -1;   // in BulletWorld::bodies_ while registered
     // Mass, inertia, factors and thresholds stand in Bullet's body as the component has them. An
     // unfiled kinematic body without a joint has no use for them (MassMayWait): they wait, as its
     // pose does, until it is filed, joined or let go.
@@ -187,7 +188,7 @@ class BulletWorld {
     void ResetLayerCollisions();
 
     int colliderCount() const { return registeredColliders_; }
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int bodyCount() const { return static_cast<int>(bodies_.size()) - bodyHoles_; }
     std::uint64_t broadphaseEntries() const { return broadphaseEntries_; }
 
     // Broadphase rule: which proxies may form a pair.
@@ -259,6 +260,9 @@ class BulletWorld {
     void DriveJoints(float dt);
     void DropBrokenJoints();
 
+    // The registered bodies in the order they came, without the holes the ones that left made.
+    std::vector<RigidBody*>& Bodies();
+
     // Stepping
     void SyncBodies();
     void SyncColliders();
@@ -290,7 +294,11 @@ class BulletWorld {
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Collider*> colliders_;  // registered, unordered
     int registeredColliders_ = 0;
+    // Registered bodies in the order they came, whose order the step's passes follow. One that
+    // leaves leaves a hole, closed by Bodies(): a block's pieces leave together, and each closing
+    // its own would move every body after it.
     std::vector<RigidBody*> bodies_;
+    int bodyHoles_ = 0;
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratch_;
     RigidBody* adopting_ = nullptr;  // the body AddBody is gathering its colliders for

@@ -1282,6 +1282,36 @@ TEST_F(PhysicsTest, AKinematicBodyWithOnlyTriggersIsFiledWhenItTurnsSolid) {
     }
 }
 
+// Bodies leave and come back in any order, between steps and without a step between: each
+// switched off stays where it is, each still on falls, and the world counts the ones on.
+TEST_F(PhysicsTest, BodiesSwitchedOffInAnyOrderLeaveTheRestSimulated) {
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 6; ++i) balls.push_back(Ball("ball", {3.f * float(i), 10.f, 0.f}));
+    const auto off = [&](int i) { balls[std::size_t(i)]->SetActive(false); };
+    const auto on = [&](int i) { balls[std::size_t(i)]->SetActive(true); };
+    off(1);
+    off(3);
+    on(1);  // back at the end of the world's list
+    Run(1);
+    off(4);
+    off(0);
+    off(5);
+    on(3);
+    off(1);  // a body that came back leaves from its new place
+    EXPECT_EQ(physics::bodyCount(), 2);
+    Run(10);
+    const bool falling[] = {false, false, true, true, false, false};
+    for (int i = 0; i < 6; ++i) {
+        const float y = balls[std::size_t(i)]->transform().position().y;
+        if (falling[i])
+            EXPECT_LT(y, 9.9f) << "ball " << i;
+        else
+            EXPECT_GT(y, 9.9f) << "ball " << i;
+    }
+    for (SceneObject* b : balls) SceneObject::DestroyImmediate(b);
+    EXPECT_EQ(physics::bodyCount(), 0);
+}
+
 // A weight hung from a kinematic body with only a trigger, which has no broadphase entry, goes
 // where the game carries the hook; a hook from a pool, let go and weighted in an earlier lay,
 // holds it exactly as a new one does.
