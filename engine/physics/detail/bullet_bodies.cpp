@@ -210,7 +210,7 @@ void BulletWorld::PrepareBody(RigidBody& b) {
     btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, &bs.placeholder, btVector3(0, 0, 0));
     bs.rb = std::make_unique<btRigidBody>(info);
     bs.compound = std::make_unique<btCompoundShape>(true, kChildRoom);
-    bs.proxy = Proxy{Proxy::Kind::Body, nullptr, &b};
+    bs.proxy = Proxy{Proxy::Kind::Body, nullptr, &b, 0};
     bs.rb->setUserPointer(&bs.proxy);
     KeepBodyRoom(1);
 }

@@ -208,7 +208,7 @@ void BulletWorld::AttachTo(Collider& c, RigidBody* body, bool bodyPending) {
     }
     btCollisionObject* o = st.object.get();
     o->setCollisionShape(st.shape.get());
-    st.proxy = Proxy{c.isTrigger() ? Proxy::Kind::Trigger : Proxy::Kind::Static, &c, nullptr};
+    st.proxy = Proxy{c.isTrigger() ? Proxy::Kind::Trigger : Proxy::Kind::Static, &c, nullptr, 0};
     o->setUserPointer(&st.proxy);
     int flags = c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     flags |= st.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;

@@ -99,10 +99,52 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     btAlignedObjectArray<btRigidBody*> continuous_;
 };
 
-// Bullet's tree broadphase, counting the objects that enter it.
+// Bullet's pair cache, counting the pairs each of the world's objects is in. An object leaving
+// the world has its pairs looked for twice, each time over every pair there is; one without any
+// (most of a block's pieces, once their neighbours have left) skips both.
+class PairCache final : public btHashedOverlappingPairCache {
+  public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() != before) Count(a, b, 1);
+        return pair;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* data = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() != before) Count(a, b, -1);
+        return data;
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (MayBeInPairs(*proxy)) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (MayBeInPairs(*proxy))
+            btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+
+  private:
+    static Proxy* Of(const btBroadphaseProxy& p) {
+        const auto* object = static_cast<const btCollisionObject*>(p.m_clientObject);
+        return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
+    }
+    static void Count(btBroadphaseProxy* a, btBroadphaseProxy* b, int change) {
+        if (Proxy* p = Of(*a)) p->pairs += change;
+        if (Proxy* p = Of(*b)) p->pairs += change;
+    }
+    // A count that went wrong errs toward looking: only a pair never counted could be missed.
+    static bool MayBeInPairs(const btBroadphaseProxy& p) {
+        const Proxy* proxy = Of(p);
+        return !proxy || proxy->pairs != 0;
+    }
+};
+
+// Bullet's tree broadphase over the counting pair cache, counting the objects that enter it.
 class Broadphase final : public btDbvtBroadphase {
   public:
-    explicit Broadphase(std::uint64_t& entries) : entries_(entries) {}
+    explicit Broadphase(std::uint64_t& entries) : Broadphase(entries, std::make_unique<PairCache>()) {}
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                    btDispatcher* dispatcher) override {
@@ -112,7 +154,11 @@ class Broadphase final : public btDbvtBroadphase {
     }
 
   private:
+    Broadphase(std::uint64_t& entries, std::unique_ptr<PairCache> pairs)
+        : btDbvtBroadphase(pairs.get()), entries_(entries), pairs_(std::move(pairs)) {}
+
     std::uint64_t& entries_;
+    std::unique_ptr<PairCache> pairs_;  // the broadphase leaves a cache it was given to its giver
 };
 
 // Room in the pools of contact manifolds and pair algorithms, which Bullet fills whole when it

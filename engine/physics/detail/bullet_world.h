@@ -31,6 +31,7 @@ struct Proxy {
     Kind kind = Kind::Static;
     Collider* collider = nullptr;  // Static, Trigger
     RigidBody* body = nullptr;     // Body
+    int pairs = 0;                 // broadphase pairs its object is in (the pair cache counts)
 };
 
 struct ColliderState {

@@ -1282,6 +1282,40 @@ TEST_F(PhysicsTest, AKinematicBodyWithOnlyTriggersIsFiledWhenItTurnsSolid) {
     }
 }
 
+// A row of trigger pieces, each overlapping its neighbours as a block's crates do, taken apart in
+// any order and laid again: every piece meets its neighbours anew on each lay, and none is left
+// paired with a piece that left.
+TEST_F(PhysicsTest, OverlappingTriggerPiecesLeaveInAnyOrderAndMeetAgainWhenLaid) {
+    constexpr int kPieces = 4;
+    std::vector<SceneObject*> pieces;
+    std::vector<Recorder*> logs;
+    for (int i = 0; i < kPieces; ++i) {
+        SceneObject* piece = Box("piece", {0.8f * float(i), 0.f, 0.f}, {1, 1, 1}, 8, /*trigger=*/true);
+        piece->SetActive(false);
+        piece->AddComponent<physics::RigidBody>().SetKinematic(true);
+        logs.push_back(&piece->AddComponent<Recorder>());
+        pieces.push_back(piece);
+    }
+    const int orders[][kPieces] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3, 0, 2}, {2, 0, 3, 1}};
+    int lays = 0;
+    for (const auto& order : orders) {
+        for (SceneObject* piece : pieces) piece->SetActive(true);
+        ++lays;
+        Run(2);
+        for (int i = 0; i < kPieces; ++i) {
+            const int neighbours = (i > 0) + (i < kPieces - 1);
+            EXPECT_EQ(logs[std::size_t(i)]->triggerEnter, lays * neighbours)
+                << "piece " << i << ", lay " << lays;
+        }
+        for (int i : order) {
+            pieces[std::size_t(i)]->SetActive(false);
+            Run(1);  // the rest step on with the pairs of the ones gone
+        }
+    }
+    for (SceneObject* piece : pieces) SceneObject::DestroyImmediate(piece);
+    EXPECT_TRUE(physics::StartAfresh());
+}
+
 // Bodies leave and come back in any order, between steps and without a step between: each
 // switched off stays where it is, each still on falls, and the world counts the ones on.
 TEST_F(PhysicsTest, BodiesSwitchedOffInAnyOrderLeaveTheRestSimulated) {
