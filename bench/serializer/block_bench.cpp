@@ -12,6 +12,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/data_asset.h"
+#include "framework/core/events.h"
 #include "game/world/serialization/registration.h"
 #include "serializer/managers/masked_pools_manager.h"
 #include "serializer/poolable_block.h"
@@ -44,6 +45,8 @@ struct Blocks {
         // Shipped blocks carry world objects: their classes and records must be known first.
         Tavrin::Serialization::RegisterBlockObjectTypes();
         Tavrin::Managers::MaskedPoolsManager::EnsureInitialized();
+        // The game lays blocks only once start-up has raised ApplicationLoaded.
+        Tavrin::Events::MarkStartUpLoaded(true);
     }
     std::shared_ptr<SerializedBlockData> Load(std::string_view path) {
         return std::dynamic_pointer_cast<SerializedBlockData>(Tavrin::DataAssets::Load(path));

@@ -32,10 +32,23 @@ class Events {
     // PreReset, Reset and PostReset, in one go.
     static void RequestReset();
 
+    // Start-up raises ApplicationLoaded once, at the end of the director's walk, and marks here that
+    // it has; the mark goes when the application finishes or the director is reset. A handler that
+    // joins while it stands is never called by start-up.
+    static bool StartUpHasLoaded() {
+        return startUpHasLoaded_;
+    }
+    static void MarkStartUpLoaded(bool loaded) {
+        startUpHasLoaded_ = loaded;
+    }
+
   protected:
     // The game's registry hands over its events, in declaration order, once at start-up; they
     // enter the name map ahead of the framework's. Fails on a name that is already taken.
     static void RegisterGameEvents(std::span<IEvent* const> events);
+
+  private:
+    static inline constinit bool startUpHasLoaded_ = false;
 };
 
 }  // namespace Tavrin

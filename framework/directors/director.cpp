@@ -29,6 +29,7 @@ void Director::RegisterLoadPhase() {
 
 void Director::Reset() {
     Manager::Reset();
+    Events::MarkStartUpLoaded(false);
 }
 
 void Director::Initialize(InitStepDelegate delegate) {
@@ -71,6 +72,7 @@ engine::Routine Director::Walk(std::vector<InitializationType> types, InitStepDe
         co_await engine::NextFrame{};
     }
     Events::ApplicationLoaded.Call();
+    Events::MarkStartUpLoaded(true);
     Events::ApplicationStarted.Call();
     Events::RequestReset();
 }
@@ -102,6 +104,7 @@ void Director::OnApplicationStarted() {
 
 void Director::OnApplicationFinished() {
     state().isApplicationLoaded = state().isApplicationStarted = false;
+    Events::MarkStartUpLoaded(false);
 }
 
 void Director::OnPostReset() {

@@ -87,7 +87,10 @@ void Node::OnDestroy() {
 // ---- Events ------------------------------------------------------------------------------------
 
 void Node::Subscribe() {
-    Connect(Events::ApplicationLoaded, Bind<&Node::OnApplicationLoaded>(this));
+    // Once start-up has raised it, ApplicationLoaded reaches no new handler: pooled entities
+    // subscribe at every hand-out, and joining would only cost a search of its list at each disposal.
+    if (!Events::StartUpHasLoaded())
+        Connect(Events::ApplicationLoaded, Bind<&Node::OnApplicationLoaded>(this));
 }
 
 void Node::Unsubscribe() {

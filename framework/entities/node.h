@@ -50,8 +50,8 @@ class Node : public Tweener, public ISubscribable {
     bool isPooled() const { return isPooled_; }
 
     // Events
-    // Joins ApplicationLoaded, which binds the state handlers. Overrides call the base first and
-    // join their own events with Connect.
+    // Joins ApplicationLoaded, which binds the state handlers, unless start-up has raised it
+    // already. Overrides call the base first and join their own events with Connect.
     void Subscribe() override;
     // Leaves every event joined with Connect since the last Unsubscribe, the entity's own included.
     // A pooled entity's Dispose runs it through the pool; destroying the entity runs it too.

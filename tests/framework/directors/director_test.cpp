@@ -101,6 +101,7 @@ TEST_F(DirectorTest, WalkReportsAndInitializesOneClassPerFrameThenStartsAndReset
                        "7 Update", "7 LateUpdate", "8 Update", "8 LateUpdate"}));
     EXPECT_EQ(reports, (std::vector<float>{0.f, 1.f / 3.f, 2.f / 3.f}));
     EXPECT_TRUE(Director::IsApplicationLoaded());
+    EXPECT_TRUE(Events::StartUpHasLoaded());
     EXPECT_TRUE(Director::IsApplicationStartedAndReset());
 }
 
@@ -141,6 +142,7 @@ TEST_F(DirectorTest, ThrowingInitializerEndsTheWalkAndIsLoggedWithTheClassName) 
     spdlog::default_logger()->sinks().pop_back();
     EXPECT_EQ(log, (std::vector<std::string>{"0 report Ad", "1 init Ad", "2 report Banner"}));
     EXPECT_FALSE(Director::IsApplicationLoaded());
+    EXPECT_FALSE(Events::StartUpHasLoaded());
     bool named = false;
     for (const std::string& line : sink->last_formatted())
         named |= line.find("Tavrin.Banner") != std::string::npos &&
@@ -185,6 +187,7 @@ TEST_F(DirectorTest, FocusPauseAndQuitBecomeFrameworkEvents) {
     EXPECT_EQ(seen.back(), "finished");
     EXPECT_FALSE(Director::IsApplicationStartedAndReset()) << "started is cleared though reset stays set";
     EXPECT_FALSE(Director::IsApplicationLoaded());
+    EXPECT_FALSE(Events::StartUpHasLoaded());
     log.clear();
     ListenToStartUpEvents();
     loop.RunFrame();

@@ -186,6 +186,30 @@ TEST_F(NodeTest, AnEntityThatIsGoneHearsNoEventItJoined) {
     }
 }
 
+TEST_F(NodeTest, AnEntitySubscribingOnceStartUpHasLoadedSkipsApplicationLoadedOnly) {
+    Probe& reference = *Fresh<Listener>();
+    Pool pool(reference, [] { return static_cast<Node*>(Fresh<Listener>()); });
+    Listener& early = *Fresh<Listener>();
+    early.Subscribe();
+    const auto joined = Tavrin::Events::ApplicationLoaded.subscriberCount();
+    Tavrin::Events::MarkStartUpLoaded(true);
+    Listener& late = static_cast<Listener&>(pool.Create());
+    EXPECT_EQ(Tavrin::Events::ApplicationLoaded.subscriberCount(), joined);
+    heard = 0;
+    ping.Call();
+    EXPECT_EQ(heard, 2) << "its own events are joined as before";
+    late.Dispose();
+    heard = 0;
+    ping.Call();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(Tavrin::Events::ApplicationLoaded.subscriberCount(), joined);
+    Tavrin::Events::MarkStartUpLoaded(false);
+    Tavrin::Events::ApplicationLoaded.Call();
+    EXPECT_EQ(early.loaded, 1);
+    EXPECT_EQ(late.loaded, 0);
+    early.Unsubscribe();
+}
+
 TEST_F(NodeTest, APooledEntityJoinsAgainAtItsNextHandOut) {
     Probe& reference = *Fresh<Listener>();
     Pool pool(reference, [] { return static_cast<Node*>(Fresh<Listener>()); });
