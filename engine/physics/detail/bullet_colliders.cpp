@@ -260,7 +260,7 @@ void BulletWorld::RemoveCollider(Collider& c) {
     colliders_.pop_back();
     st.listIndex = -1;
     --registeredColliders_;
-    PurgePairs(st.ref);
+    PurgePairs(c);
 }
 
 void BulletWorld::ColliderChanged(Collider& c) {

@@ -61,7 +61,12 @@ void SortAndMerge(std::vector<PairRecord>& pairs) {
 
 }  // namespace
 
-void BulletWorld::PurgePairs(ColliderRef ref) {
+void BulletWorld::PurgePairs(Collider& c) {
+    // A block's pieces leave together, most of them touching nothing: a pass over every record for
+    // each would cost as much as the rest of their leaving in a crowded race. One recorded since
+    // (a box trigger pair of the step under way) may be in them still.
+    if (c.state_->recorded < gathered_) return;
+    const ColliderRef ref = c.state_->ref;
     std::erase_if(previous_, [&](const PairRecord& p) { return p.a == ref || p.b == ref; });
 }
 
@@ -91,6 +96,7 @@ void BulletWorld::RecordPair(const btPersistentManifold& m) {
     const btCollisionObject* objB = sign > 0.f ? m.getBody1() : m.getBody0();
     rec.relativeVelocity = VelocityOf(objB) - VelocityOf(objA);
     current_.push_back(rec);
+    c0->state_->recorded = c1->state_->recorded = gathered_ + 1;
 }
 
 void BulletWorld::GatherPairs() {
@@ -101,6 +107,7 @@ void BulletWorld::GatherPairs() {
     SortAndMerge(current_);
     ListContactEvents();
     std::swap(previous_, current_);
+    ++gathered_;
 }
 
 // Both steps' records are sorted: one walk gives exits, enters and stays in pair order.

@@ -231,6 +231,7 @@ bool BulletWorld::TouchBoxTrigger(const Proxy& a, const Proxy& b, btCollisionDis
             objectA->getWorldTransform(), static_cast<const btBoxShape*>(shapeA)->getHalfExtentsWithMargin(),
             objectB->getWorldTransform(), static_cast<const btBoxShape*>(shapeB)->getHalfExtentsWithMargin()))
         return true;
+    a.collider->state_->recorded = b.collider->state_->recorded = gathered_ + 1;
     PairRecord& rec = boxTriggers_.emplace_back();
     rec.a = a.collider->state_->ref;
     rec.b = b.collider->state_->ref;

@@ -51,8 +51,9 @@ struct ColliderState {
     std::uint64_t version = 0;
     int layer = 0;
     bool registered = false;
-    int staticBox = -1;     // in BulletWorld::staticBoxes_ while its own object is a static box
-    int outsideBoxes = -1;  // in BulletWorld::outsideBoxes_ while in the world any other way
+    int staticBox = -1;          // in BulletWorld::staticBoxes_ while its own object is a static box
+    int outsideBoxes = -1;       // in BulletWorld::outsideBoxes_ while in the world any other way
+    std::uint64_t recorded = 0;  // the last gathering of pairs (BulletWorld::gathered_) it is in
 };
 
 struct BodyState {
@@ -272,7 +273,8 @@ class BulletWorld {
     void SetPose(RigidBody& b, const glm::vec3& pos, const glm::quat& rot);
 
     // Contacts
-    void PurgePairs(ColliderRef ref);
+    // Drops the last step's records of a collider that leaves, if it is in any.
+    void PurgePairs(Collider& c);
     void RecordPair(const btPersistentManifold& m);
     void GatherPairs();
     void ListContactEvents();
@@ -313,6 +315,7 @@ class BulletWorld {
     } outsideLayers_;
 
     std::vector<PairRecord> previous_, current_;
+    std::uint64_t gathered_ = 0;           // gatherings of pairs so far; previous_ holds the last one's
     std::vector<PairRecord> boxTriggers_;  // this step's touching box trigger pairs
     struct Event {
         enum class Type { Enter, Stay, Exit } type;

@@ -1282,6 +1282,50 @@ TEST_F(PhysicsTest, AKinematicBodyWithOnlyTriggersIsFiledWhenItTurnsSolid) {
     }
 }
 
+// What touches a piece that is switched off hears no exit from it, nor the piece from it, and
+// both meet again when it is laid again, even before the next step; what touches nothing leaves
+// the rest's contacts as they were.
+TEST_F(PhysicsTest, APieceSwitchedOffWhileTouchedLeavesNoExitBehind) {
+    struct Case {
+        const char* name;
+        bool offIsTrigger;  // the trigger piece is switched off, else the racer
+    };
+    for (const Case c : {Case{"trigger piece switched off", true}, Case{"racer switched off", false}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject* piece = Box("piece", {0, 0, 0}, {2, 2, 2}, 8, /*trigger=*/true);
+        piece->AddComponent<physics::RigidBody>().SetKinematic(true);
+        auto& pieceLog = piece->AddComponent<Recorder>();
+        SceneObject* racer = Ball("racer", {0, 0, 0}, 0.3f);
+        racer->GetComponent<physics::RigidBody>()->SetUseGravity(false);
+        auto& racerLog = racer->AddComponent<Recorder>();
+        SceneObject* loner = Box("loner", {0, 0, 50}, {1, 1, 1}, 8, /*trigger=*/true);
+        loner->AddComponent<physics::RigidBody>().SetKinematic(true);
+        Run(2);
+        ASSERT_EQ(racerLog.triggerEnter, 1);
+        ASSERT_EQ(pieceLog.triggerEnter, 1);
+        loner->SetActive(false);  // touches nothing
+        Run(2);
+        EXPECT_EQ(racerLog.triggerExit, 0);
+        EXPECT_EQ(racerLog.triggerStay, 3);
+        SceneObject* off = c.offIsTrigger ? piece : racer;
+        off->SetActive(false);
+        Run(2);
+        EXPECT_EQ(racerLog.triggerExit, 0);
+        EXPECT_EQ(pieceLog.triggerExit, 0);
+        off->SetActive(true);
+        Run(1);
+        EXPECT_EQ(racerLog.triggerEnter, 2);
+        EXPECT_EQ(pieceLog.triggerEnter, 2);
+        // Taken back to its pool and laid again before the next step: a new meeting all the same.
+        off->SetActive(false);
+        off->SetActive(true);
+        Run(1);
+        EXPECT_EQ(racerLog.triggerEnter, 3);
+        EXPECT_EQ(pieceLog.triggerEnter, 3);
+        for (SceneObject* o : {piece, racer, loner}) SceneObject::DestroyImmediate(o);
+    }
+}
+
 // A row of trigger pieces, each overlapping its neighbours as a block's crates do, taken apart in
 // any order and laid again: every piece meets its neighbours anew on each lay, and none is left
 // paired with a piece that left.
