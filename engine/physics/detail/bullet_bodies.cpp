@@ -238,7 +238,12 @@ void BulletWorld::AddBody(RigidBody& b) {
         bool pending = false;
         RigidBody* nearest = ownObject && &c->object() == &b.object() ? &b : FindBody(*c, &pending);
         if (nearest == &b || (pending && FindBody(*c) == &b)) {
-            Detach(*c);
+            // One that waited for a body (most of them) has nothing to take out of the world.
+            ColliderState& st = *c->state_;
+            if (st.body || InWorld(st) || st.staticBox >= 0 || st.outsideBoxes >= 0)
+                Detach(*c);
+            else
+                st.childIndex = -1;
             AttachTo(*c, nearest, pending);
         }
     }
