@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -42,9 +43,12 @@ class Connections {
 
     // Leaves every event joined since the last release, first to last.
     void Release() {
+        // Most pooled entities' subscriptions join nothing once the application has loaded.
+        if (inlineCount_ == 0 && overflow_.empty()) return;
         // Taken out first: leaving an event may run code that connects again.
-        const std::array<Link, kInline> first = inline_;
+        std::array<Link, kInline> first;
         const std::size_t firstCount = inlineCount_;
+        std::copy_n(inline_.begin(), firstCount, first.begin());
         std::vector<Link> more;
         more.swap(overflow_);
         inlineCount_ = 0;

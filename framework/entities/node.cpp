@@ -415,8 +415,11 @@ void Node::SetSimulate(bool simulate) {
 }
 
 void Node::ResetVelocity() {
-    SetVelocity(0.f, 0.f, 0.f);
-    SetAngularVelocity(0.f, 0.f, 0.f);
+    // One look-up for both: every hand-out of an entity resets them.
+    if (auto* body = GetComponent<RigidBody>()) {
+        body->SetVelocity(glm::vec3(0.f));
+        body->SetAngularVelocity(glm::vec3(0.f));
+    }
 }
 
 // ---- Pool bookkeeping --------------------------------------------------------------------------
