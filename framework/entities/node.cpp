@@ -65,6 +65,7 @@ void Node::Dispose(bool action) {
 void Node::RemoveAudioNodes() {
     // Only what hangs below the object can go with it, so its own components are not listed,
     // and an object without children (most of a block's entities) has nothing to walk.
+    if (object().childCount() == 0) return;
     std::vector<Node*>& scratch = Scratch();
     const std::size_t begin = scratch.size();
     for (engine::SceneObject* child : object().children()) GatherGoingWithOwner(*child, scratch);
