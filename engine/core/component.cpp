@@ -5,18 +5,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
-
-World& Component::world() const {
-    return object_->world();
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -47,13 +47,13 @@ class Component {
     virtual ~Component() = default;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
-    World& world() const;
+    inline Transform& transform() const;
+    inline World& world() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
     // The contact callbacks this component's class overrides (ContactCallbacks bits).
     std::uint8_t contactCallbacks() const { return contactCallbacks_; }
     // Bits a higher layer gives kinds of its own, gathered on the object as the component joins

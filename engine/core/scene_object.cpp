@@ -47,9 +47,7 @@ void SceneObject::SetActive(bool active) {
     PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-void SceneObject::PropagateActive(bool parentActive) {
-    const bool nowActive = parentActive && activeSelf_;
-    if (nowActive == activeInHierarchy_) return;
+void SceneObject::SwitchActive(bool nowActive) {
     activeInHierarchy_ = nowActive;
     ++hierarchyChanges_;
     for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -119,7 +119,12 @@ class SceneObject {
     Component& Attach(std::unique_ptr<Component> component);
     // Every change to the component list, or to which components count, goes through here.
     void ForgetLookups() const { lookups_.fill({}); }
-    void PropagateActive(bool parentActive);
+    // Inline: most calls (every re-parenting, every switch under an inactive parent) change nothing.
+    void PropagateActive(bool parentActive) {
+        if ((parentActive && activeSelf_) != activeInHierarchy_) SwitchActive(!activeInHierarchy_);
+    }
+    // Switches this object's components and then its subtree to nowActive.
+    void SwitchActive(bool nowActive);
     void RemoveChild(SceneObject* child);
 
     World* world_;
@@ -286,6 +291,19 @@ void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInac
 template <class T>
 T* Component::GetComponent() const {
     return object_->GetComponent<T>();
+}
+
+// Inline: bodies, colliders and renderers ask for these many times a lay.
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+
+inline World& Component::world() const {
+    return object_->world();
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
 }
 
 }  // namespace engine

@@ -40,8 +40,6 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 }
 
 namespace {
-std::uint64_t lastStamp = 0;
-
 // Translation times rotation times scale, written out: the products with the identity's zeros and
 // ones that the three full matrix products would add change no value.
 glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
@@ -61,14 +59,10 @@ glm::mat4 ComposeAffine(const glm::mat4& parent, const glm::mat4& local) {
 }
 }  // namespace
 
-Transform::Transform(SceneObject& owner) : owner_(&owner), stamp_(++lastStamp) {}
-
-void Transform::MarkDirty() {
-    stamp_ = ++lastStamp;
-}
+Transform::Transform(SceneObject& owner) : owner_(&owner), stamp_(++lastStamp_) {}
 
 std::uint64_t Transform::version() const {
-    if (checkedAt_ == lastStamp) return worldVersion_;
+    if (checkedAt_ == lastStamp_) return worldVersion_;
     std::uint64_t newest = stamp_;
     for (const SceneObject* up = owner_->parent(); up; up = up->parent())
         newest = std::max(newest, up->transform().stamp_);
@@ -76,7 +70,7 @@ std::uint64_t Transform::version() const {
 }
 
 std::uint64_t Transform::Refresh() const {
-    if (checkedAt_ == lastStamp) return worldVersion_;
+    if (checkedAt_ == lastStamp_) return worldVersion_;
     const SceneObject* parent = owner_->parent();
     const Transform* above = parent ? &parent->transform() : nullptr;
     const std::uint64_t version = above ? std::max(stamp_, above->Refresh()) : stamp_;
@@ -87,13 +81,8 @@ std::uint64_t Transform::Refresh() const {
         worldRotation_ = above ? above->worldRotation_ * localRotation_ : localRotation_;
         worldVersion_ = version;
     }
-    checkedAt_ = lastStamp;
+    checkedAt_ = lastStamp_;
     return version;
-}
-
-void Transform::SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
@@ -107,11 +96,6 @@ glm::vec3 Transform::localEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(EulerToQuat(degrees));
-}
-
-void Transform::SetLocalScale(const glm::vec3& s) {
-    localScale_ = s;
-    MarkDirty();
 }
 
 const glm::mat4& Transform::localToWorld() const {

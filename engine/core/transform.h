@@ -17,13 +17,19 @@ class Transform {
     SceneObject& object() const { return *owner_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s);
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        MarkDirty();
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
@@ -55,11 +61,14 @@ class Transform {
     std::uint64_t version() const;
 
     // Called by the owner when the parent changes.
-    void MarkDirty();
+    void MarkDirty() { stamp_ = ++lastStamp_; }
 
   private:
     // Brings the cached world pose up to this transform's version and returns it.
     std::uint64_t Refresh() const;
+
+    // The newest stamp given out, to any transform.
+    static inline std::uint64_t lastStamp_ = 0;
 
     SceneObject* owner_;
     glm::vec3 localPosition_{0.f};
