@@ -6,12 +6,12 @@
 namespace engine {
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (!object_ || destroyed_ || !object_->activeInHierarchy()) return;
-    if (enabled && !live_)
+    if (InLife(Life::kEnabled) == enabled) return;
+    SetLife(Life::kEnabled, enabled);
+    if (!object_ || InLife(Life::kDestroyed) || !object_->activeInHierarchy()) return;
+    if (enabled && !InLife(Life::kLive))
         object_->world().Enable(*this);
-    else if (!enabled && live_)
+    else if (!enabled && InLife(Life::kLive))
         object_->world().Disable(*this);
 }
 

@@ -50,7 +50,7 @@ class Component {
     inline Transform& transform() const;
     inline World& world() const;
 
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return InLife(Life::kEnabled); }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     inline bool isActiveAndEnabled() const;
@@ -100,11 +100,20 @@ class Component {
     SceneObject* object_ = nullptr;
     std::uint32_t callbacks_ = kNoCallbacks;
     std::uint8_t contactCallbacks_ = kNoContacts;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool live_ = false;  // between OnEnable and OnDisable
-    bool destroyed_ = false;
+    // The lifecycle in one byte: switching an object on or off tells with one test whether a
+    // component only needs its OnEnable or OnDisable.
+    struct Life {
+        static constexpr std::uint8_t kEnabled = 1u << 0;
+        static constexpr std::uint8_t kAwoken = 1u << 1;
+        static constexpr std::uint8_t kStarted = 1u << 2;
+        static constexpr std::uint8_t kLive = 1u << 3;  // between OnEnable and OnDisable
+        static constexpr std::uint8_t kDestroyed = 1u << 4;
+    };
+    bool InLife(std::uint8_t flag) const { return (life_ & flag) != 0; }
+    void SetLife(std::uint8_t flag, bool on) {
+        life_ = static_cast<std::uint8_t>(on ? life_ | flag : life_ & ~flag);
+    }
+    std::uint8_t life_ = Life::kEnabled;
     // Positions in the world's per-frame lists, -1 when absent.
     int listSlot_[4] = {-1, -1, -1, -1};
     // Routines it owns that are neither ended nor asked to stop: switching off a component without

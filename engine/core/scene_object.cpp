@@ -50,17 +50,30 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::SwitchActive(bool nowActive) {
     activeInHierarchy_ = nowActive;
     ++hierarchyChanges_;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (c.destroyed_) continue;
-        if (nowActive) {
-            if (!c.awoken_) {
-                c.awoken_ = true;
-                c.Awake();
+    using Life = Component::Life;
+    // By index, the size read anew each time: a callback may add components.
+    if (nowActive) {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            // Most components are awake, enabled and off: they only need switching on.
+            if ((c.life_ & (Life::kDestroyed | Life::kAwoken | Life::kEnabled | Life::kLive)) !=
+                (Life::kAwoken | Life::kEnabled)) {
+                if (c.InLife(Life::kDestroyed)) continue;
+                if (!c.InLife(Life::kAwoken)) {
+                    c.SetLife(Life::kAwoken, true);
+                    c.Awake();
+                }
+                if (!c.InLife(Life::kEnabled) || c.InLife(Life::kLive)) continue;
             }
-            if (c.enabled_ && !c.live_ && activeInHierarchy_) world_->Enable(c);
-        } else {
-            if (c.live_) world_->Disable(c);
+            // An earlier component's callback may have switched the object off again.
+            if (activeInHierarchy_) world_->Enable(c);
+        }
+    } else {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            const std::uint8_t life = c.life_;
+            if (life & Life::kDestroyed) continue;
+            if (life & Life::kLive) world_->Disable(c);
             if (c.routines_ > 0) world_->StopRoutines(c);
         }
     }
@@ -98,14 +111,15 @@ void SceneObject::RemoveChild(SceneObject* child) {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     ENGINE_ASSERT(!parent || !parent->IsChildOf(this), "an object cannot become its own descendant");
+    if (worldPositionStays)
+        MoveKeepingWorldPose(parent);
+    else
+        Move(parent);
+    PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::Move(SceneObject* parent) {
     ++hierarchyChanges_;
-    glm::vec3 position{}, scale{};
-    glm::quat rotation{};
-    if (worldPositionStays) {
-        position = transform_.position();
-        rotation = transform_.rotation();
-        scale = transform_.lossyScale();
-    }
     if (parent_)
         parent_->RemoveChild(this);
     else
@@ -117,14 +131,18 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         world_->AddRoot(this);
     // The world pose changed with the parent: no read may take the one worked out under the old.
     transform_.MarkDirty();
-    if (worldPositionStays) {
-        transform_.SetPosition(position);
-        transform_.SetRotation(rotation);
-        glm::vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.f);
-        for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.f ? scale[i] / parentScale[i] : scale[i];
-        transform_.SetLocalScale(scale);
-    }
-    PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::MoveKeepingWorldPose(SceneObject* parent) {
+    const glm::vec3 position = transform_.position();
+    const glm::quat rotation = transform_.rotation();
+    glm::vec3 scale = transform_.lossyScale();
+    Move(parent);
+    transform_.SetPosition(position);
+    transform_.SetRotation(rotation);
+    glm::vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.f);
+    for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.f ? scale[i] / parentScale[i] : scale[i];
+    transform_.SetLocalScale(scale);
 }
 
 int SceneObject::siblingIndex() const {
@@ -170,9 +188,11 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     ForgetLookups();
     if (activeInHierarchy_ && !pendingDestroy_) {
-        c.awoken_ = true;
+        c.SetLife(Component::Life::kAwoken, true);
         c.Awake();
-        if (c.enabled_ && !c.live_ && !c.destroyed_) world_->Enable(c);
+        if ((c.life_ & (Component::Life::kEnabled | Component::Life::kLive | Component::Life::kDestroyed)) ==
+            Component::Life::kEnabled)
+            world_->Enable(c);
     }
     return c;
 }
@@ -180,12 +200,12 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::DestroyComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == component; });
-    if (it == components_.end() || component->destroyed_) return;
-    if (component->live_) world_->Disable(*component);
-    component->destroyed_ = true;
+    if (it == components_.end() || component->InLife(Component::Life::kDestroyed)) return;
+    if (component->InLife(Component::Life::kLive)) world_->Disable(*component);
+    component->SetLife(Component::Life::kDestroyed, true);
     ++hierarchyChanges_;
     ForgetLookups();
-    if (component->awoken_) component->OnDestroy();
+    if (component->InLife(Component::Life::kAwoken)) component->OnDestroy();
     world_->StopRoutines(*component);
     std::replace(world_->pendingStart_.begin(), world_->pendingStart_.end(), component,
                  static_cast<Component*>(nullptr));

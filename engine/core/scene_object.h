@@ -126,6 +126,9 @@ class SceneObject {
     // Switches this object's components and then its subtree to nowActive.
     void SwitchActive(bool nowActive);
     void RemoveChild(SceneObject* child);
+    // Takes this object from its parent's children (or the roots) to the new parent's.
+    void Move(SceneObject* parent);
+    void MoveKeepingWorldPose(SceneObject* parent);
 
     World* world_;
     ObjectId id_;
@@ -248,7 +251,7 @@ T* SceneObject::GetComponent() const {
         if (l.type == type) return static_cast<T*>(l.found);
     T* found = nullptr;
     for (const auto& c : components_)
-        if (!c->destroyed_)
+        if (!c->InLife(Component::Life::kDestroyed))
             if (auto* t = detail::CastComponent<T>(c.get())) {
                 found = t;
                 break;
@@ -277,7 +280,7 @@ T* SceneObject::GetComponentInParent() const {
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (!c->destroyed_)
+        if (!c->InLife(Component::Life::kDestroyed))
             if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
 }
 
@@ -303,7 +306,7 @@ inline World& Component::world() const {
 }
 
 inline bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
+    return InLife(Life::kEnabled) && object_ && object_->activeInHierarchy();
 }
 
 }  // namespace engine

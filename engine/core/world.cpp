@@ -102,10 +102,10 @@ void World::DestroyImmediate(SceneObject* object) {
     struct Walk {
         static void Destroy(SceneObject* o) {
             for (auto& c : o->components_) {
-                if (c->destroyed_) continue;
-                c->destroyed_ = true;
+                if (c->InLife(Component::Life::kDestroyed)) continue;
+                c->SetLife(Component::Life::kDestroyed, true);
                 o->ForgetLookups();
-                if (c->awoken_) c->OnDestroy();
+                if (c->InLife(Component::Life::kAwoken)) c->OnDestroy();
             }
             for (std::size_t i = 0; i < o->children_.size(); ++i) Destroy(o->children_[i]);
         }
@@ -188,8 +188,9 @@ void World::ForEachIn(List list, Fn&& fn) {
 void World::RunStarts() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c || !c->live_ || c->started_) continue;
-        c->started_ = true;
+        if (!c || (c->life_ & (Component::Life::kLive | Component::Life::kStarted)) != Component::Life::kLive)
+            continue;
+        c->SetLife(Component::Life::kStarted, true);
         c->Start();
     }
     pendingStart_.clear();

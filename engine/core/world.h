@@ -126,14 +126,14 @@ namespace engine {
 // Here so that switching an object on or off inlines them: a block's lay and disposal switch every
 // one of its components, and most of them take no per-frame call.
 inline void World::Enable(Component& c) {
-    c.live_ = true;
+    c.SetLife(Component::Life::kLive, true);
     if (c.callbacks_ != kNoCallbacks) Register(c);
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.InLife(Component::Life::kStarted)) pendingStart_.push_back(&c);
     c.OnEnable();
 }
 
 inline void World::Disable(Component& c) {
-    c.live_ = false;
+    c.SetLife(Component::Life::kLive, false);
     if (c.callbacks_ != kNoCallbacks) Unregister(c);
     c.OnDisable();
 }

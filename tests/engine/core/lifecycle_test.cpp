@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/main_loop.h"
@@ -116,6 +118,83 @@ TEST_F(LifecycleTest, ComponentRemovedDuringUpdateIsNotCalledAgain) {
     world.RunUpdate();
     world.RunUpdate();
     EXPECT_EQ(log, (std::vector<std::string>{"v:Start", "v:OnDisable"}));
+}
+
+// Switching an object on follows what its components' callbacks do on the way: a component
+// switched off or added by an earlier one, or the object itself switched off again, is called
+// exactly as that leaves it, and a second switch finds every component as the first left it.
+TEST_F(LifecycleTest, SwitchingOnFollowsWhatEarlierCallbacksChange) {
+    // Records like Recorder and runs a step of the case on its first Awake or OnEnable.
+    struct Scripted : engine::Component {
+        std::vector<std::string>* log;
+        std::string tag;
+        std::function<void(Scripted&)> onAwake, onEnable;
+        Scripted(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+        void Say(const char* what) { log->push_back(tag + ":" + what); }
+        void Awake() override {
+            Say("Awake");
+            if (auto step = std::exchange(onAwake, nullptr)) step(*this);
+        }
+        void OnEnable() override {
+            Say("OnEnable");
+            if (auto step = std::exchange(onEnable, nullptr)) step(*this);
+        }
+        void OnDisable() override { Say("OnDisable"); }
+    };
+    struct Case {
+        const char* name;
+        // Sets a's or b's steps; b sits after a on the object, c on its child.
+        std::function<void(SceneObject& o, Scripted& a, Scripted& b)> script;
+        std::vector<std::string> first, second;  // logs of the first switch on, then of off and on
+    };
+    const Case cases[] = {
+        {"plain",
+         [](SceneObject&, Scripted&, Scripted&) {},
+         {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "c:Awake", "c:OnEnable"},
+         {"a:OnDisable", "b:OnDisable", "c:OnDisable", "a:OnEnable", "b:OnEnable", "c:OnEnable"}},
+        {"a switches the object off again",
+         [](SceneObject& o, Scripted& a, Scripted&) { a.onEnable = [&o](Scripted&) { o.SetActive(false); }; },
+         {"a:Awake", "a:OnEnable", "a:OnDisable", "b:Awake"},
+         {"a:OnEnable", "b:OnEnable", "c:Awake", "c:OnEnable"}},
+        {"a switches b off before b is reached",
+         [](SceneObject&, Scripted& a, Scripted& b) {
+             a.onEnable = [&b](Scripted&) { b.SetEnabled(false); };
+         },
+         {"a:Awake", "a:OnEnable", "b:Awake", "c:Awake", "c:OnEnable"},
+         {"a:OnDisable", "c:OnDisable", "a:OnEnable", "c:OnEnable"}},
+        {"b switches itself off while awaking",
+         [](SceneObject&, Scripted&, Scripted& b) {
+             b.onAwake = [](Scripted& self) { self.SetEnabled(false); };
+         },
+         {"a:Awake", "a:OnEnable", "b:Awake", "c:Awake", "c:OnEnable"},
+         {"a:OnDisable", "c:OnDisable", "a:OnEnable", "c:OnEnable"}},
+        {"a adds a component, which is switched on once",
+         [](SceneObject& o, Scripted& a, Scripted&) {
+             a.onEnable = [&o](Scripted& self) { o.AddComponent<Scripted>(self.log, "added"); };
+         },
+         {"a:Awake", "a:OnEnable", "added:Awake", "added:OnEnable", "b:Awake", "b:OnEnable", "c:Awake",
+          "c:OnEnable"},
+         {"a:OnDisable", "b:OnDisable", "added:OnDisable", "c:OnDisable", "a:OnEnable", "b:OnEnable",
+          "added:OnEnable", "c:OnEnable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        SceneObject* o = SceneObject::Create("o");
+        o->SetActive(false);
+        SceneObject* child = SceneObject::Create("child", o);
+        auto& a = o->AddComponent<Scripted>(&log, "a");
+        auto& b = o->AddComponent<Scripted>(&log, "b");
+        child->AddComponent<Scripted>(&log, "c");
+        c.script(*o, a, b);
+        o->SetActive(true);
+        EXPECT_EQ(log, c.first);
+        log.clear();
+        if (o->activeSelf()) o->SetActive(false);
+        o->SetActive(true);
+        EXPECT_EQ(log, c.second);
+        SceneObject::DestroyImmediate(o);
+    }
 }
 
 TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsAndChildPathsResolve) {
