@@ -40,21 +40,20 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 }
 
 namespace {
-// Translation times rotation times scale, written out: the products with the identity's zeros and
-// ones that the three full matrix products would add change no value.
-glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
-    const glm::mat3 r = glm::mat3_cast(rotation);
-    return glm::mat4(glm::vec4(r[0] * scale.x, 0.f), glm::vec4(r[1] * scale.y, 0.f),
-                     glm::vec4(r[2] * scale.z, 0.f), glm::vec4(position, 1.f));
+// Translation times rotation times scale (the basis), written out: the products with the
+// identity's zeros and ones that the three full matrix products would add change no value.
+glm::mat4 LocalMatrix(const glm::vec3& position, const glm::mat3& basis) {
+    return glm::mat4(glm::vec4(basis[0], 0.f), glm::vec4(basis[1], 0.f), glm::vec4(basis[2], 0.f),
+                     glm::vec4(position, 1.f));
 }
 
-// parent * local for two matrices whose last row is (0, 0, 0, 1), summed in the order of the full
-// product, which only adds zeros to these.
-glm::mat4 ComposeAffine(const glm::mat4& parent, const glm::mat4& local) {
+// parent * local for an affine parent and the local matrix of that position and basis, summed in
+// the order of the full product, which only adds zeros to these.
+glm::mat4 ComposeAffine(const glm::mat4& parent, const glm::vec3& position, const glm::mat3& basis) {
     glm::mat4 world;
     for (int j = 0; j < 3; ++j)
-        world[j] = parent[0] * local[j][0] + parent[1] * local[j][1] + parent[2] * local[j][2];
-    world[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+        world[j] = parent[0] * basis[j][0] + parent[1] * basis[j][1] + parent[2] * basis[j][2];
+    world[3] = parent[0] * position[0] + parent[1] * position[1] + parent[2] * position[2] + parent[3];
     return world;
 }
 }  // namespace
@@ -75,9 +74,8 @@ std::uint64_t Transform::Refresh() const {
     const Transform* above = parent ? &parent->transform() : nullptr;
     const std::uint64_t version = above ? std::max(stamp_, above->Refresh()) : stamp_;
     if (version != worldVersion_) {
-        world_ = above
-                     ? ComposeAffine(above->world_, LocalMatrix(localPosition_, localRotation_, localScale_))
-                     : LocalMatrix(localPosition_, localRotation_, localScale_);
+        world_ = above ? ComposeAffine(above->world_, localPosition_, Basis())
+                       : LocalMatrix(localPosition_, Basis());
         worldRotation_ = above ? above->worldRotation_ * localRotation_ : localRotation_;
         worldVersion_ = version;
     }
@@ -85,8 +83,23 @@ std::uint64_t Transform::Refresh() const {
     return version;
 }
 
+const glm::mat3& Transform::Basis() const {
+    if (basisStale_) {
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        basis_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
+        basisStale_ = false;
+    }
+    return basis_;
+}
+
+void Transform::TakeLocalRotation(const glm::quat& q) {
+    const glm::quat n = glm::normalize(q);
+    if (std::memcmp(&n, &localRotation_, sizeof n) != 0) basisStale_ = true;
+    localRotation_ = n;
+}
+
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    TakeLocalRotation(q);
     MarkDirty();
 }
 
@@ -128,7 +141,7 @@ void Transform::SetRotation(const glm::quat& q) {
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SceneObject* parent = owner_->parent();
     localPosition_ = parent ? parent->transform().InverseTransformPoint(p) : p;
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * q : q);
+    TakeLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * q : q);
     MarkDirty();
 }
 

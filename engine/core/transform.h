@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,6 +28,7 @@ class Transform {
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
+        if (std::memcmp(&s, &localScale_, sizeof s) != 0) basisStale_ = true;
         localScale_ = s;
         MarkDirty();
     }
@@ -66,6 +68,10 @@ class Transform {
   private:
     // Brings the cached world pose up to this transform's version and returns it.
     std::uint64_t Refresh() const;
+    // Takes a new local rotation, normalised.
+    void TakeLocalRotation(const glm::quat& q);
+    // The local rotation times the local scale, worked out again only after either changed.
+    const glm::mat3& Basis() const;
 
     // The newest stamp given out, to any transform.
     static inline std::uint64_t lastStamp_ = 0;
@@ -82,6 +88,10 @@ class Transform {
     // anywhere has changed since, it is current without a walk up the ancestors.
     mutable std::uint64_t checkedAt_ = 0;
     mutable glm::mat4 world_{1.f};
+    // Rotation times scale, the local matrix's first three columns, compared bit for bit: a pooled
+    // piece laid again with its old rotation and scale under a new parent only multiplies it out.
+    mutable glm::mat3 basis_{1.f};
+    mutable bool basisStale_ = false;
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
 };
 

@@ -82,6 +82,71 @@ TEST(TransformPose, WorldMatrixIsExactlyTheProductOfTheFullMatrices) {
     }
 }
 
+// Every way of setting a rotation or a scale shows exactly in the world matrix read after it,
+// including a set back to the old value and a parent change that keeps the local values, as a
+// pooled piece laid again does.
+TEST(TransformPose, WorldMatrixFollowsEveryLocalRotationAndScaleSetExactly) {
+    engine::World world;
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->transform().SetPosition({2, -1, 7});
+    parent->transform().SetLocalEulerAngles({0, 40, 10});
+    parent->transform().SetLocalScale({1, 2, 0.5f});
+    SceneObject* other = SceneObject::Create("other");
+    other->transform().SetLocalEulerAngles({-20, 0, 5});
+    SceneObject* o = SceneObject::Create("o", parent);
+    o->transform().SetLocalPosition({1, 2, 3});
+    engine::Transform& t = o->transform();
+    const glm::quat turned = engine::EulerToQuat({10, 20, 30});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"local rotation", [&] { t.SetLocalRotation(turned); }},
+        {"local rotation set again unchanged", [&] { t.SetLocalRotation(turned); }},
+        {"local scale",
+         [&] {
+             t.SetLocalScale({3, 0.25f, -1});
+         }},
+        {"local euler angles",
+         [&] {
+             t.SetLocalEulerAngles({0, -70, 15});
+         }},
+        {"world rotation",
+         [&] {
+             t.SetRotation(engine::EulerToQuat({45, 0, 0}));
+         }},
+        {"position and rotation",
+         [&] {
+             t.SetPositionAndRotation({0, 5, 0}, engine::EulerToQuat({0, 0, 90}));
+         }},
+        {"look at",
+         [&] {
+             t.LookAt({10, 3, -4});
+         }},
+        {"scale back to one",
+         [&] {
+             t.SetLocalScale({1, 1, 1});
+         }},
+        {"rotation back to none", [&] { t.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f)); }},
+        {"new parent, local values kept", [&] { o->SetParent(other, false); }},
+        {"new parent, world pose kept", [&] { o->SetParent(parent, true); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        (void)t.localToWorld();  // cached before the change
+        step.change();
+        const engine::Transform& up = o->parent()->transform();
+        const glm::mat4 local = glm::translate(glm::mat4(1.f), t.localPosition()) *
+                                glm::mat4_cast(t.localRotation()) *
+                                glm::scale(glm::mat4(1.f), t.localScale());
+        const glm::mat4 expected = up.localToWorld() * local;
+        const glm::mat4& got = t.localToWorld();
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) EXPECT_EQ(got[column][row], expected[column][row]);
+    }
+}
+
 // World poses are cached and computed when read: whatever changes above (a move, a turn, a scale,
 // a new parent) after a descendant's pose was read shows in its next read, and a sibling's change
 // leaves a pose and its version alone.
