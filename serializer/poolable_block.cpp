@@ -33,6 +33,15 @@ Managers::ComponentControllersManager::ComponentsControllerGroup& EntityGroup(
     return element.groups->Of(node);
 }
 
+// Most blocks stand unturned, and every disposal turns the block back: the identity, which is
+// what the angles (0, 0, 0) give, needs no sines.
+void SetEulerAngles(engine::Transform& transform, const glm::vec3& degrees) {
+    if (degrees == glm::vec3(0.f))
+        transform.SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    else
+        transform.SetEulerAngles(degrees);
+}
+
 }  // namespace
 
 PoolableBlock::PoolableBlock() {
@@ -64,7 +73,7 @@ void PoolableBlock::Assemble(const Placement& placement) {
     Activate();
     CreateNodeChildren();
     transform().SetPosition(placement.position);
-    transform().SetEulerAngles(placement.rotation);
+    SetEulerAngles(transform(), placement.rotation);
     CreateMaskChildren();
     MergeStaticPieces(placement.data);
 }
@@ -178,7 +187,7 @@ void PoolableBlock::OnDispose() {
 
 void PoolableBlock::Reset() {
     transform().SetPosition(glm::vec3(0.f));
-    transform().SetEulerAngles(glm::vec3(0.f));
+    SetEulerAngles(transform(), glm::vec3(0.f));
 }
 
 void PoolableBlock::DestroyChildren() {
