@@ -41,15 +41,7 @@ SceneObject* SceneObject::Find(std::string_view name) {
     return nullptr;
 }
 
-void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active || pendingDestroy_) return;
-    activeSelf_ = active;
-    PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
-}
-
-void SceneObject::SwitchActive(bool nowActive) {
-    activeInHierarchy_ = nowActive;
-    ++hierarchyChanges_;
+[[gnu::always_inline]] inline void SceneObject::SwitchComponents(bool nowActive) {
     using Life = Component::Life;
     // By index, the size read anew each time: a callback may add components.
     if (nowActive) {
@@ -77,7 +69,28 @@ void SceneObject::SwitchActive(bool nowActive) {
             if (c.routines_ > 0) world_->StopRoutines(c);
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInHierarchy_);
+}
+
+void SceneObject::SwitchActive(bool nowActive) {
+    activeInHierarchy_ = nowActive;
+    ++hierarchyChanges_;
+    SwitchComponents(nowActive);
+    SwitchChildren();
+}
+
+void SceneObject::SwitchChildren() {
+    // Each child as SwitchActive would, written out: most are leaves (a block's pieces), switched
+    // here without a call each.
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        SceneObject& child = *children_[i];
+        const bool childActive = activeInHierarchy_ && child.activeSelf_;
+        if (childActive == child.activeInHierarchy_) continue;
+        child.activeInHierarchy_ = childActive;
+        ++hierarchyChanges_;
+        child.SwitchComponents(childActive);
+        // Read after the components: a callback may have given it children.
+        if (!child.children_.empty()) child.SwitchChildren();
+    }
 }
 
 void SceneObject::SetLayerRecursively(int layer) {

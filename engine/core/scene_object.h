@@ -46,7 +46,12 @@ class SceneObject {
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool active);
+    // Inline: pools and serializers switch every laid and returned object.
+    void SetActive(bool active) {
+        if (activeSelf_ == active || pendingDestroy_) return;
+        activeSelf_ = active;
+        PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+    }
     // Scheduled for destruction (Destroy called) or already torn down.
     bool isDestroyed() const { return pendingDestroy_; }
 
@@ -125,6 +130,9 @@ class SceneObject {
     }
     // Switches this object's components and then its subtree to nowActive.
     void SwitchActive(bool nowActive);
+    void SwitchComponents(bool nowActive);
+    // Brings each child, and its subtree, to what this object now is.
+    void SwitchChildren();
     void RemoveChild(SceneObject* child);
     // Takes this object from its parent's children (or the roots) to the new parent's.
     void Move(SceneObject* parent);
