@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/drawing.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -30,6 +32,12 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::SettingsChanged() {
+    // The room is made at once, so a broken maximum in some record must not ask for gigabytes.
+    if (settings_.maxParticles > kMostParticles) {
+        spdlog::warn("particle system on '{}': maxParticles {} is more than {}, {} are kept", object().name(),
+                     settings_.maxParticles, kMostParticles, kMostParticles);
+        settings_.maxParticles = kMostParticles;
+    }
     settings_.maxParticles = std::max(0, settings_.maxParticles);
     const auto room = std::size_t(settings_.maxParticles);
     if (particles_.size() > room) particles_.resize(room);

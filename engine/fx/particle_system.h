@@ -103,6 +103,9 @@ struct ParticleSettings {
 // particleToWorld() × position.
 class ParticleSystem : public Component {
   public:
+    // The most particles one system has room for, whatever its settings ask.
+    static constexpr int kMostParticles = 10000;
+
     ParticleSystem();
     ~ParticleSystem() override;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/drawing.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -200,7 +202,8 @@ TEST_F(ParticleSystemTest, WithNothingDrawnASystemLivesAndEndsInTheSameFramesAsO
 }
 
 // The room follows the maximum both ways, so a system made with the default thousand and then
-// given its own few dozen does not keep the thousand; live particles past a lowered cap go.
+// given its own few dozen does not keep the thousand; live particles past a lowered cap go. A
+// maximum past what any system may have (a broken record) gets the most there is, not gigabytes.
 TEST_F(ParticleSystemTest, RoomIsTheMaximumAfterEverySettingsChange) {
     auto& ps = Burst(40, 5.f);
     struct Step {
@@ -210,7 +213,10 @@ TEST_F(ParticleSystemTest, RoomIsTheMaximumAfterEverySettingsChange) {
     };
     ps.Play();
     Frames(1);
-    for (const Step& step : {Step{64, 64, 40}, Step{1000, 1000, 40}, Step{24, 24, 24}, Step{0, 0, 0}}) {
+    const auto most = static_cast<std::size_t>(engine::fx::ParticleSystem::kMostParticles);
+    for (const Step& step :
+         {Step{64, 64, 40}, Step{1000, 1000, 40}, Step{std::numeric_limits<int>::max(), most, 40},
+          Step{24, 24, 24}, Step{0, 0, 0}, Step{-5, 0, 0}}) {
         ps.settings().maxParticles = step.maxParticles;
         ps.SettingsChanged();
         EXPECT_EQ(ps.particleRoom(), step.room) << "max " << step.maxParticles;
