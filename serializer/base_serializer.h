@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -100,7 +101,12 @@ class SerializerOf : public BaseSerializer {
     }
     void Deserialize(ComponentRef target) override {
         C& live = Cast(target);
-        Derived::Table().Apply(Self(), live, objectTextsInPlace);
+        // Records applied at every lay write their table out as plain calls (ApplyTo); the record
+        // tests check that it applies every bound key.
+        if constexpr (requires(const Derived& d, C& c) { d.ApplyTo(c, true); })
+            Self().ApplyTo(live, objectTextsInPlace);
+        else
+            Applied().Apply(Self(), live, objectTextsInPlace);
         if constexpr (requires(Derived & d, C & c) { d.Finish(c); }) Self().Finish(live);
     }
     bool ObjectTextsInPlace(ObjectTexts& texts) const override {
@@ -110,6 +116,11 @@ class SerializerOf : public BaseSerializer {
     void Unload() override { Derived::Table().Unload(Self()); }
 
   private:
+    // The table, looked up once rather than at every lay.
+    static const ComponentTable<Derived, C>& Applied() {
+        static const ComponentTable<Derived, C>& table = Derived::Table();
+        return table;
+    }
     Derived& Self() { return static_cast<Derived&>(*this); }
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
 
@@ -119,8 +130,13 @@ class SerializerOf : public BaseSerializer {
                 throw InvalidCast(std::string("Specified cast is not valid: ") + Derived::kKey);
             return *target.object;
         } else {
-            // Remembered by type, as component lookups are: applied at every lay.
-            auto* component = target.component ? engine::detail::CastComponent<C>(target.component) : nullptr;
+            // A component of exactly C needs no lookup; others are remembered by type, as component
+            // lookups are: applied at every lay.
+            C* component = nullptr;
+            if (target.component && &typeid(*target.component) == &typeid(C))
+                component = static_cast<C*>(target.component);
+            else if (target.component)
+                component = engine::detail::CastComponent<C>(target.component);
             if (!component) throw InvalidCast(std::string("Specified cast is not valid: ") + Derived::kKey);
             return *component;
         }

@@ -68,11 +68,15 @@ void ComponentsController::SetValues(const MaskElementData& data) {
         return;
     }
     engine::Transform& base = root ? *root : transform();
+    const Slot* slots = components_.data();
+    const auto count = static_cast<unsigned>(components_.size());
     for (const ComponentData& component : data.componentsInfo) {
-        if (component.slot < 0 || component.slot >= componentCount())
+        // Unsigned, so a missing slot (-1) fails the same test as one past the end.
+        const auto slot = static_cast<unsigned>(component.slot);
+        if (slot >= count)
             throw std::out_of_range("The given key '" + component.componentName +
                                     "' was not present in the dictionary.");
-        component.Deserialize(this->component(component.slot), base);
+        component.Deserialize(slots[slot].component, base);
     }
 }
 

@@ -36,6 +36,8 @@ class BoxColliderSerializer : public SerializerOf<BoxColliderSerializer, engine:
     glm::vec3 size{1.f};
 
     static const ComponentTable<BoxColliderSerializer, Component>& Table();
+    // The table's application written out (see SerializerOf::Deserialize).
+    void ApplyTo(engine::physics::BoxCollider& collider, bool textsInPlace) const;
 };
 
 class SphereColliderSerializer
@@ -94,6 +96,8 @@ class RigidBodySerializer : public SerializerOf<RigidBodySerializer, engine::phy
     std::string name;
 
     static const ComponentTable<RigidBodySerializer, Component>& Table();
+    // The table's application written out (see SerializerOf::Deserialize).
+    void ApplyTo(engine::physics::RigidBody& body, bool textsInPlace) const;
     void Finish(engine::physics::RigidBody& body);
 };
 

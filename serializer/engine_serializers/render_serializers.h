@@ -68,6 +68,8 @@ class MeshFilterSerializer : public SerializerOf<MeshFilterSerializer, engine::r
     std::shared_ptr<engine::render::Mesh> sharedMesh;
 
     static const ComponentTable<MeshFilterSerializer, Component>& Table();
+    // The table's application written out (see SerializerOf::Deserialize).
+    void ApplyTo(engine::render::MeshFilter& filter, bool textsInPlace) const;
 };
 
 // additionalVertexStreamsPath is loaded and inert; the proxy-volume template path is stored, inert.
@@ -80,6 +82,8 @@ class MeshRendererSerializer : public SerializerOf<MeshRendererSerializer, engin
     std::shared_ptr<engine::render::Mesh> additionalVertexStreams;
 
     static const ComponentTable<MeshRendererSerializer, Component>& Table();
+    // The table's application written out (see SerializerOf::Deserialize).
+    void ApplyTo(engine::render::MeshRenderer& renderer, bool textsInPlace) const;
     void Finish(engine::render::MeshRenderer& renderer);
 };
 

@@ -25,7 +25,9 @@ class TransformSerializer : public SerializerOf<TransformSerializer, engine::Sce
     int layer = 0;
 
     // Writes the values into an object directly (entities placed by a block).
-    void Apply(engine::SceneObject& object) const { Table().Apply(*this, object); }
+    void Apply(engine::SceneObject& object) const { ApplyTo(object, false); }
+    // The table's application written out (see SerializerOf::Deserialize).
+    void ApplyTo(engine::SceneObject& object, bool textsInPlace) const;
 
     static const ComponentTable<TransformSerializer, Component>& Table();
 };

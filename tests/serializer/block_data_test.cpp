@@ -6,12 +6,15 @@
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "serializer/components_controller.h"
 #include "serializer/serialized_block_data.h"
 #include "serializer/transform_helper.h"
 #include "serializer_fixture.h"
 
 namespace {
 
+using Tavrin::Serialization::ComponentData;
+using Tavrin::Serialization::ComponentsController;
 using Tavrin::Serialization::ComponentsMask;
 using Tavrin::Serialization::MaskElementData;
 using Tavrin::Serialization::SerializedBlockData;
@@ -114,6 +117,47 @@ TEST_F(MaskTest, PreparingRejectsANonCanonicalMaskAndNamesTheElement) {
     } catch (const Tavrin::Exception& error) {
         EXPECT_NE(std::string(error.what()).find("Data/Blocks/straight"), std::string::npos) << error.what();
         EXPECT_NE(std::string(error.what()).find("element [0]"), std::string::npos) << error.what();
+    }
+}
+
+using ControllerTest = SerializerTest;
+
+// Values are written by slot: a slot the object lacks, on either side of its table, fails naming
+// the component and writes nothing.
+TEST_F(ControllerTest, ValuesForASlotTheObjectLacksFailNamingTheComponent) {
+    ComponentsMask mask;
+    mask.Add(typeid(engine::physics::BoxCollider));
+    engine::SceneObject& object = *engine::SceneObject::Create("piece");
+    ComponentsController controller(mask, object);
+    ASSERT_EQ(controller.componentCount(), 1);
+    auto& box = *object.GetComponent<engine::physics::BoxCollider>();
+
+    const struct Case {
+        int slot;
+        bool lands;
+    } cases[] = {{-1, false}, {1, false}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("slot " + std::to_string(c.slot));
+        MaskElementData data;
+        data.componentsMaskStr = mask.ToString();
+        ComponentData& component = data.componentsInfo.emplace_back();
+        component.componentName = "BoxCollider";
+        component.fullComponentName = "engine.physics.BoxCollider";
+        component.SetValuesText(R"({"size": [2, 3, 4]})");
+        component.Initialize();
+        component.slot = c.slot;
+        if (c.lands) {
+            controller.SetValues(data);
+            EXPECT_EQ(box.size(), glm::vec3(2, 3, 4));
+            continue;
+        }
+        try {
+            controller.SetValues(data);
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::out_of_range& error) {
+            EXPECT_NE(std::string(error.what()).find("'BoxCollider'"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(box.size(), glm::vec3(1));
     }
 }
 
