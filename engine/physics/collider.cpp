@@ -31,6 +31,10 @@ void Collider::ShapeChanged() {
     if (state_->registered) BulletWorld::Get().ColliderChanged(*this);
 }
 
+void Collider::DescriptionChanged() {
+    state_->descChanged = true;
+}
+
 void Collider::SetTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
@@ -38,8 +42,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
-    center_ = center;
-    ShapeChanged();
+    SetShapeValue(center_, center);
 }
 
 void Collider::SetMaterial(const PhysicsMaterial& material) {
@@ -95,8 +98,7 @@ Bounds Collider::bounds() const {
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
-    size_ = size;
-    ShapeChanged();
+    SetShapeValue(size_, size);
 }
 
 ShapeDesc BoxCollider::shape() const {
@@ -108,8 +110,7 @@ ShapeDesc BoxCollider::shape() const {
 }
 
 void SphereCollider::SetRadius(float radius) {
-    radius_ = radius;
-    ShapeChanged();
+    SetShapeValue(radius_, radius);
 }
 
 ShapeDesc SphereCollider::shape() const {
@@ -121,18 +122,15 @@ ShapeDesc SphereCollider::shape() const {
 }
 
 void CapsuleCollider::SetRadius(float radius) {
-    radius_ = radius;
-    ShapeChanged();
+    SetShapeValue(radius_, radius);
 }
 
 void CapsuleCollider::SetHeight(float height) {
-    height_ = height;
-    ShapeChanged();
+    SetShapeValue(height_, height);
 }
 
 void CapsuleCollider::SetDirection(int axis) {
-    direction_ = std::clamp(axis, 0, 2);
-    ShapeChanged();
+    SetShapeValue(direction_, std::clamp(axis, 0, 2));
 }
 
 ShapeDesc CapsuleCollider::shape() const {
@@ -146,13 +144,11 @@ ShapeDesc CapsuleCollider::shape() const {
 }
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh) {
-    mesh_ = std::move(mesh);
-    ShapeChanged();
+    SetShapeValue(mesh_, std::move(mesh));
 }
 
 void MeshCollider::SetConvex(bool convex) {
-    convex_ = convex;
-    ShapeChanged();
+    SetShapeValue(convex_, convex);
 }
 
 ShapeDesc MeshCollider::shape() const {

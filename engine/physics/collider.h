@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -84,8 +85,18 @@ class Collider : public Component {
   protected:
     // Rebuilds the Bullet side after a change of shape parameters.
     void ShapeChanged();
+    // Sets one value of the shape's description, noting a real change for the shape cache, and
+    // rebuilds.
+    template <class T>
+    void SetShapeValue(T& field, T value) {
+        if (!(field == value)) DescriptionChanged();
+        field = std::move(value);
+        ShapeChanged();
+    }
 
   private:
+    void DescriptionChanged();
+
     friend class detail::BulletWorld;
     std::unique_ptr<detail::ColliderState> state_;
     glm::vec3 center_{0.f};

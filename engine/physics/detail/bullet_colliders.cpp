@@ -30,6 +30,11 @@ void ReshapeBox(btBoxShape& box, const btVector3& half) {
     box.setSafeMargin(half);
 }
 
+// A mesh on a moving body collides as its convex hull.
+bool NeedsHull(const ShapeDesc& d, const RigidBody* body) {
+    return d.kind == ShapeDesc::Kind::Mesh && (d.convex || (body && !body->isKinematic()));
+}
+
 }  // namespace
 
 RigidBody* BulletWorld::FindBody(const Collider& c, bool* pending) const {
@@ -48,10 +53,14 @@ RigidBody* BulletWorld::FindBody(const Collider& c, bool* pending) const {
 
 void BulletWorld::BuildShape(Collider& c) {
     ColliderState& st = *c.state_;
-    const ShapeDesc d = c.shape();
     const glm::vec3 s = glm::max(AbsScale(c.transform()), glm::vec3(kMinExtent));
-    const bool hull = d.kind == ShapeDesc::Kind::Mesh && (d.convex || (st.body && !st.body->isKinematic_));
-    // Pooled objects come back with the same shape: keep what Bullet already has.
+    // Pooled objects come back with the same shape: keep what Bullet already has. Without a
+    // setter's change since it was built, the description is the one it was built from.
+    if (st.shape && !st.descChanged && st.builtScale == s && st.builtHull == NeedsHull(st.builtDesc, st.body))
+        return;
+    const ShapeDesc d = c.shape();
+    const bool hull = NeedsHull(d, st.body);
+    st.descChanged = false;
     if (st.shape && st.builtDesc == d && st.builtScale == s && st.builtHull == hull) return;
     st.builtDesc = d;
     st.builtScale = s;
@@ -127,7 +136,8 @@ void BulletWorld::PlaceStandalone(Collider& c) {
     btCollisionObject& o = *st.object;
     glm::vec3 p;
     glm::quat q;
-    ShapePose(c, p, q);
+    // A collider in the world has its shape built from what it is now.
+    ShapePoseAt(c, st.builtDesc.center, p, q);
     const btTransform pose = Pose(p, q);
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);

@@ -25,11 +25,14 @@ inline float MaxOf(const glm::vec3& v) {
     return std::max(v.x, std::max(v.y, v.z));
 }
 
-// Where a collider's shape sits, ignoring scale (the shape carries it).
-inline void ShapePose(const Collider& c, glm::vec3& pos, glm::quat& rot) {
-    const ShapeDesc d = c.shape();
-    pos = c.transform().TransformPoint(d.center);
+// Where a collider's shape sits with its centre at `center`, ignoring scale (the shape carries it).
+inline void ShapePoseAt(const Collider& c, const glm::vec3& center, glm::vec3& pos, glm::quat& rot) {
+    pos = c.transform().TransformPoint(center);
     rot = c.transform().rotation();
+}
+
+inline void ShapePose(const Collider& c, glm::vec3& pos, glm::quat& rot) {
+    ShapePoseAt(c, c.shape().center, pos, rot);
 }
 
 inline btTransform Pose(const glm::vec3& p, const glm::quat& q) {

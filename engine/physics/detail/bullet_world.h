@@ -45,6 +45,9 @@ struct ColliderState {
     ShapeDesc builtDesc;                        // what `shape` was built from
     glm::vec3 builtScale{0.f};
     bool builtHull = false;
+    // A shape setter changed a value since `shape` was built: only then can the description
+    // differ from builtDesc (a pooled piece is laid again with the values it had).
+    bool descChanged = true;
     Proxy proxy;
     int childIndex = -1;  // in the body's compound when solid and attached
     int listIndex = -1;   // in BulletWorld::colliders_

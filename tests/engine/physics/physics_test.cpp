@@ -735,6 +735,54 @@ TEST_F(PhysicsTest, APooledBoxLaidAtAnotherSizeHasThatSize) {
     }
 }
 
+// A pooled collider changed while switched off comes back at its new shape, whichever value of
+// the shape changed; one set to the values it had keeps them.
+TEST_F(PhysicsTest, APooledColliderChangedWhileOffComesBackAtItsNewShape) {
+    struct Case {
+        const char* name;
+        void (*change)(SceneObject&);
+        float top;  // of the shape, over the object at the origin
+    };
+    const Case cases[] = {
+        {"box moved up its object",
+         [](SceneObject& o) {
+             o.GetComponent<physics::BoxCollider>()->SetCenter({0, 1, 0});
+         },
+         2.f},
+        {"box given its own values again",
+         [](SceneObject& o) {
+             auto& box = *o.GetComponent<physics::BoxCollider>();
+             box.SetSize(box.size());
+             box.SetCenter(box.center());
+         },
+         1.f},
+        {"sphere grown", [](SceneObject& o) { o.GetComponent<physics::SphereCollider>()->SetRadius(1.5f); },
+         1.5f},
+        {"capsule lengthened",
+         [](SceneObject& o) { o.GetComponent<physics::CapsuleCollider>()->SetHeight(4.f); }, 2.f},
+        {"capsule laid along x",
+         [](SceneObject& o) { o.GetComponent<physics::CapsuleCollider>()->SetDirection(0); }, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* piece = SceneObject::Create("piece");
+        const std::string name = c.name;
+        if (name.starts_with("box"))
+            piece->AddComponent<physics::BoxCollider>().SetSize({2, 2, 2});
+        else if (name.starts_with("sphere"))
+            piece->AddComponent<physics::SphereCollider>().SetRadius(1.f);
+        else
+            piece->AddComponent<physics::CapsuleCollider>();  // radius 0.5, height 2, along y
+        piece->SetActive(false);
+        c.change(*piece);
+        piece->SetActive(true);
+        physics::RaycastHit hit;
+        ASSERT_TRUE(physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.f));
+        EXPECT_NEAR(hit.distance, 10.f - c.top, 1e-3f);
+        SceneObject::DestroyImmediate(piece);
+    }
+}
+
 TEST_F(PhysicsTest, HingeSwingsButStaysWithinItsLimits) {
     // An arm hinged at the origin about z, starting horizontal toward +x; gravity swings it down.
     SceneObject* arm = SceneObject::Create("arm");
