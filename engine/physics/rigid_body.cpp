@@ -25,6 +25,7 @@ RigidBody::RigidBody() : state_(std::make_unique<detail::BodyState>()) {
     constexpr std::size_t kColliderRoom = 4;
     state_->children.reserve(kColliderRoom);
     state_->attached.reserve(kColliderRoom);
+    state_->waiting.reserve(kColliderRoom);
     BulletWorld::Get().PrepareBody(*this);
 }
 

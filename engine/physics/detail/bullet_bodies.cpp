@@ -225,31 +225,39 @@ void BulletWorld::AddBody(RigidBody& b) {
     // Colliders below that waited for it, or belonged to static geometry or to an ancestor's body,
     // move to this one; its compound is built once with all of them, and only then does it enter
     // the world, so Bullet files it once.
-    scratch_.clear();
-    b.object().GetComponentsInChildren<Collider>(scratch_);
-    std::vector<Collider*> adopt;
-    adopt.swap(scratch_);
     adopting_ = &b;
-    // The body of its own object's colliders, unless another body comes first on the object.
-    const bool ownObject = b.object().GetComponent<RigidBody>() == &b;
-    for (Collider* c : adopt) {
-        if (!c->state_->registered || c->state_->body == &b) continue;
-        // One walk up for what Attach would find: this body, or a nearer one about to switch on.
-        bool pending = false;
-        RigidBody* nearest = ownObject && &c->object() == &b.object() ? &b : FindBody(*c, &pending);
-        if (nearest == &b || (pending && FindBody(*c) == &b)) {
-            // One that waited for a body (most of them) has nothing to take out of the world.
-            ColliderState& st = *c->state_;
-            if (st.body || InWorld(st) || st.staticBox >= 0 || st.outsideBoxes >= 0)
-                Detach(*c);
-            else
-                st.childIndex = -1;
-            AttachTo(*c, nearest, pending);
+    const SceneObject& object = b.object();
+    if (bs.ownCounted && object.children().empty() && object.activeInHierarchy() && bs.ownColliders == 1 &&
+        bs.waiting.size() == 1 && bs.waiting.front()->state_->countedOn == &b) {
+        // A block's piece: its object's one collider in the world waited for it, and is all a
+        // walk over its components would take in.
+        Adopt(*bs.waiting.front(), &b, nullptr);
+    } else {
+        scratch_.clear();
+        object.GetComponentsInChildren<Collider>(scratch_);
+        std::vector<Collider*> adopt;
+        adopt.swap(scratch_);
+        // The body of its own object's colliders, unless another body comes first on the object.
+        const bool ownObject = object.GetComponent<RigidBody>() == &b;
+        for (Collider* c : adopt) {
+            const bool own = &c->object() == &object;
+            if (ownObject && own && c->state_->registered) CountOn(*c, b);
+            if (!c->state_->registered || c->state_->body == &b) continue;
+            // One walk up for what Attach would find: this body, or a nearer one about to switch on.
+            RigidBody* pendingBody = nullptr;
+            RigidBody* nearest = ownObject && own ? &b : FindBody(*c, &pendingBody);
+            if (nearest == &b || (pendingBody && FindBody(*c) == &b)) Adopt(*c, nearest, pendingBody);
         }
+        // From now on every collider of the object that enters the world is counted on it: it
+        // stays the object's first body while it lives.
+        if (ownObject) bs.ownCounted = true;
+        adopt.clear();
+        scratch_.swap(adopt);
     }
     adopting_ = nullptr;
-    adopt.clear();
-    scratch_.swap(adopt);
+    // Whatever waited for it is in by now.
+    for (Collider* c : bs.waiting) c->state_->waitingFor = nullptr;
+    bs.waiting.clear();
     if (NeedsNoEntry(b)) {
         // No compound to build and no pose to give Bullet: its pose waits (PoseMayWait) until it
         // is filed. As a kinematic body that only teleports it shows at rest after a step.
@@ -272,6 +280,16 @@ void BulletWorld::AddBody(RigidBody& b) {
     bs.rb->setLinearVelocity(ToBt(b.velocity_));
     bs.rb->setAngularVelocity(ToBt(b.angularVelocity_));
     for (Joint* j : joints_) j->state_->dirty = true;
+}
+
+void BulletWorld::Adopt(Collider& c, RigidBody* nearest, RigidBody* pendingBody) {
+    // One that waited for a body (most of them) has nothing to take out of the world.
+    ColliderState& st = *c.state_;
+    if (st.body || InWorld(st) || st.staticBox >= 0 || st.outsideBoxes >= 0)
+        Detach(c);
+    else
+        st.childIndex = -1;
+    AttachTo(c, nearest, pendingBody);
 }
 
 void BulletWorld::RemoveBody(RigidBody& b) {
@@ -353,6 +371,15 @@ void BulletWorld::CatchUp(RigidBody& b) {
 }
 
 void BulletWorld::ForgetBody(RigidBody& b) {
+    // Colliders that count on it or wait for it forget it.
+    BodyState& bs = *b.state_;
+    if (bs.ownColliders > 0)
+        for (Collider* c : colliders_)
+            if (c->state_->countedOn == &b) c->state_->countedOn = nullptr;
+    bs.ownColliders = 0;
+    bs.ownCounted = false;
+    for (Collider* c : bs.waiting) c->state_->waitingFor = nullptr;
+    bs.waiting.clear();
     for (Joint* j : joints_)
         if (j->connectedBody_ == &b) {
             j->connectedBody_ = nullptr;

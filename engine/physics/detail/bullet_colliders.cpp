@@ -37,18 +37,25 @@ bool NeedsHull(const ShapeDesc& d, const RigidBody* body) {
 
 }  // namespace
 
-RigidBody* BulletWorld::FindBody(const Collider& c, bool* pending) const {
-    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
-        auto* rb = o->GetComponent<RigidBody>();
-        if (!rb || !rb->state_) continue;
-        if (rb->state_->registered) return rb;
-        // Switched on but not in the world yet: its turn comes later in the same activation.
-        if (pending && rb->isActiveAndEnabled()) {
-            *pending = true;
-            return nullptr;
+RigidBody* BulletWorld::FindBody(const Collider& c, RigidBody** pending) const {
+    return FindBodyFrom(c, c.object().GetComponent<RigidBody>(), pending);
+}
+
+RigidBody* BulletWorld::FindBodyFrom(const Collider& c, RigidBody* own, RigidBody** pending) const {
+    const SceneObject* o = &c.object();
+    for (RigidBody* rb = own;;) {
+        if (rb && rb->state_) {
+            if (rb->state_->registered) return rb;
+            // Switched on but not in the world yet: its turn comes later in the same activation.
+            if (pending && rb->isActiveAndEnabled()) {
+                *pending = rb;
+                return nullptr;
+            }
         }
+        o = o->parent();
+        if (!o) return nullptr;
+        rb = o->GetComponent<RigidBody>();
     }
-    return nullptr;
 }
 
 void BulletWorld::BuildShape(Collider& c) {
@@ -193,19 +200,27 @@ bool BulletWorld::OnlyStaticBoxesIn(std::uint32_t mask, QueryTriggers triggers) 
 }
 
 void BulletWorld::Attach(Collider& c) {
-    bool bodyPending = false;
-    RigidBody* body = FindBody(c, &bodyPending);
-    AttachTo(c, body, bodyPending);
+    RigidBody* pendingBody = nullptr;
+    RigidBody* body = FindBody(c, &pendingBody);
+    AttachTo(c, body, pendingBody);
 }
 
-void BulletWorld::AttachTo(Collider& c, RigidBody* body, bool bodyPending) {
+void BulletWorld::AttachTo(Collider& c, RigidBody* body, RigidBody* pendingBody) {
     ColliderState& st = *c.state_;
     st.body = body;
-    st.version = c.transform().version();
     st.layer = c.object().layer();
     // A body that switches on right after it takes it in then (AddBody): entering the world alone
-    // first would only be undone at once.
-    if (bodyPending) return;
+    // first would only be undone at once. Its pose is read then; should the body not come, the
+    // next step finds the version behind and looks again.
+    if (pendingBody) {
+        if (st.waitingFor == pendingBody) return;
+        if (st.waitingFor) StopWaiting(c);
+        st.waitingFor = pendingBody;
+        pendingBody->state_->waiting.push_back(&c);
+        return;
+    }
+    if (st.waitingFor) StopWaiting(c);
+    st.version = c.transform().version();
     BuildShape(c);
     if (!st.shape) return;
     if (st.body) st.body->state_->attached.push_back(&c);
@@ -236,8 +251,23 @@ void BulletWorld::AttachTo(Collider& c, RigidBody* body, bool bodyPending) {
         FileOutsideBoxes(c);
 }
 
+void BulletWorld::StopWaiting(Collider& c) {
+    ColliderState& st = *c.state_;
+    std::erase(st.waitingFor->state_->waiting, &c);
+    st.waitingFor = nullptr;
+}
+
+void BulletWorld::CountOn(Collider& c, RigidBody& b) {
+    ColliderState& st = *c.state_;
+    if (st.countedOn == &b) return;
+    if (st.countedOn) --st.countedOn->state_->ownColliders;
+    st.countedOn = &b;
+    ++b.state_->ownColliders;
+}
+
 void BulletWorld::Detach(Collider& c) {
     ColliderState& st = *c.state_;
+    if (st.waitingFor) StopWaiting(c);
     Unfile(c);
     if (InWorld(st)) world_->removeCollisionObject(st.object.get());
     RigidBody* body = st.body;
@@ -245,8 +275,12 @@ void BulletWorld::Detach(Collider& c) {
     st.childIndex = -1;
     if (!body) return;
     BodyState& bs = *body->state_;
-    std::erase(bs.attached, &c);
-    if (std::erase(bs.children, &c) > 0) RebuildBodyShape(*body);
+    // Most bodies carry one collider, the one leaving.
+    if (bs.attached.size() == 1 && bs.attached.front() == &c)
+        bs.attached.clear();
+    else
+        std::erase(bs.attached, &c);
+    if (!bs.children.empty() && std::erase(bs.children, &c) > 0) RebuildBodyShape(*body);
 }
 
 void BulletWorld::AddCollider(Collider& c) {
@@ -256,7 +290,11 @@ void BulletWorld::AddCollider(Collider& c) {
     st.listIndex = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     ++registeredColliders_;
-    Attach(c);
+    RigidBody* own = c.object().GetComponent<RigidBody>();
+    if (own && own->state_ && own->state_->ownCounted) CountOn(c, *own);
+    RigidBody* pendingBody = nullptr;
+    RigidBody* body = FindBodyFrom(c, own, &pendingBody);
+    AttachTo(c, body, pendingBody);
 }
 
 void BulletWorld::RemoveCollider(Collider& c) {
@@ -264,6 +302,10 @@ void BulletWorld::RemoveCollider(Collider& c) {
     if (!st.registered) return;
     Detach(c);
     st.registered = false;
+    if (st.countedOn) {
+        --st.countedOn->state_->ownColliders;
+        st.countedOn = nullptr;
+    }
     Collider* last = colliders_.back();
     colliders_[std::size_t(st.listIndex)] = last;
     last->state_->listIndex = st.listIndex;

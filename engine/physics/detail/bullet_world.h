@@ -54,9 +54,11 @@ struct ColliderState {
     std::uint64_t version = 0;
     int layer = 0;
     bool registered = false;
-    int staticBox = -1;          // in BulletWorld::staticBoxes_ while its own object is a static box
-    int outsideBoxes = -1;       // in BulletWorld::outsideBoxes_ while in the world any other way
-    std::uint64_t recorded = 0;  // the last gathering of pairs (BulletWorld::gathered_) it is in
+    int staticBox = -1;               // in BulletWorld::staticBoxes_ while its own object is a static box
+    int outsideBoxes = -1;            // in BulletWorld::outsideBoxes_ while in the world any other way
+    std::uint64_t recorded = 0;       // the last gathering of pairs (BulletWorld::gathered_) it is in
+    RigidBody* waitingFor = nullptr;  // the body switching on that it waits for (in its `waiting`)
+    RigidBody* countedOn = nullptr;   // the body whose ownColliders counts it, while registered
 };
 
 struct BodyState {
@@ -89,6 +91,12 @@ struct BodyState {
     glm::vec3 rawPos{0.f}, previousPos{0.f};
     glm::quat rawRot{1.f, 0.f, 0.f, 0.f}, previousRot{1.f, 0.f, 0.f, 0.f};
     bool interpolated = false;
+    // Colliders waiting for the body to switch on (AttachTo), in the order they came.
+    std::vector<Collider*> waiting;
+    // Once `ownCounted`, the registered colliders of its object (whose first body it is):
+    // a leaf whose only one is waiting needs no walk over its components to find it (AddBody).
+    int ownColliders = 0;
+    bool ownCounted = false;
 };
 
 struct JointState {
@@ -222,8 +230,10 @@ class BulletWorld {
 
     // Colliders
     // The nearest body in the world at or above the collider. With `pending`, a body met first
-    // that is switched on but not in the world yet answers none and sets *pending.
-    RigidBody* FindBody(const Collider& c, bool* pending = nullptr) const;
+    // that is switched on but not in the world yet answers none and is put in *pending.
+    RigidBody* FindBody(const Collider& c, RigidBody** pending = nullptr) const;
+    // The same, with the first body of the collider's own object (or none) already looked up.
+    RigidBody* FindBodyFrom(const Collider& c, RigidBody* own, RigidBody** pending) const;
     // A collider in the world is filed either with the static boxes or with the rest; queries ask
     // Bullet only while one of the rest is on a layer they look at.
     void FileStaticBox(Collider& c);
@@ -233,9 +243,12 @@ class BulletWorld {
     void BuildShape(Collider& c);
     void PlaceStandalone(Collider& c);
     void Attach(Collider& c);
-    // Attach with the body FindBody gives already known.
-    void AttachTo(Collider& c, RigidBody* body, bool bodyPending);
+    // Attach with the body FindBody gives, and the body it waits for, already known.
+    void AttachTo(Collider& c, RigidBody* body, RigidBody* pendingBody);
     void Detach(Collider& c);
+    void StopWaiting(Collider& c);
+    // Counts a registered collider of the body's own object on the body.
+    static void CountOn(Collider& c, RigidBody& b);
 
     // Bodies
     // A kinematic body with no solid collider pairs with nothing and moves nothing: it needs no
@@ -250,6 +263,8 @@ class BulletWorld {
     // broadphase entry and no joint.
     static bool MassMayWait(const RigidBody& b);
     void ApplyMassAndFlags(RigidBody& b);
+    // Takes a collider of its subtree that FindBody gives it (or one nearer waits for) in.
+    void Adopt(Collider& c, RigidBody* nearest, RigidBody* pendingBody);
     // Sets what waited (massSet false) now, with the body's inertia in the world.
     void SettleMass(RigidBody& b);
     // Puts the body where its transform is. aabb false leaves the broadphase box to the step about

@@ -1246,6 +1246,63 @@ TEST_F(PhysicsTest, AnObjectSwitchedOnEntersTheBroadphaseOnceForEachOfItsBulletO
     }
 }
 
+// A pooled body switched on again takes in every collider its object has in the world, whatever
+// changed on the object while it was off or since its last lay.
+TEST_F(PhysicsTest, APooledBodyTakesInEveryColliderOfItsObject) {
+    struct Case {
+        const char* name;
+        void (*whileOff)(SceneObject&);
+        void (*afterOn)(SceneObject&);
+    };
+    const auto nothing = [](SceneObject&) {};
+    const Case cases[] = {
+        {"laid again as it was", nothing, nothing},
+        {"a second collider added", [](SceneObject& o) { o.AddComponent<physics::SphereCollider>(); },
+         nothing},
+        {"its collider switched off",
+         [](SceneObject& o) { o.GetComponent<physics::BoxCollider>()->SetEnabled(false); },
+         [](SceneObject& o) { o.GetComponent<physics::BoxCollider>()->SetEnabled(true); }},
+        {"its body switched on after its collider",
+         [](SceneObject& o) { o.GetComponent<physics::RigidBody>()->SetEnabled(false); },
+         [](SceneObject& o) { o.GetComponent<physics::RigidBody>()->SetEnabled(true); }},
+        {"its collider switched off and on under the body", nothing,
+         [](SceneObject& o) {
+             o.GetComponent<physics::BoxCollider>()->SetEnabled(false);
+             o.GetComponent<physics::BoxCollider>()->SetEnabled(true);
+         }},
+        {"a child with a collider added",
+         [](SceneObject& o) { SceneObject::Create("part", &o)->AddComponent<physics::BoxCollider>(); },
+         nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* piece = SceneObject::Create("piece");
+        piece->SetActive(false);
+        piece->AddComponent<physics::BoxCollider>().SetTrigger(true);
+        auto& body = piece->AddComponent<physics::RigidBody>();
+        body.SetKinematic(true);
+        // Laid once as made, then changed and laid again, and again as the change left it.
+        for (int lap = 0; lap < 3; ++lap) {
+            SCOPED_TRACE(testing::Message() << "lap " << lap);
+            if (lap == 1) c.whileOff(*piece);
+            piece->SetActive(true);
+            if (lap == 1) c.afterOn(*piece);
+            std::vector<physics::Collider*> colliders;
+            piece->GetComponentsInChildren<physics::Collider>(colliders);
+            int inWorld = 0;
+            for (physics::Collider* collider : colliders) {
+                if (!collider->isActiveAndEnabled()) continue;
+                ++inWorld;
+                EXPECT_EQ(collider->attachedRigidbody(), &body) << collider->object().name();
+            }
+            EXPECT_EQ(physics::colliderCount(), inWorld);
+            piece->SetActive(false);
+        }
+        SceneObject::DestroyImmediate(piece);
+        EXPECT_TRUE(physics::StartAfresh()) << "nothing is left in the world";
+    }
+}
+
 // A crate on the track is a kinematic body whose only collider is a trigger until a racer touches
 // it. Bullet's broadphase has no use for such a body: only its trigger is filed. It still meets
 // what passes through, and turned solid and let go it starts where its transform is, at rest, and
