@@ -80,16 +80,4 @@ void ComponentsController::SetValues(const MaskElementData& data) {
     }
 }
 
-void ComponentsController::Create() {
-    if (!node_) return;
-    node_->Create(true);
-    node_->Subscribe();
-}
-
-void ComponentsController::Destroy() {
-    if (!node_) return;
-    node_->Dispose(true);
-    node_->Unsubscribe();
-}
-
 }  // namespace Tavrin::Serialization

@@ -7,12 +7,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "framework/entities/node.h"
 #include "serializer/components_mask.h"
 #include "serializer/serialized_block_data.h"
 
-namespace Tavrin::Entities {
-class Node;
-}
 namespace Tavrin::Managers {
 class MaskedPool;
 }
@@ -59,10 +57,19 @@ class ComponentsController {
     // Writes every stored component value into its prepared slot; a record of another mask is
     // logged and skipped.
     void SetValues(const MaskElementData& data);
-    // Creates and subscribes the object's entity, if it has one.
-    void Create();
+    // Creates and subscribes the object's entity, if it has one. Inline, as Destroy: each lay
+    // creates and disposes every entity of its bare objects.
+    void Create() {
+        if (!node_) return;
+        node_->Create(true);
+        node_->Subscribe();
+    }
     // Disposes and unsubscribes the object's entity, if it has one.
-    void Destroy();
+    void Destroy() {
+        if (!node_) return;
+        node_->Dispose(true);
+        node_->Unsubscribe();
+    }
 
   private:
     struct Slot {

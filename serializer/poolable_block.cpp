@@ -129,16 +129,27 @@ void PoolableBlock::Generate(const SerializedBlockData& data) {
     // Taken last element first: the taking apart gives them back first to last, so each element
     // gets the object it had at the block's last lay, whose values mostly match its record already.
     const std::vector<MaskElementData>& masks = data.maskElementsData;
-    for (std::size_t i = masks.size(); i-- > 0;) maskPoolControllers_.push_back(&TakeBareObject(masks[i]));
-    std::reverse(maskPoolControllers_.begin(), maskPoolControllers_.end());
+    maskPoolControllers_.resize(masks.size());
+    try {
+        for (std::size_t i = masks.size(); i-- > 0;) maskPoolControllers_[i] = &TakeBareObject(masks[i]);
+    } catch (...) {
+        // The ones taken go back at the taking apart.
+        std::erase(maskPoolControllers_, nullptr);
+        throw;
+    }
     ComponentsController& rootController = *maskPoolControllers_.at(0);
     rootController.gameObject().SetParent(&object(), false);
     root_ = &rootController.transform();
     rootController.root = root_;
 
+    // A bare object's record lies in the block's list of them: no virtual call tells it apart.
+    const std::less<const void*> before;
+    const MaskElementData* const firstMask = masks.data();
+    const MaskElementData* const endMask = firstMask + masks.size();
     for (std::size_t e = 1; e < data.elementsData.size(); ++e) {
         const ElementDataBase& element = *data.elementsData[e];
-        if (element.IsPoolable()) {
+        const void* const at = &element;
+        if (before(at, firstMask) || !before(at, endMask)) {
             const auto& poolable = static_cast<const PoolableElementData&>(element);
             Entities::Node& node = EntityPool(poolable).CreateWithoutEvents();
             TransformHelper::RestoreHierarchy(*root_, node.transform(), poolable.pathToRootTransform);
@@ -147,8 +158,8 @@ void PoolableBlock::Generate(const SerializedBlockData& data) {
             nodeHandOuts_.push_back(PoolHandle::Of(node));
         } else {
             const auto& mask = static_cast<const MaskElementData&>(element);
-            const auto index = static_cast<std::size_t>(&mask - masks.data());
-            maskPoolControllers_.at(index)->SetHierarchy(*root_, mask.pathToRootTransform);
+            const auto index = static_cast<std::size_t>(&mask - firstMask);
+            maskPoolControllers_[index]->SetHierarchy(*root_, mask.pathToRootTransform);
         }
     }
     for (std::size_t j = 0; j < data.poolableElementsData.size() && j < nodePoolElements_.size(); ++j) {
@@ -199,7 +210,11 @@ void PoolableBlock::DestroyChildren() {
             continue;
         }
         controller->Destroy();
-        Managers::MaskedPoolsManager::Put(*controller);
+        // Straight to the pool it came from; without one, the manager fails naming the mask.
+        if (Managers::MaskedPool* pool = controller->pool())
+            pool->Put(*controller);
+        else
+            Managers::MaskedPoolsManager::Put(*controller);
     }
     for (std::size_t j = 0; j < nodePoolElements_.size(); ++j) {
         Entities::Node* node = nodePoolElements_[j];

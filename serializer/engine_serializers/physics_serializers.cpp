@@ -113,17 +113,6 @@ BoxColliderSerializer::Table() {
     return table;
 }
 
-void BoxColliderSerializer::ApplyTo(engine::physics::BoxCollider& collider, bool textsInPlace) const {
-    if (collider.center() != center) collider.SetCenter(center);
-    if (collider.size() != size) collider.SetSize(size);
-    collider.SetEnabled(enabled);
-    if (collider.isTrigger() != isTrigger) collider.SetTrigger(isTrigger);
-    collider.SetContactOffset(contactOffset);
-    if (textsInPlace) return;
-    ObjectTag().Set(collider, tag);
-    ObjectName().Set(collider, name);
-}
-
 const ComponentTable<SphereColliderSerializer, SphereColliderSerializer::Component>&
 SphereColliderSerializer::Table() {
     using S = SphereColliderSerializer;
@@ -182,33 +171,6 @@ const ComponentTable<RigidBodySerializer, RigidBodySerializer::Component>& Rigid
         F::Bound("tag", &S::tag, ObjectTag()),
         F::Bound("name", &S::name, ObjectName())};
     return table;
-}
-
-void RigidBodySerializer::ApplyTo(engine::physics::RigidBody& body, bool textsInPlace) const {
-    using engine::physics::CollisionDetectionMode;
-    using engine::physics::Interpolation;
-    body.SetVelocity(velocity);
-    body.SetAngularVelocity(angularVelocity);
-    body.SetDrag(drag);
-    body.SetAngularDrag(angularDrag);
-    body.SetMass(mass);
-    body.SetUseGravity(useGravity);
-    body.SetKinematic(isKinematic);
-    body.SetConstraints(constraints);
-    body.SetFreezeRotation(freezeRotation);
-    body.SetCollisionDetectionMode(static_cast<CollisionDetectionMode>(collisionDetectionMode));
-    body.SetDetectCollisions(detectCollisions);
-    body.SetInterpolation(static_cast<Interpolation>(interpolation));
-    body.SetSleepThreshold(sleepThreshold);
-    body.SetMaxAngularVelocity(maxAngularVelocity);
-    if (textsInPlace) return;
-    ObjectTag().Set(body, tag);
-    ObjectName().Set(body, name);
-}
-
-void RigidBodySerializer::Finish(engine::physics::RigidBody& body) {
-    body.ResetCenterOfMass();
-    body.ResetInertiaTensor();
 }
 
 // ---- MeshCollider -----------------------------------------------------------------------------

@@ -40,6 +40,18 @@ class BoxColliderSerializer : public SerializerOf<BoxColliderSerializer, engine:
     void ApplyTo(engine::physics::BoxCollider& collider, bool textsInPlace) const;
 };
 
+// Inline, so the record's Deserialize takes it in: applied to every piece at every lay.
+inline void BoxColliderSerializer::ApplyTo(engine::physics::BoxCollider& collider, bool textsInPlace) const {
+    if (collider.center() != center) collider.SetCenter(center);
+    if (collider.size() != size) collider.SetSize(size);
+    collider.SetEnabled(enabled);
+    if (collider.isTrigger() != isTrigger) collider.SetTrigger(isTrigger);
+    collider.SetContactOffset(contactOffset);
+    if (textsInPlace) return;
+    ObjectTag().Set(collider, tag);
+    ObjectName().Set(collider, name);
+}
+
 class SphereColliderSerializer
     : public SerializerOf<SphereColliderSerializer, engine::physics::SphereCollider>,
       public ColliderKeys {
@@ -98,8 +110,33 @@ class RigidBodySerializer : public SerializerOf<RigidBodySerializer, engine::phy
     static const ComponentTable<RigidBodySerializer, Component>& Table();
     // The table's application written out (see SerializerOf::Deserialize).
     void ApplyTo(engine::physics::RigidBody& body, bool textsInPlace) const;
-    void Finish(engine::physics::RigidBody& body);
+    void Finish(engine::physics::RigidBody& body) {
+        body.ResetCenterOfMass();
+        body.ResetInertiaTensor();
+    }
 };
+
+inline void RigidBodySerializer::ApplyTo(engine::physics::RigidBody& body, bool textsInPlace) const {
+    using engine::physics::CollisionDetectionMode;
+    using engine::physics::Interpolation;
+    body.SetVelocity(velocity);
+    body.SetAngularVelocity(angularVelocity);
+    body.SetDrag(drag);
+    body.SetAngularDrag(angularDrag);
+    body.SetMass(mass);
+    body.SetUseGravity(useGravity);
+    body.SetKinematic(isKinematic);
+    body.SetConstraints(constraints);
+    body.SetFreezeRotation(freezeRotation);
+    body.SetCollisionDetectionMode(static_cast<CollisionDetectionMode>(collisionDetectionMode));
+    body.SetDetectCollisions(detectCollisions);
+    body.SetInterpolation(static_cast<Interpolation>(interpolation));
+    body.SetSleepThreshold(sleepThreshold);
+    body.SetMaxAngularVelocity(maxAngularVelocity);
+    if (textsInPlace) return;
+    ObjectTag().Set(body, tag);
+    ObjectName().Set(body, name);
+}
 
 // The mesh of a render mesh asset as collision triangles; convex and the mesh reach our collider,
 // cookingOptions is stored and inert.

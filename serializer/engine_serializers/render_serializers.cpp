@@ -79,13 +79,6 @@ const ComponentTable<MeshFilterSerializer, MeshFilterSerializer::Component>& Mes
     return table;
 }
 
-void MeshFilterSerializer::ApplyTo(engine::render::MeshFilter& filter, bool textsInPlace) const {
-    if (filter.sharedMesh() != sharedMesh) filter.SetSharedMesh(sharedMesh);
-    if (textsInPlace) return;
-    ObjectTag().Set(filter, tag);
-    ObjectName().Set(filter, name);
-}
-
 // ---- MeshRenderer -----------------------------------------------------------------------------
 
 const ComponentTable<MeshRendererSerializer, MeshRendererSerializer::Component>&
@@ -98,16 +91,6 @@ MeshRendererSerializer::Table() {
                        &S::additionalVertexStreams),
         RendererEntries<S, C>(RendererKeySet::MeshRenderer)};
     return table;
-}
-
-void MeshRendererSerializer::ApplyTo(engine::render::MeshRenderer& renderer, bool textsInPlace) const {
-    renderer.SetEnabled(enabled);
-    renderer.shadowCastingMode = static_cast<engine::render::ShadowCastingMode>(shadowCastingMode);
-    renderer.receiveShadows = receiveShadows;
-    renderer.renderingLayerMask = renderingLayerMask;
-    renderer.sortingOrder = sortingOrder;
-    if (renderer.sharedMaterial() != sharedMaterial) renderer.SetSharedMaterial(sharedMaterial);
-    if (!textsInPlace) ObjectTag().Set(renderer, tag);
 }
 
 // Stored blocks carry no per-object overrides: clear the renderer-wide block, then each slot's.

@@ -72,6 +72,14 @@ class MeshFilterSerializer : public SerializerOf<MeshFilterSerializer, engine::r
     void ApplyTo(engine::render::MeshFilter& filter, bool textsInPlace) const;
 };
 
+// Inline, so the record's Deserialize takes it in: applied to every piece at every lay.
+inline void MeshFilterSerializer::ApplyTo(engine::render::MeshFilter& filter, bool textsInPlace) const {
+    if (filter.sharedMesh() != sharedMesh) filter.SetSharedMesh(sharedMesh);
+    if (textsInPlace) return;
+    ObjectTag().Set(filter, tag);
+    ObjectName().Set(filter, name);
+}
+
 // additionalVertexStreamsPath is loaded and inert; the proxy-volume template path is stored, inert.
 class MeshRendererSerializer : public SerializerOf<MeshRendererSerializer, engine::render::MeshRenderer>,
                                public RendererKeys {
@@ -86,6 +94,16 @@ class MeshRendererSerializer : public SerializerOf<MeshRendererSerializer, engin
     void ApplyTo(engine::render::MeshRenderer& renderer, bool textsInPlace) const;
     void Finish(engine::render::MeshRenderer& renderer);
 };
+
+inline void MeshRendererSerializer::ApplyTo(engine::render::MeshRenderer& renderer, bool textsInPlace) const {
+    renderer.SetEnabled(enabled);
+    renderer.shadowCastingMode = static_cast<engine::render::ShadowCastingMode>(shadowCastingMode);
+    renderer.receiveShadows = receiveShadows;
+    renderer.renderingLayerMask = renderingLayerMask;
+    renderer.sortingOrder = sortingOrder;
+    if (renderer.sharedMaterial() != sharedMaterial) renderer.SetSharedMaterial(sharedMaterial);
+    if (!textsInPlace) ObjectTag().Set(renderer, tag);
+}
 
 // quality, updateWhenOffscreen, forceMatrixRecalculationPerRender, skinnedMotionVectors, the bones,
 // the root bone, the mesh and the local bounds reach our renderer.

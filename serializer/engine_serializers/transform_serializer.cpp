@@ -23,17 +23,4 @@ const ComponentTable<TransformSerializer, engine::SceneObject>& TransformSeriali
     return table;
 }
 
-void TransformSerializer::ApplyTo(engine::SceneObject& object, bool textsInPlace) const {
-    engine::Transform& transform = object.transform();
-    transform.SetLocalPosition(localPosition);
-    transform.SetLocalRotation(localRotation);
-    transform.SetLocalScale(localScale);
-    if (!textsInPlace) {
-        ObjectTag().Set(object, tag);
-        ObjectName().Set(object, name);
-    }
-    object.SetActive(isEnabled);
-    object.SetLayer(layer);
-}
-
 }  // namespace Tavrin::Serialization

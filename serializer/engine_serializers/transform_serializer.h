@@ -32,4 +32,18 @@ class TransformSerializer : public SerializerOf<TransformSerializer, engine::Sce
     static const ComponentTable<TransformSerializer, Component>& Table();
 };
 
+// Inline, so the record's Deserialize takes it in: applied to every piece at every lay.
+inline void TransformSerializer::ApplyTo(engine::SceneObject& object, bool textsInPlace) const {
+    engine::Transform& transform = object.transform();
+    transform.SetLocalPosition(localPosition);
+    transform.SetLocalRotation(localRotation);
+    transform.SetLocalScale(localScale);
+    if (!textsInPlace) {
+        ObjectTag().Set(object, tag);
+        ObjectName().Set(object, name);
+    }
+    object.SetActive(isEnabled);
+    object.SetLayer(layer);
+}
+
 }  // namespace Tavrin::Serialization

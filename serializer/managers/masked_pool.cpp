@@ -15,30 +15,13 @@ MaskedPool::MaskedPool(std::string mask, int count)
     for (int i = 0; i < count; ++i) Put(CreateElement());
 }
 
-Serialization::ComponentsController& MaskedPool::Take() {
-    if (pooledObjects_.empty()) return CreateElement();
-    Serialization::ComponentsController& controller = *pooledObjects_.back();
-    pooledObjects_.pop_back();
-    engine::SceneObject& object = controller.gameObject();
-    if (object.childCount() > 0) {
-        spdlog::warn("{} has uncleared childs! Check it out.", object.name());
-        while (object.childCount() > 0) {
-            engine::SceneObject* child = object.GetChild(object.childCount() - 1);
-            child->SetParent(nullptr, true);
-            spdlog::info("{} unparented", child->name());
-        }
+void MaskedPool::DetachLeftovers(engine::SceneObject& object) {
+    spdlog::warn("{} has uncleared childs! Check it out.", object.name());
+    while (object.childCount() > 0) {
+        engine::SceneObject* child = object.GetChild(object.childCount() - 1);
+        child->SetParent(nullptr, true);
+        spdlog::info("{} unparented", child->name());
     }
-    return controller;
-}
-
-void MaskedPool::Put(Serialization::ComponentsController& controller) {
-    // Switched off before the move: an element still below its block's root is already off, and
-    // moving it under the (active) container first would switch it on and off again.
-    controller.gameObject().SetActive(false);
-    // Its local pose is kept, not its world one: the next lay writes every element's local
-    // placement anew, so working out where it stood would be thrown away.
-    controller.gameObject().SetParent(container_, false);
-    pooledObjects_.push_back(&controller);
 }
 
 void MaskedPool::Forget(Serialization::ComponentsController& controller) {

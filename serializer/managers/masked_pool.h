@@ -14,10 +14,25 @@ class MaskedPool {
     MaskedPool(std::string mask, int count);
 
     // A free object; a new active one at the top of the scene when none is free. Leftover
-    // children of a taken object are detached (and logged).
-    Serialization::ComponentsController& Take();
+    // children of a taken object are detached (and logged). Inline, as Put: every lay takes and
+    // gives back each of its bare objects.
+    Serialization::ComponentsController& Take() {
+        if (pooledObjects_.empty()) return CreateElement();
+        Serialization::ComponentsController& controller = *pooledObjects_.back();
+        pooledObjects_.pop_back();
+        if (controller.gameObject().childCount() > 0) DetachLeftovers(controller.gameObject());
+        return controller;
+    }
     // Parks the object under the container, inactive.
-    void Put(Serialization::ComponentsController& controller);
+    void Put(Serialization::ComponentsController& controller) {
+        // Switched off before the move: an element still below its block's root is already off,
+        // and moving it under the (active) container first would switch it on and off again.
+        controller.gameObject().SetActive(false);
+        // Its local pose is kept, not its world one: the next lay writes every element's local
+        // placement anew, so working out where it stood would be thrown away.
+        controller.gameObject().SetParent(container_, false);
+        pooledObjects_.push_back(&controller);
+    }
     // Drops an object destroyed by someone else while taken; the pool makes another when it runs
     // short.
     void Forget(Serialization::ComponentsController& controller);
@@ -36,6 +51,7 @@ class MaskedPool {
     int createdCount() const { return created_; }
 
   private:
+    static void DetachLeftovers(engine::SceneObject& object);
     void MakeRoom(Serialization::ComponentsController& controller) const;
 
     std::string currentMask_;

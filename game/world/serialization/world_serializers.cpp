@@ -264,6 +264,16 @@ const ComponentTable<Self, C>& DeadlyOnlySerializer<Self, C, Key>::Table() {
     return table;
 }
 
+template <class Self, class C, const char* Key>
+void DeadlyOnlySerializer<Self, C, Key>::ApplyTo(C& live, bool textsInPlace) const {
+    live.SetEnabled(this->enabled);
+    if (!textsInPlace) {
+        ObjectTag().Set(live, this->tag);
+        ObjectName().Set(live, this->name);
+    }
+    live.isDeadly = this->isDeadly;
+}
+
 template class DeadlyOnlySerializer<BoxSerializer, Entities::Box, kBoxKey>;
 template class DeadlyOnlySerializer<RoadLimiterSerializer, Entities::RoadLimiter, kRoadLimiterKey>;
 template class DeadlyOnlySerializer<BrakeableSerializer, Entities::Brakeable, kBrakeableKey>;

@@ -317,6 +317,8 @@ class DeadlyOnlySerializer : public SerializerOf<Self, C>, public BehaviourKeys,
     static constexpr bool kAuthored = true;
 
     static const ComponentTable<Self, C>& Table();
+    // The table written out: crates and limiters are laid with every block that has them.
+    void ApplyTo(C& live, bool textsInPlace) const;
 };
 
 inline constexpr char kBoxKey[] = "Box";
