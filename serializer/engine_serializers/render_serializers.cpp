@@ -12,15 +12,6 @@ using engine::render::Renderer;
 // its destruction allocates.
 const engine::render::MaterialPropertyBlock g_emptyBlock;
 
-const engine::render::MaterialPropertyBlock& EmptyBlock() {
-    return g_emptyBlock;
-}
-
-void ClearSlotBlocks(Renderer& renderer) {
-    for (int slot = 0; slot < renderer.materialCount(); ++slot)
-        if (renderer.HasPropertyBlock(slot)) renderer.SetPropertyBlock(EmptyBlock(), slot);
-}
-
 // The renderer keys come in three sets: the mesh renderer's (the proxy volume as a path, no name),
 // the trail's (the same with the name) and the full set of the others (two more inert keys, the
 // proxy volume as an in-block reference, the name).
@@ -66,6 +57,10 @@ std::vector<ComponentField<S, C>> RendererEntries(RendererKeySet set) {
 
 }  // namespace
 
+const engine::render::MaterialPropertyBlock& EmptyPropertyBlock() {
+    return g_emptyBlock;
+}
+
 // ---- MeshFilter -------------------------------------------------------------------------------
 
 const ComponentTable<MeshFilterSerializer, MeshFilterSerializer::Component>& MeshFilterSerializer::Table() {
@@ -91,12 +86,6 @@ MeshRendererSerializer::Table() {
                        &S::additionalVertexStreams),
         RendererEntries<S, C>(RendererKeySet::MeshRenderer)};
     return table;
-}
-
-// Stored blocks carry no per-object overrides: clear the renderer-wide block, then each slot's.
-void MeshRendererSerializer::Finish(engine::render::MeshRenderer& renderer) {
-    if (renderer.HasPropertyBlock(-1)) renderer.SetPropertyBlock(EmptyBlock(), -1);
-    ClearSlotBlocks(renderer);
 }
 
 // ---- SkinnedMeshRenderer ----------------------------------------------------------------------

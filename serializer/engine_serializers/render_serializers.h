@@ -80,6 +80,15 @@ inline void MeshFilterSerializer::ApplyTo(engine::render::MeshFilter& filter, bo
     ObjectName().Set(filter, name);
 }
 
+// The empty block a renderer's property blocks are cleared with.
+const engine::render::MaterialPropertyBlock& EmptyPropertyBlock();
+
+// Clears each material slot's property block that holds any.
+inline void ClearSlotBlocks(engine::render::Renderer& renderer) {
+    for (int slot = 0; slot < renderer.materialCount(); ++slot)
+        if (renderer.HasPropertyBlock(slot)) renderer.SetPropertyBlock(EmptyPropertyBlock(), slot);
+}
+
 // additionalVertexStreamsPath is loaded and inert; the proxy-volume template path is stored, inert.
 class MeshRendererSerializer : public SerializerOf<MeshRendererSerializer, engine::render::MeshRenderer>,
                                public RendererKeys {
@@ -92,7 +101,11 @@ class MeshRendererSerializer : public SerializerOf<MeshRendererSerializer, engin
     static const ComponentTable<MeshRendererSerializer, Component>& Table();
     // The table's application written out (see SerializerOf::Deserialize).
     void ApplyTo(engine::render::MeshRenderer& renderer, bool textsInPlace) const;
-    void Finish(engine::render::MeshRenderer& renderer);
+    // Stored blocks carry no per-object overrides: clear the renderer-wide block, then each slot's.
+    void Finish(engine::render::MeshRenderer& renderer) {
+        if (renderer.HasPropertyBlock(-1)) renderer.SetPropertyBlock(EmptyPropertyBlock(), -1);
+        ClearSlotBlocks(renderer);
+    }
 };
 
 inline void MeshRendererSerializer::ApplyTo(engine::render::MeshRenderer& renderer, bool textsInPlace) const {
