@@ -29,11 +29,8 @@ engine::SceneObject* TransformHelper::GetChildObject(engine::Transform& root, st
     return Walk(&root.object(), path);
 }
 
-void TransformHelper::RestoreHierarchy(engine::Transform& root, engine::Transform& child,
-                                       std::span<const int> path) {
-    if (path.empty() || IsRoot(path)) return;
-    engine::SceneObject* parent = Walk(&root.object(), path.first(path.size() - 1));
-    child.object().SetParent(parent, false);
+engine::SceneObject* TransformHelper::ParentOf(engine::Transform& root, std::span<const int> path) {
+    return Walk(&root.object(), path.first(path.size() - 1));
 }
 
 std::vector<int> TransformHelper::GetChildPath(const engine::Transform& root,

@@ -29,10 +29,19 @@ class TransformHelper {
     }
     // Makes child the last child of the object that the path without its last entry names, without
     // keeping its world position; nothing for [-1]. The element order makes the last entry true.
+    // Inline: every element of a block is placed so at every lay, nearly all right below the root.
     static void RestoreHierarchy(engine::Transform& root, engine::Transform& child,
-                                 std::span<const int> path);
+                                 std::span<const int> path) {
+        if (path.empty() || path.front() == -1) return;
+        engine::SceneObject* parent = path.size() == 1 ? &root.object() : ParentOf(root, path);
+        child.object().SetParent(parent, false);
+    }
     // The path of child below root ([-1] for the root itself), outermost index first.
     static std::vector<int> GetChildPath(const engine::Transform& root, const engine::Transform& child);
+
+  private:
+    // The object the path without its last entry names below root.
+    static engine::SceneObject* ParentOf(engine::Transform& root, std::span<const int> path);
 };
 
 }  // namespace Tavrin::Serialization

@@ -109,16 +109,44 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
     return false;
 }
 
-void SceneObject::RemoveChild(SceneObject* child) {
-    // A block taken apart gives its pieces back first to last, each the first child left.
-    if (!children_.empty() && children_.front() == child) {
-        children_.erase(children_.begin());
-        return;
-    }
+namespace {
+// Takes child from a list of children, nearly always at one of its ends.
+[[gnu::always_inline]] inline void TakeChild(std::vector<SceneObject*>& children, SceneObject* child) {
+    if (children.empty()) return;
     // From the back: a pool hands out the object it took back last, the last child of its
     // container, whose list holds every object of the pool.
-    auto it = std::find(children_.rbegin(), children_.rend(), child);
-    if (it != children_.rend()) children_.erase(std::next(it).base());
+    if (children.back() == child) {
+        children.pop_back();
+        return;
+    }
+    // A block taken apart gives its pieces back first to last, each the first child left.
+    if (children.front() == child) {
+        children.erase(children.begin());
+        return;
+    }
+    auto it = std::find(children.rbegin(), children.rend(), child);
+    if (it != children.rend()) children.erase(std::next(it).base());
+}
+}  // namespace
+
+void SceneObject::RemoveChild(SceneObject* child) {
+    TakeChild(children_, child);
+}
+
+// Inline: pools and blocks re-parent every piece twice a lay, without keeping the world pose.
+[[gnu::always_inline]] inline void SceneObject::Move(SceneObject* parent) {
+    ++hierarchyChanges_;
+    if (parent_)
+        TakeChild(parent_->children_, this);
+    else
+        world_->RemoveRoot(this);
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        world_->AddRoot(this);
+    // The world pose changed with the parent: no read may take the one worked out under the old.
+    transform_.MarkDirty();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -129,21 +157,6 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     else
         Move(parent);
     PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
-}
-
-void SceneObject::Move(SceneObject* parent) {
-    ++hierarchyChanges_;
-    if (parent_)
-        parent_->RemoveChild(this);
-    else
-        world_->RemoveRoot(this);
-    parent_ = parent;
-    if (parent_)
-        parent_->children_.push_back(this);
-    else
-        world_->AddRoot(this);
-    // The world pose changed with the parent: no read may take the one worked out under the old.
-    transform_.MarkDirty();
 }
 
 void SceneObject::MoveKeepingWorldPose(SceneObject* parent) {

@@ -162,10 +162,21 @@ class SceneObject {
     struct Lookup {
         const void* type = nullptr;
         void* found = nullptr;
+        // found is every match there is (none when null): GetComponents can answer from it too.
+        bool all = false;
     };
     static constexpr std::size_t kLookups = 8;
     mutable std::array<Lookup, kLookups> lookups_{};
     mutable std::uint8_t nextLookup_ = 0;
+    template <class T>
+    [[gnu::noinline]] void GetComponentsBelow(std::vector<T*>& out, bool includeInactive) const;
+    // GetComponents without a remembered answer: out of line, so the answered ask stays small.
+    template <class T>
+    [[gnu::noinline]] void ScanComponents(std::vector<T*>& out) const;
+    void Remember(const void* type, void* found, bool all) const {
+        lookups_[nextLookup_] = {type, found, all};
+        nextLookup_ = static_cast<std::uint8_t>((nextLookup_ + 1) % kLookups);
+    }
 };
 
 namespace detail {
@@ -243,11 +254,24 @@ constexpr std::uint8_t ContactCallbacksOf() {
 }
 }  // namespace detail
 
+namespace detail {
+// Whether T overrides Start, told as ContactCallbacksOf tells the contact callbacks.
+template <class T>
+constexpr bool OverridesStart() {
+    return !requires {
+        requires std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    };
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     static_cast<Component&>(ref).contactCallbacks_ = detail::ContactCallbacksOf<T>();
+    // A class without a Start of its own counts as started: switching it on then queues nothing.
+    if constexpr (!detail::OverridesStart<T>())
+        static_cast<Component&>(ref).SetLife(Component::Life::kStarted, true);
     Attach(std::move(component));
     return ref;
 }
@@ -264,8 +288,7 @@ T* SceneObject::GetComponent() const {
                 found = t;
                 break;
             }
-    lookups_[nextLookup_] = {type, const_cast<void*>(static_cast<const void*>(found))};
-    nextLookup_ = static_cast<std::uint8_t>((nextLookup_ + 1) % kLookups);
+    Remember(type, const_cast<void*>(static_cast<const void*>(found)), found == nullptr);
     return found;
 }
 
@@ -287,15 +310,46 @@ T* SceneObject::GetComponentInParent() const {
 
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
+    // Most objects carry at most one of a kind: physics asks each body's object for its colliders
+    // at every lay, and the answer stands until the component list changes.
+    const void* type = &detail::kLookupKey<T>;
+    for (const Lookup& l : lookups_)
+        if (l.type == type) {
+            if (!l.all) break;
+            if (l.found) out.push_back(static_cast<T*>(l.found));
+            return;
+        }
+    ScanComponents<T>(out);
+}
+
+template <class T>
+void SceneObject::ScanComponents(std::vector<T*>& out) const {
+    const std::size_t before = out.size();
     for (const auto& c : components_)
         if (!c->InLife(Component::Life::kDestroyed))
             if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
+    if (out.size() - before > 1) return;
+    const void* type = &detail::kLookupKey<T>;
+    void* found = out.size() > before ? const_cast<void*>(static_cast<const void*>(out.back())) : nullptr;
+    // GetComponent's answer, if it gave one, is the same match, now known to be the only one.
+    for (Lookup& l : lookups_)
+        if (l.type == type) {
+            l = {type, found, true};
+            return;
+        }
+    Remember(type, found, true);
 }
 
 template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     GetComponents<T>(out);
+    // A leaf (a body's own object, mostly) is answered inline.
+    if (!children_.empty()) GetComponentsBelow<T>(out, includeInactive);
+}
+
+template <class T>
+void SceneObject::GetComponentsBelow(std::vector<T*>& out, bool includeInactive) const {
     for (SceneObject* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -71,6 +73,58 @@ TEST_F(ComponentLookupTest, AnswersFollowEveryChangeOfTheComponentList) {
     o->DestroyComponent(&box);
     EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
     EXPECT_EQ(o->GetComponent<Other>(), nullptr);
+}
+
+// GetComponents answers from what the object remembers of a kind it carries at most one of:
+// every change of the list must show, whichever of the two lookups asked first.
+TEST_F(ComponentLookupTest, AllOfAKindFollowEveryChangeOfTheComponentList) {
+    using Shapes = std::vector<Shape*>;
+    struct Case {
+        const char* name;
+        int shapes;  // Ball, then Box, after an Other
+        std::function<Shapes(SceneObject&)> change;
+    };
+    const Case cases[] = {
+        {"none, then one added", 0, [](SceneObject& o) { return Shapes{&o.AddComponent<Ball>()}; }},
+        {"one, then a second added", 1,
+         [](SceneObject& o) {
+             Shape* first = o.GetComponent<Ball>();
+             return Shapes{first, &o.AddComponent<Box>()};
+         }},
+        {"one, then it is destroyed", 1,
+         [](SceneObject& o) {
+             o.DestroyComponent(o.GetComponent<Ball>());
+             return Shapes{};
+         }},
+        {"two, then the first destroyed", 2,
+         [](SceneObject& o) {
+             Shape* box = o.GetComponent<Box>();
+             o.DestroyComponent(o.GetComponent<Ball>());
+             return Shapes{box};
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int asked = 0; asked < 3; ++asked) {
+            // Before the change: GetComponents once or twice, or GetComponent first.
+            SCOPED_TRACE(std::string(c.name) + ", asked " + std::to_string(asked));
+            SceneObject* o = SceneObject::Create("o");
+            o->AddComponent<Other>();
+            if (c.shapes > 0) o->AddComponent<Ball>();
+            if (c.shapes > 1) o->AddComponent<Box>();
+            if (asked == 2) o->GetComponent<Shape>();
+            Shapes before;
+            o->GetComponents(before);
+            if (asked == 1) o->GetComponents(before);
+            const Shapes expected = c.change(*o);
+            for (int again = 0; again < 2; ++again) {
+                Shapes after;
+                o->GetComponents(after);
+                EXPECT_EQ(after, expected) << "ask " << again;
+            }
+            EXPECT_EQ(o->GetComponent<Shape>(), expected.empty() ? nullptr : expected.front());
+            SceneObject::DestroyImmediate(o);
+        }
+    }
 }
 
 TEST_F(ComponentLookupTest, ComponentsAddedFromAwakeAreFound) {

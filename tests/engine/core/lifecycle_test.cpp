@@ -197,6 +197,54 @@ TEST_F(LifecycleTest, SwitchingOnFollowsWhatEarlierCallbacksChange) {
     }
 }
 
+// Start is owed to every class with one of its own, wherever it sits in the class chain and
+// however it is declared; switching the object on and off before the first frame owes it once.
+TEST_F(LifecycleTest, StartRunsOnceForEveryClassThatHasOne) {
+    struct Starts : engine::Component {
+        std::vector<std::string>* log;
+        explicit Starts(std::vector<std::string>* l) : log(l) {}
+        void Start() override { log->push_back("Start"); }
+    };
+    struct Inherits : Starts {
+        using Starts::Starts;
+    };
+    class Hidden : public engine::Component {
+      public:
+        explicit Hidden(std::vector<std::string>* l) : log(l) {}
+
+      private:
+        void Start() override { log->push_back("Start"); }
+        std::vector<std::string>* log;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> add;
+    };
+    const Case cases[] = {
+        {"its own", [this](SceneObject& o) { o.AddComponent<Starts>(&log); }},
+        {"a base class's", [this](SceneObject& o) { o.AddComponent<Inherits>(&log); }},
+        {"a private one", [this](SceneObject& o) { o.AddComponent<Hidden>(&log); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool addedWhileOff : {false, true}) {
+            SCOPED_TRACE(addedWhileOff ? "added while off" : "added while on");
+            log.clear();
+            SceneObject* o = SceneObject::Create("o");
+            if (addedWhileOff) o->SetActive(false);
+            c.add(*o);
+            o->SetActive(false);
+            o->SetActive(true);
+            world.RunStarts();
+            o->SetActive(false);
+            o->SetActive(true);
+            world.RunStarts();
+            EXPECT_EQ(log, (std::vector<std::string>{"Start"}));
+            SceneObject::DestroyImmediate(o);
+        }
+    }
+}
+
 TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsAndChildPathsResolve) {
     SceneObject* root = SceneObject::Create("root");
     SceneObject* a = SceneObject::Create("a", root);
