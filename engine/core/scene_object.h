@@ -331,13 +331,13 @@ void SceneObject::ScanComponents(std::vector<T*>& out) const {
     if (out.size() - before > 1) return;
     const void* type = &detail::kLookupKey<T>;
     void* found = out.size() > before ? const_cast<void*>(static_cast<const void*>(out.back())) : nullptr;
-    // GetComponent's answer, if it gave one, is the same match, now known to be the only one.
+    // GetComponent's answer, if it gave one, is the same match, now known to be the only one. No
+    // answer is added: one more would push out another, which its next ask would pay to find.
     for (Lookup& l : lookups_)
         if (l.type == type) {
             l = {type, found, true};
             return;
         }
-    Remember(type, found, true);
 }
 
 template <class T>

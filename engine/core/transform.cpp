@@ -93,6 +93,8 @@ const glm::mat3& Transform::Basis() const {
 }
 
 void Transform::TakeLocalRotation(const glm::quat& q) {
+    if (std::memcmp(&q, &givenRotation_, sizeof q) == 0) return;
+    givenRotation_ = q;
     const glm::quat n = glm::normalize(q);
     if (std::memcmp(&n, &localRotation_, sizeof n) != 0) basisStale_ = true;
     localRotation_ = n;

@@ -93,6 +93,9 @@ class Transform {
     mutable glm::mat3 basis_{1.f};
     mutable bool basisStale_ = false;
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    // The rotation last given, before normalising: a pooled piece is given the same one at every
+    // lay, and its normalised form is the local rotation already.
+    glm::quat givenRotation_{1.f, 0.f, 0.f, 0.f};
 };
 
 // Euler conversions in the game's convention (degrees, z then x then y).

@@ -147,6 +147,50 @@ TEST(TransformPose, WorldMatrixFollowsEveryLocalRotationAndScaleSetExactly) {
     }
 }
 
+// A local rotation given again is taken as given the first time, however the transform was turned
+// in between: the normalised form of the same rotation, bit for bit.
+TEST(TransformPose, ALocalRotationGivenAgainIsNormalisedAsTheFirstTime) {
+    engine::World world;
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->transform().SetLocalEulerAngles({0, 40, 10});
+    SceneObject* o = SceneObject::Create("o", parent);
+    engine::Transform& t = o->transform();
+    // Not of unit length: normalising changes it.
+    const glm::quat given(0.9f, 0.1f, -0.3f, 0.2f);
+    const glm::quat normalised = glm::normalize(given);
+    struct Case {
+        const char* name;
+        std::function<void()> turn;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"local euler angles",
+         [&] {
+             t.SetLocalEulerAngles({0, -70, 15});
+         }},
+        {"world rotation",
+         [&] {
+             t.SetRotation(engine::EulerToQuat({45, 0, 0}));
+         }},
+        {"position and rotation",
+         [&] {
+             t.SetPositionAndRotation({0, 5, 0}, engine::EulerToQuat({0, 0, 90}));
+         }},
+        {"look at",
+         [&] {
+             t.LookAt({10, 3, -4});
+         }},
+        {"another local rotation", [&] { t.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.SetLocalRotation(given);
+        c.turn();
+        t.SetLocalRotation(given);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(t.localRotation()[i], normalised[i]);
+    }
+}
+
 // World poses are cached and computed when read: whatever changes above (a move, a turn, a scale,
 // a new parent) after a descendant's pose was read shows in its next read, and a sibling's change
 // leaves a pose and its version alone.
